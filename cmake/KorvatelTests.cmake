@@ -1,0 +1,21 @@
+include(GoogleTest)
+
+# Precompiled Qt headers for a target, when enabled.
+function(korvatel_pch objetivo)
+    if(KORVATEL_PCH)
+        target_precompile_headers(${objetivo} PRIVATE
+            <QString> <QByteArray> <QList> <QVariant> <QDate> <QDateTime>)
+    endif()
+endfunction()
+
+# One test program per folder: korvatel_add_tests(core A.cpp B.cpp LIBS korvatel_core)
+function(korvatel_add_tests nombre)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(test_${nombre} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(test_${nombre} PRIVATE ${ARG_LIBS} korvatel_test_support)
+    korvatel_pch(test_${nombre})
+    gtest_discover_tests(test_${nombre}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES FIXTURES_REQUIRED servidor_bd
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,404 @@
+#include "Sentencia.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include "Conexion.h"
+#include "Decimal.h"
+#include "OdbcInterno.h"
+
+using namespace Qt::StringLiterals;
+
+struct Sentencia::Parametro
+{
+    QByteArray datos;
+    SQL_DATE_STRUCT fecha{};
+    SQL_TIME_STRUCT hora{};
+    SQL_TIMESTAMP_STRUCT fechaHora{};
+    SQLBIGINT entero = 0;
+    double real = 0;
+    SQLLEN indicador = 0;
+};
+
+namespace {
+
+SQLHSTMT Stmt(void* manejador)
+{
+    return static_cast<SQLHSTMT>(manejador);
+}
+
+SQLSMALLINT TipoC(SQLSMALLINT tipoSql)
+{
+    switch (tipoSql) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_BIT:
+        return SQL_C_SBIGINT;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return SQL_C_DOUBLE;
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return SQL_C_TYPE_DATE;
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        return SQL_C_TYPE_TIME;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return SQL_C_TYPE_TIMESTAMP;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return SQL_C_BINARY;
+    default:
+        // Texts, and DECIMAL read as its digits.
+        return SQL_C_CHAR;
+    }
+}
+
+constexpr int largoInicial = 256;
+
+} // namespace
+
+Sentencia::Sentencia(Conexion& conexion)
+    : m_conexion(conexion)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!conexion.Manejador()) {
+        m_error = {u"08003"_s, 0, u"La conexión no está abierta."_s};
+        conexion.RegistrarError(m_error);
+        return;
+    }
+    if (!odbc::Exito(SQLAllocHandle(SQL_HANDLE_STMT, conexion.Manejador(), &stmt))) {
+        m_error = odbc::LeerError(SQL_HANDLE_DBC, conexion.Manejador());
+        conexion.RegistrarError(m_error);
+        return;
+    }
+    m_stmt = stmt;
+    m_buffer.resize(largoInicial);
+}
+
+Sentencia::~Sentencia()
+{
+    if (m_stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
+}
+
+bool Sentencia::Fallo(short resultado)
+{
+    if (odbc::Exito(resultado))
+        return false;
+    m_error = odbc::LeerError(SQL_HANDLE_STMT, m_stmt);
+    return true;
+}
+
+bool Sentencia::Preparar(const QString& sql)
+{
+    if (!m_stmt)
+        return false;
+    CerrarCursor();
+    QByteArray texto = sql.toUtf8();
+    if (Fallo(SQLPrepare(Stmt(m_stmt), reinterpret_cast<SQLCHAR*>(texto.data()),
+                         SQLINTEGER(texto.size()))))
+        return false;
+    m_error.Limpiar();
+    return true;
+}
+
+bool Sentencia::Ejecutar(const QVariantList& valores)
+{
+    if (!m_stmt)
+        return false;
+    CerrarCursor();
+    if (!Enlazar(valores))
+        return false;
+    return DespuesDeEjecutar(SQLExecute(Stmt(m_stmt)));
+}
+
+bool Sentencia::EjecutarDirecto(const QString& sql, const QVariantList& valores)
+{
+    if (!m_stmt)
+        return false;
+    CerrarCursor();
+    if (!Enlazar(valores))
+        return false;
+    QByteArray texto = sql.toUtf8();
+    return DespuesDeEjecutar(SQLExecDirect(Stmt(m_stmt), reinterpret_cast<SQLCHAR*>(texto.data()),
+                                           SQLINTEGER(texto.size())));
+}
+
+bool Sentencia::Enlazar(const QVariantList& valores)
+{
+    SQLFreeStmt(Stmt(m_stmt), SQL_RESET_PARAMS);
+    // Sized once: the driver keeps pointers into these buffers until the statement runs.
+    m_parametros.assign(valores.size(), Parametro());
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const QVariant& valor = valores[i];
+        Parametro& p = m_parametros[i];
+        SQLSMALLINT tipoC = SQL_C_CHAR;
+        SQLSMALLINT tipoSql = SQL_VARCHAR;
+        SQLULEN tamano = 0;
+        SQLSMALLINT decimales = 0;
+        SQLPOINTER dato = nullptr;
+        SQLLEN largo = 0;
+
+        const int tipo = valor.typeId();
+        // Only a value-less QVariant is NULL; an empty or null QString is an empty text.
+        if (!valor.isValid() || valor.isNull()) {
+            p.indicador = SQL_NULL_DATA;
+            tamano = 1;
+        } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt
+                   || tipo == QMetaType::Short || tipo == QMetaType::UShort
+                   || tipo == QMetaType::UChar || tipo == QMetaType::SChar
+                   || tipo == QMetaType::Char || tipo == QMetaType::Bool
+                   || tipo == QMetaType::Long) {
+            p.entero = valor.toLongLong();
+            tipoC = SQL_C_SBIGINT;
+            tipoSql = SQL_BIGINT;
+            dato = &p.entero;
+            tamano = 19;
+        } else if (tipo == QMetaType::ULongLong || tipo == QMetaType::ULong) {
+            p.datos = QByteArray::number(valor.toULongLong());
+            tipoSql = SQL_DECIMAL;
+            tamano = 20;
+        } else if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
+            p.real = valor.toDouble();
+            tipoC = SQL_C_DOUBLE;
+            tipoSql = SQL_DOUBLE;
+            dato = &p.real;
+            tamano = 15;
+        } else if (tipo == qMetaTypeId<Decimal>()) {
+            p.datos = valor.value<Decimal>().digitos.toLatin1();
+            tipoSql = SQL_DECIMAL;
+            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
+            const qsizetype punto = p.datos.indexOf('.');
+            decimales = SQLSMALLINT(punto < 0 ? 0 : p.datos.size() - punto - 1);
+        } else if (tipo == QMetaType::QDate) {
+            const QDate f = valor.toDate();
+            p.fecha = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day())};
+            tipoC = SQL_C_TYPE_DATE;
+            tipoSql = SQL_TYPE_DATE;
+            dato = &p.fecha;
+            tamano = 10;
+        } else if (tipo == QMetaType::QTime) {
+            const QTime h = valor.toTime();
+            p.hora = {SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()), SQLUSMALLINT(h.second())};
+            tipoC = SQL_C_TYPE_TIME;
+            tipoSql = SQL_TYPE_TIME;
+            dato = &p.hora;
+            tamano = 8;
+        } else if (tipo == QMetaType::QDateTime) {
+            const QDateTime fh = valor.toDateTime();
+            const QDate f = fh.date();
+            const QTime h = fh.time();
+            p.fechaHora = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day()),
+                           SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()),
+                           SQLUSMALLINT(h.second()), 0};
+            tipoC = SQL_C_TYPE_TIMESTAMP;
+            tipoSql = SQL_TYPE_TIMESTAMP;
+            dato = &p.fechaHora;
+            tamano = 19;
+        } else if (tipo == QMetaType::QByteArray) {
+            p.datos = valor.toByteArray();
+            tipoC = SQL_C_BINARY;
+            tipoSql = SQL_LONGVARBINARY;
+            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
+        } else {
+            p.datos = valor.toString().toUtf8();
+            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
+            if (p.datos.size() > 4000)
+                tipoSql = SQL_LONGVARCHAR;
+        }
+
+        if (p.indicador != SQL_NULL_DATA && !dato) {
+            dato = p.datos.data();
+            largo = SQLLEN(p.datos.size());
+            p.indicador = largo;
+        }
+        if (Fallo(SQLBindParameter(Stmt(m_stmt), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, tipoC,
+                                   tipoSql, tamano, decimales, dato, largo, &p.indicador)))
+            return false;
+    }
+    return true;
+}
+
+bool Sentencia::DespuesDeEjecutar(short resultado)
+{
+    m_filasAfectadas = 0;
+    m_columnas.clear();
+    m_fila.clear();
+    // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not a failure.
+    if (resultado != SQL_NO_DATA && Fallo(resultado))
+        return false;
+    m_error.Limpiar();
+    SQLLEN filas = 0;
+    if (odbc::Exito(SQLRowCount(Stmt(m_stmt), &filas)))
+        m_filasAfectadas = filas;
+    return Describir();
+}
+
+bool Sentencia::Describir()
+{
+    SQLSMALLINT numero = 0;
+    if (Fallo(SQLNumResultCols(Stmt(m_stmt), &numero)))
+        return false;
+    m_columnas.reserve(numero);
+    m_tiposC.assign(numero, SQL_C_CHAR);
+    for (SQLSMALLINT i = 0; i < numero; ++i) {
+        SQLCHAR nombre[256] = {};
+        SQLSMALLINT largoNombre = 0;
+        SQLSMALLINT tipo = 0;
+        SQLULEN tamano = 0;
+        SQLSMALLINT decimales = 0;
+        SQLSMALLINT nulo = SQL_NULLABLE_UNKNOWN;
+        if (Fallo(SQLDescribeCol(Stmt(m_stmt), SQLUSMALLINT(i + 1), nombre, sizeof nombre,
+                                 &largoNombre, &tipo, &tamano, &decimales, &nulo)))
+            return false;
+        Columna columna;
+        columna.nombre = QString::fromUtf8(reinterpret_cast<const char*>(nombre),
+                                           qMin<int>(largoNombre, int(sizeof nombre) - 1));
+        columna.tipoSql = tipo;
+        columna.tamano = tamano;
+        columna.decimales = decimales;
+        columna.admiteNulo = nulo != SQL_NO_NULLS;
+        m_columnas.append(columna);
+        m_tiposC[i] = TipoC(tipo);
+    }
+    m_cursorAbierto = numero > 0;
+    m_fila.resize(numero);
+    return true;
+}
+
+int Sentencia::IndiceColumna(const QString& nombre) const
+{
+    for (int i = 0; i < m_columnas.size(); ++i)
+        if (m_columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Sentencia::Siguiente()
+{
+    if (!m_cursorAbierto)
+        return false;
+    const SQLRETURN r = SQLFetch(Stmt(m_stmt));
+    if (r == SQL_NO_DATA) {
+        m_fila.fill(QVariant());
+        return false;
+    }
+    if (Fallo(r))
+        return false;
+    for (int i = 0; i < m_columnas.size(); ++i)
+        if (!LeerValor(i, m_fila[i]))
+            return false;
+    return true;
+}
+
+bool Sentencia::LeerValor(int indice, QVariant& valor)
+{
+    const SQLUSMALLINT columna = SQLUSMALLINT(indice + 1);
+    const SQLSMALLINT tipoC = m_tiposC[indice];
+    SQLLEN indicador = 0;
+
+    switch (tipoC) {
+    case SQL_C_SBIGINT: {
+        SQLBIGINT n = 0;
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &n, sizeof n, &indicador)))
+            return false;
+        valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(qlonglong(n));
+        return true;
+    }
+    case SQL_C_DOUBLE: {
+        double d = 0;
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &d, sizeof d, &indicador)))
+            return false;
+        valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(d);
+        return true;
+    }
+    case SQL_C_TYPE_DATE: {
+        SQL_DATE_STRUCT f{};
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &f, sizeof f, &indicador)))
+            return false;
+        // This connector hands a zero date ('0000-00-00') over as NULL.
+        valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(QDate(f.year, f.month, f.day));
+        return true;
+    }
+    case SQL_C_TYPE_TIME: {
+        SQL_TIME_STRUCT h{};
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &h, sizeof h, &indicador)))
+            return false;
+        valor = indicador == SQL_NULL_DATA ? QVariant()
+                                           : QVariant(QTime(h.hour, h.minute, h.second));
+        return true;
+    }
+    case SQL_C_TYPE_TIMESTAMP: {
+        SQL_TIMESTAMP_STRUCT t{};
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &t, sizeof t, &indicador)))
+            return false;
+        if (indicador == SQL_NULL_DATA)
+            valor = QVariant();
+        else
+            valor = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+        return true;
+    }
+    default:
+        break;
+    }
+
+    // Text and binary: read in pieces until the driver has nothing more.
+    const bool binario = tipoC == SQL_C_BINARY;
+    const qsizetype terminador = binario ? 0 : 1;
+    qsizetype leidos = 0;
+    for (;;) {
+        const qsizetype libre = m_buffer.size() - leidos;
+        const SQLRETURN r = SQLGetData(Stmt(m_stmt), columna, tipoC, m_buffer.data() + leidos,
+                                       SQLLEN(libre), &indicador);
+        if (r == SQL_NO_DATA)
+            break;
+        if (Fallo(r))
+            return false;
+        if (indicador == SQL_NULL_DATA) {
+            valor = QVariant();
+            return true;
+        }
+        const qsizetype escritos = libre - terminador;
+        if (indicador != SQL_NO_TOTAL && indicador <= escritos) {
+            leidos += indicador;
+            break;
+        }
+        // Cut short: the indicator holds what was left before this piece.
+        leidos += escritos;
+        const qsizetype restantes =
+            indicador == SQL_NO_TOTAL ? m_buffer.size() : qsizetype(indicador) - escritos;
+        m_buffer.resize(leidos + restantes + terminador);
+    }
+    if (binario)
+        valor = QByteArray(m_buffer.constData(), leidos);
+    else
+        valor = QString::fromUtf8(m_buffer.constData(), leidos);
+    return true;
+}
+
+const QVariant& Sentencia::Valor(int indice) const
+{
+    static const QVariant nada;
+    if (indice < 0 || indice >= m_fila.size())
+        return nada;
+    return m_fila[indice];
+}
+
+QVariant Sentencia::Valor(const QString& nombre) const
+{
+    return Valor(IndiceColumna(nombre));
+}
+
+void Sentencia::CerrarCursor()
+{
+    if (m_stmt && m_cursorAbierto)
+        SQLFreeStmt(Stmt(m_stmt), SQL_CLOSE);
+    m_cursorAbierto = false;
+}

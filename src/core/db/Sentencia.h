@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "ErrorBd.h"
+
+class Conexion;
+
+/// A column of a result set, as the driver describes it.
+struct Columna
+{
+    QString nombre;
+    int tipoSql = 0;            // SQL_VARCHAR, SQL_INTEGER, SQL_DECIMAL, ...
+    qulonglong tamano = 0;      // column size: characters, digits or bytes
+    int decimales = 0;
+    bool admiteNulo = true;
+};
+
+/// One ODBC statement: runs once or prepared, then reads its rows forward. Every value of
+/// the current row is read at `Siguiente`, so columns can be taken in any order, by index or
+/// by name (case-insensitive). NULL reads as a null QVariant; DECIMAL as QString.
+class Sentencia
+{
+public:
+    explicit Sentencia(Conexion& conexion);
+    ~Sentencia();
+
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    bool Valida() const { return m_stmt != nullptr; }
+
+    bool Preparar(const QString& sql);
+    /// Runs the prepared text with `valores` bound in order.
+    bool Ejecutar(const QVariantList& valores = {});
+    /// Runs `sql` once with `valores` bound in order.
+    bool EjecutarDirecto(const QString& sql, const QVariantList& valores = {});
+
+    const QList<Columna>& Columnas() const { return m_columnas; }
+    int NumeroColumnas() const { return int(m_columnas.size()); }
+    /// -1 when no column has that name.
+    int IndiceColumna(const QString& nombre) const;
+
+    /// Moves to the next row; false at the end or on failure (then `UltimoError` says so).
+    bool Siguiente();
+    const QVariant& Valor(int indice) const;
+    QVariant Valor(const QString& nombre) const;
+    const QVariantList& Fila() const { return m_fila; }
+
+    qint64 FilasAfectadas() const { return m_filasAfectadas; }
+    void CerrarCursor();
+
+    const ErrorBd& UltimoError() const { return m_error; }
+
+private:
+    struct Parametro;
+
+    bool Enlazar(const QVariantList& valores);
+    bool DespuesDeEjecutar(short resultado);
+    bool Describir();
+    bool LeerValor(int indice, QVariant& valor);
+    bool Fallo(short resultado);
+
+    Conexion& m_conexion;
+    void* m_stmt = nullptr;
+    QList<Columna> m_columnas;
+    std::vector<short> m_tiposC;
+    QVariantList m_fila;
+    std::vector<Parametro> m_parametros;
+    QByteArray m_buffer;
+    qint64 m_filasAfectadas = 0;
+    bool m_cursorAbierto = false;
+    ErrorBd m_error;
+};
