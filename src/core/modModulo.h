@@ -1,8 +1,14 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include <QList>
 #include <QString>
 
+#include "clsPermisosUsuario.h"
+#include "db/ConjuntoDatos.h"
+#include "db/Conexion.h"
 #include "estacion/RegistroConexion.h"
 #include "estacion/ValoresEstacion.h"
 
@@ -18,5 +24,44 @@ inline ValoresEstacion Estacion;
 inline QList<RegistroConexion> Conexiones{RegistroConexion()};
 inline quint8 NumeroConexiones = 0;
 inline quint8 ConexionActual = 0;
+
+// The one connection to the company database, the string it is opened again with after the
+// server dropped it, the shared work set of `EjecutarConsulta` and the `dato` snapshot.
+inline std::unique_ptr<::Conexion> Conexion;
+inline QString CadenaConexion;
+inline ConjuntoDatos RsConsulta;
+inline ConjuntoDatos RsDato;
+
+/// The user logged in; empty until the first login.
+inline std::unique_ptr<clsPermisosUsuario> UsuarioActual;
+
+// The dialog protocol between windows.
+inline int EstadoDialogo = 0;
+inline QString ParametroDialogo1;
+inline QString ParametroDialogo2;
+inline QString ParametroDialogo3;
+inline QString ParametroDialogo4;
+inline QString ParametroDialogo5;
+inline double ValorDialogo = 0;
+inline double ValorDialogo2 = 0;
+inline double ValorDialogo3 = 0;
+inline std::array<double, 10> ImportesPago{};
+inline bool OmitirComando = false;
+
+// Settings copied from `dato` by `CargarDatos`.
+inline QString LogoImpresiones;
+inline QString Iva;
+inline QString Ieps;
+inline quint8 DecMoneda = 0;
+inline quint8 DecCant = 0;
+inline quint8 DecPorc = 0;
+inline quint8 PreciosSinImpuestos = 0;
+inline quint8 DescuentoConIva = 0;
+inline QString P1;
+inline QString P2;
+inline QString P3;
+inline QString P4;
+inline QString P5;
+inline quint8 MostrarSolo1Precio = 0;
 
 } // namespace modModulo

@@ -7,6 +7,7 @@
 #include "Conexion.h"
 #include "Decimal.h"
 #include "OdbcInterno.h"
+#include "Secreto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -137,7 +138,9 @@ bool Sentencia::Enlazar(const QVariantList& valores)
     // Sized once: the driver keeps pointers into these buffers until the statement runs.
     m_parametros.assign(valores.size(), Parametro());
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        const QVariant& valor = valores[i];
+        const QVariant& dado = valores[i];
+        const QVariant valor =
+            dado.typeId() == qMetaTypeId<Secreto>() ? dado.value<Secreto>().valor : dado;
         Parametro& p = m_parametros[i];
         SQLSMALLINT tipoC = SQL_C_CHAR;
         SQLSMALLINT tipoSql = SQL_VARCHAR;

@@ -1,0 +1,68 @@
+#include "ConjuntoDatos.h"
+
+#include "Conexion.h"
+
+bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariantList& valores)
+{
+    Cerrar();
+    m_error.Limpiar();
+    Sentencia sentencia(conexion);
+    if (!sentencia.Valida() || !sentencia.EjecutarDirecto(sql, valores)) {
+        m_error = sentencia.Valida() ? sentencia.UltimoError() : conexion.UltimoError();
+        return false;
+    }
+    m_filasAfectadas = sentencia.FilasAfectadas();
+    if (sentencia.NumeroColumnas() == 0)
+        return true;
+    m_columnas = sentencia.Columnas();
+    while (sentencia.Siguiente())
+        m_filas.append(sentencia.Fila());
+    if (sentencia.UltimoError().Hay()) {
+        m_error = sentencia.UltimoError();
+        m_filas.clear();
+        m_columnas.clear();
+        return false;
+    }
+    m_abierto = true;
+    m_posicion = 0;
+    return true;
+}
+
+void ConjuntoDatos::Cerrar()
+{
+    m_abierto = false;
+    m_columnas.clear();
+    m_filas.clear();
+    m_posicion = 0;
+    m_filasAfectadas = 0;
+}
+
+int ConjuntoDatos::IndiceColumna(const QString& nombre) const
+{
+    for (int i = 0; i < m_columnas.size(); ++i)
+        if (m_columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant ConjuntoDatos::Campo(int indice) const
+{
+    if (!m_abierto || m_posicion < 0 || m_posicion >= m_filas.size() || indice < 0
+        || indice >= m_columnas.size())
+        return {};
+    return m_filas[m_posicion][indice];
+}
+
+QVariant ConjuntoDatos::Campo(const QString& nombre) const
+{
+    return Campo(IndiceColumna(nombre));
+}
+
+bool ConjuntoDatos::Buscar(const QString& columna, const QString& valor)
+{
+    const int indice = IndiceColumna(columna);
+    for (m_posicion = 0; m_posicion < m_filas.size(); ++m_posicion)
+        if (indice >= 0 && m_filas[m_posicion][indice].toString() == valor)
+            return true;
+    return false;
+}

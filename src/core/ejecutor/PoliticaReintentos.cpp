@@ -1,0 +1,47 @@
+#include "PoliticaReintentos.h"
+
+#include "Dialogos.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int fallasAntesDePreguntar = 3;
+constexpr int objetoAbierto = 3705;
+}
+
+PoliticaReintentos::PoliticaReintentos(std::function<bool()> repetirDuplicados)
+    : m_repetirDuplicados(std::move(repetirDuplicados))
+{
+}
+
+ErrorBd PoliticaReintentos::ConjuntoAbierto()
+{
+    return {u"24000"_s, objetoAbierto,
+            u"La operación no está permitida si el objeto está abierto."_s};
+}
+
+QString TextoPreguntaReintento(const QString& error, const QString& sentencia)
+{
+    return u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + error + u"\r\n\r\n"_s + sentencia
+        + u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s;
+}
+
+PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error,
+                                                           const QString& sentencia)
+{
+    if (++m_fallas > fallasAntesDePreguntar) {
+        const Respuesta respuesta = MsgBox(TextoPreguntaReintento(error.Mensaje, sentencia),
+                                           Botones::SiNo, Icono::Advertencia, u"Aviso Korvatel"_s);
+        if (respuesta != Respuesta::Si)
+            return Decision::Rendirse;
+        m_fallas = 0;
+    }
+    if (error.EsLlaveDuplicada())
+        return m_repetirDuplicados && m_repetirDuplicados() ? Decision::Repetir
+                                                            : Decision::Rendirse;
+    if (error.CodigoNativo == objetoAbierto)
+        return Decision::CerrarYRepetir;
+    if (error.EsServidorPerdido())
+        return Decision::ReconectarYRepetir;
+    return Decision::Repetir;
+}

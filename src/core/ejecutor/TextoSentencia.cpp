@@ -1,0 +1,90 @@
+#include "TextoSentencia.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include "db/Decimal.h"
+#include "db/Secreto.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype binarioVisible = 64;
+
+QString Literal(const QVariant& valor)
+{
+    if (valor.typeId() == qMetaTypeId<Secreto>())
+        return u"'***'"_s;
+    if (!valor.isValid() || valor.isNull())
+        return u"NULL"_s;
+    switch (valor.typeId()) {
+    case QMetaType::Bool:
+        return valor.toBool() ? u"1"_s : u"0"_s;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return valor.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(valor.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return u"'"_s + valor.toDate().toString(u"yyyy-MM-dd"_s) + u"'"_s;
+    case QMetaType::QTime:
+        return u"'"_s + valor.toTime().toString(u"HH:mm:ss"_s) + u"'"_s;
+    case QMetaType::QDateTime:
+        return u"'"_s + valor.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"'"_s;
+    case QMetaType::QByteArray: {
+        const QByteArray datos = valor.toByteArray();
+        if (datos.size() > binarioVisible)
+            return u"<%1 bytes>"_s.arg(datos.size());
+        return u"0x"_s + QString::fromLatin1(datos.toHex());
+    }
+    default:
+        break;
+    }
+    if (valor.typeId() == qMetaTypeId<Decimal>())
+        return valor.value<Decimal>().digitos;
+    QString texto = valor.toString();
+    texto.replace(u'\\', u"\\\\"_s);
+    texto.replace(u'\'', u"\\'"_s);
+    return u"'"_s + texto + u"'"_s;
+}
+
+} // namespace
+
+QString TextoConValores(const QString& sql, const QVariantList& valores)
+{
+    if (valores.isEmpty())
+        return sql;
+    QString texto;
+    texto.reserve(sql.size() + valores.size() * 8);
+    QChar comilla;      // inside a quoted text or identifier: the quote that ends it
+    qsizetype siguiente = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!comilla.isNull()) {
+            texto += c;
+            if (c == u'\\' && comilla != u'`' && i + 1 < sql.size())
+                texto += sql[++i];
+            else if (c == comilla)
+                comilla = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            comilla = c;
+            texto += c;
+        } else if (c == u'?' && siguiente < valores.size()) {
+            texto += Literal(valores[siguiente++]);
+        } else {
+            texto += c;
+        }
+    }
+    return texto;
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "BaseDePrueba.h"
+#include "DialogosGuionados.h"
+#include "db/Secreto.h"
+#include "db/Sentencia.h"
+#include "ejecutor/EjecutarConsulta.h"
+#include "ejecutor/PoliticaReintentos.h"
+#include "modModulo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class EjecutarConsultaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Conexion& c = bd.ConexionPrueba();
+        for (const QString& sql : {
+                 u"CREATE TABLE registroactividad (Documento varchar(10) default '', "
+                 "Actividad varchar(10) default '', Fecha datetime default NULL, "
+                 "Usuario varchar(15) default '', Observaciones text, "
+                 "Relacion_documento varchar(100) default '') DEFAULT CHARSET=utf8"_s,
+                 u"CREATE TABLE dato (Dato varchar(50) NOT NULL PRIMARY KEY, Valor text, "
+                 "Descripcion text) DEFAULT CHARSET=utf8"_s,
+                 u"CREATE TABLE documentoaux (FolioTabla varchar(5), Codigo varchar(70))"_s,
+                 u"CREATE TABLE documentodescripcion (No int, Codigo varchar(15))"_s,
+                 u"CREATE TABLE pedimentoaux (FolioTabla varchar(5), Pedimento varchar(20))"_s,
+                 u"CREATE TABLE cortecaja (NumeroCaja int, Observaciones varchar(50))"_s,
+                 u"CREATE TABLE cliente (Codigo_cliente varchar(10) PRIMARY KEY, "
+                 "Nombre_cliente varchar(60))"_s,
+                 u"CREATE TABLE usuario (Usuario varchar(15), Password blob)"_s,
+                 u"INSERT INTO cliente VALUES ('C1', 'Uno'), ('C2', 'Dos')"_s,
+                 u"INSERT INTO dato VALUES ('x', '1', '')"_s,
+             })
+            ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje.toStdString();
+        modModulo::Conexion = bd.NuevaConexion();
+        modModulo::CadenaConexion = bd.Cadena();
+        modModulo::RsConsulta.Cerrar();
+        modModulo::EstadoDialogo = 0;
+        IniciarSesion();
+    }
+
+    void TearDown() override
+    {
+        modModulo::RsConsulta.Cerrar();
+        modModulo::Conexion.reset();
+        modModulo::UsuarioActual.reset();
+    }
+
+    static void IniciarSesion()
+    {
+        modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
+        modModulo::UsuarioActual->Usuario = u"cajero1"_s;
+    }
+
+    // Statements the server received on the shared connection since the last call.
+    int Intentos()
+    {
+        const int ahora = int(modModulo::Conexion
+                                  ->ValorEscalar(u"SELECT VARIABLE_VALUE FROM "
+                                                 "information_schema.SESSION_STATUS "
+                                                 "WHERE VARIABLE_NAME='QUESTIONS'"_s)
+                                  .toLongLong());
+        const int intentos = ahora - m_preguntas - 1;
+        m_preguntas = ahora;
+        return intentos;
+    }
+
+    int FilasAuditoria()
+    {
+        return bd.ConexionPrueba()
+            .ValorEscalar(u"SELECT COUNT(*) FROM registroactividad"_s)
+            .toInt();
+    }
+
+    BaseDePrueba bd;
+    int m_preguntas = 0;
+};
+
+TEST_F(EjecutarConsultaTest, UnErrorDeSintaxisPreguntaAlCuartoIntento)
+{
+    const QString sql = u"UPDAT cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s;
+    DialogosGuionados guion{Respuesta::Si, Respuesta::No};
+    Intentos();
+    EXPECT_FALSE(EjecutarConsulta(sql, {u"Núñez"_s}));
+    EXPECT_EQ(Intentos(), 8);   // four, Yes, four more, No
+
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    const auto& visto = guion.Vistos()[0];
+    EXPECT_EQ(visto.titulo, u"Aviso Korvatel"_s);
+    EXPECT_EQ(visto.icono, Icono::Advertencia);
+    EXPECT_EQ(visto.botones, Botones::SiNo);
+    const QString error = modModulo::RsConsulta.UltimoError().Mensaje;
+    EXPECT_TRUE(error.contains(u"You have an error in your SQL syntax"_s));
+    EXPECT_EQ(visto.texto, u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + error
+                               + u"\r\n\r\nUPDAT cliente SET Nombre_cliente='Núñez' WHERE "
+                                 "Codigo_cliente='C1'\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s);
+    EXPECT_FALSE(modModulo::RsConsulta.Abierto());
+    EXPECT_EQ(FilasAuditoria(), 0);
+}
+
+TEST_F(EjecutarConsultaTest, LaLlaveDuplicadaTerminaCallandoSalvoEnElEstado41)
+{
+    DialogosGuionados guion{Respuesta::No};
+    const QString sql = u"INSERT INTO cliente VALUES ('C1', 'Otra vez')"_s;
+    Intentos();
+    EXPECT_FALSE(EjecutarConsulta(sql));
+    EXPECT_EQ(Intentos(), 1);
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    modModulo::EstadoDialogo = 41;
+    EXPECT_FALSE(EjecutarConsulta(sql));
+    EXPECT_EQ(Intentos(), 4);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_TRUE(guion.Vistos()[0].texto.contains(u"Duplicate entry 'C1'"_s));
+}
+
+TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
+{
+    DialogosGuionados guion;
+    const qlonglong id =
+        modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
+    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+
+    EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
+    EXPECT_TRUE(guion.Vistos().empty());
+    EXPECT_NE(modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong(), id);
+    EXPECT_EQ(bd.ConexionPrueba().ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 3);
+}
+
+TEST_F(EjecutarConsultaTest, UnConjuntoDejadoAbiertoSeCierraYLaSentenciaCorre)
+{
+    DialogosGuionados guion;
+    ASSERT_TRUE(EjecutarConsulta(u"SELECT * FROM cliente ORDER BY Codigo_cliente"_s));
+    ASSERT_TRUE(modModulo::RsConsulta.Abierto());
+    EXPECT_EQ(modModulo::RsConsulta.Campo(u"nombre_cliente"_s).toString(), u"Uno"_s);
+    EXPECT_EQ(modModulo::RsConsulta.NumeroRegistros(), 2);
+
+    Intentos();
+    EXPECT_TRUE(EjecutarConsulta(u"SELECT Nombre_cliente FROM cliente WHERE Codigo_cliente=?"_s,
+                                 {u"C2"_s}));
+    EXPECT_EQ(Intentos(), 1);
+    EXPECT_EQ(modModulo::RsConsulta.Campo(0).toString(), u"Dos"_s);
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    // Rows of a locking read stay with the caller.
+    EXPECT_TRUE(EjecutarConsulta(u"SELECT * FROM cliente FOR UPDATE"_s));
+    EXPECT_EQ(modModulo::RsConsulta.NumeroRegistros(), 2);
+    EXPECT_EQ(FilasAuditoria(), 0);
+
+    const ConjuntoDatos datos = ConsultarDatos(u"SELECT Codigo_cliente FROM cliente"_s);
+    EXPECT_EQ(datos.NumeroRegistros(), 2);
+    EXPECT_FALSE(modModulo::RsConsulta.Abierto());
+}
+
+TEST_F(EjecutarConsultaTest, LaAuditoriaSigueSusReglas)
+{
+    struct Caso
+    {
+        QString sql;
+        QVariantList valores;
+        QString documento;      // empty: no row
+        QString actividad;
+        QString observaciones;
+        QString relacion;
+    };
+    const Caso casos[] = {
+        {u"DELETE FROM documentoaux WHERE FolioTabla='3'"_s, {}, u"documentoa"_s, u"Eliminar"_s,
+         u"BORRAR FROM documentoaux WHERE FolioTabla='3'"_s, u"FolioTabla='3'"_s},
+        {u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, {u"4"_s}, u"documentoa"_s,
+         u"Eliminar"_s, u"BORRAR FROM documentoaux WHERE FolioTabla='4'"_s, u"FolioTabla='4'"_s},
+        {u"DELETE FROM documentodescripcion WHERE No=1"_s, {}, {}, {}, {}, {}},
+        {u"DELETE pedimentoaux FROM documentoaux, pedimentoaux WHERE "
+         "documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s,
+         {}, u"documentoa"_s, u"Eliminar"_s,
+         u"BORRAR pedimentoaux FROM documentoaux, pedimentoaux WHERE "
+         "documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s,
+         u"documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s},
+        {u"UPDATE dato SET Valor='2' WHERE Dato='x'"_s, {}, {}, {}, {}, {}},
+        {u"UPDATE Dato SET Valor='3' WHERE Dato='x'"_s, {}, u"Dato"_s, u"Modificar"_s,
+         u"ACTUALIZAR Dato SET Valor='3' WHERE Dato='x'"_s, u"Dato='x'"_s},
+        {u"UPDATE cortecaja SET Observaciones='a'"_s, {}, {}, {}, {}, {}},
+        {u"DELETE FROM cortecaja WHERE NumeroCaja=1"_s, {}, u"cortecaja"_s, u"Eliminar"_s,
+         u"BORRAR FROM cortecaja WHERE NumeroCaja=1"_s, u"NumeroCaja=1"_s},
+        {u"UPDATE cliente SET Nombre_cliente=?"_s, {u"O'Brien"_s}, u"cliente"_s, u"Modificar"_s,
+         u"ACTUALIZAR cliente SET Nombre_cliente='O\\'Brien'"_s, QString()},
+        {u"UPDATE cliente SET Nombre_cliente='x' WHERE Codigo_cliente='nadie'"_s, {},
+         u"cliente"_s, u"Modificar"_s,
+         u"ACTUALIZAR cliente SET Nombre_cliente='x' WHERE Codigo_cliente='nadie'"_s,
+         u"Codigo_cliente='nadie'"_s},
+        {u"UPDATE usuario SET Password=? WHERE Usuario=?"_s,
+         {ValorSecreto(u"clave"_s), u"ana"_s}, u"usuario"_s, u"Modificar"_s,
+         u"ACTUALIZAR usuario SET Password='***' WHERE Usuario='ana'"_s, u"Usuario='ana'"_s},
+        {u"INSERT INTO cliente VALUES ('C9', 'Nueve')"_s, {}, {}, {}, {}, {}},
+        {u"SELECT * FROM cliente WHERE Codigo_cliente='C1'"_s, {}, {}, {}, {}, {}},
+        {u"CREATE TABLE doc_tmp (a int)"_s, {}, {}, {}, {}, {}},
+    };
+    DialogosGuionados guion;
+    Conexion& c = bd.ConexionPrueba();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql.toStdString());
+        ASSERT_TRUE(c.Ejecutar(u"DELETE FROM registroactividad"_s));
+        ASSERT_TRUE(EjecutarConsulta(caso.sql, caso.valores));
+        modModulo::RsConsulta.Cerrar();
+        auto rs = c.Consultar(u"SELECT Documento, Actividad, Usuario, Observaciones, "
+                              "Relacion_documento, Fecha FROM registroactividad"_s);
+        ASSERT_TRUE(rs);
+        if (caso.documento.isEmpty()) {
+            EXPECT_FALSE(rs->Siguiente());
+            continue;
+        }
+        ASSERT_TRUE(rs->Siguiente());
+        EXPECT_EQ(rs->Valor(0).toString(), caso.documento);
+        EXPECT_EQ(rs->Valor(1).toString(), caso.actividad);
+        EXPECT_EQ(rs->Valor(2).toString(), u"cajero1"_s);
+        EXPECT_EQ(rs->Valor(3).toString(), caso.observaciones);
+        EXPECT_EQ(rs->Valor(4).toString(), caso.relacion);
+        EXPECT_LT(qAbs(rs->Valor(5).toDateTime().secsTo(QDateTime::currentDateTime())), 60);
+        EXPECT_FALSE(rs->Siguiente());
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    // Before the first login nothing is recorded.
+    modModulo::UsuarioActual.reset();
+    ASSERT_TRUE(EjecutarConsulta(u"DELETE FROM cliente WHERE Codigo_cliente='C2'"_s));
+    EXPECT_EQ(FilasAuditoria(), 0);
+}
+
+TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)
+{
+    DialogosGuionados guion{Respuesta::No};
+    EXPECT_FALSE(EjecutarConsulta(u"UPDAT usuario SET Password=? WHERE Usuario=?"_s,
+                                  {ValorSecreto(u"s3creta"_s), u"ana"_s}));
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_TRUE(guion.Vistos()[0].texto.contains(
+        u"UPDAT usuario SET Password='***' WHERE Usuario='ana'"_s));
+    EXPECT_FALSE(guion.Vistos()[0].texto.contains(u"s3creta"_s));
+}
+
+} // namespace
