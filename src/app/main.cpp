@@ -1,0 +1,48 @@
+#include <QApplication>
+
+#include "CargarDatos.h"
+#include "CarpetaPrograma.h"
+#include "Dialogos.h"
+#include "VentanaConexion.h"
+#include "estacion/ArchivoConexiones.h"
+#include "estacion/ArchivoEstacion.h"
+#include "estacion/clsConexion.h"
+#include "modModulo.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QApplication aplicacion(argc, argv);
+    QApplication::setApplicationName(TituloAplicacion);
+
+    modModulo::RutaArchivoEstacion = RutaPrograma(u"beep.dat"_s);
+    modModulo::RutaArchivoConexiones = RutaPrograma(u"beep2.dat"_s);
+    if (!LeerEstacion() || !CargarConexiones()) {
+        MsgBox(u"No se pueden leer los archivos beep.dat y beep2.dat de la carpeta del programa "_s
+                   + CarpetaPrograma() + u"."_s,
+               Botones::Aceptar, Icono::Critico, TituloAplicacion);
+        return 1;
+    }
+
+    const QString cadena = clsConexion().LeerConexion(modModulo::ConexionActual);
+    if (cadena.isEmpty())
+        return 1;
+    modModulo::CadenaConexion = cadena;
+    modModulo::Conexion = std::make_unique<Conexion>();
+    if (!modModulo::Conexion->Abrir(cadena)) {
+        MsgBox(u"No se pudo abrir la base de datos de la empresa:\r\n\r\n"_s
+                   + modModulo::Conexion->UltimoError().Mensaje,
+               Botones::Aceptar, Icono::Critico, u"Error de Conexion"_s);
+        return 1;
+    }
+    CargarDatos();
+
+    const RegistroConexion& registro = modModulo::Conexiones[modModulo::ConexionActual];
+    QString empresa = BuscarDato(u"Empresa"_s).value_or(QString()).trimmed();
+    if (empresa.isEmpty())
+        empresa = registro.Descripcion;
+    VentanaConexion ventana(registro, empresa);
+    ventana.show();
+    return aplicacion.exec();
+}

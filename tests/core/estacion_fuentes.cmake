@@ -1,0 +1,3 @@
+set(KORVATEL_PRUEBAS_ESTACION
+    EstacionTest.cpp
+    EstacionCadenaTest.cpp)
