@@ -1,0 +1,3 @@
+set(KORVATEL_PRUEBAS_NUMEROS
+    ImporteConLetraTest.cpp
+    EvaluarOperacionTest.cpp)
