@@ -48,16 +48,20 @@ SQLHDBC Dbc(void* manejador)
     return static_cast<SQLHDBC>(manejador);
 }
 
-// The character set travels in the string given to the driver, not in the stored one, so
-// the narrow calls exchange UTF-8 whatever the caller's string says.
+// Driver options travel in the string given to the driver, not in the stored one: UTF-8
+// for the narrow calls whatever the caller's string says, and values bound by the driver
+// into the statement text (NO_SSPS), which takes one round trip where a server-side
+// prepared statement takes three.
 QString CadenaParaDriver(const QString& cadena)
 {
-    if (cadena.contains(u"charset="_s, Qt::CaseInsensitive))
-        return cadena;
     QString resultado = cadena;
     if (!resultado.isEmpty() && !resultado.endsWith(u';'))
         resultado += u';';
-    return resultado + u"charset=utf8mb4"_s;
+    if (!cadena.contains(u"charset="_s, Qt::CaseInsensitive))
+        resultado += u"charset=utf8mb4;"_s;
+    if (!cadena.contains(u"no_ssps="_s, Qt::CaseInsensitive))
+        resultado += u"NO_SSPS=1;"_s;
+    return resultado;
 }
 
 } // namespace

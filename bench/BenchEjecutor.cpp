@@ -1,0 +1,87 @@
+// Per-statement cost of EjecutarConsulta against the bare ODBC layer, 10 000 single-row
+// UPDATEs: on a table the audit skips, and on one it records (one INSERT more each).
+
+#include <benchmark/benchmark.h>
+
+#include "Comun.h"
+#include "db/Conexion.h"
+#include "ejecutor/EjecutarConsulta.h"
+#include "modModulo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int actualizaciones = 10000;
+const QString base = u"bench_ejecutor"_s;
+
+void Preparar()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    Conexion c;
+    c.Abrir(bench::Cadena(QString()));
+    c.Ejecutar(u"DROP DATABASE IF EXISTS bench_ejecutor"_s);
+    c.Ejecutar(u"CREATE DATABASE bench_ejecutor"_s);
+    c.Ejecutar(u"USE bench_ejecutor"_s);
+    c.Ejecutar(u"CREATE TABLE registroactividad (Documento varchar(10) default '', "
+               "Actividad varchar(10) default '', Fecha datetime default NULL, "
+               "Usuario varchar(15) default '', Observaciones text, "
+               "Relacion_documento varchar(100) default '') DEFAULT CHARSET=utf8"_s);
+    for (const QString& tabla : {u"dato"_s, u"cliente"_s}) {
+        c.Ejecutar(u"CREATE TABLE %1 (id INT PRIMARY KEY, valor INT) DEFAULT CHARSET=utf8"_s
+                       .arg(tabla));
+        c.Ejecutar(u"INSERT INTO %1 SELECT seq, 0 FROM seq_1_to_%2"_s.arg(tabla).arg(actualizaciones));
+    }
+    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
+    modModulo::UsuarioActual->Usuario = u"bench"_s;
+}
+
+void BM_ActualizarOdbc(benchmark::State& estado)
+{
+    Preparar();
+    Conexion c;
+    c.Abrir(bench::Cadena(base));
+    int vuelta = 0;
+    for (auto _ : estado) {
+        ++vuelta;
+        for (int i = 1; i <= actualizaciones; ++i)
+            if (!c.Ejecutar(u"UPDATE dato SET valor=? WHERE id=?"_s, {vuelta, i}))
+                estado.SkipWithError("update failed");
+    }
+}
+
+void Ejecutor(benchmark::State& estado, const QString& tabla)
+{
+    Preparar();
+    modModulo::CadenaConexion = bench::Cadena(base);
+    modModulo::Conexion = std::make_unique<Conexion>();
+    modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+    const QString sql = u"UPDATE %1 SET valor=? WHERE id=?"_s.arg(tabla);
+    int vuelta = 0;
+    for (auto _ : estado) {
+        ++vuelta;
+        for (int i = 1; i <= actualizaciones; ++i)
+            if (!EjecutarConsulta(sql, {vuelta, i}))
+                estado.SkipWithError("update failed");
+    }
+    modModulo::Conexion.reset();
+}
+
+void BM_ActualizarEjecutorSinAuditoria(benchmark::State& estado)
+{
+    Ejecutor(estado, u"dato"_s);
+}
+
+void BM_ActualizarEjecutorConAuditoria(benchmark::State& estado)
+{
+    Ejecutor(estado, u"cliente"_s);
+}
+
+} // namespace
+
+BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

@@ -1,0 +1,64 @@
+// Usage: bench_korvatel SERVER_FOLDER [benchmark flags]   (a folder of tools/db-server)
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include <QCoreApplication>
+
+#include "Comun.h"
+#include "db/Conexion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Recolector : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const Run& r : corridas)
+            if (r.aggregate_name == "median")
+                bench::Tiempos()[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(corridas);
+    }
+};
+
+void Cociente(const char* titulo, const char* nuestro, const char* otro)
+{
+    auto& t = bench::Tiempos();
+    if (t.count(nuestro) && t.count(otro))
+        std::printf("%s: %.2f\n", titulo, t[nuestro] / t[otro]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_korvatel SERVER_FOLDER [benchmark flags]\n");
+        return 2;
+    }
+    bench::Iniciar(QString::fromLocal8Bit(argv[1]));
+
+    Recolector recolector;
+    benchmark::RunSpecifiedBenchmarks(&recolector);
+    std::printf("\n");
+    Cociente("(a) insert 10000 rows, ours / mariadb client", "BM_InsertarOdbc", "BM_InsertarCliente");
+    Cociente("(b) read 100000 rows, ours / mariadb client", "BM_LeerOdbc", "BM_LeerCliente");
+    Cociente("EjecutarConsulta / bare, no audit row", "BM_ActualizarEjecutorSinAuditoria",
+             "BM_ActualizarOdbc");
+    Cociente("EjecutarConsulta / bare, with audit row", "BM_ActualizarEjecutorConAuditoria",
+             "BM_ActualizarOdbc");
+
+    Conexion c;
+    if (c.Abrir(bench::Cadena(QString()))) {
+        c.Ejecutar(u"DROP DATABASE IF EXISTS bench_odbc"_s);
+        c.Ejecutar(u"DROP DATABASE IF EXISTS bench_ejecutor"_s);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
