@@ -13,6 +13,7 @@ function(korvatel_add_tests nombre)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(test_${nombre} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(test_${nombre} PRIVATE ${ARG_LIBS} korvatel_test_support)
+    target_compile_definitions(test_${nombre} PRIVATE KORVATEL_FUENTE="${KORVATEL_FUENTE}")
     korvatel_pch(test_${nombre})
     gtest_discover_tests(test_${nombre}
         DISCOVERY_TIMEOUT 60

@@ -17,6 +17,11 @@ void Dialogos::Instalar(Dialogos* dialogos)
     instalados = dialogos;
 }
 
+Dialogos* Dialogos::Instalado()
+{
+    return instalados;
+}
+
 Respuesta MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo)
 {
     return Dialogos::Actual().Mensaje(texto, botones, icono, titulo);

@@ -59,6 +59,8 @@ public:
 
     /// Installs `dialogos` (not owned); nullptr returns to the Qt one.
     static void Instalar(Dialogos* dialogos);
+    /// What `Instalar` last installed (nullptr: the Qt one).
+    static Dialogos* Instalado();
 };
 
 /// Shorthand for `Dialogos::Actual().Mensaje(...)`, with the defaults of a plain message box.

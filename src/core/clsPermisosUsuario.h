@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// The permission record of a user. For now it carries the login name that audit rows,
 /// documents and payments record; the permission flags come with the login.
@@ -8,4 +9,8 @@ class clsPermisosUsuario
 {
 public:
     QString Usuario;
+
+    /// The 97 permission columns of `usuario`, in table order (after `Usuario`, `Nombre`
+    /// and `Contrasena`).
+    static const QStringList& ColumnasPermisos();
 };

@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include "actualizacion/SentenciaPaso.h"
 #include "db/Conexion.h"
+
+/// Runs the upgrade steps on the database of `conexion` (reached again through `cadena`)
+/// up to `version`, with the restarts left out.
+bool ActualizarBase(Conexion& conexion, const QString& cadena, int version);
 
 /// How to reach the private test server (written by tools/db-server).
 struct DatosServidor
@@ -16,11 +21,16 @@ struct DatosServidor
     QString carpeta;
 };
 
-/// A fresh, empty database of its own for one test, dropped when the test ends.
+/// A fresh database of its own for one test, dropped when the test ends: empty, or a
+/// company database at a schema version.
 class BaseDePrueba
 {
 public:
+    /// An empty database.
     BaseDePrueba();
+    /// A company database at `version`: 44 is db/base.sql as it stands, each later version
+    /// that one upgraded step by step. Copied from a template made once per test server.
+    explicit BaseDePrueba(int version);
     ~BaseDePrueba();
 
     BaseDePrueba(const BaseDePrueba&) = delete;
@@ -35,11 +45,25 @@ public:
     /// Another connection to this database.
     std::unique_ptr<Conexion> NuevaConexion() const;
 
+    /// Loads db/base.sql into this database.
+    bool CargarBase();
+    /// Runs the upgrade steps on this database, from the version it holds up to `version`,
+    /// without restarting anything. False when a step did not end in a restart.
+    bool ActualizarHasta(int version);
+    /// The schema version in `dato`.
+    int Version();
+
+    /// The installation settings the steps get in tests.
+    static AjustesActualizacion AjustesDePrueba();
+
     static const DatosServidor& Servidor();
     /// A connection string in the program's form for `base` on the test server.
     static QString CadenaPara(const QString& base);
 
 private:
+    void Crear();
+    bool CopiarDe(const QString& plantilla);
+
     QString m_nombre;
     Conexion m_conexion;
 };

@@ -19,13 +19,14 @@ Respuesta PrimerBoton(Botones botones)
 
 DialogosGuionados::DialogosGuionados(std::initializer_list<Respuesta> respuestas)
     : m_respuestas(respuestas)
+    , m_anteriores(Dialogos::Instalado())
 {
     Dialogos::Instalar(this);
 }
 
 DialogosGuionados::~DialogosGuionados()
 {
-    Dialogos::Instalar(nullptr);
+    Dialogos::Instalar(m_anteriores);
 }
 
 Respuesta DialogosGuionados::Mensaje(const QString& texto, Botones botones, Icono icono,

@@ -7,7 +7,8 @@
 
 /// Scripted dialogs: answers in the order given and records every box shown. Installs
 /// itself for its lifetime. A box shown after the script ran out gets the first button's
-/// answer (Aceptar, Si, Reintentar or Abortar) and is recorded all the same.
+/// answer (Aceptar, Si, Reintentar or Abortar) and is recorded all the same. The dialogs
+/// installed before come back when it ends.
 class DialogosGuionados : public Dialogos
 {
 public:
@@ -42,4 +43,5 @@ private:
     std::deque<Respuesta> m_respuestas;
     std::deque<std::optional<QString>> m_entradas;
     std::vector<Visto> m_vistos;
+    Dialogos* m_anteriores = nullptr;
 };

@@ -32,9 +32,10 @@ PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error,
     if (++m_fallas > fallasAntesDePreguntar) {
         const Respuesta respuesta = MsgBox(TextoPreguntaReintento(error.Mensaje, sentencia),
                                            Botones::SiNo, Icono::Advertencia, u"Aviso Korvatel"_s);
+        // Whatever the answer: a counter kept across statements starts again.
+        m_fallas = 0;
         if (respuesta != Respuesta::Si)
             return Decision::Rendirse;
-        m_fallas = 0;
     }
     if (error.EsLlaveDuplicada())
         return m_repetirDuplicados && m_repetirDuplicados() ? Decision::Repetir

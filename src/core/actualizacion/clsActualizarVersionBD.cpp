@@ -1,0 +1,53 @@
+#include "clsActualizarVersionBD.h"
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+clsActualizarVersionBD::clsActualizarVersionBD(Reiniciar reiniciar, CrearEjecutor crearEjecutor,
+                                               AjustesActualizacion ajustes)
+    : m_reiniciar(std::move(reiniciar))
+    , m_crearEjecutor(std::move(crearEjecutor))
+    , m_ajustes(std::move(ajustes))
+{
+    if (!m_crearEjecutor)
+        m_crearEjecutor = [] { return std::make_unique<clsEjecutarSQL>(); };
+}
+
+clsActualizarVersionBD::Resultado clsActualizarVersionBD::Actualizar(qint16 version)
+{
+    // The executor's connection opens whether or not a step follows.
+    m_ejecutor = m_crearEjecutor();
+    if (!m_ejecutor || !m_ejecutor->Conectado())
+        return Resultado::Error;
+
+    const SentenciasPaso sentencias = SentenciasDelPaso(version, m_ajustes);
+    if (sentencias.isEmpty())
+        return Resultado::SinPaso;
+
+    clsEjecutarSQL::Resultado ultimo = clsEjecutarSQL::Resultado::Ejecutado;
+    for (const SentenciaPaso& sentencia : sentencias) {
+        // A removal whose copy did not carry everything over is skipped: no row may be lost.
+        if (sentencia.condicion && !sentencia.condicion(m_ejecutor->ConexionPropia())) {
+            ultimo = clsEjecutarSQL::Resultado::Abandonado;
+            continue;
+        }
+        ultimo = m_ejecutor->ComandoSQL(sentencia.sql, sentencia.valores);
+        if (ultimo == clsEjecutarSQL::Resultado::SinConexion)
+            return Resultado::Error;
+    }
+
+    // Restarting after a version statement that was given up would run this step forever.
+    if (ultimo != clsEjecutarSQL::Resultado::Ejecutado)
+        return Resultado::VersionSinCambio;
+    return m_reiniciar() ? Resultado::Reinicio : Resultado::Error;
+}
+
+bool clsActualizarVersionBD::ReiniciarPrograma()
+{
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}))
+        return false;
+    // At once: no window closes in the ordinary way and no later start-up stage runs.
+    std::_Exit(0);
+}
