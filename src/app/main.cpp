@@ -4,6 +4,7 @@
 #include "CarpetaPrograma.h"
 #include "Dialogos.h"
 #include "VentanaConexion.h"
+#include "actualizacion/clsActualizarVersionBD.h"
 #include "estacion/ArchivoConexiones.h"
 #include "estacion/ArchivoEstacion.h"
 #include "estacion/clsConexion.h"
@@ -37,6 +38,16 @@ int main(int argc, char** argv)
         return 1;
     }
     CargarDatos();
+
+    // One upgrade step per start; after a step the program starts again by itself.
+    clsActualizarVersionBD actualizador;
+    const auto version = qint16(BuscarDato(u"Actualizacion"_s).value_or(QString()).toInt());
+    if (actualizador.Actualizar(version) == clsActualizarVersionBD::Resultado::Error) {
+        const clsEjecutarSQL* ejecutor = actualizador.Ejecutor();
+        MsgBox(u"No se pudo actualizar la base de datos de la empresa:\r\n\r\n"_s
+                   + (ejecutor ? ejecutor->UltimoError().Mensaje : QString()),
+               Botones::Aceptar, Icono::Advertencia, u"Aviso Korvatel"_s);
+    }
 
     const RegistroConexion& registro = modModulo::Conexiones[modModulo::ConexionActual];
     QString empresa = BuscarDato(u"Empresa"_s).value_or(QString()).trimmed();

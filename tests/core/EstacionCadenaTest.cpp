@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "DialogosGuionados.h"
+#include "EjemploConexion.h"
 #include "Instalacion.h"
 #include "Registro.h"
 #include "estacion/CadenaConexion.h"
@@ -25,22 +26,6 @@ QByteArray Codigos(std::initializer_list<int> codigos)
     for (const int codigo : codigos)
         bytes.append(char(codigo));
     return bytes;
-}
-
-RegistroConexion Ejemplo()
-{
-    RegistroConexion registro;
-    registro.Codigo = u"001"_s;
-    registro.Descripcion = u"Matriz"_s;
-    registro.BaseDatos = u"empresa1"_s;
-    registro.Servidor = u"servidor1"_s;
-    registro.Usuario = u"admin"_s;
-    registro.NombreConexion = u"matriz"_s;
-    registro.Puerto = u"3306"_s;
-    registro.Posicion = 1;
-    registro.CompartirClientes = 1;
-    registro.CompartirProductos = 1;
-    return registro;
 }
 
 const QString cadenaEjemplo = u"driver={MySQL ODBC 5.1 Driver};server=servidor1;uid=admin;pwd=;"
@@ -168,8 +153,8 @@ TEST_F(EstacionCadenaTest, SinClaveExplicitaUsaLaDeLaInstalacionYAceptaElModoCom
 
 TEST_F(EstacionCadenaTest, EjemploConContrasenaVacia)
 {
-    EXPECT_EQ(CadenaConexion(Ejemplo(), u"5.1"_s, clave), cadenaEjemplo);
-    EXPECT_EQ(CadenaConexion(Ejemplo(), u"5.1"_s), cadenaEjemplo);
+    EXPECT_EQ(CadenaConexion(EjemploConexion(), u"5.1"_s, clave), cadenaEjemplo);
+    EXPECT_EQ(CadenaConexion(EjemploConexion(), u"5.1"_s), cadenaEjemplo);
 }
 
 TEST_F(EstacionCadenaTest, ElConectorDelRegistroEligeElDriver)
@@ -188,7 +173,7 @@ TEST_F(EstacionCadenaTest, ElConectorDelRegistroEligeElDriver)
         {u"3.5"_s, driver51},
         {std::nullopt, driver51},
     };
-    PonerConexiones({Ejemplo()}, 1);
+    PonerConexiones({EjemploConexion()}, 1);
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.version.value_or(u"(sin valor)"_s).toStdString());
         if (caso.version)
@@ -220,12 +205,12 @@ TEST_F(EstacionCadenaTest, LaContrasenaSaleEnClaroYLosValoresRarosEntreLlaves)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.contrasena.toStdString());
-        RegistroConexion registro = Ejemplo();
+        RegistroConexion registro = EjemploConexion();
         registro.Contrasena = Encriptar(Windows1252::Codificar(caso.contrasena), 1, clave);
         EXPECT_TRUE(CadenaConexion(registro, u"5.1"_s, clave).contains(caso.parte));
     }
 
-    RegistroConexion registro = Ejemplo();
+    RegistroConexion registro = EjemploConexion();
     registro.Servidor = u"srv;uno"_s;
     registro.Puerto = u"{3306}"_s;
     EXPECT_EQ(CadenaConexion(registro, u"3.51"_s, clave),
@@ -235,10 +220,10 @@ TEST_F(EstacionCadenaTest, LaContrasenaSaleEnClaroYLosValoresRarosEntreLlaves)
 
 TEST_F(EstacionCadenaTest, UnIndiceSinRegistroAvisaYDaVacio)
 {
-    RegistroConexion sobrante = Ejemplo();
+    RegistroConexion sobrante = EjemploConexion();
     sobrante.Codigo = u"003"_s;
     // A third record is still in the list but no longer counted.
-    PonerConexiones({Ejemplo(), Ejemplo(), sobrante}, 2);
+    PonerConexiones({EjemploConexion(), EjemploConexion(), sobrante}, 2);
     for (const qint16 indice : {qint16(0), qint16(-1), qint16(3), qint16(300)}) {
         SCOPED_TRACE(indice);
         DialogosGuionados dialogos;
@@ -259,9 +244,9 @@ TEST_F(EstacionCadenaTest, UnIndiceSinRegistroAvisaYDaVacio)
 
 TEST_F(EstacionCadenaTest, SinClaveDeInstalacionUnaContrasenaNoSePuedeLeer)
 {
-    RegistroConexion conContrasena = Ejemplo();
+    RegistroConexion conContrasena = EjemploConexion();
     conContrasena.Contrasena = Encriptar("secreto", 1, clave);
-    PonerConexiones({conContrasena, Ejemplo()}, 2);
+    PonerConexiones({conContrasena, EjemploConexion()}, 2);
     EXPECT_TRUE(clsConexion().LeerConexion(1).contains(u";pwd=secreto;"_s));
 
     ASSERT_TRUE(Instalacion().GuardarClaveContrasenas(QByteArray()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EjemploConexion.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,25 +22,9 @@ const QByteArray lineaEstacion =
     "5,\"conservado\",\"1\",\"3\",27,\"Impresora Caja\",\"Cobros \xD1\",\"\",\"\x80 Compras\","
     "\"Exportaciones\",\"Facturas\",\"Pagos\",\"Reportes\",\"Ventas\",\"Mostrador g\xFC\"\r\n";
 
-RegistroConexion Ejemplo()
-{
-    RegistroConexion registro;
-    registro.Codigo = u"001"_s;
-    registro.Descripcion = u"Matriz"_s;
-    registro.BaseDatos = u"empresa1"_s;
-    registro.Servidor = u"servidor1"_s;
-    registro.Usuario = u"admin"_s;
-    registro.NombreConexion = u"matriz"_s;
-    registro.Puerto = u"3306"_s;
-    registro.Posicion = 1;
-    registro.CompartirClientes = 1;
-    registro.CompartirProductos = 1;
-    return registro;
-}
-
 RegistroConexion ConPosicion(const QString& codigo, quint8 posicion)
 {
-    RegistroConexion registro = Ejemplo();
+    RegistroConexion registro = EjemploConexion();
     registro.Codigo = codigo;
     registro.Posicion = posicion;
     return registro;
@@ -113,7 +99,7 @@ protected:
 TEST_F(EstacionTest, ElEjemploSeEscribeYSeLeeByteAByte)
 {
     const QString ruta = Ruta(u"beep2.dat"_s);
-    ASSERT_TRUE(EscribirArchivoConexiones(ruta, {Ejemplo()}));
+    ASSERT_TRUE(EscribirArchivoConexiones(ruta, {EjemploConexion()}));
     EXPECT_EQ(LeerBytes(ruta), lineaEjemplo);
 
     const std::optional<ListaConexiones> lista = LeerArchivoConexiones(ruta);
@@ -121,12 +107,12 @@ TEST_F(EstacionTest, ElEjemploSeEscribeYSeLeeByteAByte)
     EXPECT_EQ(lista->NumeroConexiones, 1);
     EXPECT_EQ(lista->ConexionActual, 1);
     ASSERT_EQ(lista->Conexiones.size(), 2);
-    EXPECT_EQ(lista->Conexiones[1], Ejemplo());
+    EXPECT_EQ(lista->Conexiones[1], EjemploConexion());
 }
 
 TEST_F(EstacionTest, LaContrasenaYLosAcentosVuelvenByteAByte)
 {
-    RegistroConexion registro = Ejemplo();
+    RegistroConexion registro = EjemploConexion();
     registro.Descripcion = u"Sucursal Núñez €"_s;
     // 0x7F and the codes Windows-1252 leaves undefined must survive as they are.
     registro.Contrasena = QByteArray("\x7F\x81\x8D\x8F\x90\x9D\x80\xA0\xFF");
@@ -156,7 +142,7 @@ TEST_F(EstacionTest, CadaRetornoDeCarroEsUnRegistro)
     ListaConexiones lista = Cargar(sinFin);
     EXPECT_EQ(lista.NumeroConexiones, 1);
     EXPECT_EQ(lista.Conexiones.size(), 2);
-    EXPECT_EQ(lista.Conexiones[1], Ejemplo());
+    EXPECT_EQ(lista.Conexiones[1], EjemploConexion());
 
     // A line that lacks items reads them as empty, without taking the next line's.
     lista = Cargar("\"001\",\"Corta\"\r\n" + lineaEjemplo);
@@ -164,7 +150,7 @@ TEST_F(EstacionTest, CadaRetornoDeCarroEsUnRegistro)
     EXPECT_EQ(lista.Conexiones[1].Descripcion, u"Corta"_s);
     EXPECT_TRUE(lista.Conexiones[1].Puerto.isEmpty());
     EXPECT_EQ(lista.Conexiones[1].Posicion, 0);
-    EXPECT_EQ(lista.Conexiones[2], Ejemplo());
+    EXPECT_EQ(lista.Conexiones[2], EjemploConexion());
     EXPECT_EQ(lista.ConexionActual, 2);
 }
 
@@ -214,7 +200,7 @@ TEST_F(EstacionTest, UnaListaSinLineasDaUnRegistroVacio)
 TEST_F(EstacionTest, UnArchivoQueFaltaSeInformaSinTocarNada)
 {
     modModulo::Estacion.CajaEstacion = u"7"_s;
-    modModulo::Conexiones = {RegistroConexion(), Ejemplo()};
+    modModulo::Conexiones = {RegistroConexion(), EjemploConexion()};
     modModulo::NumeroConexiones = 1;
     modModulo::ConexionActual = 1;
 
@@ -223,7 +209,7 @@ TEST_F(EstacionTest, UnArchivoQueFaltaSeInformaSinTocarNada)
     EXPECT_FALSE(CargarConexiones());
     EXPECT_FALSE(LeerEstacion());
     EXPECT_EQ(modModulo::Estacion.CajaEstacion, u"7"_s);
-    EXPECT_EQ(modModulo::Conexiones, (QList<RegistroConexion>{RegistroConexion(), Ejemplo()}));
+    EXPECT_EQ(modModulo::Conexiones, (QList<RegistroConexion>{RegistroConexion(), EjemploConexion()}));
 }
 
 TEST_F(EstacionTest, MasDe255LineasCarganSoloLasPrimeras255)

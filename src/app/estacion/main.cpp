@@ -1,8 +1,11 @@
-// Set-up of a station for tools/run: the installation key, beep.dat and beep2.dat.
+// Set-up of a station for tools/run: the installation key, beep.dat and beep2.dat; on
+// request, the company database brought to the current schema and a first user.
 //
 //   korvatel-estacion FOLDER CODE DESCRIPTION DATABASE SERVER USER CONNECTION PORT
+//                     [--actualizar] [--usuario LOGIN]
 //
-// The database password is read from standard input, never from the command line.
+// Standard input: the database password on the first line, the new user's on the second.
+// No password travels on the command line.
 
 #include <cstdio>
 #include <iostream>
@@ -12,27 +15,118 @@
 #include <QDir>
 #include <QFile>
 
+#include "CarpetaPrograma.h"
+#include "Dialogos.h"
 #include "Instalacion.h"
+#include "actualizacion/clsActualizarVersionBD.h"
+#include "clsPermisosUsuario.h"
+#include "db/Secreto.h"
 #include "estacion/ArchivoConexiones.h"
 #include "estacion/ArchivoEstacion.h"
 #include "estacion/Encriptar.h"
 #include "estacion/Windows1252.h"
+#include "estacion/clsConexion.h"
+#include "modModulo.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Without a display: every box is printed and answered No.
+class DialogosConsola : public Dialogos
+{
+public:
+    Respuesta Mensaje(const QString& texto, Botones, Icono, const QString& titulo) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+        return Respuesta::No;
+    }
+    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+};
+
+std::string LeerLinea()
+{
+    std::string linea;
+    std::getline(std::cin, linea);
+    return linea;
+}
+
+bool Actualizar()
+{
+    clsActualizarVersionBD actualizador([] { return true; });
+    for (;;) {
+        Conexion conexion;
+        if (!conexion.Abrir(clsConexion().LeerConexion(modModulo::ConexionActual))) {
+            std::fprintf(stderr, "cannot open the company database: %s\n",
+                         qPrintable(conexion.UltimoError().Mensaje));
+            return false;
+        }
+        const int version =
+            conexion.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='Actualizacion'"_s).toInt();
+        switch (actualizador.Actualizar(qint16(version))) {
+        case clsActualizarVersionBD::Resultado::Reinicio:
+            std::printf("schema step %d done\n", version);
+            break;
+        case clsActualizarVersionBD::Resultado::SinPaso:
+            return true;
+        case clsActualizarVersionBD::Resultado::VersionSinCambio:
+        case clsActualizarVersionBD::Resultado::Error:
+            std::fprintf(stderr, "schema step %d failed\n", version);
+            return false;
+        }
+    }
+}
+
+bool CrearUsuario(const QString& usuario, const QString& contrasena, const QByteArray& clave)
+{
+    Conexion conexion;
+    if (!conexion.Abrir(clsConexion().LeerConexion(modModulo::ConexionActual)))
+        return false;
+    QString columnas;
+    QString unos;
+    for (const QString& columna : clsPermisosUsuario::ColumnasPermisos()) {
+        columnas += u", `"_s + columna + u'`';
+        unos += u", 1"_s;
+    }
+    const bool bien = conexion.Ejecutar(
+        u"INSERT INTO usuario (Usuario, Nombre, Contrasena"_s + columnas
+            + u") VALUES (?, ?, AES_ENCRYPT(?, ?)"_s + unos + u")"_s,
+        {usuario, u"Administrador"_s, ValorSecreto(contrasena),
+         ValorSecreto(Windows1252::Decodificar(clave))});
+    if (!bien)
+        std::fprintf(stderr, "cannot create the user: %s\n",
+                     qPrintable(conexion.UltimoError().Mensaje));
+    return bien;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication aplicacion(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    const bool actualizar = args.removeAll(u"--actualizar"_s) > 0;
+    QString usuario;
+    if (const qsizetype i = args.indexOf(u"--usuario"_s); i > 0 && i + 1 < args.size()) {
+        usuario = args[i + 1];
+        args.remove(i, 2);
+    }
     if (args.size() != 9) {
         std::fprintf(stderr, "usage: korvatel-estacion FOLDER CODE DESCRIPTION DATABASE SERVER "
-                             "USER CONNECTION PORT  (password on standard input)\n");
+                             "USER CONNECTION PORT [--actualizar] [--usuario LOGIN]\n");
         return 2;
     }
+    DialogosConsola consola;
+    Dialogos::Instalar(&consola);
+
     const QDir carpeta(args[1]);
     QDir().mkpath(carpeta.path());
+    qputenv("KORVATEL_HOME", carpeta.absolutePath().toUtf8());
 
-    Instalacion instalacion(carpeta.filePath(u"instalacion.ini"_s));
+    Instalacion instalacion;
     QByteArray clave = instalacion.ClaveContrasenas();
     if (clave.isEmpty()) {
         clave = Instalacion::NuevaClave();
@@ -42,19 +136,18 @@ int main(int argc, char** argv)
         }
     }
 
-    const QString estacion = carpeta.filePath(u"beep.dat"_s);
-    if (!QFile::exists(estacion)) {
-        ValoresEstacion valores;
-        valores.EstiloImpresion = u"0"_s;
-        valores.CajaEstacion = u"1"_s;
-        if (!EscribirArchivoEstacion(estacion, valores)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(estacion));
+    modModulo::RutaArchivoEstacion = RutaPrograma(u"beep.dat"_s);
+    modModulo::RutaArchivoConexiones = RutaPrograma(u"beep2.dat"_s);
+    if (!QFile::exists(modModulo::RutaArchivoEstacion)) {
+        modModulo::Estacion.EstiloImpresion = u"0"_s;
+        modModulo::Estacion.CajaEstacion = u"1"_s;
+        if (!GuardarEstacion()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(modModulo::RutaArchivoEstacion));
             return 1;
         }
     }
 
-    std::string contrasena;
-    std::getline(std::cin, contrasena);
+    const std::string contrasena = LeerLinea();
     RegistroConexion registro;
     registro.Codigo = args[2];
     registro.Descripcion = args[3];
@@ -66,9 +159,16 @@ int main(int argc, char** argv)
     registro.NombreConexion = args[7];
     registro.Puerto = args[8];
     registro.Posicion = 1;
-    if (!EscribirArchivoConexiones(carpeta.filePath(u"beep2.dat"_s), {registro})) {
+    if (!EscribirArchivoConexiones(modModulo::RutaArchivoConexiones, {registro})
+        || !CargarConexiones()) {
         std::fprintf(stderr, "cannot write beep2.dat\n");
         return 1;
     }
+
+    if (actualizar && !Actualizar())
+        return 1;
+    if (!usuario.isEmpty()
+        && !CrearUsuario(usuario, QString::fromStdString(LeerLinea()), clave))
+        return 1;
     return 0;
 }

@@ -55,12 +55,10 @@ RegistroConexion RegistroDeLinea(const QByteArray& linea)
 
 std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> leido = LeerArchivoCompleto(ruta);
+    if (!leido)
         return std::nullopt;
-    const QByteArray contenido = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray& contenido = *leido;
 
     ListaConexiones lista;
     lista.LineasArchivo = contenido.count('\r');

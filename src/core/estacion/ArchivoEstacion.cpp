@@ -22,12 +22,10 @@ QByteArray LineaEstacion(const ValoresEstacion& valores)
 
 std::optional<ValoresEstacion> LeerArchivoEstacion(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> leido = LeerArchivoCompleto(ruta);
+    if (!leido)
         return std::nullopt;
-    const QByteArray contenido = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray& contenido = *leido;
 
     LectorLinea lector(contenido);
     ValoresEstacion valores;

@@ -1,5 +1,7 @@
 #include "LectorLinea.h"
 
+#include <QFile>
+
 #include "estacion/Windows1252.h"
 
 namespace {
@@ -57,4 +59,15 @@ quint8 LectorLinea::Numero()
     bool esNumero = false;
     const uint numero = Bytes().trimmed().toUInt(&esNumero, 10);
     return esNumero && numero <= 255 ? quint8(numero) : quint8(0);
+}
+
+std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray contenido = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return contenido;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,3 +26,6 @@ private:
     QByteArray m_linea;
     qsizetype m_posicion = 0;
 };
+
+/// The whole content of the file at `ruta`; nothing when it is missing or unreadable.
+std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta);
