@@ -14,11 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(BaseSqlTest, CargaSinAvisos)
+// Runs a script of db/ statement by statement; any warning fails the test.
+void CargarSinAvisos(Conexion& c, const QString& nombre)
 {
-    BaseDePrueba bd;
-    Conexion& c = bd.ConexionPrueba();
-    QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/base.sql"_s);
+    QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/"_s + nombre);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
         if (sql.startsWith(u"SET NAMES"_s))
@@ -29,12 +28,34 @@ TEST(BaseSqlTest, CargaSinAvisos)
         EXPECT_FALSE(avisos->Siguiente())
             << avisos->Valor(2).toString().toStdString() << "\n" << sql.left(120).toStdString();
     }
+}
+
+TEST(BaseSqlTest, CargaSinAvisos)
+{
+    BaseDePrueba bd;
+    Conexion& c = bd.ConexionPrueba();
+    CargarSinAvisos(c, u"base.sql"_s);
     EXPECT_EQ(bd.Version(), 44);
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
                              "TABLE_SCHEMA=DATABASE() AND (ENGINE<>'InnoDB' OR "
                              "TABLE_COLLATION<>'utf8mb3_general_ci')"_s)
                   .toInt(),
               0);
+}
+
+TEST(BaseSqlTest, LaEmpresaDemoEntraEnLaBaseActual)
+{
+    BaseDePrueba bd(75);
+    Conexion& c = bd.ConexionPrueba();
+    CargarSinAvisos(c, u"demo.sql"_s);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='Empresa'"_s).toString(),
+              u"Abarrotes y Ferretería La Esperanza"_s);
+    for (const char* tabla : {"producto", "cliente", "proveedor", "condpago", "vendedor"}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_GT(c.ValorEscalar(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla)).toInt(),
+                  0);
+    }
+    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM usuario"_s).toInt(), 0);
 }
 
 class ActualizacionTest : public ::testing::Test
