@@ -1,0 +1,5 @@
+set(KORVATEL_PRUEBAS_PASOS
+    Pasos45a74Test.cpp
+    Paso56Test.cpp
+    PasosDatosTest.cpp
+)
