@@ -9,6 +9,9 @@
 #include "db/Decimal.h"
 #include "db/Sentencia.h"
 #include "db/Transaccion.h"
+#include "estacion/CadenaConexion.h"
+#include "estacion/Encriptar.h"
+#include "estacion/Windows1252.h"
 
 using namespace Qt::StringLiterals;
 
@@ -226,6 +229,39 @@ TEST(ConexionSinServidor, UnaCadenaMalaFallaConSuMensaje)
     EXPECT_FALSE(conexion.Abierta());
     EXPECT_TRUE(conexion.UltimoError().Hay());
     EXPECT_FALSE(conexion.Ejecutar(u"SELECT 1"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CadenaConexionTest, UnaContrasenaConPuntoYComaYLlavesConecta)
+{
+    BaseDePrueba bd;
+    const QString usuario = u"p_"_s + bd.Nombre().right(10);
+    // Edge spaces are brace-quoted as well, but this connector trims them inside braces too.
+    const QString contrasena = u"a;b{c}}d"_s;
+    // Account statements take no parameters; both values are fixed here.
+    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(
+        u"CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'"_s.arg(usuario, contrasena)))
+        << bd.ConexionPrueba().UltimoError().Mensaje.toStdString();
+
+    const QByteArray clave = "ClaveDe10!";
+    RegistroConexion registro;
+    registro.Servidor = BaseDePrueba::Servidor().servidor;
+    registro.Puerto = BaseDePrueba::Servidor().puerto;
+    registro.Usuario = usuario;
+    registro.Contrasena = Encriptar(Windows1252::Codificar(contrasena), 1, clave);
+    registro.NombreConexion = u"prueba"_s;
+    const QString cadena = CadenaConexion(registro, u"5.1"_s, clave);
+    EXPECT_TRUE(cadena.contains(u";pwd={a;b{c}}}}d};"_s)) << cadena.toStdString();
+
+    Conexion conexion;
+    EXPECT_TRUE(conexion.Abrir(cadena)) << conexion.UltimoError().Mensaje.toStdString();
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT CURRENT_USER()"_s).toString(),
+              usuario + u"@127.0.0.1"_s);
+    conexion.Cerrar();
+    bd.ConexionPrueba().Ejecutar(u"DROP USER '%1'@'127.0.0.1'"_s.arg(usuario));
 }
 
 } // namespace
