@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "Comun.h"
 #include "db/Conexion.h"
 #include "ejecutor/EjecutarConsulta.h"
@@ -22,10 +24,8 @@ void Preparar()
         return;
     hecho = true;
     Conexion c;
-    c.Abrir(bench::Cadena(QString()));
-    c.Ejecutar(u"DROP DATABASE IF EXISTS bench_ejecutor"_s);
-    c.Ejecutar(u"CREATE DATABASE bench_ejecutor"_s);
-    c.Ejecutar(u"USE bench_ejecutor"_s);
+    if (!bench::CrearBase(c, base))
+        std::exit(1);
     c.Ejecutar(u"CREATE TABLE registroactividad (Documento varchar(10) default '', "
                "Actividad varchar(10) default '', Fecha datetime default NULL, "
                "Usuario varchar(15) default '', Observaciones text, "
@@ -34,6 +34,9 @@ void Preparar()
         c.Ejecutar(u"CREATE TABLE %1 (id INT PRIMARY KEY, valor INT) DEFAULT CHARSET=utf8"_s
                        .arg(tabla));
         c.Ejecutar(u"INSERT INTO %1 SELECT seq, 0 FROM seq_1_to_%2"_s.arg(tabla).arg(actualizaciones));
+        // Warm the server's pages so the first benchmark does not pay for it.
+        for (int i = 1; i <= actualizaciones; ++i)
+            c.Ejecutar(u"UPDATE %1 SET valor=? WHERE id=?"_s.arg(tabla), {-1, i});
     }
     modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
     modModulo::UsuarioActual->Usuario = u"bench"_s;
@@ -82,6 +85,6 @@ void BM_ActualizarEjecutorConAuditoria(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);

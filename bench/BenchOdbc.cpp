@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "Comun.h"
 #include "db/Conexion.h"
 #include "db/Sentencia.h"
@@ -24,15 +26,10 @@ void Preparar()
         return;
     hecho = true;
     Conexion c;
-    if (!c.Abrir(bench::Cadena(QString()))) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(c.UltimoError().Mensaje));
+    if (!bench::CrearBase(c, base))
         std::exit(1);
-    }
     const QString columnas = u"(id INT PRIMARY KEY, nombre VARCHAR(60), importe DECIMAL(18,6), "
                              "fecha DATE, nota VARCHAR(100)) DEFAULT CHARSET=utf8"_s;
-    c.Ejecutar(u"DROP DATABASE IF EXISTS bench_odbc"_s);
-    c.Ejecutar(u"CREATE DATABASE bench_odbc"_s);
-    c.Ejecutar(u"USE bench_odbc"_s);
     c.Ejecutar(u"CREATE TABLE insertada "_s + columnas);
     c.Ejecutar(u"CREATE TABLE leida "_s + columnas);
     c.Ejecutar(u"INSERT INTO leida SELECT seq, CONCAT('Producto número ', seq), seq * 1.25, "

@@ -1,7 +1,11 @@
 #include "Comun.h"
 
+#include <cstdio>
+
 #include <QFile>
 #include <QProcess>
+
+#include "db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +36,17 @@ QString Cadena(const QString& base)
     return u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s + Leer(u"usuario"_s)
         + u";pwd="_s + Leer(u"contrasena"_s) + u";database="_s + base
         + u";connection=bench;port="_s + Leer(u"puerto"_s);
+}
+
+bool CrearBase(Conexion& conexion, const QString& base)
+{
+    if (!conexion.Abrir(Cadena(QString()))) {
+        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(conexion.UltimoError().Mensaje));
+        return false;
+    }
+    return conexion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(base))
+        && conexion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(base))
+        && conexion.Ejecutar(u"USE `%1`"_s.arg(base));
 }
 
 bool Cliente(const QString& sql, const QString& base)

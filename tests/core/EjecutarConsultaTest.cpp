@@ -56,16 +56,22 @@ protected:
         modModulo::UsuarioActual->Usuario = u"cajero1"_s;
     }
 
-    // Statements the server received on the shared connection since the last call.
+    // Attempts the server received on the shared connection since the last call: executions
+    // (QUESTIONS), or preparations for a text that never got past them. This query counts
+    // once in each.
     int Intentos()
     {
-        const int ahora = int(modModulo::Conexion
-                                  ->ValorEscalar(u"SELECT VARIABLE_VALUE FROM "
-                                                 "information_schema.SESSION_STATUS "
-                                                 "WHERE VARIABLE_NAME='QUESTIONS'"_s)
-                                  .toLongLong());
-        const int intentos = ahora - m_preguntas - 1;
-        m_preguntas = ahora;
+        auto rs = modModulo::Conexion->Consultar(
+            u"SELECT (SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE "
+            "VARIABLE_NAME='QUESTIONS'), (SELECT VARIABLE_VALUE FROM "
+            "information_schema.SESSION_STATUS WHERE VARIABLE_NAME='COM_STMT_PREPARE')"_s);
+        if (!rs || !rs->Siguiente())
+            return -1;
+        const int preguntas = rs->Valor(0).toInt();
+        const int preparadas = rs->Valor(1).toInt();
+        const int intentos = qMax(preguntas - m_preguntas, preparadas - m_preparadas) - 1;
+        m_preguntas = preguntas;
+        m_preparadas = preparadas;
         return intentos;
     }
 
@@ -78,6 +84,7 @@ protected:
 
     BaseDePrueba bd;
     int m_preguntas = 0;
+    int m_preparadas = 0;
 };
 
 TEST_F(EjecutarConsultaTest, UnErrorDeSintaxisPreguntaAlCuartoIntento)

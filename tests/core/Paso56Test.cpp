@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Ayudas.h"
 #include "BaseDePrueba.h"
 #include "DialogosGuionados.h"
 #include "db/Sentencia.h"
@@ -10,18 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Sembrar(Conexion& conexion, const QStringList& sentencias)
-{
-    for (const QString& sql : sentencias)
-        ASSERT_TRUE(conexion.Ejecutar(sql))
-            << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
-}
-
-std::string Texto(const QVariant& valor)
-{
-    return valor.isNull() ? "(null)" : valor.toString().toStdString();
-}
 
 bool ExisteCaja(Conexion& conexion)
 {

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "Ayudas.h"
 #include "BaseDePrueba.h"
 #include "DialogosGuionados.h"
 #include "Instalacion.h"
@@ -14,18 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Sembrar(Conexion& conexion, const QStringList& sentencias)
-{
-    for (const QString& sql : sentencias)
-        ASSERT_TRUE(conexion.Ejecutar(sql))
-            << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
-}
-
-std::string Texto(const QVariant& valor)
-{
-    return valor.isNull() ? "(null)" : valor.toString().toStdString();
-}
 
 std::string Escalar(Conexion& conexion, const QString& sql, const QVariantList& valores = {})
 {

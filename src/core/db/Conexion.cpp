@@ -48,20 +48,16 @@ SQLHDBC Dbc(void* manejador)
     return static_cast<SQLHDBC>(manejador);
 }
 
-// Driver options travel in the string given to the driver, not in the stored one: UTF-8
-// for the narrow calls whatever the caller's string says, and values bound by the driver
-// into the statement text (NO_SSPS), which takes one round trip where a server-side
-// prepared statement takes three.
+// The character set travels in the string given to the driver, not in the stored one, so
+// the narrow calls exchange UTF-8 whatever the caller's string says.
 QString CadenaParaDriver(const QString& cadena)
 {
+    if (cadena.contains(u"charset="_s, Qt::CaseInsensitive))
+        return cadena;
     QString resultado = cadena;
     if (!resultado.isEmpty() && !resultado.endsWith(u';'))
         resultado += u';';
-    if (!cadena.contains(u"charset="_s, Qt::CaseInsensitive))
-        resultado += u"charset=utf8mb4;"_s;
-    if (!cadena.contains(u"no_ssps="_s, Qt::CaseInsensitive))
-        resultado += u"NO_SSPS=1;"_s;
-    return resultado;
+    return resultado + u"charset=utf8mb4"_s;
 }
 
 } // namespace
@@ -110,6 +106,7 @@ bool Conexion::Abrir(const QString& cadena)
 
 void Conexion::Cerrar()
 {
+    m_guardadas.clear();
     if (!m_dbc)
         return;
     if (m_enTransaccion)
@@ -123,16 +120,50 @@ void Conexion::Cerrar()
 bool Conexion::Ejecutar(const QString& sql, const QVariantList& valores)
 {
     m_filasAfectadas = 0;
-    Sentencia sentencia(*this);
-    if (!sentencia.Valida())
+    std::unique_ptr<Sentencia> propia;
+    Sentencia* sentencia = nullptr;
+    bool bien = false;
+    if (valores.isEmpty()) {
+        propia = std::make_unique<Sentencia>(*this);
+        sentencia = propia.get();
+        bien = sentencia->Valida() && sentencia->EjecutarDirecto(sql);
+    } else {
+        sentencia = SentenciaGuardada(sql);
+        bien = sentencia && sentencia->Ejecutar(valores);
+    }
+    if (!sentencia)
         return false;
-    if (!sentencia.EjecutarDirecto(sql, valores)) {
-        m_error = sentencia.UltimoError();
+    if (!bien) {
+        m_error = sentencia->UltimoError();
         return false;
     }
-    m_filasAfectadas = sentencia.FilasAfectadas();
+    m_filasAfectadas = sentencia->FilasAfectadas();
+    sentencia->CerrarCursor();
     m_error.Limpiar();
     return true;
+}
+
+Sentencia* Conexion::SentenciaGuardada(const QString& sql)
+{
+    // Statements with values repeat (the audit row, a line per product): preparing once
+    // saves the driver parsing the text on every run.
+    constexpr std::size_t maximo = 32;
+    for (auto it = m_guardadas.begin(); it != m_guardadas.end(); ++it)
+        if (it->first == sql) {
+            m_guardadas.splice(m_guardadas.begin(), m_guardadas, it);
+            return m_guardadas.front().second.get();
+        }
+    auto sentencia = std::make_unique<Sentencia>(*this);
+    if (!sentencia->Valida())
+        return nullptr;
+    if (!sentencia->Preparar(sql)) {
+        m_error = sentencia->UltimoError();
+        return nullptr;
+    }
+    m_guardadas.emplace_front(sql, std::move(sentencia));
+    if (m_guardadas.size() > maximo)
+        m_guardadas.pop_back();
+    return m_guardadas.front().second.get();
 }
 
 std::unique_ptr<Sentencia> Conexion::Consultar(const QString& sql, const QVariantList& valores)

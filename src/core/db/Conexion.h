@@ -1,6 +1,8 @@
 #pragma once
 
+#include <list>
 #include <memory>
+#include <utility>
 
 #include <QString>
 #include <QVariantList>
@@ -56,6 +58,10 @@ public:
 
     const ErrorBd& UltimoError() const { return m_error; }
 
+    /// A prepared statement for `sql` kept by the connection for its next runs, for work that
+    /// reads all its results before it returns; nullptr on failure.
+    Sentencia* SentenciaGuardada(const QString& sql);
+
     /// For Sentencia: the raw ODBC handle and the place to leave an error.
     void* Manejador() const { return m_dbc; }
     void RegistrarError(const ErrorBd& error) { m_error = error; }
@@ -65,6 +71,7 @@ private:
     bool Autocommit(bool activo);
 
     void* m_dbc = nullptr;
+    std::list<std::pair<QString, std::unique_ptr<Sentencia>>> m_guardadas;   // newest first
     QString m_cadena;
     ErrorBd m_error;
     qint64 m_filasAfectadas = 0;

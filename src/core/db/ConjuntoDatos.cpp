@@ -6,19 +6,33 @@ bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariant
 {
     Cerrar();
     m_error.Limpiar();
-    Sentencia sentencia(conexion);
-    if (!sentencia.Valida() || !sentencia.EjecutarDirecto(sql, valores)) {
-        m_error = sentencia.Valida() ? sentencia.UltimoError() : conexion.UltimoError();
+    std::unique_ptr<Sentencia> propia;
+    Sentencia* sentencia = nullptr;
+    bool bien = false;
+    if (valores.isEmpty()) {
+        propia = std::make_unique<Sentencia>(conexion);
+        sentencia = propia.get();
+        bien = sentencia->Valida() && sentencia->EjecutarDirecto(sql);
+    } else {
+        // Every row is read before this returns, so the connection's kept statement serves.
+        sentencia = conexion.SentenciaGuardada(sql);
+        bien = sentencia && sentencia->Ejecutar(valores);
+    }
+    if (!bien) {
+        m_error = sentencia && sentencia->Valida() ? sentencia->UltimoError()
+                                                   : conexion.UltimoError();
         return false;
     }
-    m_filasAfectadas = sentencia.FilasAfectadas();
-    if (sentencia.NumeroColumnas() == 0)
+    m_filasAfectadas = sentencia->FilasAfectadas();
+    if (sentencia->NumeroColumnas() == 0)
         return true;
-    m_columnas = sentencia.Columnas();
-    while (sentencia.Siguiente())
-        m_filas.append(sentencia.Fila());
-    if (sentencia.UltimoError().Hay()) {
-        m_error = sentencia.UltimoError();
+    m_columnas = sentencia->Columnas();
+    while (sentencia->Siguiente())
+        m_filas.append(sentencia->Fila());
+    const ErrorBd error = sentencia->UltimoError();
+    sentencia->CerrarCursor();
+    if (error.Hay()) {
+        m_error = error;
         m_filas.clear();
         m_columnas.clear();
         return false;

@@ -1,5 +1,7 @@
 #include "Sentencia.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -11,15 +13,22 @@
 
 using namespace Qt::StringLiterals;
 
+// One bound parameter. The driver keeps pointers into these buffers, so a binding is kept
+// while the next value fits it: binding costs more than the rest of a run.
 struct Sentencia::Parametro
 {
-    QByteArray datos;
+    std::vector<char> datos;        // texts, digits and bytes; its capacity is what is bound
     SQL_DATE_STRUCT fecha{};
     SQL_TIME_STRUCT hora{};
     SQL_TIMESTAMP_STRUCT fechaHora{};
     SQLBIGINT entero = 0;
     double real = 0;
     SQLLEN indicador = 0;
+
+    bool enlazado = false;
+    SQLSMALLINT tipoC = 0;
+    SQLSMALLINT tipoSql = 0;
+    SQLSMALLINT decimales = 0;
 };
 
 namespace {
@@ -134,9 +143,11 @@ bool Sentencia::EjecutarDirecto(const QString& sql, const QVariantList& valores)
 
 bool Sentencia::Enlazar(const QVariantList& valores)
 {
-    SQLFreeStmt(Stmt(m_stmt), SQL_RESET_PARAMS);
-    // Sized once: the driver keeps pointers into these buffers until the statement runs.
-    m_parametros.assign(valores.size(), Parametro());
+    if (m_parametros.size() != std::size_t(valores.size())) {
+        SQLFreeStmt(Stmt(m_stmt), SQL_RESET_PARAMS);
+        // Sized once per count: the driver points into these elements.
+        m_parametros.assign(valores.size(), Parametro());
+    }
     for (qsizetype i = 0; i < valores.size(); ++i) {
         const QVariant& dado = valores[i];
         const QVariant valor =
@@ -147,42 +158,39 @@ bool Sentencia::Enlazar(const QVariantList& valores)
         SQLULEN tamano = 0;
         SQLSMALLINT decimales = 0;
         SQLPOINTER dato = nullptr;
-        SQLLEN largo = 0;
+        QByteArray bytes;
+        bool variable = false;
 
         const int tipo = valor.typeId();
         // Only a value-less QVariant is NULL; an empty or null QString is an empty text.
-        if (!valor.isValid() || valor.isNull()) {
+        const bool nulo = !valor.isValid() || valor.isNull();
+        if (nulo) {
             p.indicador = SQL_NULL_DATA;
-            tamano = 1;
+            if (p.enlazado)
+                continue;   // any binding carries a NULL
+            variable = true;
         } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt
                    || tipo == QMetaType::Short || tipo == QMetaType::UShort
                    || tipo == QMetaType::UChar || tipo == QMetaType::SChar
                    || tipo == QMetaType::Char || tipo == QMetaType::Bool
                    || tipo == QMetaType::Long) {
             p.entero = valor.toLongLong();
+            p.indicador = sizeof p.entero;
             tipoC = SQL_C_SBIGINT;
             tipoSql = SQL_BIGINT;
             dato = &p.entero;
             tamano = 19;
-        } else if (tipo == QMetaType::ULongLong || tipo == QMetaType::ULong) {
-            p.datos = QByteArray::number(valor.toULongLong());
-            tipoSql = SQL_DECIMAL;
-            tamano = 20;
         } else if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
             p.real = valor.toDouble();
+            p.indicador = sizeof p.real;
             tipoC = SQL_C_DOUBLE;
             tipoSql = SQL_DOUBLE;
             dato = &p.real;
             tamano = 15;
-        } else if (tipo == qMetaTypeId<Decimal>()) {
-            p.datos = valor.value<Decimal>().digitos.toLatin1();
-            tipoSql = SQL_DECIMAL;
-            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
-            const qsizetype punto = p.datos.indexOf('.');
-            decimales = SQLSMALLINT(punto < 0 ? 0 : p.datos.size() - punto - 1);
         } else if (tipo == QMetaType::QDate) {
             const QDate f = valor.toDate();
             p.fecha = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day())};
+            p.indicador = sizeof p.fecha;
             tipoC = SQL_C_TYPE_DATE;
             tipoSql = SQL_TYPE_DATE;
             dato = &p.fecha;
@@ -190,6 +198,7 @@ bool Sentencia::Enlazar(const QVariantList& valores)
         } else if (tipo == QMetaType::QTime) {
             const QTime h = valor.toTime();
             p.hora = {SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()), SQLUSMALLINT(h.second())};
+            p.indicador = sizeof p.hora;
             tipoC = SQL_C_TYPE_TIME;
             tipoSql = SQL_TYPE_TIME;
             dato = &p.hora;
@@ -201,30 +210,61 @@ bool Sentencia::Enlazar(const QVariantList& valores)
             p.fechaHora = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day()),
                            SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()),
                            SQLUSMALLINT(h.second()), 0};
+            p.indicador = sizeof p.fechaHora;
             tipoC = SQL_C_TYPE_TIMESTAMP;
             tipoSql = SQL_TYPE_TIMESTAMP;
             dato = &p.fechaHora;
             tamano = 19;
+        } else if (tipo == QMetaType::ULongLong || tipo == QMetaType::ULong) {
+            bytes = QByteArray::number(valor.toULongLong());
+            tipoSql = SQL_DECIMAL;
+            variable = true;
+        } else if (tipo == qMetaTypeId<Decimal>()) {
+            bytes = valor.value<Decimal>().digitos.toLatin1();
+            tipoSql = SQL_DECIMAL;
+            const qsizetype punto = bytes.indexOf('.');
+            decimales = SQLSMALLINT(punto < 0 ? 0 : bytes.size() - punto - 1);
+            variable = true;
         } else if (tipo == QMetaType::QByteArray) {
-            p.datos = valor.toByteArray();
+            bytes = valor.toByteArray();
             tipoC = SQL_C_BINARY;
             tipoSql = SQL_LONGVARBINARY;
-            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
+            variable = true;
         } else {
-            p.datos = valor.toString().toUtf8();
-            tamano = SQLULEN(qMax<qsizetype>(1, p.datos.size()));
-            if (p.datos.size() > 4000)
+            bytes = valor.toString().toUtf8();
+            if (bytes.size() > 4000)
                 tipoSql = SQL_LONGVARCHAR;
+            variable = true;
         }
 
-        if (p.indicador != SQL_NULL_DATA && !dato) {
+        SQLLEN capacidad = 0;
+        if (variable) {
+            const std::size_t necesario = std::max<std::size_t>(1, std::size_t(bytes.size()));
+            const bool reenlazar = !p.enlazado || p.tipoC != tipoC || p.tipoSql != tipoSql
+                                   || p.decimales != decimales || p.datos.capacity() < necesario;
+            if (p.datos.capacity() < necesario) {
+                p.datos = std::vector<char>();
+                p.datos.reserve(std::max<std::size_t>(necesario, 64));
+            }
+            p.datos.assign(bytes.cbegin(), bytes.cend());   // within capacity: no reallocation
+            if (!nulo)
+                p.indicador = SQLLEN(bytes.size());
+            if (!reenlazar)
+                continue;
             dato = p.datos.data();
-            largo = SQLLEN(p.datos.size());
-            p.indicador = largo;
+            capacidad = SQLLEN(p.datos.capacity());
+            tamano = SQLULEN(p.datos.capacity());
+        } else if (p.enlazado && p.tipoC == tipoC && p.tipoSql == tipoSql) {
+            continue;
         }
+
         if (Fallo(SQLBindParameter(Stmt(m_stmt), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, tipoC,
-                                   tipoSql, tamano, decimales, dato, largo, &p.indicador)))
+                                   tipoSql, tamano, decimales, dato, capacidad, &p.indicador)))
             return false;
+        p.enlazado = true;
+        p.tipoC = tipoC;
+        p.tipoSql = tipoSql;
+        p.decimales = decimales;
     }
     return true;
 }

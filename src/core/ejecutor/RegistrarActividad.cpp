@@ -27,6 +27,20 @@ QString NombreTabla(const QString& sql, qsizetype inicio)
     return (blanco < 0 ? tramo : tramo.left(blanco)).left(largoNombre);
 }
 
+// "YYYY/MM/DD HH:mm:ss" of now; formatted once a second, as audit rows come in bursts.
+QString FechaAhora()
+{
+    static qint64 segundo = -1;
+    static QString texto;
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const qint64 este = ahora.toSecsSinceEpoch();
+    if (este != segundo) {
+        segundo = este;
+        texto = ahora.toString(u"yyyy/MM/dd HH:mm:ss"_s);
+    }
+    return texto;
+}
+
 bool Omitida(const QString& tabla, const QStringList& lista)
 {
     for (const QString& entrada : lista)
@@ -78,7 +92,7 @@ void RegistrarActividad(const QString& sql, const QVariantList& valores)
     EjecutarConsulta(u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
                      "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
                      {actividad->Documento, actividad->Actividad,
-                      QDateTime::currentDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s),
+                      FechaAhora(),
                       modModulo::UsuarioActual->Usuario, actividad->Observaciones,
                       actividad->Relacion_documento});
 }

@@ -67,24 +67,25 @@ QString TextoConValores(const QString& sql, const QVariantList& valores)
         return sql;
     QString texto;
     texto.reserve(sql.size() + valores.size() * 8);
+    const QStringView todo(sql);
     QChar comilla;      // inside a quoted text or identifier: the quote that ends it
     qsizetype siguiente = 0;
+    qsizetype desde = 0;    // start of the run not copied yet
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!comilla.isNull()) {
-            texto += c;
-            if (c == u'\\' && comilla != u'`' && i + 1 < sql.size())
-                texto += sql[++i];
+            if (c == u'\\' && comilla != u'`')
+                ++i;
             else if (c == comilla)
                 comilla = QChar();
         } else if (c == u'\'' || c == u'"' || c == u'`') {
             comilla = c;
-            texto += c;
         } else if (c == u'?' && siguiente < valores.size()) {
+            texto += todo.mid(desde, i - desde);
             texto += Literal(valores[siguiente++]);
-        } else {
-            texto += c;
+            desde = i + 1;
         }
     }
+    texto += todo.mid(desde);
     return texto;
 }
