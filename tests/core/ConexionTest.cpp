@@ -208,6 +208,39 @@ TEST_F(ConexionTest, UnaSentenciaPreparadaSeRepite)
     EXPECT_TRUE(insertar->UltimoError().EsLlaveDuplicada());
 }
 
+TEST_F(ConexionTest, LaMismaSentenciaAceptaValoresDeOtroLargoTipoONulo)
+{
+    // The same text runs from the connection's kept statement each time.
+    const QString sql = u"INSERT INTO t (id, texto, nota, importe) VALUES (?, ?, ?, ?)"_s;
+    const QString largo = QString(3000, u'é');
+    const struct
+    {
+        int id;
+        QVariant texto;
+        QVariant nota;
+        QVariant importe;
+    } filas[] = {
+        {1, u"a"_s, QVariant(), 1},
+        {2, QVariant(), largo, u"2.5"_s},
+        {3, u"Ñandú con un texto más largo que el primero"_s, u""_s, QVariant()},
+        {4, u""_s, u"b"_s, 7.25},
+        {5, 42, QByteArray("bytes"), QVariant::fromValue(Decimal{u"-3.125"_s})},
+    };
+    for (const auto& f : filas)
+        ASSERT_TRUE(conexion.Ejecutar(sql, {f.id, f.texto, f.nota, f.importe}))
+            << f.id << " " << conexion.UltimoError().Mensaje.toStdString();
+    for (const auto& f : filas) {
+        SCOPED_TRACE(f.id);
+        EXPECT_EQ(Leer(u"texto"_s, f.id).isNull(), f.texto.isNull());
+        EXPECT_EQ(Leer(u"texto"_s, f.id).toString(), f.texto.toString());
+        EXPECT_EQ(Leer(u"nota"_s, f.id).isNull(), f.nota.isNull());
+        EXPECT_EQ(Leer(u"nota"_s, f.id).toString(), f.nota.toString());
+        EXPECT_EQ(Leer(u"importe"_s, f.id).isNull(), f.importe.isNull());
+    }
+    EXPECT_EQ(Leer(u"importe"_s, 5).toString(), u"-3.125000"_s);
+    EXPECT_EQ(Leer(u"importe"_s, 4).toString(), u"7.250000"_s);
+}
+
 TEST_F(ConexionTest, LaSesionUsaElModoNoEstricto)
 {
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.sql_mode"_s).toString(),
