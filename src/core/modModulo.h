@@ -12,7 +12,7 @@
 #include "estacion/RegistroConexion.h"
 #include "estacion/ValoresEstacion.h"
 
-/// The program's shared state, in one place. Only what the specification names as shared
+/// The program's shared state, in one place. Only what the program shares between windows
 /// lives here; everything else is passed to the classes that need it.
 namespace modModulo {
 

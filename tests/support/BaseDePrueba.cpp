@@ -156,6 +156,16 @@ BaseDePrueba::BaseDePrueba(int version)
             ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje.toStdString();
         } else if (ActualizarBase(conexion, CadenaPara(plantilla), version)) {
             conexion.Ejecutar(u"CREATE TABLE `%1` (a int)"_s.arg(marcaPlantilla));
+            // Templates of this version made from older statements are of no further use.
+            auto viejas = administracion.Consultar(
+                u"SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE ? "
+                "AND SCHEMA_NAME<>?"_s,
+                {u"plantilla\\_%1\\_%"_s.arg(version), plantilla});
+            QStringList nombres;
+            while (viejas && viejas->Siguiente())
+                nombres.append(viejas->Valor(0).toString());
+            for (const QString& vieja : nombres)
+                administracion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(vieja));
         }
     }
     administracion.ValorEscalar(u"SELECT RELEASE_LOCK(?)"_s, {plantilla});
