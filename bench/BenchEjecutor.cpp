@@ -56,6 +56,22 @@ void BM_ActualizarOdbc(benchmark::State& estado)
     }
 }
 
+// The audit row alone, through the bare layer: what an audited statement cannot go below.
+void BM_InsertarAuditoriaOdbc(benchmark::State& estado)
+{
+    Preparar();
+    Conexion c;
+    c.Abrir(bench::Cadena(base));
+    for (auto _ : estado)
+        for (int i = 1; i <= actualizaciones; ++i)
+            if (!c.Ejecutar(u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
+                            "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                            {u"cliente"_s, u"Modificar"_s, u"2026/12/15 10:00:00"_s, u"bench"_s,
+                             u"ACTUALIZAR cliente SET valor=1 WHERE id=%1"_s.arg(i),
+                             u"id=%1"_s.arg(i)}))
+                estado.SkipWithError("insert failed");
+}
+
 void Ejecutor(benchmark::State& estado, const QString& tabla)
 {
     Preparar();
@@ -85,6 +101,7 @@ void BM_ActualizarEjecutorConAuditoria(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_InsertarAuditoriaOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -37,7 +38,15 @@ void Cociente(const char* titulo, const char* nuestro, const char* otro)
 int main(int argc, char** argv)
 {
     QCoreApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the benchmarks take turns, so a slow moment of the machine or the
+    // server does not fall on one side of a ratio.
+    std::vector<char*> argumentos(argv, argv + argc);
+    char intercalar[] = "--benchmark_enable_random_interleaving=true";
+    argumentos.insert(argumentos.begin() + 1, intercalar);
+    int cuantos = int(argumentos.size());
+    benchmark::Initialize(&cuantos, argumentos.data());
+    argc = cuantos;
+    argv = argumentos.data();
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_korvatel SERVER_FOLDER [benchmark flags]\n");
         return 2;
@@ -53,6 +62,12 @@ int main(int argc, char** argv)
              "BM_ActualizarOdbc");
     Cociente("EjecutarConsulta / bare, with audit row", "BM_ActualizarEjecutorConAuditoria",
              "BM_ActualizarOdbc");
+    auto& t = bench::Tiempos();
+    if (t.count("BM_InsertarAuditoriaOdbc") && t.count("BM_ActualizarOdbc"))
+        std::printf("floor of the audited ratio (bare UPDATE + bare audit INSERT) / bare UPDATE: "
+                    "%.2f\n",
+                    (t["BM_ActualizarOdbc"] + t["BM_InsertarAuditoriaOdbc"])
+                        / t["BM_ActualizarOdbc"]);
 
     Conexion c;
     if (c.Abrir(bench::Cadena(QString()))) {

@@ -86,6 +86,10 @@ void RegistrarActividad(const QString& sql, const QVariantList& valores)
 {
     if (!modModulo::UsuarioActual)
         return;
+    // Most statements are neither: spare them writing their values into the text.
+    if (!sql.contains(u"DELETE"_s, Qt::CaseSensitive)
+        && !sql.contains(u"UPDATE"_s, Qt::CaseSensitive))
+        return;
     const std::optional<Actividad> actividad = ActividadDe(sql, TextoConValores(sql, valores));
     if (!actividad)
         return;
