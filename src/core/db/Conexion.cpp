@@ -121,6 +121,17 @@ bool Conexion::Ejecutar(const QString& sql, const QVariantList& valores)
 {
     m_filasAfectadas = 0;
     std::unique_ptr<Sentencia> propia;
+    Sentencia* sentencia = Correr(sql, valores, propia);
+    if (!sentencia)
+        return false;
+    m_filasAfectadas = sentencia->FilasAfectadas();
+    sentencia->CerrarCursor();
+    return true;
+}
+
+Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
+                            std::unique_ptr<Sentencia>& propia)
+{
     Sentencia* sentencia = nullptr;
     bool bien = false;
     if (valores.isEmpty()) {
@@ -131,16 +142,14 @@ bool Conexion::Ejecutar(const QString& sql, const QVariantList& valores)
         sentencia = SentenciaGuardada(sql);
         bien = sentencia && sentencia->Ejecutar(valores);
     }
-    if (!sentencia)
-        return false;
     if (!bien) {
-        m_error = sentencia->UltimoError();
-        return false;
+        // A statement that could not even be made left its error here already.
+        if (sentencia && sentencia->Valida())
+            m_error = sentencia->UltimoError();
+        return nullptr;
     }
-    m_filasAfectadas = sentencia->FilasAfectadas();
-    sentencia->CerrarCursor();
     m_error.Limpiar();
-    return true;
+    return sentencia;
 }
 
 Sentencia* Conexion::SentenciaGuardada(const QString& sql)

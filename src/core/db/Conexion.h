@@ -58,15 +58,18 @@ public:
 
     const ErrorBd& UltimoError() const { return m_error; }
 
-    /// A prepared statement for `sql` kept by the connection for its next runs, for work that
-    /// reads all its results before it returns; nullptr on failure.
-    Sentencia* SentenciaGuardada(const QString& sql);
+    /// Runs `sql` and gives the statement that ran it, for work that reads all its results
+    /// before the next call: without values one of its own, kept in `propia`; with values the
+    /// prepared one the connection keeps for that text. nullptr on failure (`UltimoError`).
+    Sentencia* Correr(const QString& sql, const QVariantList& valores,
+                      std::unique_ptr<Sentencia>& propia);
 
     /// For Sentencia: the raw ODBC handle and the place to leave an error.
     void* Manejador() const { return m_dbc; }
     void RegistrarError(const ErrorBd& error) { m_error = error; }
 
 private:
+    Sentencia* SentenciaGuardada(const QString& sql);
     bool FinalizarTransaccion(bool confirmar);
     bool Autocommit(bool activo);
 

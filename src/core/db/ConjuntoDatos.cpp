@@ -6,21 +6,11 @@ bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariant
 {
     Cerrar();
     m_error.Limpiar();
+    // Every row is read before this returns, so the connection's kept statement serves.
     std::unique_ptr<Sentencia> propia;
-    Sentencia* sentencia = nullptr;
-    bool bien = false;
-    if (valores.isEmpty()) {
-        propia = std::make_unique<Sentencia>(conexion);
-        sentencia = propia.get();
-        bien = sentencia->Valida() && sentencia->EjecutarDirecto(sql);
-    } else {
-        // Every row is read before this returns, so the connection's kept statement serves.
-        sentencia = conexion.SentenciaGuardada(sql);
-        bien = sentencia && sentencia->Ejecutar(valores);
-    }
-    if (!bien) {
-        m_error = sentencia && sentencia->Valida() ? sentencia->UltimoError()
-                                                   : conexion.UltimoError();
+    Sentencia* sentencia = conexion.Correr(sql, valores, propia);
+    if (!sentencia) {
+        m_error = conexion.UltimoError();
         return false;
     }
     m_filasAfectadas = sentencia->FilasAfectadas();
