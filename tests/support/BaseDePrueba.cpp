@@ -68,6 +68,15 @@ QString NombrePlantilla(int version)
     return u"plantilla_%1_%2"_s.arg(version).arg(QString::fromLatin1(hash.result().toHex().left(12)));
 }
 
+bool CargarBaseEn(Conexion& conexion)
+{
+    ErrorBd error;
+    if (EjecutarScript(conexion, ArchivoBase(), &error))
+        return true;
+    ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje.toStdString();
+    return false;
+}
+
 int VersionDe(Conexion& conexion)
 {
     return conexion.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='Actualizacion'"_s).toInt();
@@ -151,10 +160,7 @@ BaseDePrueba::BaseDePrueba(int version)
         administracion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(plantilla));
         Conexion conexion;
         conexion.Abrir(CadenaPara(plantilla));
-        ErrorBd error;
-        if (!EjecutarScript(conexion, ArchivoBase(), &error)) {
-            ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje.toStdString();
-        } else if (ActualizarBase(conexion, CadenaPara(plantilla), version)) {
+        if (CargarBaseEn(conexion) && ActualizarBase(conexion, CadenaPara(plantilla), version)) {
             conexion.Ejecutar(u"CREATE TABLE `%1` (a int)"_s.arg(marcaPlantilla));
             // Templates of this version made from older statements are of no further use.
             auto viejas = administracion.Consultar(
@@ -196,11 +202,7 @@ bool BaseDePrueba::CopiarDe(const QString& plantilla)
 
 bool BaseDePrueba::CargarBase()
 {
-    ErrorBd error;
-    if (EjecutarScript(m_conexion, ArchivoBase(), &error))
-        return true;
-    ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje.toStdString();
-    return false;
+    return CargarBaseEn(m_conexion);
 }
 
 int BaseDePrueba::Version()
