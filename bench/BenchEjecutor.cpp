@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "Comun.h"
-#include "db/Conexion.h"
-#include "ejecutor/EjecutarConsulta.h"
-#include "modModulo.h"
+#include "bench/Comun.h"
+#include "core/db/Conexion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "Comun.h"
-#include "db/Conexion.h"
-#include "db/Sentencia.h"
-#include "db/Transaccion.h"
+#include "bench/Comun.h"
+#include "core/db/Conexion.h"
+#include "core/db/Sentencia.h"
+#include "core/db/Transaccion.h"
 
 using namespace Qt::StringLiterals;
 

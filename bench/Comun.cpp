@@ -1,11 +1,11 @@
-#include "Comun.h"
+#include "bench/Comun.h"
 
 #include <cstdio>
 
 #include <QFile>
 #include <QProcess>
 
-#include "db/Conexion.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,8 +7,9 @@
 
 #include <QCoreApplication>
 
-#include "Comun.h"
-#include "db/Conexion.h"
+#include "bench/Comun.h"
+#include "core/DialogosConsola.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,8 @@ void Cociente(const char* titulo, const char* nuestro, const char* otro)
 int main(int argc, char** argv)
 {
     QCoreApplication aplicacion(argc, argv);
+    DialogosConsola dialogos;
+    Dialogos::Instalar(&dialogos);
     // Repetitions of the benchmarks take turns, so a slow moment of the machine or the
     // server does not fall on one side of a ratio.
     std::vector<char*> argumentos(argv, argv + argc);

@@ -1,4 +1,4 @@
-#include "VentanaConexion.h"
+#include "app/VentanaConexion.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

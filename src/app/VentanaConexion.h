@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "estacion/RegistroConexion.h"
+#include "core/RegistroConexion.h"
 
 /// Until the real start-up exists: a plain window saying which company the station is
 /// connected to.

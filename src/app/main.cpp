@@ -1,14 +1,14 @@
 #include <QApplication>
 
-#include "CargarDatos.h"
-#include "CarpetaPrograma.h"
-#include "Dialogos.h"
-#include "VentanaConexion.h"
-#include "actualizacion/clsActualizarVersionBD.h"
-#include "estacion/ArchivoConexiones.h"
-#include "estacion/ArchivoEstacion.h"
-#include "estacion/clsConexion.h"
-#include "modModulo.h"
+#include "core/CargarDatos.h"
+#include "core/CarpetaPrograma.h"
+#include "core/DialogosQt.h"
+#include "app/VentanaConexion.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/estacion/ArchivoConexiones.h"
+#include "core/estacion/ArchivoEstacion.h"
+#include "core/estacion/clsConexion.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +16,8 @@ int main(int argc, char** argv)
 {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
+    DialogosQt dialogos;
+    Dialogos::Instalar(&dialogos);
 
     modModulo::RutaArchivoEstacion = RutaPrograma(u"beep.dat"_s);
     modModulo::RutaArchivoConexiones = RutaPrograma(u"beep2.dat"_s);

@@ -1,8 +1,8 @@
-#include "CargarDatos.h"
+#include "core/CargarDatos.h"
 
 #include <cmath>
 
-#include "modModulo.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "CarpetaPrograma.h"
+#include "core/CarpetaPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>

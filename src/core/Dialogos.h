@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 /// Buttons of a message box, as the message boxes of the program offer them.
@@ -35,34 +37,72 @@ enum class Respuesta
     Ignorar,
 };
 
+/// The first button of `botones`: the default button when a box names none.
+Respuesta PrimerBoton(Botones botones);
+
+/// The answer of a box closed with Escape or its close button.
+Respuesta RespuestaAlCerrar(Botones botones);
+
+/// A printer chosen in the printer dialog and the copies asked for.
+struct ImpresoraElegida
+{
+    QString impresora;
+    int copias = 1;
+
+    bool operator==(const ImpresoraElegida&) const = default;
+};
+
 /// The title that message boxes take when a Part names none: the application's title.
 inline const QString TituloAplicacion = QStringLiteral("Korvatel");
 
-/// Every message, question and input box of the program goes through the one installed
-/// `Dialogos`. The program installs the Qt one; tests install a scripted one that answers
-/// in order and records what was shown.
+/// Every message, question, input box and common dialog of the program goes through the one
+/// installed `Dialogos`. main() installs the Qt one; tests install a scripted one that
+/// answers in order and records what was shown. Every dialog but `Mensaje` gives an empty
+/// optional when the user cancels it.
 class Dialogos
 {
 public:
     virtual ~Dialogos() = default;
 
-    /// Shows `texto` with `titulo`, `botones` and `icono`; gives the button chosen.
+    /// Shows `texto` with `titulo`, `botones` and `icono`, `porDefecto` being the button
+    /// Enter presses (nothing: the first one); gives the button chosen.
     virtual Respuesta Mensaje(const QString& texto, Botones botones, Icono icono,
-                              const QString& titulo) = 0;
+                              const QString& titulo, std::optional<Respuesta> porDefecto) = 0;
 
-    /// Asks for a text; empty optional when cancelled.
+    /// Asks for a text.
     virtual std::optional<QString> Entrada(const QString& texto, const QString& titulo,
                                            const QString& porDefecto) = 0;
 
-    /// The installed implementation. Without one installed, the Qt one.
+    /// An existing file to open. `filtros` in Qt's form: "Imágenes (*.jpg *.bmp);;Todos (*)".
+    virtual std::optional<QString> AbrirArchivo(const QString& titulo, const QString& filtros,
+                                                const QString& carpetaInicial) = 0;
+
+    /// A file to write, starting at `rutaInicial` (a folder, or a folder and a name).
+    virtual std::optional<QString> GuardarArchivo(const QString& titulo, const QString& filtros,
+                                                  const QString& rutaInicial) = 0;
+
+    /// An existing folder.
+    virtual std::optional<QString> ElegirCarpeta(const QString& titulo,
+                                                 const QString& carpetaInicial) = 0;
+
+    /// A printer and a number of copies, starting from `inicial`.
+    virtual std::optional<ImpresoraElegida> ElegirImpresora(const QString& titulo,
+                                                            const ImpresoraElegida& inicial) = 0;
+
+    virtual std::optional<QFont> ElegirFuente(const QString& titulo, const QFont& inicial) = 0;
+
+    virtual std::optional<QColor> ElegirColor(const QString& titulo, const QColor& inicial) = 0;
+
+    /// The installed implementation. Having none installed is a fault of the program's main.
     static Dialogos& Actual();
 
-    /// Installs `dialogos` (not owned); nullptr returns to the Qt one.
+    /// Installs `dialogos` (not owned); nullptr uninstalls.
     static void Instalar(Dialogos* dialogos);
-    /// What `Instalar` last installed (nullptr: the Qt one).
+    /// What `Instalar` last installed.
     static Dialogos* Instalado();
 };
 
 /// Shorthand for `Dialogos::Actual().Mensaje(...)`, with the defaults of a plain message box.
 Respuesta MsgBox(const QString& texto, Botones botones = Botones::Aceptar,
-                 Icono icono = Icono::Ninguno, const QString& titulo = TituloAplicacion);
+                 Icono icono = Icono::Ninguno, const QString& titulo = TituloAplicacion,
+                 std::optional<Respuesta> porDefecto = std::nullopt);

@@ -1,8 +1,13 @@
-#include "DialogosQt.h"
+#include "core/DialogosQt.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -18,6 +23,20 @@ QMessageBox::StandardButtons BotonesQt(Botones botones)
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton BotonQt(Respuesta respuesta)
+{
+    switch (respuesta) {
+    case Respuesta::Aceptar: return QMessageBox::Ok;
+    case Respuesta::Cancelar: return QMessageBox::Cancel;
+    case Respuesta::Si: return QMessageBox::Yes;
+    case Respuesta::No: return QMessageBox::No;
+    case Respuesta::Reintentar: return QMessageBox::Retry;
+    case Respuesta::Abortar: return QMessageBox::Abort;
+    case Respuesta::Ignorar: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
 }
 
 QMessageBox::Icon IconoQt(Icono icono)
@@ -42,21 +61,25 @@ Respuesta RespuestaDe(int boton, Botones botones)
     case QMessageBox::Abort: return Respuesta::Abortar;
     case QMessageBox::Ignore: return Respuesta::Ignorar;
     case QMessageBox::Cancel: return Respuesta::Cancelar;
-    default:
-        // Closed with Escape or the window's close button.
-        return botones == Botones::Aceptar ? Respuesta::Aceptar
-             : botones == Botones::SiNo    ? Respuesta::No
-                                           : Respuesta::Cancelar;
+    default: return RespuestaAlCerrar(botones);
     }
+}
+
+std::optional<QString> SiNoVacio(const QString& valor)
+{
+    if (valor.isEmpty())
+        return std::nullopt;
+    return valor;
 }
 
 } // namespace
 
 Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, Icono icono,
-                              const QString& titulo)
+                              const QString& titulo, std::optional<Respuesta> porDefecto)
 {
     QMessageBox caja(IconoQt(icono), titulo, texto, BotonesQt(botones),
                      QApplication::activeWindow());
+    caja.setDefaultButton(BotonQt(porDefecto.value_or(PrimerBoton(botones))));
     return RespuestaDe(caja.exec(), botones);
 }
 
@@ -69,4 +92,57 @@ std::optional<QString> DialogosQt::Entrada(const QString& texto, const QString& 
     if (!aceptado)
         return std::nullopt;
     return valor;
+}
+
+std::optional<QString> DialogosQt::AbrirArchivo(const QString& titulo, const QString& filtros,
+                                                const QString& carpetaInicial)
+{
+    return SiNoVacio(QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
+                                                  carpetaInicial, filtros));
+}
+
+std::optional<QString> DialogosQt::GuardarArchivo(const QString& titulo, const QString& filtros,
+                                                  const QString& rutaInicial)
+{
+    return SiNoVacio(QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
+                                                  rutaInicial, filtros));
+}
+
+std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo,
+                                                 const QString& carpetaInicial)
+{
+    return SiNoVacio(QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo,
+                                                       carpetaInicial));
+}
+
+std::optional<ImpresoraElegida> DialogosQt::ElegirImpresora(const QString& titulo,
+                                                            const ImpresoraElegida& inicial)
+{
+    QPrinter impresora;
+    if (!inicial.impresora.isEmpty())
+        impresora.setPrinterName(inicial.impresora);
+    impresora.setCopyCount(qMax(1, inicial.copias));
+    QPrintDialog dialogo(&impresora, QApplication::activeWindow());
+    dialogo.setWindowTitle(titulo);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ImpresoraElegida{impresora.printerName(), impresora.copyCount()};
+}
+
+std::optional<QFont> DialogosQt::ElegirFuente(const QString& titulo, const QFont& inicial)
+{
+    bool aceptado = false;
+    const QFont fuente =
+        QFontDialog::getFont(&aceptado, inicial, QApplication::activeWindow(), titulo);
+    if (!aceptado)
+        return std::nullopt;
+    return fuente;
+}
+
+std::optional<QColor> DialogosQt::ElegirColor(const QString& titulo, const QColor& inicial)
+{
+    const QColor color = QColorDialog::getColor(inicial, QApplication::activeWindow(), titulo);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
 }

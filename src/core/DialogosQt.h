@@ -1,13 +1,23 @@
 #pragma once
 
-#include "Dialogos.h"
+#include "core/Dialogos.h"
 
-/// Shows real Qt dialogs, parented to the active window.
+/// Shows real Qt dialogs, parented to the active window. The program's main() installs it.
 class DialogosQt : public Dialogos
 {
 public:
-    Respuesta Mensaje(const QString& texto, Botones botones, Icono icono,
-                      const QString& titulo) override;
+    Respuesta Mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo,
+                      std::optional<Respuesta> porDefecto) override;
     std::optional<QString> Entrada(const QString& texto, const QString& titulo,
                                    const QString& porDefecto) override;
+    std::optional<QString> AbrirArchivo(const QString& titulo, const QString& filtros,
+                                        const QString& carpetaInicial) override;
+    std::optional<QString> GuardarArchivo(const QString& titulo, const QString& filtros,
+                                          const QString& rutaInicial) override;
+    std::optional<QString> ElegirCarpeta(const QString& titulo,
+                                         const QString& carpetaInicial) override;
+    std::optional<ImpresoraElegida> ElegirImpresora(const QString& titulo,
+                                                    const ImpresoraElegida& inicial) override;
+    std::optional<QFont> ElegirFuente(const QString& titulo, const QFont& inicial) override;
+    std::optional<QColor> ElegirColor(const QString& titulo, const QColor& inicial) override;
 };

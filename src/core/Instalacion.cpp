@@ -1,11 +1,11 @@
-#include "Instalacion.h"
+#include "core/Instalacion.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 
-#include "CarpetaPrograma.h"
-#include "estacion/Windows1252.h"
+#include "core/CarpetaPrograma.h"
+#include "core/Windows1252.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "Registro.h"
+#include "core/Registro.h"
 
 #include <QDir>
 #include <QSettings>

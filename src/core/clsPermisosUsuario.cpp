@@ -1,4 +1,4 @@
-#include "clsPermisosUsuario.h"
+#include "core/clsPermisosUsuario.h"
 
 using namespace Qt::StringLiterals;
 

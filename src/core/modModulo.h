@@ -6,11 +6,11 @@
 #include <QList>
 #include <QString>
 
-#include "clsPermisosUsuario.h"
-#include "db/ConjuntoDatos.h"
-#include "db/Conexion.h"
-#include "estacion/RegistroConexion.h"
-#include "estacion/ValoresEstacion.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/db/Conexion.h"
+#include "core/RegistroConexion.h"
+#include "core/ValoresEstacion.h"
 
 /// The program's shared state, in one place. Only what the program shares between windows
 /// lives here; everything else is passed to the classes that need it.
@@ -63,5 +63,9 @@ inline QString P3;
 inline QString P4;
 inline QString P5;
 inline quint8 MostrarSolo1Precio = 0;
+
+/// Every value above back to its start-up value, the connection closed. Tests call it
+/// before each test; new shared state must be reset here too.
+void Reiniciar();
 
 } // namespace modModulo

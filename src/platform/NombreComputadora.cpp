@@ -1,4 +1,4 @@
-#include "NombreComputadora.h"
+#include "platform/NombreComputadora.h"
 
 #include <QSysInfo>
 

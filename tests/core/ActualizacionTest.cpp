@@ -3,12 +3,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "actualizacion/clsActualizarVersionBD.h"
-#include "db/ScriptSql.h"
-#include "db/Sentencia.h"
-#include "modModulo.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/db/ScriptSql.h"
+#include "core/db/Sentencia.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

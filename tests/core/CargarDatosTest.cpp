@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BaseDePrueba.h"
-#include "CargarDatos.h"
-#include "modModulo.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+#include "core/CargarDatos.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,14 +17,8 @@ protected:
         ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(
             u"CREATE TABLE dato (Dato varchar(50) NOT NULL PRIMARY KEY, Valor text, "
             "Descripcion text) DEFAULT CHARSET=utf8"_s));
-        modModulo::Conexion = bd.NuevaConexion();
-        modModulo::DecMoneda = 0;
-        modModulo::DecCant = 0;
-        modModulo::DecPorc = 0;
-        modModulo::P3.clear();
+        sesion = std::make_unique<SesionDePrueba>(bd);
     }
-
-    void TearDown() override { modModulo::Conexion.reset(); }
 
     void Poner(const QString& clave, const QVariant& valor)
     {
@@ -32,6 +27,7 @@ protected:
     }
 
     BaseDePrueba bd;
+    std::unique_ptr<SesionDePrueba> sesion;
 };
 
 TEST(NumeroDeDatoTest, ConvierteRedondeaYRechaza)

@@ -4,14 +4,14 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
-#include "BaseDePrueba.h"
-#include "db/Conexion.h"
-#include "db/Decimal.h"
-#include "db/Sentencia.h"
-#include "db/Transaccion.h"
-#include "estacion/CadenaConexion.h"
-#include "estacion/Encriptar.h"
-#include "estacion/Windows1252.h"
+#include "support/BaseDePrueba.h"
+#include "core/db/Conexion.h"
+#include "core/db/Decimal.h"
+#include "core/db/Sentencia.h"
+#include "core/db/Transaccion.h"
+#include "core/estacion/CadenaConexion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/Windows1252.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "db/Secreto.h"
-#include "db/Sentencia.h"
-#include "ejecutor/EjecutarConsulta.h"
-#include "ejecutor/PoliticaReintentos.h"
-#include "modModulo.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+#include "core/db/Secreto.h"
+#include "core/db/Sentencia.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/ejecutor/PoliticaReintentos.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,24 +37,14 @@ protected:
                  u"INSERT INTO dato VALUES ('x', '1', '')"_s,
              })
             ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje.toStdString();
-        modModulo::Conexion = bd.NuevaConexion();
-        modModulo::CadenaConexion = bd.Cadena();
-        modModulo::RsConsulta.Cerrar();
-        modModulo::EstadoDialogo = 0;
-        IniciarSesion();
+        sesion = std::make_unique<SesionDePrueba>(bd, Cajero());
     }
 
-    void TearDown() override
+    static clsPermisosUsuario Cajero()
     {
-        modModulo::RsConsulta.Cerrar();
-        modModulo::Conexion.reset();
-        modModulo::UsuarioActual.reset();
-    }
-
-    static void IniciarSesion()
-    {
-        modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
-        modModulo::UsuarioActual->Usuario = u"cajero1"_s;
+        clsPermisosUsuario cajero;
+        cajero.Usuario = u"cajero1"_s;
+        return cajero;
     }
 
     // Attempts the server received on the shared connection since the last call: executions
@@ -83,6 +74,7 @@ protected:
     }
 
     BaseDePrueba bd;
+    std::unique_ptr<SesionDePrueba> sesion;
     int m_preguntas = 0;
     int m_preparadas = 0;
 };

@@ -4,15 +4,15 @@
 
 #include <QTemporaryDir>
 
-#include "DialogosGuionados.h"
-#include "EjemploConexion.h"
-#include "Instalacion.h"
-#include "Registro.h"
-#include "estacion/CadenaConexion.h"
-#include "estacion/Encriptar.h"
-#include "estacion/Windows1252.h"
-#include "estacion/clsConexion.h"
-#include "modModulo.h"
+#include "support/DialogosGuionados.h"
+#include "support/EjemploConexion.h"
+#include "core/Instalacion.h"
+#include "core/Registro.h"
+#include "core/estacion/CadenaConexion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/Windows1252.h"
+#include "core/estacion/clsConexion.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -226,7 +226,7 @@ TEST_F(EstacionCadenaTest, UnIndiceSinRegistroAvisaYDaVacio)
     PonerConexiones({EjemploConexion(), EjemploConexion(), sobrante}, 2);
     for (const qint16 indice : {qint16(0), qint16(-1), qint16(3), qint16(300)}) {
         SCOPED_TRACE(indice);
-        DialogosGuionados dialogos;
+        DialogosGuionados dialogos{Respuesta::Aceptar};
         EXPECT_TRUE(clsConexion().LeerConexion(indice).isEmpty());
         ASSERT_EQ(dialogos.Vistos().size(), 1u);
         const DialogosGuionados::Visto& visto = dialogos.Vistos()[0];
@@ -235,7 +235,7 @@ TEST_F(EstacionCadenaTest, UnIndiceSinRegistroAvisaYDaVacio)
         EXPECT_EQ(visto.titulo, u"Korvatel"_s);
         EXPECT_EQ(visto.icono, Icono::Ninguno);
         EXPECT_EQ(visto.botones, Botones::Aceptar);
-        EXPECT_FALSE(visto.entrada);
+        EXPECT_EQ(visto.tipo, DialogosGuionados::Tipo::Mensaje);
     }
     DialogosGuionados dialogos;
     EXPECT_EQ(clsConexion().LeerConexion(2), cadenaEjemplo);
@@ -250,7 +250,7 @@ TEST_F(EstacionCadenaTest, SinClaveDeInstalacionUnaContrasenaNoSePuedeLeer)
     EXPECT_TRUE(clsConexion().LeerConexion(1).contains(u";pwd=secreto;"_s));
 
     ASSERT_TRUE(Instalacion().GuardarClaveContrasenas(QByteArray()));
-    DialogosGuionados dialogos;
+    DialogosGuionados dialogos{Respuesta::Aceptar};
     EXPECT_TRUE(clsConexion().LeerConexion(1).isEmpty());
     EXPECT_EQ(dialogos.Vistos().size(), 1u);
     EXPECT_EQ(clsConexion().LeerConexion(2), cadenaEjemplo);

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "EjemploConexion.h"
+#include "support/EjemploConexion.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "estacion/ArchivoConexiones.h"
-#include "estacion/ArchivoEstacion.h"
-#include "estacion/LectorLinea.h"
-#include "modModulo.h"
+#include "core/estacion/ArchivoConexiones.h"
+#include "core/estacion/ArchivoEstacion.h"
+#include "core/estacion/LectorLinea.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "numeros/CampoOperacion.h"
-#include "numeros/EvaluarOperacion.h"
+#include "core/numeros/CampoOperacion.h"
+#include "core/numeros/EvaluarOperacion.h"
 
 using namespace Qt::StringLiterals;
 

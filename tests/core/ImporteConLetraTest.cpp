@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "numeros/ImporteConLetra.h"
+#include "core/numeros/ImporteConLetra.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "actualizacion/SentenciaPaso.h"
-#include "clsPermisosUsuario.h"
-#include "db/Sentencia.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/actualizacion/Paso44.h"
+#include "core/actualizacion/SentenciaPaso.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Ayudas.h"
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "db/Sentencia.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/actualizacion/Pasos45a74.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

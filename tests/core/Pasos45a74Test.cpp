@@ -6,9 +6,9 @@
 
 #include <QElapsedTimer>
 
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "db/Sentencia.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,12 +5,12 @@
 
 #include <QTemporaryDir>
 
-#include "Ayudas.h"
-#include "BaseDePrueba.h"
-#include "DialogosGuionados.h"
-#include "Instalacion.h"
-#include "actualizacion/clsActualizarVersionBD.h"
-#include "db/Sentencia.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/Instalacion.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

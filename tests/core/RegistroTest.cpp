@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "CarpetaPrograma.h"
-#include "Instalacion.h"
-#include "Registro.h"
+#include "core/CarpetaPrograma.h"
+#include "core/Instalacion.h"
+#include "core/Registro.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "db/Conexion.h"
+#include "core/db/Conexion.h"
 
 /// Runs each statement of a fixture; the first that fails stops the test with its error.
 inline void Sembrar(Conexion& conexion, const QStringList& sentencias)

@@ -1,4 +1,4 @@
-#include "BaseDePrueba.h"
+#include "support/BaseDePrueba.h"
 
 #include <atomic>
 
@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "actualizacion/clsActualizarVersionBD.h"
-#include "db/ScriptSql.h"
-#include "db/Sentencia.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/db/ScriptSql.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "actualizacion/SentenciaPaso.h"
-#include "db/Conexion.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/Conexion.h"
 
 /// Runs the upgrade steps on the database of `conexion` (reached again through `cadena`)
 /// up to `version`, with the restarts left out.

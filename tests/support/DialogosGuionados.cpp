@@ -1,21 +1,22 @@
-#include "DialogosGuionados.h"
+#include "support/DialogosGuionados.h"
 
-namespace {
+#include <gtest/gtest.h>
 
-Respuesta PrimerBoton(Botones botones)
+const char* NombreTipo(DialogosGuionados::Tipo tipo)
 {
-    switch (botones) {
-    case Botones::Aceptar:
-    case Botones::AceptarCancelar: return Respuesta::Aceptar;
-    case Botones::SiNo:
-    case Botones::SiNoCancelar: return Respuesta::Si;
-    case Botones::ReintentarCancelar: return Respuesta::Reintentar;
-    case Botones::AbortarReintentarIgnorar: return Respuesta::Abortar;
+    using Tipo = DialogosGuionados::Tipo;
+    switch (tipo) {
+    case Tipo::Mensaje: return "message box";
+    case Tipo::Entrada: return "input box";
+    case Tipo::AbrirArchivo: return "open-file dialog";
+    case Tipo::GuardarArchivo: return "save-file dialog";
+    case Tipo::Carpeta: return "folder dialog";
+    case Tipo::Impresora: return "printer dialog";
+    case Tipo::Fuente: return "font dialog";
+    case Tipo::Color: return "colour dialog";
     }
-    return Respuesta::Aceptar;
+    return "dialog";
 }
-
-} // namespace
 
 DialogosGuionados::DialogosGuionados(std::initializer_list<Respuesta> respuestas)
     : m_respuestas(respuestas)
@@ -29,24 +30,84 @@ DialogosGuionados::~DialogosGuionados()
     Dialogos::Instalar(m_anteriores);
 }
 
-Respuesta DialogosGuionados::Mensaje(const QString& texto, Botones botones, Icono icono,
-                                     const QString& titulo)
+template <typename T>
+T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion)
 {
-    m_vistos.push_back({titulo, texto, icono, botones, false});
-    if (m_respuestas.empty())
-        return PrimerBoton(botones);
-    const Respuesta respuesta = m_respuestas.front();
-    m_respuestas.pop_front();
+    m_vistos.push_back(visto);
+    if (cola.empty()) {
+        if (!m_permitirMas)
+            ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \""
+                          << visto.titulo.toStdString() << "\": " << visto.texto.toStdString();
+        return sinGuion;
+    }
+    T respuesta = std::move(cola.front());
+    cola.pop_front();
     return respuesta;
+}
+
+Respuesta DialogosGuionados::Mensaje(const QString& texto, Botones botones, Icono icono,
+                                     const QString& titulo, std::optional<Respuesta> porDefecto)
+{
+    const Respuesta defecto = porDefecto.value_or(PrimerBoton(botones));
+    return Siguiente(m_respuestas, {Tipo::Mensaje, titulo, texto, icono, botones, defecto},
+                     defecto);
 }
 
 std::optional<QString> DialogosGuionados::Entrada(const QString& texto, const QString& titulo,
                                                   const QString& porDefecto)
 {
-    m_vistos.push_back({titulo, texto, Icono::Ninguno, Botones::AceptarCancelar, true});
-    if (m_entradas.empty())
-        return porDefecto;
-    std::optional<QString> respuesta = std::move(m_entradas.front());
-    m_entradas.pop_front();
-    return respuesta;
+    Visto visto{Tipo::Entrada, titulo, texto};
+    visto.botones = Botones::AceptarCancelar;
+    visto.inicial = porDefecto;
+    return Siguiente(m_entradas, visto, std::optional<QString>());
+}
+
+std::optional<QString> DialogosGuionados::AbrirArchivo(const QString& titulo,
+                                                       const QString& filtros,
+                                                       const QString& carpetaInicial)
+{
+    Visto visto{Tipo::AbrirArchivo, titulo};
+    visto.filtros = filtros;
+    visto.inicial = carpetaInicial;
+    return Siguiente(m_archivos, visto, std::optional<QString>());
+}
+
+std::optional<QString> DialogosGuionados::GuardarArchivo(const QString& titulo,
+                                                         const QString& filtros,
+                                                         const QString& rutaInicial)
+{
+    Visto visto{Tipo::GuardarArchivo, titulo};
+    visto.filtros = filtros;
+    visto.inicial = rutaInicial;
+    return Siguiente(m_archivos, visto, std::optional<QString>());
+}
+
+std::optional<QString> DialogosGuionados::ElegirCarpeta(const QString& titulo,
+                                                        const QString& carpetaInicial)
+{
+    Visto visto{Tipo::Carpeta, titulo};
+    visto.inicial = carpetaInicial;
+    return Siguiente(m_archivos, visto, std::optional<QString>());
+}
+
+std::optional<ImpresoraElegida> DialogosGuionados::ElegirImpresora(
+    const QString& titulo, const ImpresoraElegida& inicial)
+{
+    Visto visto{Tipo::Impresora, titulo};
+    visto.inicial = inicial.impresora;
+    return Siguiente(m_impresoras, visto, std::optional<ImpresoraElegida>());
+}
+
+std::optional<QFont> DialogosGuionados::ElegirFuente(const QString& titulo, const QFont& inicial)
+{
+    Visto visto{Tipo::Fuente, titulo};
+    visto.inicial = inicial.family();
+    return Siguiente(m_fuentes, visto, std::optional<QFont>());
+}
+
+std::optional<QColor> DialogosGuionados::ElegirColor(const QString& titulo, const QColor& inicial)
+{
+    Visto visto{Tipo::Color, titulo};
+    visto.inicial = inicial.name();
+    return Siguiente(m_colores, visto, std::optional<QColor>());
 }

@@ -1,24 +1,42 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
-#include "Dialogos.h"
+#include "core/Dialogos.h"
 
-/// Scripted dialogs: answers in the order given and records every box shown. Installs
-/// itself for its lifetime. A box shown after the script ran out gets the first button's
-/// answer (Aceptar, Si, Reintentar or Abortar) and is recorded all the same. The dialogs
-/// installed before come back when it ends.
+/// Scripted dialogs: each kind of dialog answers from its own queue, in the order given, and
+/// every dialog shown is recorded. Installs itself for its lifetime; the dialogs installed
+/// before come back when it ends. A dialog whose queue is empty fails the test with its
+/// title and text, unless the test called `PermitirMas`: then a message box gets its default
+/// button and every other dialog is cancelled.
 class DialogosGuionados : public Dialogos
 {
 public:
+    enum class Tipo
+    {
+        Mensaje,
+        Entrada,
+        AbrirArchivo,
+        GuardarArchivo,
+        Carpeta,
+        Impresora,
+        Fuente,
+        Color,
+    };
+
     struct Visto
     {
+        Tipo tipo = Tipo::Mensaje;
         QString titulo;
-        QString texto;
+        QString texto;                  // a message or input box's text
         Icono icono = Icono::Ninguno;
         Botones botones = Botones::Aceptar;
-        bool entrada = false;       // an input box rather than a message box
+        Respuesta porDefecto = Respuesta::Aceptar;   // the button Enter would press
+        QString filtros;                // file dialogs
+        QString inicial;                // input box default, start folder or path
     };
 
     explicit DialogosGuionados(std::initializer_list<Respuesta> respuestas = {});
@@ -30,18 +48,52 @@ public:
     void Responder(Respuesta respuesta) { m_respuestas.push_back(respuesta); }
     /// The answer to the next input box (std::nullopt: cancelled).
     void ResponderEntrada(std::optional<QString> texto) { m_entradas.push_back(std::move(texto)); }
+    /// The answer to the next open, save or folder dialog.
+    void ResponderArchivo(std::optional<QString> ruta) { m_archivos.push_back(std::move(ruta)); }
+    void ResponderImpresora(std::optional<ImpresoraElegida> impresora)
+    {
+        m_impresoras.push_back(std::move(impresora));
+    }
+    void ResponderFuente(std::optional<QFont> fuente) { m_fuentes.push_back(std::move(fuente)); }
+    void ResponderColor(std::optional<QColor> color) { m_colores.push_back(std::move(color)); }
+
+    /// Dialogs beyond the script are allowed (and still recorded).
+    void PermitirMas() { m_permitirMas = true; }
 
     const std::vector<Visto>& Vistos() const { return m_vistos; }
     void Limpiar() { m_vistos.clear(); }
 
-    Respuesta Mensaje(const QString& texto, Botones botones, Icono icono,
-                      const QString& titulo) override;
+    Respuesta Mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo,
+                      std::optional<Respuesta> porDefecto) override;
     std::optional<QString> Entrada(const QString& texto, const QString& titulo,
                                    const QString& porDefecto) override;
+    std::optional<QString> AbrirArchivo(const QString& titulo, const QString& filtros,
+                                        const QString& carpetaInicial) override;
+    std::optional<QString> GuardarArchivo(const QString& titulo, const QString& filtros,
+                                          const QString& rutaInicial) override;
+    std::optional<QString> ElegirCarpeta(const QString& titulo,
+                                         const QString& carpetaInicial) override;
+    std::optional<ImpresoraElegida> ElegirImpresora(const QString& titulo,
+                                                    const ImpresoraElegida& inicial) override;
+    std::optional<QFont> ElegirFuente(const QString& titulo, const QFont& inicial) override;
+    std::optional<QColor> ElegirColor(const QString& titulo, const QColor& inicial) override;
 
 private:
+    /// Records `visto` and takes the next answer of `cola`; an empty queue is a failure of the
+    /// test unless more are allowed, and then gives `sinGuion`.
+    template <typename T>
+    T Siguiente(std::deque<T>& cola, Visto visto, T sinGuion);
+
     std::deque<Respuesta> m_respuestas;
     std::deque<std::optional<QString>> m_entradas;
+    std::deque<std::optional<QString>> m_archivos;
+    std::deque<std::optional<ImpresoraElegida>> m_impresoras;
+    std::deque<std::optional<QFont>> m_fuentes;
+    std::deque<std::optional<QColor>> m_colores;
     std::vector<Visto> m_vistos;
+    bool m_permitirMas = false;
     Dialogos* m_anteriores = nullptr;
 };
+
+/// The kind's name as a failure message shows it.
+const char* NombreTipo(DialogosGuionados::Tipo tipo);

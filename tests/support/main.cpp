@@ -1,38 +1,81 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
-#include "Dialogos.h"
+#include "core/Registro.h"
+#include "core/modModulo.h"
+#include "support/DialogosGuionados.h"
+#include "support/EntornoDePrueba.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// A box no test expected would wait for a click forever: fail the test and answer No.
-class DialogosNoEsperados : public Dialogos
+std::unique_ptr<QTemporaryDir> carpetaPrueba;
+
+QString CarpetaDe(const char* nombre)
+{
+    return carpetaPrueba ? carpetaPrueba->filePath(QString::fromUtf8(nombre)) : QString();
+}
+
+// Before each test: a fresh program folder, registry file and shared state, so no test can
+// reach a developer's settings, the build folder or what an earlier test left behind.
+class EntornoPorPrueba : public ::testing::EmptyTestEventListener
 {
 public:
-    Respuesta Mensaje(const QString& texto, Botones, Icono, const QString& titulo) override
+    void OnTestStart(const ::testing::TestInfo&) override
     {
-        ADD_FAILURE() << "unexpected message box \"" << titulo.toStdString() << "\": "
-                      << texto.toStdString();
-        return Respuesta::No;
+        carpetaPrueba = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(CarpetaProgramaDePrueba());
+        qputenv("KORVATEL_HOME", CarpetaProgramaDePrueba().toUtf8());
+        Registro::UsarArchivo(ArchivoRegistroDePrueba());
+        modModulo::Reiniciar();
     }
-    std::optional<QString> Entrada(const QString& texto, const QString&, const QString&) override
+
+    void OnTestEnd(const ::testing::TestInfo&) override
     {
-        ADD_FAILURE() << "unexpected input box: " << texto.toStdString();
-        return std::nullopt;
+        modModulo::Reiniciar();
+        Registro::UsarArchivo(ArchivoRegistroDePrueba());
+        carpetaPrueba.reset();
     }
 };
 
+// Qt wants a runtime folder of its own, mode 0700; a shared /tmp one makes it complain.
+void CarpetaDeEjecucionPrivada()
+{
+    static QTemporaryDir carpeta;
+    QFile::setPermissions(carpeta.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+}
+
 } // namespace
+
+QString CarpetaProgramaDePrueba()
+{
+    return CarpetaDe("programa");
+}
+
+QString ArchivoRegistroDePrueba()
+{
+    return CarpetaDe("registro.ini");
+}
 
 int main(int argc, char** argv)
 {
     // Window tests run without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    CarpetaDeEjecucionPrivada();
     QApplication aplicacion(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    DialogosNoEsperados noEsperados;
-    Dialogos::Instalar(&noEsperados);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
+    // A dialog no test scripted would wait for a click forever: it fails the test instead.
+    DialogosGuionados noEsperados;
     return RUN_ALL_TESTS();
 }

@@ -15,37 +15,22 @@
 #include <QDir>
 #include <QFile>
 
-#include "CarpetaPrograma.h"
-#include "Dialogos.h"
-#include "Instalacion.h"
-#include "actualizacion/clsActualizarVersionBD.h"
-#include "clsPermisosUsuario.h"
-#include "db/Secreto.h"
-#include "estacion/ArchivoConexiones.h"
-#include "estacion/ArchivoEstacion.h"
-#include "estacion/Encriptar.h"
-#include "estacion/Windows1252.h"
-#include "estacion/clsConexion.h"
-#include "modModulo.h"
+#include "core/CarpetaPrograma.h"
+#include "core/DialogosConsola.h"
+#include "core/Instalacion.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Secreto.h"
+#include "core/estacion/ArchivoConexiones.h"
+#include "core/estacion/ArchivoEstacion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/Windows1252.h"
+#include "core/estacion/clsConexion.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Without a display: every box is printed and answered No.
-class DialogosConsola : public Dialogos
-{
-public:
-    Respuesta Mensaje(const QString& texto, Botones, Icono, const QString& titulo) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
-        return Respuesta::No;
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
 
 std::string LeerLinea()
 {

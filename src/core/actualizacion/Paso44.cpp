@@ -1,7 +1,7 @@
-#include "SentenciaPaso.h"
+#include "core/actualizacion/Paso44.h"
 
-#include "clsPermisosUsuario.h"
-#include "db/Conexion.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
-#include "SentenciaPaso.h"
+#include "core/actualizacion/Pasos45a74.h"
 
 #include <array>
 
 #include <QStringList>
 
-#include "Instalacion.h"
-#include "db/Conexion.h"
+#include "core/Instalacion.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 

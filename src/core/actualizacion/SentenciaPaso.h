@@ -34,12 +34,3 @@ struct AjustesActualizacion
 
 /// The statement that ends step `version`: the next version into `Actualizacion`.
 QString SentenciaVersion(int version);
-
-/// The statements of step 44, the version statement last.
-SentenciasPaso SentenciasPaso44();
-
-/// The statements of step `version` (45..74), the version statement last.
-SentenciasPaso SentenciasPasos45a74(int version, const AjustesActualizacion& ajustes);
-
-/// The statements of any step 44..74; empty for other versions.
-SentenciasPaso SentenciasDelPaso(int version, const AjustesActualizacion& ajustes);

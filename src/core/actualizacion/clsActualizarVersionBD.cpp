@@ -1,4 +1,4 @@
-#include "clsActualizarVersionBD.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
 
 #include <cstdlib>
 

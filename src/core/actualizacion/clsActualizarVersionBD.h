@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "SentenciaPaso.h"
-#include "clsEjecutarSQL.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/actualizacion/clsEjecutarSQL.h"
 
 /// One upgrade step per program start: the step of the version found, then a restart.
 class clsActualizarVersionBD

@@ -1,8 +1,8 @@
-#include "clsEjecutarSQL.h"
+#include "core/actualizacion/clsEjecutarSQL.h"
 
-#include "ejecutor/TextoSentencia.h"
-#include "estacion/clsConexion.h"
-#include "modModulo.h"
+#include "core/ejecutor/TextoSentencia.h"
+#include "core/estacion/clsConexion.h"
+#include "core/modModulo.h"
 
 clsEjecutarSQL::clsEjecutarSQL()
     : clsEjecutarSQL([] { return clsConexion().LeerConexion(modModulo::ConexionActual); })

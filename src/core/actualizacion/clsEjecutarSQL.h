@@ -6,9 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
-#include "db/ConjuntoDatos.h"
-#include "db/Conexion.h"
-#include "ejecutor/PoliticaReintentos.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/db/Conexion.h"
+#include "core/ejecutor/PoliticaReintentos.h"
 
 /// The schema upgrade's own executor: a connection of its own to the connection record in
 /// use, the retry policy of `EjecutarConsulta` with one failure counter for all the

@@ -1,7 +1,7 @@
-#include "Conexion.h"
+#include "core/db/Conexion.h"
 
-#include "OdbcInterno.h"
-#include "Sentencia.h"
+#include "core/db/OdbcInterno.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 

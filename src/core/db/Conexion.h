@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 class Sentencia;
 

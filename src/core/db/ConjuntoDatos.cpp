@@ -1,6 +1,6 @@
-#include "ConjuntoDatos.h"
+#include "core/db/ConjuntoDatos.h"
 
-#include "Conexion.h"
+#include "core/db/Conexion.h"
 
 bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariantList& valores)
 {

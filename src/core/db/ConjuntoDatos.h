@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "ErrorBd.h"
-#include "Sentencia.h"
+#include "core/db/ErrorBd.h"
+#include "core/db/Sentencia.h"
 
 class Conexion;
 

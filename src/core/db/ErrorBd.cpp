@@ -1,4 +1,4 @@
-#include "ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 namespace odbc {
 

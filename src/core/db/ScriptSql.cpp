@@ -1,8 +1,8 @@
-#include "ScriptSql.h"
+#include "core/db/ScriptSql.h"
 
 #include <QFile>
 
-#include "Conexion.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 class Conexion;
 

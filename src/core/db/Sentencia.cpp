@@ -1,4 +1,4 @@
-#include "Sentencia.h"
+#include "core/db/Sentencia.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include <QDateTime>
 #include <QTime>
 
-#include "Conexion.h"
-#include "Decimal.h"
-#include "OdbcInterno.h"
-#include "Secreto.h"
+#include "core/db/Conexion.h"
+#include "core/db/Decimal.h"
+#include "core/db/OdbcInterno.h"
+#include "core/db/Secreto.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 class Conexion;
 

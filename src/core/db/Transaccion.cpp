@@ -1,6 +1,6 @@
-#include "Transaccion.h"
+#include "core/db/Transaccion.h"
 
-#include "Conexion.h"
+#include "core/db/Conexion.h"
 
 Transaccion::Transaccion(Conexion& conexion)
     : m_conexion(conexion)

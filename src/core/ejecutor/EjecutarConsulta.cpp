@@ -1,9 +1,9 @@
-#include "EjecutarConsulta.h"
+#include "core/ejecutor/EjecutarConsulta.h"
 
-#include "PoliticaReintentos.h"
-#include "RegistrarActividad.h"
-#include "TextoSentencia.h"
-#include "modModulo.h"
+#include "core/ejecutor/PoliticaReintentos.h"
+#include "core/ejecutor/RegistrarActividad.h"
+#include "core/ejecutor/TextoSentencia.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "db/ConjuntoDatos.h"
+#include "core/db/ConjuntoDatos.h"
 
 /// Runs `sql` with `valores` bound in order on `modModulo::Conexion`, into the shared work
 /// set `modModulo::RsConsulta`: open on the first row after a statement that gives rows,

@@ -1,6 +1,6 @@
-#include "PoliticaReintentos.h"
+#include "core/ejecutor/PoliticaReintentos.h"
 
-#include "Dialogos.h"
+#include "core/Dialogos.h"
 
 using namespace Qt::StringLiterals;
 

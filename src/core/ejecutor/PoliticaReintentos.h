@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "db/ErrorBd.h"
+#include "core/db/ErrorBd.h"
 
 /// What both executors do after a failed attempt: try again, close the work set first,
 /// open the connection again, or give up. The fourth failure in a row asks the user first.

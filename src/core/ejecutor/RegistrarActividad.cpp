@@ -1,10 +1,10 @@
-#include "RegistrarActividad.h"
+#include "core/ejecutor/RegistrarActividad.h"
 
 #include <QDateTime>
 
-#include "EjecutarConsulta.h"
-#include "TextoSentencia.h"
-#include "modModulo.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/ejecutor/TextoSentencia.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
-#include "TextoSentencia.h"
+#include "core/ejecutor/TextoSentencia.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-#include "db/Decimal.h"
-#include "db/Secreto.h"
+#include "core/db/Decimal.h"
+#include "core/db/Secreto.h"
 
 using namespace Qt::StringLiterals;
 

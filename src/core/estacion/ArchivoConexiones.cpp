@@ -1,11 +1,12 @@
-#include "ArchivoConexiones.h"
+#include "core/estacion/ArchivoConexiones.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "estacion/EscritorLinea.h"
-#include "estacion/LectorLinea.h"
-#include "modModulo.h"
+#include "core/estacion/EscritorLinea.h"
+#include "core/ArchivoCompleto.h"
+#include "core/estacion/LectorLinea.h"
+#include "core/modModulo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "estacion/RegistroConexion.h"
+#include "core/RegistroConexion.h"
 
 // The connection list `beep2.dat`: one line of twelve items per connection record.
 

@@ -1,11 +1,12 @@
-#include "ArchivoEstacion.h"
+#include "core/estacion/ArchivoEstacion.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "estacion/EscritorLinea.h"
-#include "estacion/LectorLinea.h"
-#include "modModulo.h"
+#include "core/estacion/EscritorLinea.h"
+#include "core/ArchivoCompleto.h"
+#include "core/estacion/LectorLinea.h"
+#include "core/modModulo.h"
 
 QByteArray LineaEstacion(const ValoresEstacion& valores)
 {

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "estacion/ValoresEstacion.h"
+#include "core/ValoresEstacion.h"
 
 // The station file `beep.dat`: one line of the fifteen station values.
 

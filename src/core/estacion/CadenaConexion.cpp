@@ -1,8 +1,8 @@
-#include "CadenaConexion.h"
+#include "core/estacion/CadenaConexion.h"
 
-#include "Instalacion.h"
-#include "estacion/Encriptar.h"
-#include "estacion/Windows1252.h"
+#include "core/Instalacion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/Windows1252.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "estacion/RegistroConexion.h"
+#include "core/RegistroConexion.h"
 
 /// The MySQL ODBC connection string for `registro`: the 3.51 driver when `versionConector`
 /// is exactly "3.51", else the 5.1 driver, then server, uid, pwd (the password unscrambled

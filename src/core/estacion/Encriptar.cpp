@@ -1,6 +1,6 @@
-#include "Encriptar.h"
+#include "core/estacion/Encriptar.h"
 
-#include "Instalacion.h"
+#include "core/Instalacion.h"
 
 using namespace Qt::StringLiterals;
 

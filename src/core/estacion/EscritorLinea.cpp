@@ -1,6 +1,6 @@
-#include "EscritorLinea.h"
+#include "core/estacion/EscritorLinea.h"
 
-#include "estacion/Windows1252.h"
+#include "core/Windows1252.h"
 
 EscritorLinea& EscritorLinea::Texto(const QString& texto)
 {

@@ -1,8 +1,6 @@
-#include "LectorLinea.h"
+#include "core/estacion/LectorLinea.h"
 
-#include <QFile>
-
-#include "estacion/Windows1252.h"
+#include "core/Windows1252.h"
 
 namespace {
 
@@ -59,15 +57,4 @@ quint8 LectorLinea::Numero()
     bool esNumero = false;
     const uint numero = Bytes().trimmed().toUInt(&esNumero, 10);
     return esNumero && numero <= 255 ? quint8(numero) : quint8(0);
-}
-
-std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta)
-{
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray contenido = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return contenido;
 }

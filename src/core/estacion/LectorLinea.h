@@ -26,6 +26,3 @@ private:
     QByteArray m_linea;
     qsizetype m_posicion = 0;
 };
-
-/// The whole content of the file at `ruta`; nothing when it is missing or unreadable.
-std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta);

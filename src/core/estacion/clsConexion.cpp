@@ -1,9 +1,9 @@
-#include "clsConexion.h"
+#include "core/estacion/clsConexion.h"
 
-#include "Dialogos.h"
-#include "Instalacion.h"
-#include "estacion/CadenaConexion.h"
-#include "modModulo.h"
+#include "core/Dialogos.h"
+#include "core/Instalacion.h"
+#include "core/estacion/CadenaConexion.h"
+#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 

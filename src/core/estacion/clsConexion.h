@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Registro.h"
+#include "core/Registro.h"
 
 /// Registry value naming the MySQL ODBC driver version in use; the program options write it.
 inline const Ajuste ajusteVersionConector{QStringLiteral("Configuraciones"),

@@ -1,9 +1,9 @@
-#include "CampoOperacion.h"
+#include "core/numeros/CampoOperacion.h"
 
 #include <QEvent>
 #include <QLineEdit>
 
-#include "numeros/EvaluarOperacion.h"
+#include "core/numeros/EvaluarOperacion.h"
 
 namespace {
 

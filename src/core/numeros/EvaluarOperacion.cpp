@@ -1,4 +1,4 @@
-#include "EvaluarOperacion.h"
+#include "core/numeros/EvaluarOperacion.h"
 
 #include <cmath>
 

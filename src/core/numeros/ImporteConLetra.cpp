@@ -1,4 +1,4 @@
-#include "ImporteConLetra.h"
+#include "core/numeros/ImporteConLetra.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estacion/RegistroConexion.h"
+#include "core/RegistroConexion.h"
 
 /// The connection of the station files' example: code 001, Matriz, sharing customers and
 /// products but not suppliers, no password.

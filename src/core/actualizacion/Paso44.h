@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/actualizacion/SentenciaPaso.h"
+
+/// The statements of step 44, the version statement last.
+SentenciasPaso SentenciasPaso44();

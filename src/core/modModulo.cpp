@@ -1,0 +1,49 @@
+#include "core/modModulo.h"
+
+namespace modModulo {
+
+void Reiniciar()
+{
+    RutaArchivoEstacion.clear();
+    RutaArchivoConexiones.clear();
+    Estacion = ValoresEstacion();
+    Conexiones = {RegistroConexion()};
+    NumeroConexiones = 0;
+    ConexionActual = 0;
+
+    // The sets go before the connection they were read from.
+    RsConsulta.Cerrar();
+    RsDato.Cerrar();
+    Conexion.reset();
+    CadenaConexion.clear();
+    UsuarioActual.reset();
+
+    EstadoDialogo = 0;
+    ParametroDialogo1.clear();
+    ParametroDialogo2.clear();
+    ParametroDialogo3.clear();
+    ParametroDialogo4.clear();
+    ParametroDialogo5.clear();
+    ValorDialogo = 0;
+    ValorDialogo2 = 0;
+    ValorDialogo3 = 0;
+    ImportesPago.fill(0);
+    OmitirComando = false;
+
+    LogoImpresiones.clear();
+    Iva.clear();
+    Ieps.clear();
+    DecMoneda = 0;
+    DecCant = 0;
+    DecPorc = 0;
+    PreciosSinImpuestos = 0;
+    DescuentoConIva = 0;
+    P1.clear();
+    P2.clear();
+    P3.clear();
+    P4.clear();
+    P5.clear();
+    MostrarSolo1Precio = 0;
+}
+
+} // namespace modModulo

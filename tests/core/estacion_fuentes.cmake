@@ -1,3 +1,0 @@
-set(KORVATEL_PRUEBAS_ESTACION
-    EstacionTest.cpp
-    EstacionCadenaTest.cpp)

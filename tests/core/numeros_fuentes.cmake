@@ -1,3 +1,0 @@
-set(KORVATEL_PRUEBAS_NUMEROS
-    ImporteConLetraTest.cpp
-    EvaluarOperacionTest.cpp)
