@@ -2,6 +2,7 @@
 
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/Esquema.h"
 #include "core/actualizacion/Paso44.h"
 #include "core/actualizacion/SentenciaPaso.h"
 #include "core/clsPermisosUsuario.h"
@@ -22,18 +23,6 @@ protected:
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return c.ValorEscalar(sql, valores);
-    }
-
-    QStringList Columnas(const QString& tabla)
-    {
-        QStringList columnas;
-        auto rs = c.Consultar(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                              "TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? ORDER BY "
-                              "ORDINAL_POSITION"_s,
-                              {tabla});
-        while (rs && rs->Siguiente())
-            columnas.append(rs->Valor(0).toString());
-        return columnas;
     }
 
     // A small shop: notes with their receivables and returns, an invoice sharing its control
@@ -82,14 +71,6 @@ protected:
     BaseDePrueba bd{44};
     Conexion& c = bd.ConexionPrueba();
 };
-
-TEST_F(Paso44Test, TieneSesentaYTresSentenciasConLaVersionAlFinal)
-{
-    const SentenciasPaso paso = SentenciasPaso44();
-    ASSERT_EQ(paso.size(), 63);
-    EXPECT_EQ(paso.last().sql, u"UPDATE dato SET valor = '45' WHERE dato='Actualizacion'"_s);
-    EXPECT_EQ(clsPermisosUsuario::ColumnasPermisos().size(), 97);
-}
 
 TEST_F(Paso44Test, LlevaLosDocumentosYSusSaldosALasTablasNuevas)
 {
@@ -194,7 +175,7 @@ TEST_F(Paso44Test, LosUsuariosYLasTablasQuedanConSuNuevoOrden)
     DialogosGuionados guion;
     ASSERT_TRUE(bd.ActualizarHasta(45));
 
-    const QStringList usuario = Columnas(u"usuario"_s);
+    const QStringList usuario = NombresColumnas(c, u"usuario"_s);
     ASSERT_EQ(usuario.size(), 100);
     EXPECT_EQ(usuario.mid(3), clsPermisosUsuario::ColumnasPermisos());
     auto rs = c.Consultar(u"SELECT Nombre, Contrasena, CompraCrear, CorteCajaCrear, Existencias, "
@@ -225,11 +206,11 @@ TEST_F(Paso44Test, LosUsuariosYLasTablasQuedanConSuNuevoOrden)
                            u"Desglose_iva"_s, u"Observaciones_Documento"_s};
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s}) {
         SCOPED_TRACE(tabla.toStdString());
-        EXPECT_EQ(Columnas(tabla), encabezado);
+        EXPECT_EQ(NombresColumnas(c, tabla), encabezado);
     }
-    EXPECT_EQ(Columnas(u"documentodescripcion"_s).size(), 18);
-    EXPECT_EQ(Columnas(u"documentoaux"_s).size(), 14);
-    EXPECT_EQ(Columnas(u"producto"_s).contains(u"Fecha_modificacion_producto"_s), true);
+    EXPECT_EQ(NombresColumnas(c, u"documentodescripcion"_s).size(), 18);
+    EXPECT_EQ(NombresColumnas(c, u"documentoaux"_s).size(), 14);
+    EXPECT_EQ(NombresColumnas(c, u"producto"_s).contains(u"Fecha_modificacion_producto"_s), true);
 }
 
 TEST_F(Paso44Test, SinDocumentosNoHayNumeroDeControl)

@@ -6,6 +6,7 @@
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/Esquema.h"
 #include "core/actualizacion/Pasos45a74.h"
 #include "core/db/Sentencia.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 bool ExisteCaja(Conexion& conexion)
 {
-    return conexion
-               .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                             "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'caja'"_s)
-               .toInt()
-        == 1;
+    return ExisteTabla(conexion, u"caja"_s);
 }
 
 int Contar(Conexion& conexion, const QString& tabla)

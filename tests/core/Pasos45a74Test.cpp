@@ -8,6 +8,7 @@
 
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/Esquema.h"
 #include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
@@ -39,29 +40,6 @@ std::vector<std::string> Describir(const std::vector<ColumnaEsperada>& columnas)
     return filas;
 }
 
-std::vector<std::string> ColumnasDe(Conexion& conexion, const QString& tabla)
-{
-    std::vector<std::string> filas;
-    auto consulta = conexion.Consultar(
-        u"SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, COLUMN_KEY, EXTRA "
-        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-        "ORDER BY ORDINAL_POSITION"_s,
-        {tabla});
-    if (!consulta) {
-        ADD_FAILURE() << conexion.UltimoError().Mensaje.toStdString();
-        return filas;
-    }
-    while (consulta->Siguiente()) {
-        const QVariant defecto = consulta->Valor(3);
-        filas.push_back(Describir({consulta->Valor(0).toString().toStdString(),
-                                   consulta->Valor(1).toString().toStdString(),
-                                   consulta->Valor(2).toString().toStdString(),
-                                   defecto.isNull() ? "-" : defecto.toString().toStdString(),
-                                   consulta->Valor(4).toString().toStdString(),
-                                   consulta->Valor(5).toString().toStdString()}));
-    }
-    return filas;
-}
 
 ColumnaEsperada Clave(const std::string& nombre, const std::string& tipo)
 {
@@ -179,7 +157,7 @@ TEST(Pasos45a74Test, LasTablasCreadasTienenSuDiseno)
     Conexion& conexion = bd.ConexionPrueba();
     for (const TablaEsperada& tabla : TablasDeLosPasos()) {
         SCOPED_TRACE(tabla.nombre.toStdString());
-        EXPECT_EQ(ColumnasDe(conexion, tabla.nombre), Describir(tabla.columnas));
+        EXPECT_EQ(DescripcionColumnas(conexion, tabla.nombre), Describir(tabla.columnas));
         if (!tabla.opcionesDeLosPasos)
             continue;
         auto opciones = conexion.Consultar(
@@ -191,7 +169,7 @@ TEST(Pasos45a74Test, LasTablasCreadasTienenSuDiseno)
         EXPECT_EQ(opciones->Valor(1).toString().toStdString(), "utf8mb3_general_ci");
         EXPECT_EQ(opciones->Valor(2).toString().toStdString(), "");
     }
-    EXPECT_EQ(ColumnasDe(conexion, u"cortecaja"_s).size(), 40u);
+    EXPECT_EQ(DescripcionColumnas(conexion, u"cortecaja"_s).size(), 40u);
 }
 
 // Columns the steps add to or change in the tables of the base: where each stands after all
@@ -241,7 +219,7 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     Conexion& conexion = bd.ConexionPrueba();
     for (const Cambio& cambio : cambios) {
         SCOPED_TRACE((cambio.tabla + u"."_s).toStdString() + cambio.columna.nombre);
-        const std::vector<std::string> columnas = ColumnasDe(conexion, cambio.tabla);
+        const std::vector<std::string> columnas = DescripcionColumnas(conexion, cambio.tabla);
         size_t lugar = 0;
         if (!cambio.anterior.isEmpty()) {
             const std::string anterior = cambio.anterior.toStdString() + " |";
@@ -254,8 +232,8 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
         EXPECT_EQ(columnas[lugar], Describir(cambio.columna));
     }
     // The pictures keep one column each.
-    EXPECT_EQ(ColumnasDe(conexion, u"fotoproducto"_s).size(), 2u);
-    EXPECT_EQ(ColumnasDe(conexion, u"fotocliente"_s).size(), 2u);
+    EXPECT_EQ(DescripcionColumnas(conexion, u"fotoproducto"_s).size(), 2u);
+    EXPECT_EQ(DescripcionColumnas(conexion, u"fotocliente"_s).size(), 2u);
 }
 
 TEST(Pasos45a74Test, DeLaVersion44ALa75SinPreguntas)
@@ -274,11 +252,7 @@ TEST(Pasos45a74Test, DeLaVersion44ALa75SinPreguntas)
     for (const DialogosGuionados::Visto& visto : dialogos.Vistos())
         ADD_FAILURE() << "shown: " << visto.texto.toStdString();
     // The old cash-box table went once its periods were copied.
-    EXPECT_EQ(bd.ConexionPrueba()
-                  .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                                "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'caja'"_s)
-                  .toInt(),
-              0);
+    EXPECT_FALSE(ExisteTabla(bd.ConexionPrueba(), u"caja"_s));
 }
 
 } // namespace
