@@ -12,6 +12,7 @@
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/ScriptSql.h"
 #include "core/db/Sentencia.h"
+#include "core/folios/TablaNumeracion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +178,10 @@ BaseDePrueba::BaseDePrueba(int version)
     administracion.ValorEscalar(u"SELECT RELEASE_LOCK(?)"_s, {plantilla});
     if (!CopiarDe(plantilla))
         ADD_FAILURE() << "cannot copy the template " << plantilla.toStdString() << ": "
+                      << m_conexion.UltimoError().Mensaje.toStdString();
+    // As the program's start-up does.
+    else if (!CrearTablaNumeracion(m_conexion))
+        ADD_FAILURE() << "cannot create the numbering table: "
                       << m_conexion.UltimoError().Mensaje.toStdString();
 }
 

@@ -29,7 +29,8 @@ public:
     /// An empty database.
     BaseDePrueba();
     /// A company database at `version`: 44 is db/base.sql as it stands, each later version
-    /// that one upgraded step by step. Copied from a template made once per test server.
+    /// that one upgraded step by step. Copied from a template made once per test server,
+    /// then given the numbering table as start-up gives it.
     explicit BaseDePrueba(int version);
     ~BaseDePrueba();
 

@@ -1,0 +1,9 @@
+#pragma once
+
+class Conexion;
+
+/// Creates the program's numbering table when it is missing: one row per kind of number,
+/// which numbering updates first so that two stations taking the same kind of number wait for
+/// each other and no others do. A statement that commits by itself, so it runs at start-up
+/// and never inside a unit of work. False when the table could not be created.
+bool CrearTablaNumeracion(Conexion& conexion);
