@@ -1,5 +1,10 @@
 #include "core/modModulo.h"
 
+#include "platform/CopiasPrograma.h"
+#include "platform/NombreComputadora.h"
+
+using namespace Qt::StringLiterals;
+
 namespace modModulo {
 
 void Reiniciar()
@@ -44,6 +49,35 @@ void Reiniciar()
     P4.clear();
     P5.clear();
     MostrarSolo1Precio = 0;
+
+    VentanasPrograma = 0;
+    Principal = EstadoPrincipal();
+}
+
+QString NombreEquipo(const QString& nombreComputadora)
+{
+    constexpr qsizetype largoNombre = 255;
+    return nombreComputadora.left(largoNombre).remove(u'-').toLower();
+}
+
+QString NombreEquipo()
+{
+    return NombreEquipo(NombreComputadora());
+}
+
+void ContarVentanas()
+{
+    VentanasPrograma = quint8(qMin(ContarCopiasPrograma(), 255));
+}
+
+void RestablecerBarraEstado()
+{
+    Principal.PonerPanel(1, u"Listo."_s);
+    Principal.PonerPanel(2, QString());
+    Principal.PonerPanel(3, QString());
+    Principal.PonerPanel(4, UsuarioActual ? UsuarioActual->Usuario : QString());
+    Principal.PonerPanel(5, ConexionActual < Conexiones.size() ? Conexiones[ConexionActual].Codigo
+                                                               : QString());
 }
 
 } // namespace modModulo

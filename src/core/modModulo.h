@@ -11,6 +11,7 @@
 #include "core/db/Conexion.h"
 #include "core/RegistroConexion.h"
 #include "core/ValoresEstacion.h"
+#include "core/principal/EstadoPrincipal.h"
 
 /// The program's shared state, in one place. Only what the program shares between windows
 /// lives here; everything else is passed to the classes that need it.
@@ -63,6 +64,25 @@ inline QString P3;
 inline QString P4;
 inline QString P5;
 inline quint8 MostrarSolo1Precio = 0;
+
+// Station services.
+/// Running copies of the program on this computer, as `ContarVentanas` last counted them.
+inline quint8 VentanasPrograma = 0;
+/// The main window's caption and status-bar panels.
+inline EstadoPrincipal Principal;
+
+/// The station name that keys the station's work rows and temporary tables: the computer
+/// name without hyphens, in lower case ("CAJA-01" gives "caja01").
+QString NombreEquipo();
+QString NombreEquipo(const QString& nombreComputadora);
+
+/// Counts the running copies of the program on this computer, this one included, into
+/// `VentanasPrograma`: 1 means this copy runs alone.
+void ContarVentanas();
+
+/// Status bar back to rest: "Listo.", no folio, no articles, the logged-in user and the code
+/// of the connection in use.
+void RestablecerBarraEstado();
 
 /// Every value above back to its start-up value, the connection closed. Tests call it
 /// before each test; new shared state must be reset here too.
