@@ -8,7 +8,9 @@
 #include "core/estacion/ArchivoConexiones.h"
 #include "core/estacion/ArchivoEstacion.h"
 #include "core/estacion/clsConexion.h"
+#include "core/folios/TablaNumeracion.h"
 #include "core/modModulo.h"
+#include "platform/CopiasPrograma.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(TituloAplicacion);
     DialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
+    // Counted by `ContarVentanas` in every copy for as long as this one runs.
+    RegistrarCopiaPrograma();
 
     modModulo::RutaArchivoEstacion = RutaPrograma(u"beep.dat"_s);
     modModulo::RutaArchivoConexiones = RutaPrograma(u"beep2.dat"_s);
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
         return 1;
     }
     CargarDatos();
+    // Numbering locks rows of this table; it cannot be made inside a save.
+    CrearTablaNumeracion(*modModulo::Conexion);
 
     // One upgrade step per start; after a step the program starts again by itself.
     clsActualizarVersionBD actualizador;
