@@ -47,7 +47,7 @@ constexpr Elemento Directo(const char16_t* nombre, Tipo tipo, quint8 Permisos::*
 }
 
 Elemento Registro(const char16_t* nombre, Documentos Permisos::*miembro,
-                 const std::vector<Bandera>& banderas)
+                  const std::vector<Bandera>& banderas)
 {
     return {nombre, Tipo::CampoSubregistro, nullptr, miembro, &banderas};
 }

@@ -13,13 +13,13 @@ struct ColumnaPermiso
 {
     enum class Tipo
     {
-        Bandera,            // 0 or 1, a check box
-        TresEstados,        // 0, 1 or 2, a choice of three
-        CampoSubregistro,   // a flag of one of the `clsPermisosDocumentos` records
+        Bandera,          // 0 or 1, a check box
+        TresEstados,      // 0, 1 or 2, a choice of three
+        CampoSubregistro, // a flag of one of the `clsPermisosDocumentos` records
     };
 
     QString nombre;
-    int orden = 0;          // position in `usuario`, counting from 1 (`Usuario` is 1)
+    int orden = 0; // position in `usuario`, counting from 1 (`Usuario` is 1)
     Tipo tipo = Tipo::Bandera;
     quint8 clsPermisosUsuario::*directo = nullptr;
     clsPermisosDocumentos clsPermisosUsuario::*registro = nullptr;

@@ -26,8 +26,8 @@ QString NombreMarca()
 
 bool MismoArchivo(int descriptor, const QByteArray& ruta)
 {
-    struct stat abierto {};
-    struct stat enDisco {};
+    struct stat abierto = {};
+    struct stat enDisco = {};
     return fstat(descriptor, &abierto) == 0 && stat(ruta.constData(), &enDisco) == 0
         && abierto.st_dev == enDisco.st_dev && abierto.st_ino == enDisco.st_ino;
 }
@@ -104,7 +104,7 @@ int ContarCopiasPrograma()
         if (descriptor < 0)
             continue;
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ++copias;   // held: its copy is alive
+            ++copias; // held: its copy is alive
         } else if (MismoArchivo(descriptor, rutaLocal)) {
             // Nobody holds it: its copy ended without removing it. The check above keeps
             // a fresh mark made under the same name meanwhile.

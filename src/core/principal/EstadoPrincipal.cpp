@@ -38,8 +38,12 @@ void EstadoPrincipal::PonerPanel(int panel, const QString& texto)
 QString EstadoPrincipal::TipPanel(int panel)
 {
     static const std::array<QString, NumeroPaneles> tips{
-        u"Estado de la Actividad"_s, u"Folio del Documento"_s, u"Número de Articulos"_s,
-        u"Usuario Actual"_s,         u"Empresa Actual"_s,      u"Fecha"_s,
+        u"Estado de la Actividad"_s,
+        u"Folio del Documento"_s,
+        u"Número de Articulos"_s,
+        u"Usuario Actual"_s,
+        u"Empresa Actual"_s,
+        u"Fecha"_s,
         u"Hora"_s,
     };
     return PanelValido(panel) ? tips[panel - 1] : QString();

@@ -12,8 +12,8 @@ constexpr double twipsPorPulgada = 1440.0;
 } // namespace
 
 FrmProgreso::FrmProgreso(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(u"  > Progreso"_s);
     setFixedSize(qRound(AnchoTwips * logicalDpiX() / twipsPorPulgada),

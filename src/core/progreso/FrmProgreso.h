@@ -13,7 +13,7 @@ struct DibujoProgreso
     QPoint esquina1;
     QPoint esquina2;
     QColor colorCaja;
-    QString texto;              // empty when no percentage is written
+    QString texto; // empty when no percentage is written
     QColor colorTexto;
 };
 

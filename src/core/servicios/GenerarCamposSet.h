@@ -8,7 +8,7 @@ class ConjuntoDatos;
 /// The column assignments of an insertion statement and the values they bind, in order.
 struct CamposSet
 {
-    QString lista;              // "`Codigo`=?,`Nombre`=?", to follow the statement's SET
+    QString lista; // "`Codigo`=?,`Nombre`=?", to follow the statement's SET
     QVariantList valores;
 };
 
