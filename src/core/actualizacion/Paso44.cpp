@@ -183,9 +183,22 @@ SentenciasPaso SentenciasPaso44()
                        "AFTER `Saldo_Documento`"_s}
       << SentenciaPaso{CrearEncabezados(u"documentoventa"_s)}
       << SentenciaPaso{CrearEncabezados(u"documentocompra"_s)};
+    // Once: run again after the flags were added behind `Tipo_Cambio`, it would move the
+    // column in front of them and leave another column order than one run does.
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s})
         s << SentenciaPaso{u"ALTER TABLE `%1` CHANGE `Vendedor_Documento` `Vendedor_Documento` "
-                           "varchar(40) DEFAULT '' AFTER `Tipo_Cambio`"_s.arg(tabla)};
+                           "varchar(40) DEFAULT '' AFTER `Tipo_Cambio`"_s.arg(tabla),
+                           {}, [tabla](Conexion& conexion) {
+                               return conexion
+                                          .ValorEscalar(
+                                              u"SELECT COUNT(*) FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                              "AND COLUMN_NAME = 'Vendedor_Documento' AND "
+                                              "COLUMN_TYPE <> 'varchar(40)'"_s,
+                                              {tabla})
+                                          .toInt()
+                                   == 1;
+                           }};
     // The first row of each control number, by lowest No_Documento: a GROUP BY alone leaves
     // the row to the server's choice.
     s << SentenciaPaso{u"INSERT INTO documentoventa SELECT d.* FROM documento AS d, "
