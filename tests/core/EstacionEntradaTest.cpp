@@ -311,7 +311,9 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
         QCoreApplication::applicationDirPath() + u"/korvatel-estacion"_s;
     ASSERT_TRUE(QFile::exists(herramienta)) << herramienta.toStdString();
 
-    const QString crear = u"INITSTMT=CREATE DATABASE zz_hostil"_s;
+    // Named after this test's database, so a fault found leaves nothing for later runs.
+    const QString hostil = u"zz_hostil_"_s + base;
+    const QString crear = u"INITSTMT=CREATE DATABASE "_s + hostil;
     const QString borrar = u"INITSTMT=DROP TABLE victima"_s;
     enum Campo { Codigo, Descripcion, Base, Servidor, Usuario, Nombre, Puerto, Clave };
     struct Caso
@@ -390,9 +392,12 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
         }
         modModulo::Reiniciar();
         EXPECT_EQ(servidor.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA "
-                                        "WHERE SCHEMA_NAME LIKE 'zz\\_hostil%'"_s)
+                                        "WHERE SCHEMA_NAME = ?"_s,
+                                        {hostil})
                       .toInt(),
                   0);
+        servidor.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(hostil));
+        servidor.Ejecutar(u"CREATE TABLE IF NOT EXISTS victima (a int)"_s);
         EXPECT_EQ(servidor.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES "
                                         "WHERE TABLE_SCHEMA = ?"_s,
                                         {base})

@@ -36,11 +36,12 @@ QStringList Semillas(int version)
             "(3, 1, 'D1', 'devolucion', 20, 0, 0, ''), "
             "(4, 1, 'D2', 'devolucion', 50, 0, 0, 'Cancelado'), "
             "(5, 2, 'V2', 'venta', 100, 0, 0, ''), (6, 2, 'V2', 'cobrar', 0, 120, 0, ''), "
-            "(7, 3, 'F1', 'factura', 200, 0, 0, ''), (8, 3, 'V3', 'venta', 200, 0, 0, ''), "
+            "(7, 3, 'V3', 'venta', 200, 0, 0, ''), (8, 3, 'F1', 'factura', 200, 0, 0, ''), "
             "(9, 4, 'C1', 'compra', 500, 0, 0, ''), (10, 4, 'C1', 'pagar', 0, 100, 0, ''), "
             "(11, 5, 'Q1', 'cotizacion', 100, 15, 16, ''), "
             "(12, 6, 'P1', 'pedido', 100, 15, 0, ''), "
-            // A note first, then an invoice of the same control number.
+            // Notes first, then invoices of the same control numbers: once the notes are
+            // removed, the invoices are the first rows of their groups.
             "(13, 7, 'V7', 'venta', 70, 0, 0, ''), (14, 7, 'F7', 'factura', 70, 0, 0, '')"_s,
             u"INSERT INTO documentodescripcion (No, Folio, Nombre, Codigo, Cantidad, Precio, "
             "Descuento, Verificador) VALUES "
