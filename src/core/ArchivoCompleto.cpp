@@ -42,7 +42,8 @@ std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* caus
             return Falla(causa, u"no existe"_s);
         if (errno == EACCES)
             return Falla(causa, u"no se tiene permiso para leerlo"_s);
-        return Falla(causa, u"no se puede abrir (%1)"_s.arg(QString::fromLocal8Bit(strerror(errno))));
+        return Falla(causa, u"no se puede abrir (%1)"_s.arg(
+                                QString::fromLocal8Bit(strerror(errno))));
     }
     struct stat datos{};
     if (::fstat(archivo.fd, &datos) != 0 || !S_ISREG(datos.st_mode))

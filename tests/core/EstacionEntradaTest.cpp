@@ -194,20 +194,31 @@ protected:
 
     static QString Ruta(const QString& nombre) { return RutaPrograma(nombre); }
 
-    // Starts and expects the start to stop with one message holding `partes`.
-    void EsperarAviso(const QStringList& partes)
+    // Starts and expects the start to ask once, under `etapa`, with `partes` in the text,
+    // and to end on No at once, without a connection.
+    void EsperarAviso(const QStringList& partes, const QString& etapa)
     {
         modModulo::Reiniciar();
-        DialogosGuionados dialogos{Respuesta::Aceptar};
+        DialogosGuionados dialogos{Respuesta::No};
         const auto inicio = std::chrono::steady_clock::now();
         EXPECT_FALSE(AbrirEstacion());
         EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
         ASSERT_EQ(dialogos.Vistos().size(), 1u);
+        const DialogosGuionados::Visto& visto = dialogos.Vistos()[0];
         for (const QString& parte : partes)
-            EXPECT_TRUE(dialogos.Vistos()[0].texto.contains(parte))
-                << dialogos.Vistos()[0].texto.toStdString() << "\nlacks " << parte.toStdString();
+            EXPECT_TRUE(visto.texto.contains(parte))
+                << visto.texto.toStdString() << "\nlacks " << parte.toStdString();
+        EXPECT_TRUE(visto.texto.endsWith(u".\r\nLa reinstalación del programa podría "
+                                         "solucionar el problema\r\n¿Volver a intentar?"_s))
+            << visto.texto.toStdString();
+        EXPECT_EQ(visto.titulo, u"Error de Archivo de Configuración - "_s + etapa);
+        EXPECT_EQ(visto.icono, Icono::Advertencia);
+        EXPECT_EQ(visto.botones, Botones::SiNo);
         EXPECT_FALSE(modModulo::Conexion);
     }
+
+    const QString lectura = u"Lectura beep y beep2"_s;
+    const QString variables = u"Pasar los datos beep y beep2 a las variables"_s;
 };
 
 TEST_F(InicioTest, UnArchivoQueNoEsNormalSeAvisaComoUnoQueFalta)
@@ -252,7 +263,7 @@ TEST_F(InicioTest, UnArchivoQueNoEsNormalSeAvisaComoUnoQueFalta)
             // Root reads any file: that case only holds for other users.
             if (::geteuid() == 0 && caso.causa == u"permiso")
                 continue;
-            EsperarAviso({ruta, caso.causa});
+            EsperarAviso({ruta, caso.causa}, nombre == u"beep.dat" ? lectura : variables);
             QFile::remove(ruta);
             QDir().rmdir(ruta);
         }
@@ -293,8 +304,48 @@ TEST_F(InicioTest, UnaListaSinConexionUsableLoDiceYNombraElArchivo)
         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         archivo.write(caso.contenido);
         archivo.close();
-        EsperarAviso({ruta, caso.causa});
+        EsperarAviso({ruta, caso.causa}, variables);
     }
+}
+
+// Yes to the question reads the file again: put in place meanwhile, the start goes on.
+TEST_F(InicioTest, SiSeVuelveAIntentarLeeOtraVez)
+{
+    BaseDePrueba bd;
+    const DatosServidor& s = BaseDePrueba::Servidor();
+    RegistroConexion registro = EjemploConexion();
+    registro.Servidor = s.servidor;
+    registro.Usuario = s.usuario;
+    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, "Kv7#pQ2xZ9");
+    registro.BaseDatos = bd.Nombre();
+    registro.Puerto = s.puerto;
+    const QString ruta = Ruta(u"beep2.dat"_s);
+    QFile::remove(ruta);
+
+    // A script that puts the file in place when the question comes.
+    class Reponer : public DialogosGuionados
+    {
+    public:
+        Reponer(QString ruta, RegistroConexion registro)
+            : m_ruta(std::move(ruta)), m_registro(std::move(registro))
+        {
+            Responder(Respuesta::Si);
+        }
+        Respuesta Mensaje(const QString& texto, Botones botones, Icono icono,
+                          const QString& titulo, std::optional<Respuesta> porDefecto) override
+        {
+            EXPECT_TRUE(EscribirArchivoConexiones(m_ruta, {m_registro}));
+            return DialogosGuionados::Mensaje(texto, botones, icono, titulo, porDefecto);
+        }
+
+    private:
+        QString m_ruta;
+        RegistroConexion m_registro;
+    } dialogos(ruta, registro);
+    EXPECT_TRUE(AbrirEstacion());
+    EXPECT_EQ(dialogos.Vistos().size(), 1u);
+    ASSERT_TRUE(modModulo::Conexion);
+    EXPECT_EQ(modModulo::Conexion->ValorEscalar(u"SELECT DATABASE()"_s).toString(), bd.Nombre());
 }
 
 // Hostile values in every field of a record, through the set-up tool and the program's
@@ -367,9 +418,10 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
 
         bool conectada = false;
         if (guardada) {
-            DialogosGuionados dialogos;
-            dialogos.PermitirMas();
+            // A refusal is one message; a question beyond it would get No, never a retry.
+            DialogosGuionados dialogos{Respuesta::Aceptar, Respuesta::No};
             conectada = AbrirEstacion();
+            EXPECT_LE(dialogos.Vistos().size(), 1u);
         } else {
             EXPECT_FALSE(QFile::exists(RutaPrograma(u"beep2.dat"_s)));
         }
