@@ -361,6 +361,8 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
     const QString herramienta =
         QCoreApplication::applicationDirPath() + u"/korvatel-estacion"_s;
     ASSERT_TRUE(QFile::exists(herramienta)) << herramienta.toStdString();
+    // The key the tool and the records written here share.
+    ASSERT_TRUE(Instalacion().GuardarClaveContrasenas("Kv7#pQ2xZ9"));
 
     // Named after this test's database, so a fault found leaves nothing for later runs.
     const QString hostil = u"zz_hostil_"_s + base;
@@ -372,27 +374,40 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
         Campo campo;
         QString valor;
         bool conecta;
+        // A NUL cannot travel in an argument: such a record is written to the list directly.
+        bool directo = false;
     };
+    const QString nul(1, QChar(0));
     const Caso casos[] = {
         {Nombre, u"demo;"_s + crear + u";x="_s, true},
+        {Nombre, u"x;charset=latin1;port=1"_s, true},
+        {Nombre, u"de"_s + nul + u"mo;"_s + crear, true, true},
         {Nombre, u"{x};"_s + borrar, true},
         {Nombre, u"a=b}"_s, true},
         {Codigo, u"1;"_s + crear, true},
         {Descripcion, u"{a};"_s + borrar + u";b="_s, true},
+        {Descripcion, u"a"_s + nul + u";"_s + crear, true, true},
+        {Base, base + nul + u";"_s + borrar, false, true},
         {Base, base + u";"_s + borrar, false},
         {Base, base + u";charset=latin1"_s, false},
         {Base, u"{"_s + base + u"}"_s, false},
         {Servidor, s.servidor + u";"_s + crear, false},
         {Servidor, s.servidor + u";port=1"_s, false},
+        {Servidor, s.servidor + nul + u";"_s + crear, false, true},
+        {Servidor, u"a=b"_s, false},
         {Usuario, s.usuario + u";"_s + crear, false},
         {Usuario, u"{"_s + s.usuario + u"};"_s + borrar, false},
+        {Usuario, s.usuario + nul + u";"_s + crear, false, true},
+        {Usuario, s.usuario + u"=x"_s, false},
         {Clave, s.contrasena + u";"_s + crear, false},
         {Clave, s.contrasena + u"}};"_s + borrar + u";{"_s, false},
         {Clave, s.contrasena + u"=x"_s, false},
+        {Clave, s.contrasena + nul + u";"_s + crear, false, true},
         {Puerto, s.puerto + u";charset=latin1"_s, false},
         {Puerto, s.puerto + u";"_s + crear, false},
         {Puerto, u"85979"_s, false},
         {Puerto, u"port=3306"_s, false},
+        {Puerto, s.puerto + nul + u";"_s + crear, false, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << "field " << caso.campo << ": "
@@ -409,12 +424,28 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
         QFile::remove(RutaPrograma(u"beep2.dat"_s));
 
         QProcess proceso;
-        proceso.start(herramienta, QStringList{CarpetaProgramaDePrueba()} + campos);
-        ASSERT_TRUE(proceso.waitForStarted());
-        proceso.write(contrasena.toUtf8() + "\n");
-        proceso.closeWriteChannel();
-        ASSERT_TRUE(proceso.waitForFinished(10000));
-        const bool guardada = proceso.exitCode() == 0;
+        bool guardada = false;
+        if (caso.directo) {
+            RegistroConexion registro;
+            registro.Codigo = campos[0];
+            registro.Descripcion = campos[1];
+            registro.BaseDatos = campos[2];
+            registro.Servidor = campos[3];
+            registro.Usuario = campos[4];
+            registro.NombreConexion = campos[5];
+            registro.Puerto = campos[6];
+            registro.Contrasena = Encriptar(Windows1252::Codificar(contrasena), 1);
+            registro.Posicion = 1;
+            guardada = EscribirArchivoConexiones(RutaPrograma(u"beep2.dat"_s), {registro});
+            ASSERT_TRUE(guardada);
+        } else {
+            proceso.start(herramienta, QStringList{CarpetaProgramaDePrueba()} + campos);
+            ASSERT_TRUE(proceso.waitForStarted());
+            proceso.write(contrasena.toUtf8() + "\n");
+            proceso.closeWriteChannel();
+            ASSERT_TRUE(proceso.waitForFinished(10000));
+            guardada = proceso.exitCode() == 0;
+        }
 
         bool conectada = false;
         if (guardada) {
