@@ -1,13 +1,10 @@
 #include <QApplication>
 
 #include "core/CargarDatos.h"
-#include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
 #include "app/VentanaConexion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
-#include "core/estacion/ArchivoConexiones.h"
-#include "core/estacion/ArchivoEstacion.h"
-#include "core/estacion/clsConexion.h"
+#include "core/estacion/InicioEstacion.h"
 #include "core/folios/TablaNumeracion.h"
 #include "core/modModulo.h"
 #include "platform/CopiasPrograma.h"
@@ -23,26 +20,8 @@ int main(int argc, char** argv)
     // Counted by `ContarVentanas` in every copy for as long as this one runs.
     RegistrarCopiaPrograma();
 
-    modModulo::RutaArchivoEstacion = RutaPrograma(u"beep.dat"_s);
-    modModulo::RutaArchivoConexiones = RutaPrograma(u"beep2.dat"_s);
-    if (!LeerEstacion() || !CargarConexiones()) {
-        MsgBox(u"No se pueden leer los archivos beep.dat y beep2.dat de la carpeta del programa "_s
-                   + CarpetaPrograma() + u"."_s,
-               Botones::Aceptar, Icono::Critico, TituloAplicacion);
+    if (!AbrirEstacion())
         return 1;
-    }
-
-    const QString cadena = clsConexion().LeerConexion(modModulo::ConexionActual);
-    if (cadena.isEmpty())
-        return 1;
-    modModulo::CadenaConexion = cadena;
-    modModulo::Conexion = std::make_unique<Conexion>();
-    if (!modModulo::Conexion->Abrir(cadena)) {
-        MsgBox(u"No se pudo abrir la base de datos de la empresa:\r\n\r\n"_s
-                   + modModulo::Conexion->UltimoError().Mensaje,
-               Botones::Aceptar, Icono::Critico, u"Error de Conexion"_s);
-        return 1;
-    }
     CargarDatos();
     // Numbering locks rows of this table; it cannot be made inside a save.
     CrearTablaNumeracion(*modModulo::Conexion);

@@ -5,5 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-/// The whole content of the file at `ruta`; nothing when it is missing or unreadable.
-std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta);
+/// The most a station file may hold: far beyond any real list, small enough to read at once.
+inline constexpr qint64 LimiteArchivoCompleto = 1024 * 1024;
+
+/// The whole content of the regular file at `ruta` (links followed), at most
+/// `LimiteArchivoCompleto` bytes. Nothing when it is missing, unreadable, not a regular file
+/// (a FIFO, a directory, a device) or larger; `causa` then gets the reason, in Spanish.
+std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* causa = nullptr);

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include "core/ArchivoPrivado.h"
 #include "core/CarpetaPrograma.h"
 #include "core/Windows1252.h"
 
@@ -26,14 +27,13 @@ QString Instalacion::Valor(const QString& clave, const QString& porDefecto) cons
 
 bool Instalacion::GuardarValor(const QString& clave, const QString& valor)
 {
-    {
-        QSettings ajustes(m_archivo, QSettings::IniFormat);
-        ajustes.setValue(u"Instalacion/"_s + clave, valor);
-        ajustes.sync();
-        if (ajustes.status() != QSettings::NoError)
-            return false;
-    }
-    return QFile::setPermissions(m_archivo, QFile::ReadOwner | QFile::WriteOwner);
+    // 0600 before the key goes in: QSettings keeps an existing file's mode when it rewrites.
+    if (!PrepararArchivoPrivado(m_archivo))
+        return false;
+    QSettings ajustes(m_archivo, QSettings::IniFormat);
+    ajustes.setValue(u"Instalacion/"_s + clave, valor);
+    ajustes.sync();
+    return ajustes.status() == QSettings::NoError;
 }
 
 QByteArray Instalacion::ClaveContrasenas() const

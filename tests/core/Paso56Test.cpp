@@ -114,8 +114,9 @@ TEST(Paso56Test, LaCajaSoloSeQuitaCuandoCadaPeriodoEstaCopiado)
     BaseDePrueba bd(56);
     Conexion& conexion = bd.ConexionPrueba();
     const SentenciasPaso paso = SentenciasPasos45a74(56, BaseDePrueba::AjustesDePrueba());
-    const auto borrado = std::find_if(paso.begin(), paso.end(),
-                                      [](const SentenciaPaso& s) { return bool(s.condicion); });
+    const auto borrado = std::find_if(paso.begin(), paso.end(), [](const SentenciaPaso& s) {
+        return s.sql.startsWith(u"DROP TABLE"_s);
+    });
     ASSERT_NE(borrado, paso.end());
     ASSERT_EQ(borrado->sql, u"DROP TABLE IF EXISTS caja"_s);
     const QString crear = paso[1].sql;
@@ -142,7 +143,8 @@ TEST(Paso56Test, LaCajaSoloSeQuitaCuandoCadaPeriodoEstaCopiado)
         {"copied", true, {crear, periodoCerrado, periodoAbierto, copiar}, true},
         // Another period in cortecaja does not stand in for the one missing.
         {"other period only", true, {crear, periodoCerrado, otroPeriodo}, false},
-        {"copied twice by a second run", true, {crear, periodoCerrado, copiar, copiar}, true},
+        // The copy runs once; copies made twice keep caja, which tells the periods apart.
+        {"copied twice", true, {crear, periodoCerrado, copiar, copiar}, false},
         {"identical periods, one copy", true,
          {crear, periodoCerrado, copiar, periodoCerrado}, false},
         {"identical periods copied", true, {crear, periodoCerrado, periodoCerrado, copiar}, true},
@@ -198,11 +200,25 @@ TEST(Paso56Test, UnaSegundaVueltaQuitaLaCajaYaCopiada)
     ASSERT_TRUE(bd.ActualizarHasta(57));
     EXPECT_EQ(dialogos.Vistos().size(), 1u);
     EXPECT_FALSE(ExisteCaja(conexion));
-    EXPECT_GE(conexion
-                  .ValorEscalar(u"SELECT COUNT(*) FROM cortecaja WHERE UsuarioCorte = 'cajero1' "
-                                "AND VentaTotal = 300 AND TotalEnCaja = 197"_s)
-                  .toInt(),
-              1);
+    EXPECT_EQ(Filas(conexion, u"SELECT Id, UsuarioCorte, VentaTotal, TotalEnCaja, CorteRealizado, "
+                              "IdCobroInicial, IdCobroFinal FROM cortecaja ORDER BY Id"_s),
+              (std::vector<std::string>{"1 | cajero1 | 300 | 197 | 1 | 0 | (null)"}));
+}
+
+// The copy that a first run made is not made again by the second one.
+TEST(Paso56Test, LaCopiaNoSeRepite)
+{
+    BaseDePrueba bd(56);
+    Conexion& conexion = bd.ConexionPrueba();
+    const SentenciasPaso paso = SentenciasPasos45a74(56, BaseDePrueba::AjustesDePrueba());
+    ASSERT_TRUE(paso[2].condicion);
+    Sembrar(conexion, {periodoCerrado, periodoAbierto, paso[1].sql});
+    EXPECT_TRUE(paso[2].condicion(conexion));
+    Sembrar(conexion, {paso[2].sql});
+    EXPECT_FALSE(paso[2].condicion(conexion));
+    Sembrar(conexion, {u"DELETE FROM cortecaja WHERE UsuarioCorte = 'cajero2'"_s});
+    EXPECT_FALSE(paso[2].condicion(conexion));      // half copied: neither copy nor removal
+    EXPECT_FALSE(paso[6].condicion(conexion));
 }
 
 } // namespace

@@ -21,23 +21,6 @@ std::string Escalar(Conexion& conexion, const QString& sql, const QVariantList& 
     return Texto(conexion.ValorEscalar(sql, valores));
 }
 
-std::vector<std::string> Filas(Conexion& conexion, const QString& sql)
-{
-    std::vector<std::string> filas;
-    auto consulta = conexion.Consultar(sql);
-    if (!consulta) {
-        ADD_FAILURE() << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
-        return filas;
-    }
-    while (consulta->Siguiente()) {
-        std::string fila;
-        for (int i = 0; i < consulta->NumeroColumnas(); ++i)
-            fila += (i ? " | " : "") + Texto(consulta->Valor(i));
-        filas.push_back(fila);
-    }
-    return filas;
-}
-
 std::string Dato(Conexion& conexion, const QString& dato, const QString& columna = u"Valor"_s)
 {
     return Escalar(conexion, u"SELECT %1 FROM dato WHERE Dato = ?"_s.arg(columna), {dato});

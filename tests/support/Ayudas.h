@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include "core/db/Conexion.h"
+#include "core/db/Sentencia.h"
 
 /// Runs each statement of a fixture; the first that fails stops the test with its error.
 inline void Sembrar(Conexion& conexion, const QStringList& sentencias)
@@ -21,4 +23,22 @@ inline void Sembrar(Conexion& conexion, const QStringList& sentencias)
 inline std::string Texto(const QVariant& valor)
 {
     return valor.isNull() ? "(null)" : valor.toString().toStdString();
+}
+
+/// The rows of `sql`, each as its values joined by " | "; a failure fails the test.
+inline std::vector<std::string> Filas(Conexion& conexion, const QString& sql)
+{
+    std::vector<std::string> filas;
+    auto consulta = conexion.Consultar(sql);
+    if (!consulta) {
+        ADD_FAILURE() << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
+        return filas;
+    }
+    while (consulta->Siguiente()) {
+        std::string fila;
+        for (int i = 0; i < consulta->NumeroColumnas(); ++i)
+            fila += (i ? " | " : "") + Texto(consulta->Valor(i));
+        filas.push_back(fila);
+    }
+    return filas;
 }

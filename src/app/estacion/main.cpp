@@ -25,7 +25,7 @@
 #include "core/estacion/ArchivoEstacion.h"
 #include "core/estacion/Encriptar.h"
 #include "core/Windows1252.h"
-#include "core/estacion/clsConexion.h"
+#include "core/estacion/InicioEstacion.h"
 #include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
@@ -44,7 +44,13 @@ bool Actualizar()
     clsActualizarVersionBD actualizador([] { return true; });
     for (;;) {
         Conexion conexion;
-        if (!conexion.Abrir(clsConexion().LeerConexion(modModulo::ConexionActual))) {
+        QString causa;
+        const QString cadena = CadenaDriverDeConexion(modModulo::ConexionActual, &causa);
+        if (cadena.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(causa));
+            return false;
+        }
+        if (!conexion.Abrir(cadena)) {
             std::fprintf(stderr, "cannot open the company database: %s\n",
                          qPrintable(conexion.UltimoError().Mensaje));
             return false;
@@ -68,7 +74,7 @@ bool Actualizar()
 bool CrearUsuario(const QString& usuario, const QString& contrasena, const QByteArray& clave)
 {
     Conexion conexion;
-    if (!conexion.Abrir(clsConexion().LeerConexion(modModulo::ConexionActual)))
+    if (!conexion.Abrir(CadenaDriverDeConexion(modModulo::ConexionActual)))
         return false;
     QString columnas;
     QString unos;
@@ -126,8 +132,9 @@ int main(int argc, char** argv)
     if (!QFile::exists(modModulo::RutaArchivoEstacion)) {
         modModulo::Estacion.EstiloImpresion = u"0"_s;
         modModulo::Estacion.CajaEstacion = u"1"_s;
-        if (!GuardarEstacion()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(modModulo::RutaArchivoEstacion));
+        QString error;
+        if (!GuardarEstacion(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
     }
@@ -144,9 +151,22 @@ int main(int argc, char** argv)
     registro.NombreConexion = args[7];
     registro.Puerto = args[8];
     registro.Posicion = 1;
-    if (!EscribirArchivoConexiones(modModulo::RutaArchivoConexiones, {registro})
-        || !CargarConexiones()) {
-        std::fprintf(stderr, "cannot write beep2.dat\n");
+    // A record the driver must not get is refused before it reaches the file.
+    modModulo::Conexiones = {RegistroConexion(), registro};
+    modModulo::NumeroConexiones = 1;
+    modModulo::ConexionActual = 1;
+    QString error;
+    if (CadenaDriverDeConexion(1, &error).isEmpty()) {
+        std::fprintf(stderr, "La conexión no se puede guardar: %s.\n", qPrintable(error));
+        return 1;
+    }
+    if (!EscribirArchivoConexiones(modModulo::RutaArchivoConexiones, {registro}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    if (!CargarConexiones(&error)) {
+        std::fprintf(stderr, "No se puede leer el archivo %s: %s.\n",
+                     qPrintable(modModulo::RutaArchivoConexiones), qPrintable(error));
         return 1;
     }
 

@@ -125,13 +125,38 @@ std::function<bool(Conexion&)> MismasFilas(const QString& original, const QStrin
     };
 }
 
+// True while `tabla` still has the baseline's `columna`: a rebuild that already replaced
+// it must not create its work table again, which would stay behind empty.
+std::function<bool(Conexion&)> ConColumna(const QString& tabla, const QString& columna)
+{
+    return [tabla, columna](Conexion& conexion) {
+        return conexion
+                   .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
+                                 "COLUMN_NAME = ?"_s,
+                                 {tabla, columna})
+                   .toInt()
+            == 1;
+    };
+}
+
+// The copy into a header table the step created runs once: after the removals, a second
+// run would find other first rows of the same control numbers and copy those too.
+std::function<bool(Conexion&)> Vacia(const QString& tabla)
+{
+    return [tabla](Conexion& conexion) {
+        const QVariant filas = conexion.ValorEscalar(u"SELECT COUNT(*) FROM `%1`"_s.arg(tabla));
+        return !filas.isNull() && filas.toLongLong() == 0;
+    };
+}
+
 } // namespace
 
 SentenciasPaso SentenciasPaso44()
 {
     SentenciasPaso s;
     // Users.
-    s << SentenciaPaso{CrearUsuarioAux()}
+    s << SentenciaPaso{CrearUsuarioAux(), {}, ConColumna(u"usuario"_s, u"Compras"_s)}
       << SentenciaPaso{u"INSERT INTO usuarioaux (Usuario,Nombre,Contrasena,CompraCrear,VentaCrear,"
                        "FacturaCrear,PagoCrear,CobroCrear,Configuraciones,CorteCajaCrear,"
                        "Existencias,SaldoExcedente,RangoPrecios,Costos,Reportes,CambiarPrecio,"
@@ -158,15 +183,29 @@ SentenciasPaso SentenciasPaso44()
                        "AFTER `Saldo_Documento`"_s}
       << SentenciaPaso{CrearEncabezados(u"documentoventa"_s)}
       << SentenciaPaso{CrearEncabezados(u"documentocompra"_s)};
+    // Once: run again after the flags were added behind `Tipo_Cambio`, it would move the
+    // column in front of them and leave another column order than one run does.
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s})
         s << SentenciaPaso{u"ALTER TABLE `%1` CHANGE `Vendedor_Documento` `Vendedor_Documento` "
-                           "varchar(40) DEFAULT '' AFTER `Tipo_Cambio`"_s.arg(tabla)};
+                           "varchar(40) DEFAULT '' AFTER `Tipo_Cambio`"_s.arg(tabla),
+                           {}, [tabla](Conexion& conexion) {
+                               return conexion
+                                          .ValorEscalar(
+                                              u"SELECT COUNT(*) FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                              "AND COLUMN_NAME = 'Vendedor_Documento' AND "
+                                              "COLUMN_TYPE <> 'varchar(40)'"_s,
+                                              {tabla})
+                                          .toInt()
+                                   == 1;
+                           }};
     // The first row of each control number, by lowest No_Documento: a GROUP BY alone leaves
     // the row to the server's choice.
     s << SentenciaPaso{u"INSERT INTO documentoventa SELECT d.* FROM documento AS d, "
                        "(SELECT Control_Documento, MIN(No_Documento) AS Primero FROM documento "
                        "GROUP BY Control_Documento) AS g WHERE d.No_Documento=g.Primero AND "
-                       "(d.nombre_documento='venta' OR d.nombre_documento='factura')"_s}
+                       "(d.nombre_documento='venta' OR d.nombre_documento='factura')"_s,
+                       {}, Vacia(u"documentoventa"_s)}
       << SentenciaPaso{u"INSERT INTO documentocompra SELECT * FROM documento WHERE "
                        "Nombre_Documento='compra'"_s}
       << SentenciaPaso{u"UPDATE documentoventa SET Folio_Documento=CONCAT(Folio_Documento,'.'),"
@@ -230,7 +269,7 @@ SentenciasPaso SentenciasPaso44()
     // Work table and lines.
     s << SentenciaPaso{u"DROP TABLE IF EXISTS documentoaux"_s}
       << SentenciaPaso{crearDocumentoAux}
-      << SentenciaPaso{crearLineasActual}
+      << SentenciaPaso{crearLineasActual, {}, ConColumna(u"documentodescripcion"_s, u"No"_s)}
       << SentenciaPaso{u"INSERT INTO documentodescripcionactual (Numero,Folio,Documento,Codigo,"
                        "Descripcion,Cantidad,Precio,Descuento,Importe,Total,FechaEntrega,"
                        "Actualizados,Verificados,Costo,Verificador)SELECT No,Folio,Nombre,Codigo,"

@@ -21,13 +21,26 @@ SentenciasPaso Paso(int version, const QStringList& sentencias)
     return paso;
 }
 
-// A configuration row of a print format whose value is its `Columna`.
-QString FilaConfigurar(const QString& formulario, int forma, const QString& campo, int columna,
-                       const QString& comentario)
+// A configuration row of a print format whose value is its `Columna`. The table has no key
+// of its own: the row goes in only while the format lacks one equal to it in every column,
+// so a second run of the step does not add it again.
+SentenciaPaso FilaConfigurar(const QString& formulario, int forma, const QString& campo,
+                             int columna, const QString& comentario)
 {
-    return u"INSERT INTO `impresion` VALUES (NULL, '%1', %2, 'Configurar', '', 1, '%3', '', 0, 0, "
-           "%4, 0, 0, 0, '%5')"_s
-        .arg(formulario, QString::number(forma), campo, QString::number(columna), comentario);
+    const QString sql =
+        u"INSERT INTO `impresion` VALUES (NULL, '%1', %2, 'Configurar', '', 1, '%3', '', 0, 0, "
+        "%4, 0, 0, 0, '%5')"_s
+            .arg(formulario, QString::number(forma), campo, QString::number(columna), comentario);
+    auto falta = [=](Conexion& conexion) {
+        const QVariant filas = conexion.ValorEscalar(
+            u"SELECT COUNT(*) FROM impresion WHERE Formulario = ? AND Forma = ? AND "
+            "Sector = 'Configurar' AND Tipo = '' AND Activado = 1 AND Campo = ? AND "
+            "Alineacion = '' AND `Tamaño` = 0 AND Remarcado = 0 AND Columna = ? AND Fila = 0 "
+            "AND Ancho = 0 AND Alto = 0 AND Comentarios = ?"_s,
+            {formulario, forma, campo, columna, comentario});
+        return !filas.isNull() && filas.toLongLong() == 0;
+    };
+    return {sql, {}, falta};
 }
 
 SentenciasPaso Paso45()
@@ -40,25 +53,25 @@ SentenciasPaso Paso45()
     const Formato formatos[] = {{u"credito"_s, 1}, {u"saldofavor"_s, 1}, {u"credito"_s, 2},
                                 {u"saldofavor"_s, 2}, {u"credito"_s, 3}, {u"saldofavor"_s, 3}};
 
-    QStringList sentencias = {
-        u"UPDATE impresion SET Columna = 15 WHERE Campo='NoArticulos' AND Columna=0"_s,
-        u"UPDATE impresion SET Columna = 70 WHERE Campo='AjustarDescripcion' AND Columna=0"_s,
+    SentenciasPaso paso = {
+        {u"UPDATE impresion SET Columna = 15 WHERE Campo='NoArticulos' AND Columna=0"_s},
+        {u"UPDATE impresion SET Columna = 70 WHERE Campo='AjustarDescripcion' AND Columna=0"_s},
     };
     for (const Formato& formato : formatos)
-        sentencias.append(FilaConfigurar(
+        paso.append(FilaConfigurar(
             formato.formulario, formato.forma, u"NoArticulos"_s, 15,
             u"(Columna) Numero maximo de Articulos que se podran imprimir en el documento."_s));
-    sentencias.append({
+    QStringList sentencias = {
         u"CREATE TABLE `foliosfactura` ("
         "`Numero` mediumint(9) NOT NULL default '0', "
         "`Folio` varchar(15) default NULL, "
         "PRIMARY KEY  (`Numero`)) ENGINE=InnoDB DEFAULT CHARSET=utf8"_s,
         u"UPDATE documentoventa SET Estado_documento = '' WHERE Estado_documento='Pagado'"_s,
-    });
+    };
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s})
         sentencias.append(u"ALTER TABLE `%1` CHANGE `Estado_Documento` `Estado_Documento` "
                           "varchar(25) DEFAULT '' AFTER `Computadora_Documento`"_s.arg(tabla));
-    return Paso(45, sentencias);
+    return paso + Paso(45, sentencias);
 }
 
 SentenciasPaso Paso46()
@@ -77,13 +90,13 @@ SentenciasPaso Paso49()
         u"cobro"_s,      u"devolucion"_s,   u"requisicion"_s, u"fechaentrega"_s,
         u"entrada"_s,    u"compra"_s,       u"pagar"_s,       u"rechazo"_s,
     };
-    QStringList sentencias;
+    SentenciasPaso paso;
     for (int forma = 1; forma <= 3; ++forma)
         for (const QString& formulario : formularios)
-            sentencias.append(FilaConfigurar(
+            paso.append(FilaConfigurar(
                 formulario, forma, u"ModoTexto"_s, 0,
                 u"(Columna) Indica si la impresora imprime en modo texto.."_s));
-    return Paso(49, sentencias);
+    return paso + Paso(49, {});
 }
 
 SentenciasPaso Paso51()
@@ -169,18 +182,20 @@ constexpr std::array<CopiaCaja, 19> copiasCaja = {{
     {u"Corte_Realizado_Caja", u"CorteRealizado"},
 }};
 
-// `caja` may go only when it exists and each of its rows is in `cortecaja` as the copy
-// writes it, as many times as `caja` holds it. Periods that were in `cortecaja` before, or
-// copied rows changed since, do not stand in for a row; a copy repeated by a second run
-// of the step still counts. Any doubt keeps the table.
-bool CajaCopiadaEntera(Conexion& conexion)
+bool ExisteCaja(Conexion& conexion)
 {
-    const QVariant existe = conexion.ValorEscalar(
-        u"SELECT COUNT(*) FROM information_schema.TABLES "
-        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'caja'"_s);
-    if (existe.toInt() != 1)
-        return false;
+    return conexion
+               .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES "
+                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'caja'"_s)
+               .toInt()
+        == 1;
+}
 
+// For each distinct row of `caja`, how often `caja` holds it (c.Filas) against how often
+// `cortecaja` holds it as the copy writes it (the subquery); `condicion` picks the rows
+// counted. Null when it cannot be asked.
+QVariant CajasQue(Conexion& conexion, const QString& condicion)
+{
     QStringList columnas;
     QStringList iguales;
     for (const CopiaCaja& copia : copiasCaja) {
@@ -189,11 +204,31 @@ bool CajaCopiadaEntera(Conexion& conexion)
         iguales.append(u"k.%1 <=> c.%2"_s.arg(QString::fromUtf16(copia.cortecaja), columna));
     }
     const QString lista = columnas.join(u", "_s);
-    const QVariant sinCopia = conexion.ValorEscalar(
+    return conexion.ValorEscalar(
         u"SELECT COUNT(*) FROM (SELECT %1, COUNT(*) AS Filas FROM caja GROUP BY %1) AS c "
-        "WHERE c.Filas > (SELECT COUNT(*) FROM cortecaja AS k WHERE %2)"_s.arg(
-            lista, iguales.join(u" AND "_s)));
-    return !sinCopia.isNull() && sinCopia.toLongLong() == 0;
+        "WHERE %3 (SELECT COUNT(*) FROM cortecaja AS k WHERE %2)"_s.arg(
+            lista, iguales.join(u" AND "_s), condicion));
+}
+
+// `caja` may go only when it exists and each of its rows is in `cortecaja` as the copy
+// writes it, exactly as many times as `caja` holds it. Periods that were in `cortecaja`
+// before, copied rows changed since, or a copy made twice do not pass. Any doubt keeps it.
+bool CajaCopiadaEntera(Conexion& conexion)
+{
+    if (!ExisteCaja(conexion))
+        return false;
+    const QVariant distintas = CajasQue(conexion, u"c.Filas <>"_s);
+    return !distintas.isNull() && distintas.toLongLong() == 0;
+}
+
+// The copy runs only while no period of `caja` is in `cortecaja` yet: a second run of the
+// step after the copy must not add the periods again.
+bool CajaSinCopiar(Conexion& conexion)
+{
+    if (!ExisteCaja(conexion))
+        return false;
+    const QVariant copiadas = CajasQue(conexion, u"0 <"_s);
+    return !copiadas.isNull() && copiadas.toLongLong() == 0;
 }
 
 SentenciasPaso Paso56()
@@ -254,6 +289,7 @@ SentenciasPaso Paso56()
         u"UPDATE cortecaja SET IdCobroInicial = 0 WHERE ISNULL(IdCobroInicial)"_s,
         u"DROP TABLE IF EXISTS caja"_s,
     });
+    paso[2].condicion = CajaSinCopiar;
     // The removal is the statement before the version statement.
     paso[paso.size() - 2].condicion = CajaCopiadaEntera;
     return paso;
@@ -304,7 +340,7 @@ SentenciasPaso Paso60()
 
 SentenciasPaso Paso63()
 {
-    return Paso(63, {
+    SentenciasPaso paso = Paso(63, {
         u"ALTER TABLE `producto` ADD `OtorgarP2` double default '0'"_s,
         u"ALTER TABLE `producto` ADD `OtorgarP3` double default '0'"_s,
         u"ALTER TABLE `producto` ADD `OtorgarP4` double default '0'"_s,
@@ -313,6 +349,14 @@ SentenciasPaso Paso63()
         u"UPDATE dato SET valor = CONCAT(valor,',DescripcionAvanzada') "
         "WHERE dato='CamposFiltroDocumentos'"_s,
     });
+    // Once: a second run of the step would list the field twice.
+    paso[5].condicion = [](Conexion& conexion) {
+        const QVariant listado = conexion.ValorEscalar(
+            u"SELECT COUNT(*) FROM dato WHERE dato='CamposFiltroDocumentos' AND "
+            "FIND_IN_SET('DescripcionAvanzada', valor) > 0"_s);
+        return !listado.isNull() && listado.toLongLong() == 0;
+    };
+    return paso;
 }
 
 // The stamping hosts are the installation's, so they travel as values, never in the text.

@@ -9,8 +9,9 @@
 class Conexion;
 
 /// One statement of an upgrade step: a fixed text, the values of its `?` (installation
-/// settings only, never data) and, for removals that follow a copy, a guard that must
-/// hold on the executor's connection or the statement is skipped.
+/// settings only, never data) and, for a data statement a second run of the step would
+/// double or a removal that follows a copy, a guard that must hold on the executor's
+/// connection or the statement is skipped.
 struct SentenciaPaso
 {
     QString sql;

@@ -27,14 +27,18 @@ clsActualizarVersionBD::Resultado clsActualizarVersionBD::Actualizar(qint16 vers
         return Resultado::SinPaso;
 
     clsEjecutarSQL::Resultado ultimo = clsEjecutarSQL::Resultado::Ejecutado;
+    int corridas = 0;
     for (const SentenciaPaso& sentencia : sentencias) {
-        // A removal whose copy did not carry everything over is skipped: no row may be lost.
+        // A guarded statement whose work is done already, or a removal whose copy did not
+        // carry everything over, is skipped: nothing doubled, no row lost.
         if (sentencia.condicion && !sentencia.condicion(m_ejecutor->ConexionPropia())) {
             ultimo = clsEjecutarSQL::Resultado::Abandonado;
-            continue;
+        } else {
+            ultimo = m_ejecutor->ComandoSQL(sentencia.sql, sentencia.valores);
+            if (ultimo == clsEjecutarSQL::Resultado::SinConexion)
+                return Resultado::Error;
         }
-        ultimo = m_ejecutor->ComandoSQL(sentencia.sql, sentencia.valores);
-        if (ultimo == clsEjecutarSQL::Resultado::SinConexion)
+        if (m_trasSentencia && !m_trasSentencia(++corridas))
             return Resultado::Error;
     }
 

@@ -32,6 +32,12 @@ public:
 
     clsEjecutarSQL* Ejecutor() { return m_ejecutor.get(); }
 
+    /// Called after each statement of a step with how many have run (skipped ones count);
+    /// false stops the step there as if the process had ended, and `Actualizar` gives
+    /// `Error` with the version unchanged. For tests of interrupted steps.
+    using TrasSentencia = std::function<bool(int)>;
+    void DetenerTras(TrasSentencia seguir) { m_trasSentencia = std::move(seguir); }
+
     /// Starts our own executable by its absolute path, without arguments, and ends this
     /// process at once; false when the new copy could not be started.
     static bool ReiniciarPrograma();
@@ -41,4 +47,5 @@ private:
     CrearEjecutor m_crearEjecutor;
     AjustesActualizacion m_ajustes;
     std::unique_ptr<clsEjecutarSQL> m_ejecutor;
+    TrasSentencia m_trasSentencia;
 };

@@ -1,11 +1,11 @@
 #include "core/actualizacion/clsEjecutarSQL.h"
 
 #include "core/ejecutor/TextoSentencia.h"
-#include "core/estacion/clsConexion.h"
+#include "core/estacion/InicioEstacion.h"
 #include "core/modModulo.h"
 
 clsEjecutarSQL::clsEjecutarSQL()
-    : clsEjecutarSQL([] { return clsConexion().LeerConexion(modModulo::ConexionActual); })
+    : clsEjecutarSQL([] { return CadenaDriverDeConexion(modModulo::ConexionActual); })
 {
 }
 

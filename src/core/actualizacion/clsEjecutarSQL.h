@@ -23,7 +23,8 @@ public:
         SinConexion,    // the connection could not be opened again
     };
 
-    /// Opens its connection from `clsConexion().LeerConexion(ConexionActual)`.
+    /// Opens its connection to the current record, through the string the driver may get
+    /// (`CadenaDriverDeConexion`).
     clsEjecutarSQL();
     /// Opens its connection from the strings `cadena` gives (tests, other records).
     explicit clsEjecutarSQL(std::function<QString()> cadena);

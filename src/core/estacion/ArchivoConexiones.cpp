@@ -1,38 +1,86 @@
 #include "core/estacion/ArchivoConexiones.h"
 
+#include <cctype>
+
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/estacion/EscritorLinea.h"
 #include "core/ArchivoCompleto.h"
+#include "core/ArchivoPrivado.h"
+#include "core/Instalacion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/estacion/EscritorLinea.h"
 #include "core/estacion/LectorLinea.h"
 #include "core/modModulo.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// The file holds the scrambled database password: readable by its owner only.
-constexpr QFileDevice::Permissions soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 constexpr qsizetype maximoRegistros = 255;     // NumeroConexiones is one byte
+
+// The captions of the connection editor, which shows the refusal.
+const QString campoContrasena = u"Contraseña"_s;
+
+EscritorLinea Escritor(const RegistroConexion& registro, const QByteArray& clave)
+{
+    EscritorLinea linea;
+    linea.Texto(registro.Codigo, u"Código"_s)
+        .Texto(registro.Descripcion, u"Descripción"_s)
+        .Texto(registro.BaseDatos, u"Nombre de la BD"_s)
+        .Texto(registro.Servidor, u"Nombre del Servidor"_s)
+        .Texto(registro.Usuario, u"Usuario"_s);
+    const QByteArray& revuelta = registro.Contrasena;
+    if (revuelta.contains('"') || revuelta.contains('\r') || revuelta.contains('\n'))
+        linea.Rechazar(campoContrasena, u"da, revuelta, comillas dobles o saltos de línea, que "
+                                        "el archivo no puede guardar; elija otra contraseña"_s);
+    // The connector trims the password it is given: it would not be the one stored.
+    const QByteArray clara = clave.isEmpty() ? QByteArray() : Encriptar(revuelta, 2, clave);
+    if (!clara.isEmpty() && (std::isspace(static_cast<unsigned char>(clara.front()))
+                             || std::isspace(static_cast<unsigned char>(clara.back()))))
+        linea.Rechazar(campoContrasena, u"empieza o termina con espacios, que el conector "
+                                        "quita"_s);
+    linea.Bytes(revuelta, campoContrasena)
+        .Texto(registro.NombreConexion, u"Nombre de la Conexión"_s)
+        .Texto(registro.Puerto, u"Puerto de Conexión"_s)
+        .Numero(registro.Posicion)
+        .Numero(registro.CompartirClientes)
+        .Numero(registro.CompartirProveedores)
+        .Numero(registro.CompartirProductos);
+    return linea;
+}
+
+bool Fallar(QString* error, const QString& mensaje)
+{
+    if (error)
+        *error = mensaje;
+    return false;
+}
+
+// The refusal of the first record that would not read back, or empty.
+QString Ilegible(const QList<RegistroConexion>& registros, const QString& ruta,
+                 QByteArrayList* lineas)
+{
+    const QByteArray clave = Instalacion().ClaveContrasenas();
+    for (const RegistroConexion& registro : registros) {
+        const EscritorLinea escritor = Escritor(registro, clave);
+        if (const QString mensaje = MensajeIlegible(escritor, ruta); !mensaje.isEmpty())
+            return mensaje;
+        lineas->append(escritor.Linea());
+    }
+    return {};
+}
 
 } // namespace
 
 QByteArray LineaConexion(const RegistroConexion& registro)
 {
-    return EscritorLinea()
-        .Texto(registro.Codigo)
-        .Texto(registro.Descripcion)
-        .Texto(registro.BaseDatos)
-        .Texto(registro.Servidor)
-        .Texto(registro.Usuario)
-        .Bytes(registro.Contrasena)
-        .Texto(registro.NombreConexion)
-        .Texto(registro.Puerto)
-        .Numero(registro.Posicion)
-        .Numero(registro.CompartirClientes)
-        .Numero(registro.CompartirProveedores)
-        .Numero(registro.CompartirProductos)
-        .Linea();
+    return Escritor(registro, QByteArray()).Linea();
+}
+
+QString MotivoIlegible(const RegistroConexion& registro, const QString& archivo)
+{
+    return MensajeIlegible(Escritor(registro, Instalacion().ClaveContrasenas()), archivo);
 }
 
 RegistroConexion RegistroDeLinea(const QByteArray& linea)
@@ -54,9 +102,9 @@ RegistroConexion RegistroDeLinea(const QByteArray& linea)
     return registro;
 }
 
-std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta)
+std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta, QString* causa)
 {
-    const std::optional<QByteArray> leido = LeerArchivoCompleto(ruta);
+    const std::optional<QByteArray> leido = LeerArchivoCompleto(ruta, causa);
     if (!leido)
         return std::nullopt;
     const QByteArray& contenido = *leido;
@@ -82,39 +130,67 @@ std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta)
         if (inicio < contenido.size() && contenido[inicio] == '\n')
             ++inicio;
     }
+    // A current record past the ones read must not leave the station on another one.
+    for (qsizetype linea = lista.NumeroConexiones + 1; linea <= lista.LineasArchivo; ++linea) {
+        const qsizetype fin = contenido.indexOf('\r', inicio);
+        if (RegistroDeLinea(contenido.mid(inicio, fin - inicio)).Posicion == 1)
+            lista.LineaActualNoLeida = linea;
+        inicio = fin + 1;
+        if (inicio < contenido.size() && contenido[inicio] == '\n')
+            ++inicio;
+    }
     return lista;
 }
 
-bool EscribirArchivoConexiones(const QString& ruta, const QList<RegistroConexion>& registros)
+bool EscribirArchivoConexiones(const QString& ruta, const QList<RegistroConexion>& registros,
+                               QString* error)
 {
-    // Written aside and renamed, so a failed write never loses the list.
+    QByteArrayList lineas;
+    if (const QString mensaje = Ilegible(registros, ruta, &lineas); !mensaje.isEmpty())
+        return Fallar(error, mensaje);
+
+    // The file holds the scrambled password: 0600 before any of it is written. Written
+    // aside and renamed (keeping that mode), so a failed write never loses the list.
+    bool creado = false;
+    if (!PrepararArchivoPrivado(ruta, &creado))
+        return Fallar(error, u"No se puede guardar el archivo %1."_s.arg(ruta));
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || !archivo.setPermissions(soloDueno))
-        return false;
-    for (const RegistroConexion& registro : registros) {
-        const QByteArray linea = LineaConexion(registro);
-        if (archivo.write(linea) != linea.size())
-            return false;
-    }
-    return archivo.commit();
+    bool bien = archivo.open(QIODevice::WriteOnly);
+    for (const QByteArray& linea : lineas)
+        bien = bien && archivo.write(linea) == linea.size();
+    if (bien && archivo.commit())
+        return true;
+    const QString causa = archivo.errorString();
+    archivo.cancelWriting();
+    if (creado)
+        QFile::remove(ruta);
+    return Fallar(error, u"No se puede guardar el archivo %1: %2."_s.arg(ruta, causa));
 }
 
-bool AgregarArchivoConexiones(const QString& ruta, const RegistroConexion& registro)
+bool AgregarArchivoConexiones(const QString& ruta, const RegistroConexion& registro,
+                              QString* error)
 {
+    QByteArrayList lineas;
+    if (const QString mensaje = Ilegible({registro}, ruta, &lineas); !mensaje.isEmpty())
+        return Fallar(error, mensaje);
+    if (!PrepararArchivoPrivado(ruta))
+        return Fallar(error, u"No se puede guardar el archivo %1."_s.arg(ruta));
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append)
-        || !archivo.setPermissions(soloDueno))
-        return false;
-    const QByteArray linea = LineaConexion(registro);
-    if (archivo.write(linea) != linea.size() || !archivo.flush())
-        return false;
-    archivo.close();
-    return archivo.error() == QFileDevice::NoError;
+    const QByteArray& linea = lineas.front();
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::Append)
+        && archivo.write(linea) == linea.size() && archivo.flush()) {
+        archivo.close();
+        if (archivo.error() == QFileDevice::NoError)
+            return true;
+    }
+    return Fallar(error, u"No se puede guardar el archivo %1: %2."_s.arg(ruta,
+                                                                         archivo.errorString()));
 }
 
-bool CargarConexiones()
+bool CargarConexiones(QString* causa)
 {
-    std::optional<ListaConexiones> lista = LeerArchivoConexiones(modModulo::RutaArchivoConexiones);
+    std::optional<ListaConexiones> lista =
+        LeerArchivoConexiones(modModulo::RutaArchivoConexiones, causa);
     if (!lista)
         return false;
     modModulo::Conexiones = std::move(lista->Conexiones);
@@ -123,13 +199,14 @@ bool CargarConexiones()
     return true;
 }
 
-bool GuardarConexiones()
+bool GuardarConexiones(QString* error)
 {
     return EscribirArchivoConexiones(modModulo::RutaArchivoConexiones,
-                                     modModulo::Conexiones.mid(1, modModulo::NumeroConexiones));
+                                     modModulo::Conexiones.mid(1, modModulo::NumeroConexiones),
+                                     error);
 }
 
-bool AgregarConexion(const RegistroConexion& registro)
+bool AgregarConexion(const RegistroConexion& registro, QString* error)
 {
-    return AgregarArchivoConexiones(modModulo::RutaArchivoConexiones, registro);
+    return AgregarArchivoConexiones(modModulo::RutaArchivoConexiones, registro, error);
 }
