@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/CargarDatos.h"
+#include "core/CarpetaEjecucion.h"
 #include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
 #include "app/VentanaConexion.h"
@@ -14,6 +15,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    CarpetaEjecucionPrivada();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
     DialogosQt dialogos;
