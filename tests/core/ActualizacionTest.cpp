@@ -47,7 +47,7 @@ TEST(BaseSqlTest, CargaSinAvisos)
 
 TEST(BaseSqlTest, LaEmpresaDemoEntraEnLaBaseActual)
 {
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     Conexion& c = bd.ConexionPrueba();
     CargarSinAvisos(c, u"demo.sql"_s);
     EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='Empresa'"_s).toString(),
@@ -81,7 +81,7 @@ protected:
 TEST_F(ActualizacionTest, FueraDeLosPasosNoCorreNadaNiReinicia)
 {
     BaseDePrueba bd(44);
-    for (int version : {43, 75, 80}) {
+    for (int version : {43, VersionActual, 80}) {
         SCOPED_TRACE(version);
         bd.ConexionPrueba().Ejecutar(u"UPDATE dato SET Valor=? WHERE Dato='Actualizacion'"_s,
                                      {QString::number(version)});
@@ -111,7 +111,7 @@ TEST_F(ActualizacionTest, DeLa44ALa75ConTreintaYUnReinicios)
         }
     }
     EXPECT_EQ(reinicios, 31);
-    EXPECT_EQ(bd.Version(), 75);
+    EXPECT_EQ(bd.Version(), VersionActual);
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
@@ -170,18 +170,18 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
 
 TEST(PlantillaTest, UnaBaseActualSeEntregaCopiada)
 {
-    BaseDePrueba primera(75);   // builds the template when this server has none yet
+    BaseDePrueba primera(VersionActual);   // builds the template when this server has none yet
     QElapsedTimer reloj;
     reloj.start();
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     const qint64 ms = reloj.elapsed();
-    EXPECT_EQ(bd.Version(), 75);
+    EXPECT_EQ(bd.Version(), VersionActual);
     EXPECT_NE(bd.Nombre(), primera.Nombre());
     // Each test has its own copy: a change here is not seen in the other.
     ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"DELETE FROM dato"_s));
-    EXPECT_EQ(primera.Version(), 75);
+    EXPECT_EQ(primera.Version(), VersionActual);
     // The time is a figure to watch, not a condition: parallel tests share the machine.
-    std::printf("[          ] fresh version-75 database in %lld ms\n",
+    std::printf("[          ] fresh current-schema database in %lld ms\n",
                 static_cast<long long>(ms));
 }
 
