@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/CargarDatos.h"
+#include "core/CarpetaEjecucion.h"
 #include "core/DialogosQt.h"
 #include "app/VentanaConexion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
@@ -13,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    CarpetaEjecucionPrivada();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
     DialogosQt dialogos;

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -5,6 +6,7 @@
 
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "core/actualizacion/PasosActualizacion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/ScriptSql.h"
 #include "core/db/Sentencia.h"
@@ -45,7 +47,7 @@ TEST(BaseSqlTest, CargaSinAvisos)
 
 TEST(BaseSqlTest, LaEmpresaDemoEntraEnLaBaseActual)
 {
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     Conexion& c = bd.ConexionPrueba();
     CargarSinAvisos(c, u"demo.sql"_s);
     EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='Empresa'"_s).toString(),
@@ -79,7 +81,7 @@ protected:
 TEST_F(ActualizacionTest, FueraDeLosPasosNoCorreNadaNiReinicia)
 {
     BaseDePrueba bd(44);
-    for (int version : {43, 75, 80}) {
+    for (int version : {43, VersionActual, 80}) {
         SCOPED_TRACE(version);
         bd.ConexionPrueba().Ejecutar(u"UPDATE dato SET Valor=? WHERE Dato='Actualizacion'"_s,
                                      {QString::number(version)});
@@ -109,7 +111,7 @@ TEST_F(ActualizacionTest, DeLa44ALa75ConTreintaYUnReinicios)
         }
     }
     EXPECT_EQ(reinicios, 31);
-    EXPECT_EQ(bd.Version(), 75);
+    EXPECT_EQ(bd.Version(), VersionActual);
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
@@ -168,19 +170,107 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
 
 TEST(PlantillaTest, UnaBaseActualSeEntregaCopiada)
 {
-    BaseDePrueba primera(75);   // builds the template when this server has none yet
+    BaseDePrueba primera(VersionActual);   // builds the template when this server has none yet
     QElapsedTimer reloj;
     reloj.start();
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     const qint64 ms = reloj.elapsed();
-    EXPECT_EQ(bd.Version(), 75);
+    EXPECT_EQ(bd.Version(), VersionActual);
     EXPECT_NE(bd.Nombre(), primera.Nombre());
     // Each test has its own copy: a change here is not seen in the other.
     ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"DELETE FROM dato"_s));
-    EXPECT_EQ(primera.Version(), 75);
+    EXPECT_EQ(primera.Version(), VersionActual);
     // The time is a figure to watch, not a condition: parallel tests share the machine.
-    std::printf("[          ] fresh version-75 database in %lld ms\n",
+    std::printf("[          ] fresh current-schema database in %lld ms\n",
                 static_cast<long long>(ms));
+}
+
+// The tables of `base` with what a copy must keep of each: definition and row checksum.
+QStringList TablasConContenido(Conexion& c, const QString& base)
+{
+    QStringList tablas;
+    auto filas = c.Consultar(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                             "TABLE_SCHEMA=? ORDER BY TABLE_NAME"_s,
+                             {base});
+    while (filas && filas->Siguiente())
+        tablas.append(filas->Valor(0).toString());
+    filas.reset();
+    QStringList resultado;
+    for (const QString& tabla : tablas) {
+        auto creacion = c.Consultar(u"SHOW CREATE TABLE `%1`.`%2`"_s.arg(base, tabla));
+        const QString definicion =
+            creacion && creacion->Siguiente() ? creacion->Valor(1).toString() : QString();
+        creacion.reset();
+        auto suma = c.Consultar(u"CHECKSUM TABLE `%1`.`%2`"_s.arg(base, tabla));
+        const QString fila = suma && suma->Siguiente() ? suma->Valor(1).toString() : QString();
+        resultado.append(definicion + u"\nchecksum "_s + fila);
+    }
+    return resultado;
+}
+
+TEST(PlantillaTest, LaCopiaEsIgualALaPlantilla)
+{
+    BaseDePrueba bd(VersionActual);
+    const QStringList copia = TablasConContenido(bd.ConexionPrueba(), bd.Nombre());
+    const QStringList plantilla =
+        TablasConContenido(bd.ConexionPrueba(), BaseDePrueba::Plantilla(VersionActual));
+    ASSERT_GT(copia.size(), 30);
+    // The template keeps its copy script in one table more.
+    ASSERT_EQ(plantilla.size(), copia.size() + 1);
+    for (qsizetype i = 0; i < copia.size(); ++i)
+        EXPECT_EQ(copia[i].toStdString(), plantilla[i].toStdString());
+}
+
+// What a copy made with CREATE TABLE ... LIKE and INSERT ... SELECT gets wrong: foreign keys,
+// a counter above the highest row, a row numbered 0, generated columns.
+TEST(PlantillaTest, LaCopiaConservaClavesContadoresYFilas)
+{
+    BaseDePrueba origen;
+    Conexion& o = origen.ConexionPrueba();
+    ASSERT_TRUE(o.Ejecutar(u"SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s));
+    for (const QString& sql : {
+             u"CREATE TABLE b_padre (id INT AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(20), "
+             "doble INT AS (id * 2) VIRTUAL, UNIQUE KEY (nombre))"_s,
+             // Refers to a table that comes after it by name.
+             u"CREATE TABLE a_hijo (id INT PRIMARY KEY, padre INT, CONSTRAINT fk_padre "
+             "FOREIGN KEY (padre) REFERENCES b_padre (id))"_s,
+             u"INSERT INTO b_padre (id, nombre) VALUES (0, 'cero'), (1, 'uno'), (7, 'siete')"_s,
+             u"DELETE FROM b_padre WHERE id=7"_s,
+             u"INSERT INTO a_hijo VALUES (1, 0), (2, 1)"_s}) {
+        ASSERT_TRUE(o.Ejecutar(sql)) << sql.toStdString() << ": "
+                                     << o.UltimoError().Mensaje.toStdString();
+    }
+    const QStringList guion = GuionDeCopia(o, origen.Nombre());
+    ASSERT_FALSE(guion.isEmpty());
+
+    BaseDePrueba copia;
+    auto conexion = copia.NuevaConexion();
+    ASSERT_TRUE(CopiarGuion(*conexion, copia.Nombre(), guion))
+        << conexion->UltimoError().Mensaje.toStdString();
+    Conexion& c = copia.ConexionPrueba();
+    EXPECT_EQ(TablasConContenido(c, copia.Nombre()).join(u"\n\n"_s).toStdString(),
+              TablasConContenido(o, origen.Nombre()).join(u"\n\n"_s).toStdString());
+    EXPECT_EQ(c.ValorEscalar(u"SELECT GROUP_CONCAT(id, nombre, doble ORDER BY id) FROM b_padre"_s)
+                  .toString(),
+              u"0cero0,1uno2"_s);
+    // The next row is numbered as in the original, after the deleted 7.
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO b_padre (nombre) VALUES ('nuevo')"_s));
+    EXPECT_EQ(c.UltimoId(), 8);
+    EXPECT_FALSE(c.Ejecutar(u"INSERT INTO a_hijo VALUES (3, 99)"_s));
+    EXPECT_EQ(c.UltimoError().CodigoNativo, 1452);
+    EXPECT_FALSE(c.Ejecutar(u"INSERT INTO b_padre (nombre) VALUES ('uno')"_s));
+    EXPECT_EQ(c.UltimoError().CodigoNativo, 1062);
+}
+
+TEST(PlantillaTest, UnaVistaNoSeCopiaEnSilencio)
+{
+    BaseDePrueba origen;
+    Conexion& o = origen.ConexionPrueba();
+    ASSERT_TRUE(o.Ejecutar(u"CREATE TABLE t (id INT)"_s));
+    ASSERT_TRUE(o.Ejecutar(u"CREATE VIEW v AS SELECT id FROM t"_s));
+    QStringList guion{u"sin llenar"_s};
+    EXPECT_NONFATAL_FAILURE(guion = GuionDeCopia(o, origen.Nombre()), "which a copy would lack");
+    EXPECT_TRUE(guion.isEmpty());
 }
 
 } // namespace

@@ -153,7 +153,7 @@ std::vector<TablaEsperada> TablasDeLosPasos()
 
 TEST(Pasos45a74Test, LasTablasCreadasTienenSuDiseno)
 {
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     Conexion& conexion = bd.ConexionPrueba();
     for (const TablaEsperada& tabla : TablasDeLosPasos()) {
         SCOPED_TRACE(tabla.nombre.toStdString());
@@ -215,7 +215,7 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     cambios.push_back({u"fotocliente"_s, u"codigo_fotocliente"_s,
                        {"Imagen1", "mediumblob", "YES", "NULL"}});
 
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     Conexion& conexion = bd.ConexionPrueba();
     for (const Cambio& cambio : cambios) {
         SCOPED_TRACE((cambio.tabla + u"."_s).toStdString() + cambio.columna.nombre);
@@ -243,12 +243,12 @@ TEST(Pasos45a74Test, DeLaVersion44ALa75SinPreguntas)
     DialogosGuionados dialogos;
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_TRUE(bd.ActualizarHasta(75));
+    EXPECT_TRUE(bd.ActualizarHasta(VersionActual));
     const qint64 milisegundos = reloj.elapsed();
     std::cout << "[          ] steps 44 to 74 took " << milisegundos << " ms\n";
     RecordProperty("milisegundos", int(milisegundos));
 
-    EXPECT_EQ(bd.Version(), 75);
+    EXPECT_EQ(bd.Version(), VersionActual);
     for (const DialogosGuionados::Visto& visto : dialogos.Vistos())
         ADD_FAILURE() << "shown: " << visto.texto.toStdString();
     // The old cash-box table went once its periods were copied.

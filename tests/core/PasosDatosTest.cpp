@@ -333,7 +333,7 @@ TEST(PasosDatosTest, Paso70GuardaLaConsultaDeExportacion)
 
 TEST(PasosDatosTest, LasDescripcionesGuardanSusSaltosDeLinea)
 {
-    BaseDePrueba bd(75);
+    BaseDePrueba bd(VersionActual);
     Conexion& conexion = bd.ConexionPrueba();
     EXPECT_EQ(Dato(conexion, u"CreditoConHuella"_s, u"Descripcion"_s),
               "Numerico (0 a 1) - Indica si al guardar la venta a credito se necesita "

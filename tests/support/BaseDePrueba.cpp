@@ -110,17 +110,17 @@ QString BaseDePrueba::CadenaPara(const QString& base)
 BaseDePrueba::BaseDePrueba()
     : m_nombre(NombreNuevo())
 {
-    Crear();
+    Conexion administracion;
+    Crear(administracion);
 }
 
-void BaseDePrueba::Crear()
+void BaseDePrueba::Crear(Conexion& administracion)
 {
     if (Servidor().puerto.isEmpty()) {
         ADD_FAILURE() << "no test server: " << Servidor().carpeta.toStdString()
                       << "/conexion.txt is missing (run the tests through ctest or tools/test)";
         return;
     }
-    Conexion administracion;
     if (!administracion.Abrir(CadenaPara(QString()))
         || !administracion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(m_nombre))) {
         ADD_FAILURE() << "cannot create the test database: "
@@ -132,77 +132,161 @@ void BaseDePrueba::Crear()
                       << m_conexion.UltimoError().Mensaje.toStdString();
 }
 
+namespace {
+
+// The copy script a finished template keeps; empty while there is none.
+QStringList GuionGuardado(Conexion& administracion, const QString& plantilla)
+{
+    QStringList guion;
+    auto filas = administracion.Consultar(
+        u"SELECT sentencia FROM `%1`.`%2` ORDER BY orden"_s.arg(plantilla, marcaPlantilla));
+    while (filas && filas->Siguiente())
+        guion.append(filas->Valor(0).toString());
+    return guion;
+}
+
+// Builds the template with its copy script; the script's table appears, whole, last.
+bool HacerPlantilla(Conexion& administracion, const QString& plantilla, int version)
+{
+    administracion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(plantilla));
+    administracion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(plantilla));
+    Conexion conexion;
+    if (!conexion.Abrir(BaseDePrueba::CadenaPara(plantilla)) || !CargarBaseEn(conexion)
+        || !ActualizarBase(conexion, BaseDePrueba::CadenaPara(plantilla), version))
+        return false;
+    const QStringList guion = GuionDeCopia(conexion, plantilla);
+    const QString nueva = u"zz_plantilla_nueva"_s;
+    if (guion.isEmpty()
+        || !conexion.Ejecutar(
+            u"CREATE TABLE `%1` (orden INT PRIMARY KEY, sentencia LONGTEXT NOT NULL)"_s.arg(nueva)))
+        return false;
+    for (qsizetype i = 0; i < guion.size(); ++i)
+        if (!conexion.Ejecutar(u"INSERT INTO `%1` VALUES (?, ?)"_s.arg(nueva), {int(i), guion[i]}))
+            return false;
+    if (!conexion.Ejecutar(u"RENAME TABLE `%1` TO `%2`"_s.arg(nueva, marcaPlantilla)))
+        return false;
+    // Templates of this version made from older statements are of no further use.
+    auto viejas = administracion.Consultar(
+        u"SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE ? "
+        "AND SCHEMA_NAME<>?"_s,
+        {u"plantilla\\_%1\\_%"_s.arg(version), plantilla});
+    QStringList nombres;
+    while (viejas && viejas->Siguiente())
+        nombres.append(viejas->Valor(0).toString());
+    for (const QString& vieja : nombres)
+        administracion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(vieja));
+    return true;
+}
+
+} // namespace
+
+QString BaseDePrueba::Plantilla(int version)
+{
+    return NombrePlantilla(version);
+}
+
 BaseDePrueba::BaseDePrueba(int version)
     : m_nombre(NombreNuevo())
 {
-    Crear();
+    Conexion administracion;
+    Crear(administracion);
     if (!m_conexion.Abierta())
         return;
     const QString plantilla = NombrePlantilla(version);
-    Conexion administracion;
-    if (!administracion.Abrir(CadenaPara(QString()))) {
-        ADD_FAILURE() << "cannot connect to the test server";
-        return;
-    }
-    // One test process builds each template; the others wait for it and copy it.
-    if (administracion.ValorEscalar(u"SELECT GET_LOCK(?, 600)"_s, {plantilla}).toInt() != 1) {
-        ADD_FAILURE() << "timed out waiting for the template " << plantilla.toStdString();
-        return;
-    }
-    const bool lista =
-        administracion
-            .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                          "TABLE_SCHEMA=? AND TABLE_NAME=?"_s,
-                          {plantilla, marcaPlantilla})
-            .toInt()
-        == 1;
-    if (!lista) {
-        administracion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(plantilla));
-        administracion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(plantilla));
-        Conexion conexion;
-        conexion.Abrir(CadenaPara(plantilla));
-        if (CargarBaseEn(conexion) && ActualizarBase(conexion, CadenaPara(plantilla), version)) {
-            conexion.Ejecutar(u"CREATE TABLE `%1` (a int)"_s.arg(marcaPlantilla));
-            // Templates of this version made from older statements are of no further use.
-            auto viejas = administracion.Consultar(
-                u"SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE ? "
-                "AND SCHEMA_NAME<>?"_s,
-                {u"plantilla\\_%1\\_%"_s.arg(version), plantilla});
-            QStringList nombres;
-            while (viejas && viejas->Siguiente())
-                nombres.append(viejas->Valor(0).toString());
-            for (const QString& vieja : nombres)
-                administracion.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(vieja));
+    QStringList guion = GuionGuardado(administracion, plantilla);
+    if (guion.isEmpty()) {
+        // One test process builds each template; the others wait for it and copy it.
+        if (administracion.ValorEscalar(u"SELECT GET_LOCK(?, 600)"_s, {plantilla}).toInt() != 1) {
+            ADD_FAILURE() << "timed out waiting for the template " << plantilla.toStdString();
+            return;
         }
+        guion = GuionGuardado(administracion, plantilla);
+        if (guion.isEmpty() && HacerPlantilla(administracion, plantilla, version))
+            guion = GuionGuardado(administracion, plantilla);
+        administracion.ValorEscalar(u"SELECT RELEASE_LOCK(?)"_s, {plantilla});
     }
-    administracion.ValorEscalar(u"SELECT RELEASE_LOCK(?)"_s, {plantilla});
-    if (!CopiarDe(plantilla))
+    if (guion.isEmpty()) {
+        ADD_FAILURE() << "cannot make the template " << plantilla.toStdString();
+        return;
+    }
+    if (!CopiarGuion(administracion, m_nombre, guion))
         ADD_FAILURE() << "cannot copy the template " << plantilla.toStdString() << ": "
-                      << m_conexion.UltimoError().Mensaje.toStdString();
+                      << administracion.UltimoError().Mensaje.toStdString();
     // As the program's start-up does.
     else if (!CrearTablaNumeracion(m_conexion))
         ADD_FAILURE() << "cannot create the numbering table: "
                       << m_conexion.UltimoError().Mensaje.toStdString();
 }
 
-bool BaseDePrueba::CopiarDe(const QString& plantilla)
+QStringList GuionDeCopia(Conexion& conexion, const QString& base)
 {
-    auto tablas = m_conexion.Consultar(
-        u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=? AND "
-        "TABLE_NAME<>? ORDER BY TABLE_NAME"_s,
-        {plantilla, marcaPlantilla});
-    if (!tablas)
-        return false;
-    QStringList nombres;
-    while (tablas->Siguiente())
-        nombres.append(tablas->Valor(0).toString());
-    for (const QString& tabla : nombres) {
-        if (!m_conexion.Ejecutar(u"CREATE TABLE `%1` LIKE `%2`.`%1`"_s.arg(tabla, plantilla))
-            || !m_conexion.Ejecutar(
-                u"INSERT INTO `%1` SELECT * FROM `%2`.`%1`"_s.arg(tabla, plantilla)))
-            return false;
+    // Only tables are copied: a view, trigger, routine or event would be missing from copies.
+    const int otros =
+        conexion
+            .ValorEscalar(
+                u"SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=? "
+                "AND TABLE_TYPE<>'BASE TABLE') + (SELECT COUNT(*) FROM "
+                "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA=?) + (SELECT COUNT(*) FROM "
+                "information_schema.ROUTINES WHERE ROUTINE_SCHEMA=?) + (SELECT COUNT(*) FROM "
+                "information_schema.EVENTS WHERE EVENT_SCHEMA=?)"_s,
+                {base, base, base, base})
+            .toInt();
+    if (otros != 0) {
+        ADD_FAILURE() << base.toStdString()
+                      << " holds views, triggers, routines or events, which a copy would lack";
+        return {};
     }
-    return !nombres.isEmpty();
+    QStringList tablas;
+    auto filas = conexion.Consultar(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                    "TABLE_SCHEMA=? ORDER BY TABLE_NAME"_s,
+                                    {base});
+    while (filas && filas->Siguiente())
+        tablas.append(filas->Valor(0).toString());
+    filas.reset();
+
+    QStringList crear;
+    QStringList llenar;
+    for (const QString& tabla : tablas) {
+        // SHOW CREATE TABLE carries the keys, foreign keys and the AUTO_INCREMENT counter,
+        // which CREATE TABLE ... LIKE would leave out or start again.
+        auto creacion = conexion.Consultar(u"SHOW CREATE TABLE `%1`.`%2`"_s.arg(base, tabla));
+        if (!creacion || !creacion->Siguiente()) {
+            ADD_FAILURE() << "SHOW CREATE TABLE " << tabla.toStdString() << ": "
+                          << conexion.UltimoError().Mensaje.toStdString();
+            return {};
+        }
+        crear.append(creacion->Valor(1).toString());
+        creacion.reset();
+        if (conexion.ValorEscalar(u"SELECT EXISTS (SELECT 1 FROM `%1`.`%2`)"_s.arg(base, tabla))
+                .toInt()
+            != 1)
+            continue;
+        // Generated columns take no values.
+        const QString columnas =
+            conexion
+                .ValorEscalar(u"SELECT GROUP_CONCAT(CONCAT('`', COLUMN_NAME, '`') ORDER BY "
+                              "ORDINAL_POSITION) FROM information_schema.COLUMNS WHERE "
+                              "TABLE_SCHEMA=? AND TABLE_NAME=? AND IS_GENERATED='NEVER'"_s,
+                              {base, tabla})
+                .toString();
+        llenar.append(u"INSERT INTO `%1` (%2) SELECT %2 FROM `%3`.`%1`"_s.arg(tabla, columnas,
+                                                                              base));
+    }
+    return crear + llenar;
+}
+
+bool CopiarGuion(Conexion& conexion, const QString& base, const QStringList& guion)
+{
+    // Tables in name order may refer to later ones; a row whose counter column holds 0
+    // keeps its 0.
+    if (!conexion.Ejecutar(u"USE `%1`"_s.arg(base))
+        || !conexion.Ejecutar(u"SET SESSION foreign_key_checks=0, "
+                              "sql_mode=CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO')"_s))
+        return false;
+    for (const QString& sentencia : guion)
+        if (!conexion.Ejecutar(sentencia))
+            return false;
+    return true;
 }
 
 bool BaseDePrueba::CargarBase()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/Conexion.h"
@@ -10,6 +11,13 @@
 /// Runs the upgrade steps on the database of `conexion` (reached again through `cadena`)
 /// up to `version`, with the restarts left out.
 bool ActualizarBase(Conexion& conexion, const QString& cadena, int version);
+
+/// The statements that make an empty database the same as `base`, read through `conexion`:
+/// its tables with their keys, foreign keys and AUTO_INCREMENT counters, and their rows.
+/// Empty, with a test failure, when `base` holds what they cannot carry (views, triggers).
+QStringList GuionDeCopia(Conexion& conexion, const QString& base);
+/// Runs `guion` in the empty database `base` through `conexion`, which it leaves on `base`.
+bool CopiarGuion(Conexion& conexion, const QString& base, const QStringList& guion);
 
 /// How to reach the private test server (written by tools/db-server).
 struct DatosServidor
@@ -57,13 +65,15 @@ public:
     /// The installation settings the steps get in tests.
     static AjustesActualizacion AjustesDePrueba();
 
+    /// The template database `BaseDePrueba(version)` copies, made by the first one.
+    static QString Plantilla(int version);
+
     static const DatosServidor& Servidor();
     /// A connection string in the program's form for `base` on the test server.
     static QString CadenaPara(const QString& base);
 
 private:
-    void Crear();
-    bool CopiarDe(const QString& plantilla);
+    void Crear(Conexion& administracion);
 
     QString m_nombre;
     Conexion m_conexion;

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "core/CarpetaEjecucion.h"
 #include "core/Registro.h"
 #include "core/modModulo.h"
 #include "support/DialogosGuionados.h"
@@ -45,15 +45,6 @@ public:
     }
 };
 
-// Qt wants a runtime folder of its own, mode 0700; a shared /tmp one makes it complain.
-void CarpetaDeEjecucionPrivada()
-{
-    static QTemporaryDir carpeta;
-    QFile::setPermissions(carpeta.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-}
-
 } // namespace
 
 QString CarpetaProgramaDePrueba()
@@ -71,7 +62,9 @@ int main(int argc, char** argv)
     // Window tests run without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    CarpetaDeEjecucionPrivada();
+    // A runtime folder of the test program's own, whatever the developer's session has.
+    QTemporaryDir carpetaEjecucion;
+    UsarCarpetaEjecucion(carpetaEjecucion.path());
     QApplication aplicacion(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
