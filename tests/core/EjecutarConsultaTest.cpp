@@ -120,13 +120,32 @@ TEST_F(EjecutarConsultaTest, LaLlaveDuplicadaTerminaCallandoSalvoEnElEstado41)
 TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
 {
     DialogosGuionados guion;
-    const qlonglong id =
-        modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+    Conexion* const compartida = modModulo::Conexion.get();
+    const auto matar = [&] {
+        const qlonglong id =
+            modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
+        EXPECT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+        return id;
+    };
 
-    EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
-    EXPECT_TRUE(guion.Vistos().empty());
+    // A read is repeated on the same object, opened again.
+    qlonglong id = matar();
+    EXPECT_TRUE(EjecutarConsulta(u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente<>?"_s,
+                                 {u"C9"_s}));
+    EXPECT_EQ(modModulo::RsConsulta.Campo(0).toInt(), 2);
+    modModulo::RsConsulta.Cerrar();
+    EXPECT_EQ(modModulo::Conexion.get(), compartida);
     EXPECT_NE(modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong(), id);
+
+    // A write that met the loss may have run: reported as unknown, never repeated; the
+    // connection is open again for what comes next.
+    id = matar();
+    EXPECT_FALSE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
+    EXPECT_TRUE(modModulo::RsConsulta.UltimoError().EsResultadoDesconocido())
+        << modModulo::RsConsulta.UltimoError().Mensaje.toStdString();
+    EXPECT_EQ(modModulo::Conexion.get(), compartida);
+    EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C4"_s, u"Cuatro"_s}));
+    EXPECT_TRUE(guion.Vistos().empty());
     EXPECT_EQ(bd.ConexionPrueba().ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 3);
 }
 
