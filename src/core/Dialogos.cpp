@@ -5,7 +5,8 @@
 namespace {
 
 Dialogos* instalados = nullptr;
-int sinDialogos = 0;
+// Per thread: a unit of work blocks the dialogs of the thread it runs on.
+thread_local int sinDialogos = 0;
 
 // Stands in for the installed dialogs while none may show: tells them, shows nothing.
 class Rechazar final : public Dialogos
