@@ -64,6 +64,9 @@ QString CadenaParaDriver(const QString& cadena)
         resultado += clave + u'=' + valor;
     };
     agregar(u"charset"_s, u"utf8mb4"_s);
+    // This connector ignores SQL_ATTR_LOGIN_TIMEOUT; its own option also bounds the wait for
+    // the server's greeting.
+    agregar(u"CONN_TIMEOUT"_s, QString::number(segundosAlConectar));
     agregar(u"READ_TIMEOUT"_s, u"30"_s);
     agregar(u"WRITE_TIMEOUT"_s, u"30"_s);
     return resultado;
