@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,10 +71,32 @@ public:
 
     bool Listo() const { return m_pid > 0 && !m_datos.puerto.isEmpty(); }
     QString Cadena() const { return CadenaHacia(m_datos.puerto, m_datos, QString()); }
-    void Pausar() { kill(m_pid, SIGSTOP); }
+    /// Returns once every thread of the server has stopped: the signal only asks them to.
+    void Pausar()
+    {
+        kill(m_pid, SIGSTOP);
+        for (int i = 0; i < 200 && !Detenido(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     void Reanudar() { kill(m_pid, SIGCONT); }
 
 private:
+    bool Detenido() const
+    {
+        const QDir tareas(u"/proc/%1/task"_s.arg(m_pid));
+        for (const QString& tarea : tareas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile estado(tareas.filePath(tarea + u"/stat"_s));
+            if (!estado.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const QByteArray linea = estado.readAll();
+            const qsizetype cierre = linea.lastIndexOf(')');
+            if (cierre < 0 || linea.mid(cierre + 2, 1) != "T")
+                return false;
+        }
+        return true;
+    }
+
     void Herramienta(const QString& accion)
     {
         QProcess proceso;
