@@ -258,4 +258,32 @@ TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)
     EXPECT_FALSE(guion.Vistos()[0].texto.contains(u"s3creta"_s));
 }
 
+TEST_F(EjecutarConsultaTest, LaPreguntaMuestraPocoDeUnaSentenciaLarga)
+{
+    const QString larga = u"UPDAT cliente SET Nombre_cliente='%1' WHERE Codigo_cliente=?"_s.arg(
+        QString(4500, u'x'));
+    const QString enorme(5 * 1024 * 1024, u'y');
+    const struct
+    {
+        const char* caso;
+        QString sql;
+        QVariantList valores;
+    } casos[] = {
+        {"a long statement", larga, {u"C1"_s}},
+        {"a huge value", u"UPDAT cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
+         {enorme}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        DialogosGuionados guion{Respuesta::No};
+        EXPECT_FALSE(EjecutarConsulta(caso.sql, caso.valores));
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        const QString& texto = guion.Vistos()[0].texto;
+        EXPECT_LT(texto.size(), 1200);
+        EXPECT_TRUE(texto.contains(u"… [cortado]"_s));
+        EXPECT_TRUE(texto.startsWith(u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s));
+        EXPECT_TRUE(texto.endsWith(u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s));
+    }
+}
+
 } // namespace

@@ -43,7 +43,8 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
         if (bien && transaccion.Confirmar()) {
             resultado.estado = ResultadoTransaccion::Estado::Confirmada;
         } else {
-            resultado.error = conexion.Condenada() ? conexion.CausaCondena() : conexion.UltimoError();
+            resultado.error =
+                conexion.Condenada() ? conexion.CausaCondena() : conexion.UltimoError();
         }
         return resultado;
     }

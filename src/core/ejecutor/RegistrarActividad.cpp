@@ -94,7 +94,8 @@ void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantLi
     if (!actividad)
         return;
     ConjuntoDatos registro;
-    EjecutarConsulta(conexion, registro, u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
+    EjecutarConsulta(conexion, registro,
+                     u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
                      "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
                      {actividad->Documento, actividad->Actividad,
                       FechaAhora(),
