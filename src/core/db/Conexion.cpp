@@ -88,20 +88,22 @@ enum class Clase
 Clase ClaseDe(const QString& sql)
 {
     qsizetype fin = 0;
-    const QString palabra = PalabraInicial(sql, &fin);
+    const QStringView palabra = PalabraInicial(sql, &fin);
     if (palabra.size() < 4 || palabra.size() > 8)
         return Clase::Comun;
-    if (palabra == u"CREATE"_s || palabra == u"DROP"_s) {
+    if (EsPalabra(palabra, u"CREATE") || EsPalabra(palabra, u"DROP")) {
         // Temporary tables commit nothing.
-        if (PalabraInicial(sql, &fin) == u"TEMPORARY"_s)
+        if (EsPalabra(PalabraInicial(sql, &fin), u"TEMPORARY"))
             return Clase::Comun;
         return Clase::Ddl;
     }
-    if (palabra == u"ALTER"_s || palabra == u"RENAME"_s || palabra == u"TRUNCATE"_s)
+    if (EsPalabra(palabra, u"ALTER") || EsPalabra(palabra, u"RENAME")
+        || EsPalabra(palabra, u"TRUNCATE"))
         return Clase::Ddl;
-    if (palabra == u"LOCK"_s || palabra == u"UNLOCK"_s || palabra == u"BEGIN"_s
-        || palabra == u"START"_s || palabra == u"COMMIT"_s || palabra == u"ROLLBACK"_s)
-        return Clase::Implicito;
+    for (const char16_t* implicito : {u"LOCK", u"UNLOCK", u"BEGIN", u"START", u"COMMIT",
+                                      u"ROLLBACK"})
+        if (EsPalabra(palabra, implicito))
+            return Clase::Implicito;
     return Clase::Comun;
 }
 
@@ -232,7 +234,7 @@ bool Conexion::Permitir(const QString& sql, ErrorBd& error)
     if (m_niveles > 0) {
         error = {u"25000"_s, 0,
                  u"No se permite %1 dentro de una transacción: confirmaría lo hecho hasta "
-                 "ahora."_s.arg(PalabraInicial(sql))};
+                 "ahora."_s.arg(PalabraInicial(sql).toString().toUpper())};
         return false;
     }
     if (clase == Clase::Ddl)

@@ -1,17 +1,16 @@
 #include "core/db/TipoSentencia.h"
 
-using namespace Qt::StringLiterals;
-
-QString PalabraInicial(const QString& sql, qsizetype* desde)
+QStringView PalabraInicial(QStringView sql, qsizetype* desde)
 {
     qsizetype i = desde ? *desde : 0;
     for (;;) {
         while (i < sql.size() && sql[i].isSpace())
             ++i;
-        if (sql.mid(i, 2) == u"/*"_s) {
-            const qsizetype cierre = sql.indexOf(u"*/"_s, i + 2);
+        const QStringView resto = sql.mid(i);
+        if (resto.startsWith(u"/*")) {
+            const qsizetype cierre = sql.indexOf(u"*/", i + 2);
             i = cierre < 0 ? sql.size() : cierre + 2;
-        } else if (sql.mid(i, 2) == u"--"_s || (i < sql.size() && sql[i] == u'#')) {
+        } else if (resto.startsWith(u"--") || resto.startsWith(u'#')) {
             const qsizetype linea = sql.indexOf(u'\n', i);
             i = linea < 0 ? sql.size() : linea + 1;
         } else {
@@ -23,12 +22,13 @@ QString PalabraInicial(const QString& sql, qsizetype* desde)
         ++i;
     if (desde)
         *desde = i;
-    return sql.mid(inicio, i - inicio).toUpper();
+    return sql.mid(inicio, i - inicio);
 }
 
-bool EsLectura(const QString& sql)
+bool EsLectura(QStringView sql)
 {
-    const QString palabra = PalabraInicial(sql);
-    return palabra == u"SELECT"_s || palabra == u"SHOW"_s || palabra == u"DESCRIBE"_s
-        || palabra == u"DESC"_s || palabra == u"EXPLAIN"_s;
+    const QStringView palabra = PalabraInicial(sql);
+    return EsPalabra(palabra, u"SELECT") || EsPalabra(palabra, u"SHOW")
+        || EsPalabra(palabra, u"DESCRIBE") || EsPalabra(palabra, u"DESC")
+        || EsPalabra(palabra, u"EXPLAIN");
 }
