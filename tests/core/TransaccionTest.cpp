@@ -81,6 +81,17 @@ TEST_F(TransaccionTest, LaConexionMatadaDentroDeUnaGuardiaNoConfirmaNada)
     }
     EXPECT_EQ(Filas(), 3);
 
+    // Dropped between guards: the next outermost guard opens it again by itself.
+    Matar(c);
+    EXPECT_FALSE(c.Ejecutar(u"SELECT 1"_s));
+    {
+        Transaccion guardia(c);
+        ASSERT_TRUE(guardia.Iniciada()) << c.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO t VALUES (7, 0)"_s));
+        EXPECT_TRUE(guardia.Confirmar());
+    }
+    EXPECT_EQ(Filas(), 4);
+
     // Statements that outlive their connection object fail on their own.
     auto huerfana = std::make_unique<Conexion>();
     ASSERT_TRUE(huerfana->Abrir(bd.Cadena()));

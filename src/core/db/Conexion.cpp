@@ -282,6 +282,12 @@ bool Conexion::Iniciar()
 {
     if (m_niveles++ > 0)
         return !m_condenada;
+    // Nothing is open yet, so nothing can be lost by opening again a dropped connection.
+    if (m_perdida) {
+        m_niveles = 0;
+        Reabrir();
+        m_niveles = 1;
+    }
     m_condenada = false;
     m_causaCondena.Limpiar();
     if (!Control(u"START TRANSACTION"_s)) {

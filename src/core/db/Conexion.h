@@ -53,7 +53,8 @@ public:
     bool Reabrir();
     void Cerrar();
     bool Abierta() const { return m_dbc != nullptr; }
-    /// The server dropped the connection: statements fail at once until `Reabrir`.
+    /// The server dropped the connection: statements fail at once until `Reabrir` (which the
+    /// next outermost `Transaccion` does by itself).
     bool Perdida() const { return m_perdida; }
     QString Cadena() const { return m_cadena; }
 
