@@ -1,5 +1,7 @@
 // Per-statement cost of EjecutarConsulta against the bare ODBC layer, 10 000 single-row
 // UPDATEs: on a table the audit skips, and on one it records (one INSERT more each).
+// Cost of a unit of work: 2 000 EjecutarEnTransaccion of one UPDATE against BEGIN, UPDATE,
+// COMMIT sent by hand on the same kind of connection.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 
 #include "bench/Comun.h"
 #include "core/db/Conexion.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 
@@ -15,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int actualizaciones = 10000;
+constexpr int unidades = 2000;
 const QString base = u"bench_ejecutor"_s;
 
 void Preparar()
@@ -99,8 +103,44 @@ void BM_ActualizarEjecutorConAuditoria(benchmark::State& estado)
     Ejecutor(estado, u"cliente"_s);
 }
 
+void BM_TransaccionAMano(benchmark::State& estado)
+{
+    Preparar();
+    Conexion c;
+    c.Abrir(bench::Cadena(base));
+    int vuelta = 0;
+    for (auto _ : estado) {
+        ++vuelta;
+        for (int i = 1; i <= unidades; ++i)
+            if (!c.Ejecutar(u"BEGIN"_s)
+                || !c.Ejecutar(u"UPDATE dato SET valor=? WHERE id=?"_s, {vuelta, i})
+                || !c.Ejecutar(u"COMMIT"_s))
+                estado.SkipWithError("transaction failed");
+    }
+}
+
+void BM_UnidadDeTrabajo(benchmark::State& estado)
+{
+    Preparar();
+    Conexion c;
+    c.Abrir(bench::Cadena(base));
+    int vuelta = 0;
+    for (auto _ : estado) {
+        ++vuelta;
+        for (int i = 1; i <= unidades; ++i)
+            if (!EjecutarEnTransaccion(c, [&] {
+                    return c.Ejecutar(u"UPDATE dato SET valor=? WHERE id=?"_s, {vuelta, i});
+                }))
+                estado.SkipWithError("unit of work failed");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TransaccionAMano)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_UnidadDeTrabajo)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_InsertarAuditoriaOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);

@@ -65,6 +65,8 @@ int main(int argc, char** argv)
              "BM_ActualizarOdbc");
     Cociente("EjecutarConsulta / bare, with audit row", "BM_ActualizarEjecutorConAuditoria",
              "BM_ActualizarOdbc");
+    Cociente("EjecutarEnTransaccion / BEGIN, UPDATE, COMMIT by hand", "BM_UnidadDeTrabajo",
+             "BM_TransaccionAMano");
     auto& t = bench::Tiempos();
     if (t.count("BM_InsertarAuditoriaOdbc") && t.count("BM_ActualizarOdbc"))
         std::printf("floor of the audited ratio (bare UPDATE + bare audit INSERT) / bare UPDATE: "

@@ -93,13 +93,32 @@ public:
 
     virtual std::optional<QColor> ElegirColor(const QString& titulo, const QColor& inicial) = 0;
 
-    /// The installed implementation. Having none installed is a fault of the program's main.
+    /// A dialog was asked for while no dialog may show (`SinDialogos`): a fault of the
+    /// caller. The default logs it; the dialog itself is answered as if cancelled.
+    virtual void Rechazado(const QString& titulo, const QString& texto);
+
+    /// The installed implementation, or while `SinDialogos` holds one that shows nothing
+    /// and answers as if cancelled. Having none installed is a fault of the program's main.
     static Dialogos& Actual();
 
     /// Installs `dialogos` (not owned); nullptr uninstalls.
     static void Instalar(Dialogos* dialogos);
     /// What `Instalar` last installed.
     static Dialogos* Instalado();
+};
+
+/// While one lives no dialog shows: a unit of work runs, and may run again, so it must ask
+/// nothing (its window asked everything first). Nests.
+class SinDialogos
+{
+public:
+    SinDialogos();
+    ~SinDialogos();
+
+    SinDialogos(const SinDialogos&) = delete;
+    SinDialogos& operator=(const SinDialogos&) = delete;
+
+    static bool Activo();
 };
 
 /// Shorthand for `Dialogos::Actual().Mensaje(...)`, with the defaults of a plain message box.

@@ -156,10 +156,16 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
     EXPECT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(ejecutor.Fallas(), 0);
 
-    // It writes no audit rows, and comes back after the server dropped it.
+    // It writes no audit rows, and comes back after the server dropped it. The statement
+    // that met the loss may have run: it is not repeated, and the error says so.
     const qlonglong id =
         ejecutor.ConexionPropia().ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
     ASSERT_TRUE(c.Ejecutar(u"KILL ?"_s, {id}));
+    EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
+              clsEjecutarSQL::Resultado::Abandonado);
+    EXPECT_TRUE(ejecutor.UltimoError().EsResultadoDesconocido())
+        << ejecutor.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(ejecutor.Conectado());
     EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
               clsEjecutarSQL::Resultado::Ejecutado);
     EXPECT_EQ(c.ValorEscalar(u"SELECT id FROM t"_s).toInt(), 2);

@@ -1,14 +1,21 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/db/Conexion.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sentencia.h"
 #include "core/db/Transaccion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/modModulo.h"
 #include "core/estacion/CadenaConexion.h"
 #include "core/estacion/Encriptar.h"
 #include "core/Windows1252.h"
@@ -252,6 +259,225 @@ TEST_F(ConexionTest, LaSesionUsaElModoNoEstricto)
                                   {QString(150, u'a')}));
     EXPECT_EQ(Leer(u"CHAR_LENGTH(texto)"_s, 1).toInt(), 100);
     EXPECT_EQ(Leer(u"CAST(fecha AS CHAR)"_s, 1).toString(), u"0000-00-00"_s);
+}
+
+TEST(DecimalTest, SoloUnNumeroDecimalSimpleEsValido)
+{
+    const struct
+    {
+        const char16_t* texto;
+        bool valido;
+    } casos[] = {
+        {u"12.50", true}, {u"-0.5", true}, {u"7", true}, {u"+3.25", true},
+        {u"12,50", false}, {u"abc", false}, {u"", false}, {u"1e3", false}, {u" 1", false},
+        {u"1 ", false}, {u"-", false}, {u".5", false}, {u"5.", false}, {u"1.2.3", false},
+        {u"0x10", false},
+    };
+    for (const auto& caso : casos) {
+        const QString texto = QString::fromUtf16(caso.texto);
+        SCOPED_TRACE(texto.toStdString());
+        const std::optional<Decimal> decimal = Decimal::DeTexto(texto);
+        EXPECT_EQ(decimal.has_value(), caso.valido);
+        EXPECT_EQ(Decimal{texto}.Valido(), caso.valido);
+        if (decimal)
+            EXPECT_EQ(decimal->digitos, texto);
+    }
+}
+
+TEST_F(ConexionTest, UnDecimalInvalidoNoLlegaAlServidor)
+{
+    for (const QString& texto : {u"12,50"_s, u"abc"_s, u""_s}) {
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_FALSE(conexion.Ejecutar(u"INSERT INTO t (texto, importe) VALUES (?, ?)"_s,
+                                       {texto, QVariant::fromValue(Decimal{texto})}));
+        EXPECT_EQ(conexion.UltimoError().EstadoSql, u"22018"_s);
+    }
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT COUNT(*) FROM t"_s).toInt(), 0);
+    // A DECIMAL comes back as a Decimal, and goes in again as one.
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, importe) VALUES (1, ?)"_s,
+                                  {QVariant::fromValue(*Decimal::DeTexto(u"-12.5"))}));
+    const QVariant leido = Leer(u"importe"_s, 1);
+    ASSERT_EQ(leido.typeId(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(leido.value<Decimal>().digitos, u"-12.500000"_s);
+    EXPECT_EQ(leido.toString(), u"-12.500000"_s);
+    EXPECT_DOUBLE_EQ(leido.toDouble(), -12.5);
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, importe) VALUES (2, ?)"_s, {leido}));
+    EXPECT_EQ(Leer(u"importe"_s, 2).value<Decimal>(), leido.value<Decimal>());
+}
+
+TEST_F(ConexionTest, LosValoresDificilesSeLeenBien)
+{
+    ASSERT_TRUE(conexion.Ejecutar(u"CREATE TABLE v (id INT PRIMARY KEY, h TIME, "
+                                  "g BIGINT UNSIGNED, m DATETIME(3), f DATE)"_s));
+    const struct
+    {
+        const char* caso;
+        QString sql;            // the value as SQL
+        QString columna;
+        QVariant esperado;
+    } casos[] = {
+        {"TIME beyond a day", u"'838:59:59'"_s, u"h"_s, u"838:59:59"_s},
+        {"negative TIME", u"'-01:30:00'"_s, u"h"_s, u"-01:30:00"_s},
+        {"plain TIME", u"'07:08:09'"_s, u"h"_s, u"07:08:09"_s},
+        {"BIGINT UNSIGNED maximum", u"18446744073709551615"_s, u"g"_s,
+         QVariant(qulonglong(18446744073709551615ULL))},
+        {"DATETIME(3)", u"'2026-12-15 10:11:12.345'"_s, u"m"_s,
+         QDateTime(QDate(2026, 12, 15), QTime(10, 11, 12, 345))},
+    };
+    int id = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ++id;
+        ASSERT_TRUE(conexion.Ejecutar(
+            u"INSERT INTO v (id, %1) VALUES (%2, %3)"_s.arg(caso.columna).arg(id).arg(caso.sql)));
+        const QVariant leido =
+            conexion.ValorEscalar(u"SELECT %1 FROM v WHERE id=?"_s.arg(caso.columna), {id});
+        EXPECT_EQ(leido.typeId(), caso.esperado.typeId());
+        EXPECT_EQ(leido, caso.esperado) << Texto(leido);
+    }
+    EXPECT_EQ(QVariant(u"07:08:09"_s).toTime(), QTime(7, 8, 9));
+
+    // Bound the other way: an invalid date, time or moment is NULL; milliseconds stay.
+    const QDateTime momento(QDate(2026, 1, 2), QTime(3, 4, 5, 678));
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO v (id, f, h, m) VALUES (10, ?, ?, ?)"_s,
+                                  {QDate(), QTime(), QDateTime()}));
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO v (id, m) VALUES (11, ?)"_s, {momento}));
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT COUNT(*) FROM v WHERE id=10 AND f IS NULL AND "
+                                    "h IS NULL AND m IS NULL"_s)
+                  .toInt(),
+              1);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT m FROM v WHERE id=11"_s).toDateTime(), momento);
+}
+
+TEST_F(ConexionTest, UnEscalarDistingueValorNuloSinFilaYFallo)
+{
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto, nota) VALUES (1, 'a', NULL)"_s));
+    const struct
+    {
+        const char* caso;
+        QString sql;
+        Escalar::Estado estado;
+        bool nulo;
+    } casos[] = {
+        {"value", u"SELECT texto FROM t WHERE id=1"_s, Escalar::Estado::Leido, false},
+        {"SQL NULL", u"SELECT nota FROM t WHERE id=1"_s, Escalar::Estado::Leido, true},
+        {"no row", u"SELECT texto FROM t WHERE id=2"_s, Escalar::Estado::SinFila, true},
+        {"failure", u"SELECT texto FROM no_existe"_s, Escalar::Estado::Fallo, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const Escalar escalar = conexion.ConsultarEscalar(caso.sql);
+        EXPECT_EQ(escalar.estado, caso.estado);
+        EXPECT_EQ(escalar.valor.isNull(), caso.nulo);
+        EXPECT_EQ(conexion.UltimoError().Hay(), caso.estado == Escalar::Estado::Fallo);
+    }
+}
+
+TEST_F(ConexionTest, UnaColumnaDesconocidaFallaEnLasPruebas)
+{
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto) VALUES (1, 'a')"_s));
+    auto rs = conexion.Consultar(u"SELECT id, texto FROM t"_s);
+    ASSERT_TRUE(rs && rs->Siguiente());
+    EXPECT_NONFATAL_FAILURE(rs->Valor(u"txto"_s), "unknown column \"txto\"");
+    ConjuntoDatos datos;
+    ASSERT_TRUE(datos.Abrir(conexion, u"SELECT id, texto FROM t"_s));
+    EXPECT_NONFATAL_FAILURE(datos.Campo(u"Texto_"_s), "unknown column \"Texto_\"");
+    EXPECT_EQ(datos.Campo(u"TEXTO"_s).toString(), u"a"_s);
+    // A closed set (the executor gave up) reads as empty without complaint.
+    datos.Cerrar();
+    EXPECT_TRUE(datos.Campo(u"texto"_s).isNull());
+}
+
+TEST_F(ConexionTest, LosCaracteresQueLaTablaNoGuardaSeAvisan)
+{
+    const QString conEmoji = u"Caf\u00e9 \U0001F600"_s;
+    // A save keeps what the column holds and says what was lost.
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto) VALUES (1, ?)"_s, {conEmoji}));
+    QList<ErrorBd> avisos = conexion.Avisos();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].CodigoNativo, 1366);
+    EXPECT_EQ(Leer(u"texto"_s, 1).toString().left(5), u"Caf\u00e9 "_s);
+    // Cut texts too; a statement with nothing to say leaves no warnings.
+    ASSERT_TRUE(conexion.Ejecutar(u"UPDATE t SET texto=? WHERE id=1"_s, {QString(150, u'x')}));
+    avisos = conexion.Avisos();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].CodigoNativo, 1265);
+    ASSERT_TRUE(conexion.Ejecutar(u"UPDATE t SET texto='y' WHERE id=1"_s));
+    EXPECT_TRUE(conexion.Avisos().isEmpty());
+
+    // A search with such a character simply finds nothing, here and through the executor.
+    auto rs = conexion.Consultar(u"SELECT id FROM t WHERE texto=?"_s, {conEmoji});
+    ASSERT_TRUE(rs) << conexion.UltimoError().Mensaje.toStdString();
+    EXPECT_FALSE(rs->Siguiente());
+    ConjuntoDatos datos;
+    ASSERT_TRUE(datos.Abrir(conexion, u"SELECT id FROM t WHERE texto LIKE ?"_s,
+                            {u"%\U0001F600%"_s}));
+    EXPECT_EQ(datos.NumeroRegistros(), 0);
+    SesionDePrueba sesion(bd);
+    DialogosGuionados guion;
+    EXPECT_TRUE(EjecutarConsulta(u"SELECT id FROM t WHERE texto=?"_s, {conEmoji}));
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST_F(ConexionTest, UnaSentenciaGuardadaSigueAlCambiarLaTabla)
+{
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto) VALUES (1, 'a')"_s));
+    auto otra = bd.NuevaConexion();
+    SesionDePrueba sesion(bd);
+    DialogosGuionados guion;
+    const QString todas = u"SELECT * FROM t WHERE id=?"_s;
+    const QString nombradas = u"SELECT id, texto FROM t WHERE id=?"_s;
+    const QString cambios[] = {
+        u"ALTER TABLE t ADD COLUMN extra INT DEFAULT 7"_s,
+        u"ALTER TABLE t DROP COLUMN nota"_s,
+        u"ALTER TABLE t MODIFY texto VARCHAR(120)"_s,
+        u"ALTER TABLE t DROP COLUMN extra, ADD COLUMN otra VARCHAR(5) DEFAULT 'z'"_s,
+    };
+    const auto columnas = [&] {
+        return otra->ValorEscalar(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                  "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='t'"_s)
+            .toInt();
+    };
+    for (int vuelta = -1; vuelta < int(std::size(cambios)); ++vuelta) {
+        if (vuelta >= 0) {
+            SCOPED_TRACE(cambios[vuelta].toStdString());
+            ASSERT_TRUE(otra->Ejecutar(cambios[vuelta]));
+        }
+        SCOPED_TRACE(vuelta);
+        ConjuntoDatos datos;
+        ASSERT_TRUE(datos.Abrir(conexion, todas, {1}))
+            << datos.UltimoError().Mensaje.toStdString();
+        EXPECT_EQ(datos.Columnas().size(), columnas());
+        EXPECT_EQ(datos.Campo(u"texto"_s).toString(), u"a"_s);
+        ASSERT_TRUE(datos.Abrir(conexion, nombradas, {1}))
+            << datos.UltimoError().Mensaje.toStdString();
+        EXPECT_EQ(datos.Campo(1).toString(), u"a"_s);
+
+        ASSERT_TRUE(EjecutarConsulta(todas, {1}));
+        EXPECT_EQ(modModulo::RsConsulta.Columnas().size(), columnas());
+        EXPECT_EQ(modModulo::RsConsulta.Campo(u"id"_s).toInt(), 1);
+        ASSERT_TRUE(EjecutarConsulta(nombradas, {1}));
+        EXPECT_EQ(modModulo::RsConsulta.Campo(u"texto"_s).toString(), u"a"_s);
+        modModulo::RsConsulta.Cerrar();
+        EXPECT_EQ(conexion.ValorEscalar(u"SELECT 1+1"_s).toInt(), 2);
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    // DDL on the connection itself empties its cache: the kept text sees the new shape.
+    ASSERT_TRUE(conexion.Ejecutar(u"ALTER TABLE t ADD COLUMN ultima INT DEFAULT 3"_s));
+    ConjuntoDatos datos;
+    ASSERT_TRUE(datos.Abrir(conexion, todas, {1}));
+    EXPECT_EQ(datos.Campo(u"ultima"_s).toInt(), 3);
+}
+
+TEST_F(ConexionTest, LaSesionEsperaPocoYLeeLoConfirmado)
+{
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.innodb_lock_wait_timeout"_s).toInt(), 10);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.tx_isolation"_s).toString(),
+              u"READ-COMMITTED"_s);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT SUM(id) FROM (SELECT 1 AS id UNION SELECT 2) x"_s)
+                  .toInt(),
+              3);
 }
 
 TEST(ConexionSinServidor, UnaCadenaMalaFallaConSuMensaje)

@@ -120,13 +120,32 @@ TEST_F(EjecutarConsultaTest, LaLlaveDuplicadaTerminaCallandoSalvoEnElEstado41)
 TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
 {
     DialogosGuionados guion;
-    const qlonglong id =
-        modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+    Conexion* const compartida = modModulo::Conexion.get();
+    const auto matar = [&] {
+        const qlonglong id =
+            modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
+        EXPECT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+        return id;
+    };
 
-    EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
-    EXPECT_TRUE(guion.Vistos().empty());
+    // A read is repeated on the same object, opened again.
+    qlonglong id = matar();
+    EXPECT_TRUE(EjecutarConsulta(u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente<>?"_s,
+                                 {u"C9"_s}));
+    EXPECT_EQ(modModulo::RsConsulta.Campo(0).toInt(), 2);
+    modModulo::RsConsulta.Cerrar();
+    EXPECT_EQ(modModulo::Conexion.get(), compartida);
     EXPECT_NE(modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong(), id);
+
+    // A write that met the loss may have run: reported as unknown, never repeated; the
+    // connection is open again for what comes next.
+    id = matar();
+    EXPECT_FALSE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
+    EXPECT_TRUE(modModulo::RsConsulta.UltimoError().EsResultadoDesconocido())
+        << modModulo::RsConsulta.UltimoError().Mensaje.toStdString();
+    EXPECT_EQ(modModulo::Conexion.get(), compartida);
+    EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C4"_s, u"Cuatro"_s}));
+    EXPECT_TRUE(guion.Vistos().empty());
     EXPECT_EQ(bd.ConexionPrueba().ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 3);
 }
 
@@ -237,6 +256,34 @@ TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)
     EXPECT_TRUE(guion.Vistos()[0].texto.contains(
         u"UPDAT usuario SET Password='***' WHERE Usuario='ana'"_s));
     EXPECT_FALSE(guion.Vistos()[0].texto.contains(u"s3creta"_s));
+}
+
+TEST_F(EjecutarConsultaTest, LaPreguntaMuestraPocoDeUnaSentenciaLarga)
+{
+    const QString larga = u"UPDAT cliente SET Nombre_cliente='%1' WHERE Codigo_cliente=?"_s.arg(
+        QString(4500, u'x'));
+    const QString enorme(5 * 1024 * 1024, u'y');
+    const struct
+    {
+        const char* caso;
+        QString sql;
+        QVariantList valores;
+    } casos[] = {
+        {"a long statement", larga, {u"C1"_s}},
+        {"a huge value", u"UPDAT cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
+         {enorme}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        DialogosGuionados guion{Respuesta::No};
+        EXPECT_FALSE(EjecutarConsulta(caso.sql, caso.valores));
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        const QString& texto = guion.Vistos()[0].texto;
+        EXPECT_LT(texto.size(), 1200);
+        EXPECT_TRUE(texto.contains(u"… [cortado]"_s));
+        EXPECT_TRUE(texto.startsWith(u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s));
+        EXPECT_TRUE(texto.endsWith(u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s));
+    }
 }
 
 } // namespace

@@ -111,3 +111,10 @@ std::optional<QColor> DialogosGuionados::ElegirColor(const QString& titulo, cons
     visto.inicial = inicial.name();
     return Siguiente(m_colores, visto, std::optional<QColor>());
 }
+
+void DialogosGuionados::Rechazado(const QString& titulo, const QString& texto)
+{
+    m_vistos.push_back({Tipo::Mensaje, titulo, texto});
+    ADD_FAILURE() << "dialog \"" << titulo.toStdString()
+                  << "\" asked for inside a unit of work: " << texto.toStdString();
+}

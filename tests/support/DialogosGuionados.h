@@ -77,6 +77,8 @@ public:
                                                     const ImpresoraElegida& inicial) override;
     std::optional<QFont> ElegirFuente(const QString& titulo, const QFont& inicial) override;
     std::optional<QColor> ElegirColor(const QString& titulo, const QColor& inicial) override;
+    /// A dialog asked for inside a unit of work always fails the test.
+    void Rechazado(const QString& titulo, const QString& texto) override;
 
 private:
     /// Records `visto` and takes the next answer of `cola`; an empty queue is a failure of the

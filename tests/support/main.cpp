@@ -8,6 +8,7 @@
 
 #include "core/CarpetaEjecucion.h"
 #include "core/Registro.h"
+#include "core/db/ColumnaDesconocida.h"
 #include "core/modModulo.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
@@ -45,6 +46,13 @@ public:
     }
 };
 
+// A typo in a column name must not read as NULL in a test.
+void ColumnaDesconocidaEnPrueba(const QString& nombre)
+{
+    ADD_FAILURE() << "a result was asked for the unknown column \"" << nombre.toStdString()
+                  << "\"";
+}
+
 } // namespace
 
 QString CarpetaProgramaDePrueba()
@@ -68,6 +76,7 @@ int main(int argc, char** argv)
     QApplication aplicacion(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
+    InstalarAvisoColumnaDesconocida(&ColumnaDesconocidaEnPrueba);
     // A dialog no test scripted would wait for a click forever: it fails the test instead.
     DialogosGuionados noEsperados;
     return RUN_ALL_TESTS();

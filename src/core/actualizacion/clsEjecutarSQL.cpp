@@ -2,6 +2,7 @@
 
 #include "core/ejecutor/TextoSentencia.h"
 #include "core/estacion/InicioEstacion.h"
+#include "core/estacion/clsConexion.h"
 #include "core/modModulo.h"
 
 clsEjecutarSQL::clsEjecutarSQL()
@@ -18,7 +19,9 @@ clsEjecutarSQL::clsEjecutarSQL(std::function<QString()> cadena)
 bool clsEjecutarSQL::Class_Initialize()
 {
     m_conjunto.Cerrar();
-    m_conexion = std::make_unique<Conexion>();
+    // The same object opens again, so a reference taken through ConexionPropia stays good.
+    if (!m_conexion)
+        m_conexion = std::make_unique<Conexion>();
     if (!m_conexion->Abrir(m_cadena())) {
         m_error = m_conexion->UltimoError();
         return false;
@@ -41,8 +44,13 @@ clsEjecutarSQL::Resultado clsEjecutarSQL::ComandoSQL(const QString& comando,
         else
             error = m_conjunto.UltimoError();
 
-        switch (m_politica.AnteFalla(error, TextoConValores(comando, valores))) {
+        switch (m_politica.AnteFalla(error, comando, valores)) {
         case PoliticaReintentos::Decision::Rendirse:
+            return Resultado::Abandonado;
+        case PoliticaReintentos::Decision::ReconectarYRendirse:
+            // The statement may have run: the step stops here rather than run it twice.
+            Class_Initialize();
+            m_error = ErrorBd::ResultadoDesconocido(error);
             return Resultado::Abandonado;
         case PoliticaReintentos::Decision::CerrarYRepetir:
             m_conjunto.Cerrar();

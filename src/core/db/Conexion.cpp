@@ -2,6 +2,7 @@
 
 #include "core/db/OdbcInterno.h"
 #include "core/db/Sentencia.h"
+#include "core/db/TipoSentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,16 +49,69 @@ SQLHDBC Dbc(void* manejador)
     return static_cast<SQLHDBC>(manejador);
 }
 
-// The character set travels in the string given to the driver, not in the stored one, so
-// the narrow calls exchange UTF-8 whatever the caller's string says.
+constexpr int segundosAlConectar = 10;
+
+// The character set and the timeouts travel in the string given to the driver, not in the
+// stored one, so the narrow calls exchange UTF-8 and no statement waits forever.
 QString CadenaParaDriver(const QString& cadena)
 {
-    if (cadena.contains(u"charset="_s, Qt::CaseInsensitive))
-        return cadena;
     QString resultado = cadena;
-    if (!resultado.isEmpty() && !resultado.endsWith(u';'))
-        resultado += u';';
-    return resultado + u"charset=utf8mb4"_s;
+    const auto agregar = [&resultado](const QString& clave, const QString& valor) {
+        if (resultado.contains(clave + u'=', Qt::CaseInsensitive))
+            return;
+        if (!resultado.isEmpty() && !resultado.endsWith(u';'))
+            resultado += u';';
+        resultado += clave + u'=' + valor;
+    };
+    agregar(u"charset"_s, u"utf8mb4"_s);
+    // This connector ignores SQL_ATTR_LOGIN_TIMEOUT; its own option also bounds the wait for
+    // the server's greeting.
+    agregar(u"CONN_TIMEOUT"_s, QString::number(segundosAlConectar));
+    agregar(u"READ_TIMEOUT"_s, u"30"_s);
+    agregar(u"WRITE_TIMEOUT"_s, u"30"_s);
+    return resultado;
+}
+
+// The session every connection gets (utf8mb4 came with the string: this connector refuses
+// SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes.
+const QString sesion =
+    u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout=10, "
+    "SESSION tx_isolation='READ-COMMITTED'"_s;
+
+enum class Clase
+{
+    Comun,
+    Ddl,            // commits implicitly and changes tables
+    Implicito,      // commits implicitly or ends the transaction
+};
+
+Clase ClaseDe(const QString& sql)
+{
+    qsizetype fin = 0;
+    const QStringView palabra = PalabraInicial(sql, &fin);
+    if (palabra.size() < 4 || palabra.size() > 8)
+        return Clase::Comun;
+    if (EsPalabra(palabra, u"CREATE") || EsPalabra(palabra, u"DROP")) {
+        // Temporary tables commit nothing.
+        if (EsPalabra(PalabraInicial(sql, &fin), u"TEMPORARY"))
+            return Clase::Comun;
+        return Clase::Ddl;
+    }
+    if (EsPalabra(palabra, u"ALTER") || EsPalabra(palabra, u"RENAME")
+        || EsPalabra(palabra, u"TRUNCATE"))
+        return Clase::Ddl;
+    for (const char16_t* implicito : {u"LOCK", u"UNLOCK", u"BEGIN", u"START", u"COMMIT",
+                                      u"ROLLBACK"})
+        if (EsPalabra(palabra, implicito))
+            return Clase::Implicito;
+    return Clase::Comun;
+}
+
+ErrorBd ConexionPerdida()
+{
+    return {u"08003"_s, 2006,
+            u"Se perdió la conexión con el servidor (MySQL server has gone away); hay que "
+            "abrirla de nuevo."_s};
 }
 
 } // namespace
@@ -67,6 +121,43 @@ Conexion::Conexion() = default;
 Conexion::~Conexion()
 {
     Cerrar();
+    // Statements that outlive this object fail on their own from now on.
+    for (Sentencia* s = m_sentencias; s;) {
+        Sentencia* siguiente = s->m_siguiente;
+        s->m_conexion = nullptr;
+        s->m_anterior = s->m_siguiente = nullptr;
+        s = siguiente;
+    }
+    m_sentencias = nullptr;
+}
+
+void Conexion::Anotar(Sentencia* sentencia)
+{
+    sentencia->m_siguiente = m_sentencias;
+    if (m_sentencias)
+        m_sentencias->m_anterior = sentencia;
+    m_sentencias = sentencia;
+}
+
+void Conexion::Quitar(Sentencia* sentencia)
+{
+    if (sentencia->m_anterior)
+        sentencia->m_anterior->m_siguiente = sentencia->m_siguiente;
+    else if (m_sentencias == sentencia)
+        m_sentencias = sentencia->m_siguiente;
+    if (sentencia->m_siguiente)
+        sentencia->m_siguiente->m_anterior = sentencia->m_anterior;
+    sentencia->m_anterior = sentencia->m_siguiente = nullptr;
+}
+
+void Conexion::SoltarSentencias()
+{
+    m_guardadas.clear();
+    m_control.reset();
+    m_limpiarGuardadas = false;
+    // Handles go before the connection's: a freed handle is never touched again.
+    for (Sentencia* s = m_sentencias; s; s = s->m_siguiente)
+        s->Invalidar();
 }
 
 bool Conexion::Abrir(const QString& cadena)
@@ -80,7 +171,8 @@ bool Conexion::Abrir(const QString& cadena)
         m_error = odbc::LeerError(SQL_HANDLE_ENV, odbc::Entorno());
         return false;
     }
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(SQLULEN(segundosAlConectar)), 0);
 
     QByteArray texto = CadenaParaDriver(cadena).toUtf8();
     SQLSMALLINT largo = 0;
@@ -94,8 +186,7 @@ bool Conexion::Abrir(const QString& cadena)
     }
     m_dbc = dbc;
 
-    // utf8mb4 came with the connection string: this connector refuses SET NAMES.
-    if (!Ejecutar(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s)) {
+    if (!Control(sesion)) {
         const ErrorBd error = m_error;
         Cerrar();
         m_error = error;
@@ -104,17 +195,128 @@ bool Conexion::Abrir(const QString& cadena)
     return true;
 }
 
+bool Conexion::Reabrir()
+{
+    const QString cadena = m_cadena;
+    return Abrir(cadena);
+}
+
 void Conexion::Cerrar()
 {
-    m_guardadas.clear();
-    if (!m_dbc)
+    SoltarSentencias();
+    if (m_dbc) {
+        // The server rolls back whatever transaction the connection had open.
+        SQLDisconnect(Dbc(m_dbc));
+        SQLFreeHandle(SQL_HANDLE_DBC, Dbc(m_dbc));
+        m_dbc = nullptr;
+    }
+    if (m_niveles > 0)
+        Condenar({u"08003"_s, 0, u"La conexión se cerró con la transacción abierta."_s});
+    m_iniciada = false;
+    m_perdida = false;
+}
+
+bool Conexion::Permitir(const QString& sql, ErrorBd& error)
+{
+    if (m_perdida) {
+        error = ConexionPerdida();
+        return false;
+    }
+    if (m_niveles > 0 && m_condenada) {
+        error = {u"25000"_s, 0,
+                 u"La transacción ya no puede confirmarse; no se ejecutó nada más: "_s
+                     + m_causaCondena.Mensaje};
+        return false;
+    }
+    const Clase clase = ClaseDe(sql);
+    if (clase == Clase::Comun)
+        return true;
+    if (m_niveles > 0) {
+        error = {u"25000"_s, 0,
+                 u"No se permite %1 dentro de una transacción: confirmaría lo hecho hasta "
+                 "ahora."_s.arg(PalabraInicial(sql).toString().toUpper())};
+        return false;
+    }
+    if (clase == Clase::Ddl)
+        m_limpiarGuardadas = true;
+    return true;
+}
+
+void Conexion::AnotarFallo(const ErrorBd& error)
+{
+    if (error.EsServidorPerdido())
+        m_perdida = true;
+    // The server has rolled the transaction back already, or a retry must start it over.
+    if (m_perdida || error.EsBloqueo())
+        Condenar(error);
+}
+
+void Conexion::Condenar(const ErrorBd& causa)
+{
+    if (m_niveles == 0 || m_condenada)
         return;
-    if (m_enTransaccion)
-        FinalizarTransaccion(false);
-    SQLDisconnect(Dbc(m_dbc));
-    SQLFreeHandle(SQL_HANDLE_DBC, Dbc(m_dbc));
-    m_dbc = nullptr;
-    m_enTransaccion = false;
+    m_condenada = true;
+    m_causaCondena = causa;
+}
+
+bool Conexion::Control(const QString& sql)
+{
+    if (m_perdida) {
+        m_error = ConexionPerdida();
+        return false;
+    }
+    if (!m_control || !m_control->Valida())
+        m_control = std::make_unique<Sentencia>(*this);
+    if (!m_control->Valida())
+        return false;
+    if (!m_control->CorrerUnaVez(&sql, {})) {
+        m_error = m_control->UltimoError();
+        AnotarFallo(m_error);
+        return false;
+    }
+    m_control->CerrarCursor();
+    return true;
+}
+
+bool Conexion::Iniciar()
+{
+    if (m_niveles++ > 0)
+        return !m_condenada;
+    // Nothing is open yet, so nothing can be lost by opening again a dropped connection.
+    if (m_perdida) {
+        m_niveles = 0;
+        Reabrir();
+        m_niveles = 1;
+    }
+    m_condenada = false;
+    m_causaCondena.Limpiar();
+    if (!Control(u"START TRANSACTION"_s)) {
+        Condenar(m_error);
+        return false;
+    }
+    m_iniciada = true;
+    return true;
+}
+
+bool Conexion::Terminar(bool confirmar)
+{
+    bool bien = false;
+    if (m_iniciada && confirmar && !m_condenada) {
+        bien = Control(u"COMMIT"_s);
+        // Sent and unanswered: the commit may have happened.
+        if (!bien && m_error.EsServidorPerdido() && !m_error.NoLlegoAlServidor())
+            m_error = ErrorBd::ResultadoDesconocido(m_error);
+    } else {
+        if (m_iniciada && !m_perdida)
+            Control(u"ROLLBACK"_s);
+        if (confirmar)
+            m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
+                       u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
+    }
+    m_niveles = 0;
+    m_iniciada = false;
+    m_condenada = false;
+    return bien;
 }
 
 bool Conexion::Ejecutar(const QString& sql, const QVariantList& valores)
@@ -144,7 +346,7 @@ Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
     }
     if (!bien) {
         // A statement that could not even be made left its error here already.
-        if (sentencia && sentencia->Valida())
+        if (sentencia && sentencia->UltimoError().Hay())
             m_error = sentencia->UltimoError();
         return nullptr;
     }
@@ -157,11 +359,19 @@ Sentencia* Conexion::SentenciaGuardada(const QString& sql)
     // Statements with values repeat (the audit row, a line per product): preparing once
     // saves the driver parsing the text on every run.
     constexpr std::size_t maximo = 32;
+    if (m_limpiarGuardadas) {
+        m_guardadas.clear();
+        m_limpiarGuardadas = false;
+    }
     for (auto it = m_guardadas.begin(); it != m_guardadas.end(); ++it)
         if (it->first == sql) {
             m_guardadas.splice(m_guardadas.begin(), m_guardadas, it);
             return m_guardadas.front().second.get();
         }
+    if (m_perdida) {
+        m_error = ConexionPerdida();
+        return nullptr;
+    }
     auto sentencia = std::make_unique<Sentencia>(*this);
     if (!sentencia->Valida())
         return nullptr;
@@ -190,6 +400,10 @@ std::unique_ptr<Sentencia> Conexion::Consultar(const QString& sql, const QVarian
 
 std::unique_ptr<Sentencia> Conexion::Preparar(const QString& sql)
 {
+    if (m_perdida) {
+        m_error = ConexionPerdida();
+        return nullptr;
+    }
     auto sentencia = std::make_unique<Sentencia>(*this);
     if (!sentencia->Valida())
         return nullptr;
@@ -200,12 +414,26 @@ std::unique_ptr<Sentencia> Conexion::Preparar(const QString& sql)
     return sentencia;
 }
 
-QVariant Conexion::ValorEscalar(const QString& sql, const QVariantList& valores)
+Escalar Conexion::ConsultarEscalar(const QString& sql, const QVariantList& valores)
 {
     const auto sentencia = Consultar(sql, valores);
-    if (!sentencia || sentencia->NumeroColumnas() == 0 || !sentencia->Siguiente())
+    if (!sentencia)
         return {};
-    return sentencia->Valor(0);
+    if (sentencia->NumeroColumnas() == 0)
+        return {Escalar::Estado::SinFila, {}};
+    if (!sentencia->Siguiente()) {
+        if (sentencia->UltimoError().Hay()) {
+            m_error = sentencia->UltimoError();
+            return {};
+        }
+        return {Escalar::Estado::SinFila, {}};
+    }
+    return {Escalar::Estado::Leido, sentencia->Valor(0)};
+}
+
+QVariant Conexion::ValorEscalar(const QString& sql, const QVariantList& valores)
+{
+    return ConsultarEscalar(sql, valores).valor;
 }
 
 qint64 Conexion::UltimoId()
@@ -213,50 +441,17 @@ qint64 Conexion::UltimoId()
     return ValorEscalar(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
 }
 
-bool Conexion::Autocommit(bool activo)
+QList<ErrorBd> Conexion::Avisos()
 {
-    if (!m_dbc) {
-        m_error = {u"08003"_s, 0, u"La conexión no está abierta."_s};
-        return false;
-    }
-    const auto valor = activo ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
-    if (!odbc::Exito(SQLSetConnectAttr(Dbc(m_dbc), SQL_ATTR_AUTOCOMMIT,
-                                       reinterpret_cast<SQLPOINTER>(valor), 0))) {
-        m_error = odbc::LeerError(SQL_HANDLE_DBC, m_dbc);
-        return false;
-    }
-    return true;
-}
-
-bool Conexion::IniciarTransaccion()
-{
-    if (m_enTransaccion || !Autocommit(false))
-        return false;
-    m_enTransaccion = true;
-    return true;
-}
-
-bool Conexion::Confirmar()
-{
-    return FinalizarTransaccion(true);
-}
-
-bool Conexion::Deshacer()
-{
-    return FinalizarTransaccion(false);
-}
-
-bool Conexion::FinalizarTransaccion(bool confirmar)
-{
-    if (!m_enTransaccion || !m_dbc)
-        return false;
-    m_enTransaccion = false;
-    const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, Dbc(m_dbc), confirmar ? SQL_COMMIT : SQL_ROLLBACK);
-    bool bien = odbc::Exito(r);
-    if (!bien)
-        m_error = odbc::LeerError(SQL_HANDLE_DBC, m_dbc);
-    // Back to one transaction per statement even when the end failed.
-    if (!Autocommit(true))
-        bien = false;
-    return bien;
+    QList<ErrorBd> avisos;
+    if (!m_dbc || m_perdida)
+        return avisos;
+    // Past the gate: reading the warnings changes nothing, even in a doomed transaction.
+    Sentencia sentencia(*this);
+    const QString sql = u"SHOW WARNINGS"_s;
+    if (!sentencia.Valida() || !sentencia.CorrerUnaVez(&sql, {}))
+        return avisos;
+    while (sentencia.Siguiente())
+        avisos.append({QString(), sentencia.Valor(1).toInt(), sentencia.Valor(2).toString()});
+    return avisos;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -11,11 +12,29 @@
 
 class Sentencia;
 
+/// What `Conexion::ConsultarEscalar` found: a value (perhaps SQL NULL), no row, or a failure.
+struct Escalar
+{
+    enum class Estado
+    {
+        Leido,
+        SinFila,
+        Fallo,
+    };
+
+    Estado estado = Estado::Fallo;
+    QVariant valor;             // null unless read; a read SQL NULL is null too
+
+    bool Leido() const { return estado == Estado::Leido; }
+};
+
 /// One ODBC connection to a company database, through narrow (UTF-8) calls.
-/// Every session is set up the same way at connect: utf8mb4 and the non-strict sql_mode the
-/// statements were written for. Values always travel as bound `?` parameters:
-/// QString, int/qlonglong, double, Decimal, bool, QDate, QTime, QDateTime, QByteArray
-/// (binary) and a null QVariant (NULL).
+/// Every session is set up the same way at connect: utf8mb4, the non-strict sql_mode the
+/// statements were written for, READ COMMITTED, a 10-second lock wait, and read and write
+/// timeouts so a server that stops answering is "server gone" within about 30 seconds.
+/// Values always travel as bound `?` parameters: QString, int/qlonglong, double, Decimal,
+/// bool, QDate, QTime, QDateTime, QByteArray (binary) and a null QVariant (NULL).
+/// Transactions are opened only by `Transaccion` guards (see Transaccion.h).
 class Conexion
 {
 public:
@@ -28,8 +47,15 @@ public:
     /// Opens with an ODBC connection string ("driver={...};server=...;..."). False on
     /// failure, with the reason in `UltimoError`. An open connection is closed first.
     bool Abrir(const QString& cadena);
+    /// Opens this same object again with its own string and session set-up, after the
+    /// server dropped it. Every statement handed out before becomes invalid (its next use
+    /// fails); an open transaction is lost and stays doomed until its outermost guard ends.
+    bool Reabrir();
     void Cerrar();
     bool Abierta() const { return m_dbc != nullptr; }
+    /// The server dropped the connection: statements fail at once until `Reabrir` (which the
+    /// next outermost `Transaccion` does by itself).
+    bool Perdida() const { return m_perdida; }
     QString Cadena() const { return m_cadena; }
 
     /// Runs a statement that returns no rows. False on failure (see `UltimoError`).
@@ -42,7 +68,10 @@ public:
     /// A prepared statement, for running the same text many times; nullptr on failure.
     std::unique_ptr<Sentencia> Preparar(const QString& sql);
 
-    /// The first column of the first row, or a null QVariant (no row, or failure).
+    /// The first column of the first row, telling a value, SQL NULL, no row and a failure
+    /// apart (`UltimoError` says why it failed).
+    Escalar ConsultarEscalar(const QString& sql, const QVariantList& valores = {});
+    /// The same, as a null QVariant for anything but a value.
     QVariant ValorEscalar(const QString& sql, const QVariantList& valores = {});
 
     /// Rows changed by the last `Ejecutar`.
@@ -51,12 +80,26 @@ public:
     /// The AUTO_INCREMENT value of the last insertion on this connection.
     qint64 UltimoId();
 
-    bool IniciarTransaccion();
-    bool Confirmar();
-    bool Deshacer();
-    bool EnTransaccion() const { return m_enTransaccion; }
+    /// The server's warnings about the last statement run on this connection (texts cut to
+    /// their column, characters the column cannot hold, ...), read when asked: call it
+    /// before running anything else.
+    QList<ErrorBd> Avisos();
+
+    /// Inside a `Transaccion` guard (outermost or joined).
+    bool EnTransaccion() const { return m_niveles > 0; }
+    /// The open transaction can no longer commit: what doomed it, or nothing.
+    bool Condenada() const { return m_niveles > 0 && m_condenada; }
+    const ErrorBd& CausaCondena() const { return m_causaCondena; }
+    /// Dooms the open transaction with `causa` (no effect outside one): every later
+    /// statement fails until the outermost guard ends, and that one rolls back.
+    void Condenar(const ErrorBd& causa);
 
     const ErrorBd& UltimoError() const { return m_error; }
+
+private:
+    friend class Sentencia;
+    friend class ConjuntoDatos;
+    friend class Transaccion;
 
     /// Runs `sql` and gives the statement that ran it, for work that reads all its results
     /// before the next call: without values one of its own, kept in `propia`; with values the
@@ -64,19 +107,34 @@ public:
     Sentencia* Correr(const QString& sql, const QVariantList& valores,
                       std::unique_ptr<Sentencia>& propia);
 
-    /// For Sentencia: the raw ODBC handle and the place to leave an error.
+    // For Sentencia: the raw handle, the place to leave an error, the statements to let go
+    // when the handle goes, the gate every statement passes and what its failures mean.
     void* Manejador() const { return m_dbc; }
     void RegistrarError(const ErrorBd& error) { m_error = error; }
+    void Anotar(Sentencia* sentencia);
+    void Quitar(Sentencia* sentencia);
+    bool Permitir(const QString& sql, ErrorBd& error);
+    void AnotarFallo(const ErrorBd& error);
 
-private:
+    // For Transaccion.
+    bool Iniciar();
+    bool Terminar(bool confirmar);
+    bool Control(const QString& sql);
+
     Sentencia* SentenciaGuardada(const QString& sql);
-    bool FinalizarTransaccion(bool confirmar);
-    bool Autocommit(bool activo);
+    void SoltarSentencias();
 
     void* m_dbc = nullptr;
+    Sentencia* m_sentencias = nullptr;      // every live statement made on this object
     std::list<std::pair<QString, std::unique_ptr<Sentencia>>> m_guardadas;   // newest first
+    std::unique_ptr<Sentencia> m_control;   // BEGIN, COMMIT, ROLLBACK
     QString m_cadena;
     ErrorBd m_error;
     qint64 m_filasAfectadas = 0;
-    bool m_enTransaccion = false;
+    int m_niveles = 0;                      // open Transaccion guards
+    bool m_iniciada = false;                // the server's transaction is open
+    bool m_condenada = false;
+    ErrorBd m_causaCondena;
+    bool m_perdida = false;
+    bool m_limpiarGuardadas = false;        // a DDL statement ran: kept statements are stale
 };

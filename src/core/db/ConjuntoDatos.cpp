@@ -1,5 +1,6 @@
 #include "core/db/ConjuntoDatos.h"
 
+#include "core/db/ColumnaDesconocida.h"
 #include "core/db/Conexion.h"
 
 bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariantList& valores)
@@ -59,12 +60,19 @@ QVariant ConjuntoDatos::Campo(int indice) const
 
 QVariant ConjuntoDatos::Campo(const QString& nombre) const
 {
-    return Campo(IndiceColumna(nombre));
+    const int indice = IndiceColumna(nombre);
+    if (indice < 0 && m_abierto) {
+        ColumnaDesconocida(nombre);
+        return {};
+    }
+    return Campo(indice);
 }
 
 bool ConjuntoDatos::Buscar(const QString& columna, const QString& valor)
 {
     const int indice = IndiceColumna(columna);
+    if (indice < 0 && m_abierto)
+        ColumnaDesconocida(columna);
     for (m_posicion = 0; m_posicion < m_filas.size(); ++m_posicion)
         if (indice >= 0 && m_filas[m_posicion][indice].toString() == valor)
             return true;

@@ -19,6 +19,12 @@ public:
     /// closed. False on failure (`UltimoError`); the set stays closed.
     bool Abrir(Conexion& conexion, const QString& sql, const QVariantList& valores = {});
     void Cerrar();
+    /// Closes the set with `error` as the reason it holds nothing.
+    void Fallar(const ErrorBd& error)
+    {
+        Cerrar();
+        m_error = error;
+    }
     bool Abierto() const { return m_abierto; }
 
     bool Eof() const { return m_posicion >= m_filas.size(); }
@@ -35,7 +41,8 @@ public:
     const QList<Columna>& Columnas() const { return m_columnas; }
     int IndiceColumna(const QString& nombre) const;
 
-    /// The current row's value; a null QVariant at either end or for an unknown column.
+    /// The current row's value; a null QVariant at either end. An unknown column of an open
+    /// set is a fault of the caller: reported (see ColumnaDesconocida.h), and NULL.
     QVariant Campo(const QString& nombre) const;
     QVariant Campo(int indice) const;
     const QList<QVariantList>& Filas() const { return m_filas; }

@@ -4,9 +4,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int llaveDuplicada = 1062;
+constexpr int esperaDeBloqueo = 1205;       // ER_LOCK_WAIT_TIMEOUT
+constexpr int interbloqueo = 1213;          // ER_LOCK_DEADLOCK (and Galera's conflicts)
+constexpr int volverAPreparar = 1615;       // ER_NEED_REPREPARE
+constexpr int conexionYaCerrada = 1927;     // ER_CONNECTION_KILLED
 constexpr int servidorSeFue = 2006;         // CR_SERVER_GONE_ERROR
 constexpr int conexionPerdida = 2013;       // CR_SERVER_LOST
+constexpr int fueraDeOrden = 2014;          // CR_COMMANDS_OUT_OF_SYNC
 constexpr int conexionPerdidaAlLeer = 2055; // CR_SERVER_LOST_EXTENDED
+constexpr int metadatosNuevos = 2057;       // CR_NEW_STMT_METADATA
+// Our own state for a lost answer: ODBC's "connection failure during transaction".
+const QString estadoDesconocido = u"08007"_s;
 }
 
 bool ErrorBd::EsLlaveDuplicada() const
@@ -17,8 +25,40 @@ bool ErrorBd::EsLlaveDuplicada() const
 bool ErrorBd::EsServidorPerdido() const
 {
     if (CodigoNativo == servidorSeFue || CodigoNativo == conexionPerdida
-        || CodigoNativo == conexionPerdidaAlLeer)
+        || CodigoNativo == conexionPerdidaAlLeer || CodigoNativo == fueraDeOrden
+        || CodigoNativo == conexionYaCerrada)
         return true;
     // The connector's own states for a link that failed or no longer exists.
-    return EstadoSql == u"08S01"_s || EstadoSql == u"08003"_s || EstadoSql == u"08007"_s;
+    return EstadoSql == u"08S01"_s || EstadoSql == u"08003"_s || EstadoSql == estadoDesconocido;
+}
+
+bool ErrorBd::NoLlegoAlServidor() const
+{
+    return CodigoNativo == servidorSeFue || CodigoNativo == fueraDeOrden
+        || CodigoNativo == conexionYaCerrada || (CodigoNativo == 0 && EstadoSql == u"08003"_s);
+}
+
+bool ErrorBd::EsBloqueo() const
+{
+    return CodigoNativo == interbloqueo || CodigoNativo == esperaDeBloqueo;
+}
+
+bool ErrorBd::EsResultadoDesconocido() const
+{
+    return EstadoSql == estadoDesconocido;
+}
+
+bool ErrorBd::EsMetadatoViejo() const
+{
+    return CodigoNativo == volverAPreparar || CodigoNativo == metadatosNuevos;
+}
+
+ErrorBd ErrorBd::ResultadoDesconocido(const ErrorBd& causa)
+{
+    if (causa.EsResultadoDesconocido())
+        return causa;
+    return {estadoDesconocido, causa.CodigoNativo,
+            u"Se perdió la conexión con el servidor después de enviar la operación: no se sabe "
+            "si se realizó. Revise antes de repetirla. ("_s
+                + causa.Mensaje + u")"_s};
 }

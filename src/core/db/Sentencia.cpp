@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "core/db/ColumnaDesconocida.h"
 #include "core/db/Conexion.h"
 #include "core/db/Decimal.h"
 #include "core/db/OdbcInterno.h"
@@ -54,9 +55,6 @@ SQLSMALLINT TipoC(SQLSMALLINT tipoSql)
     case SQL_TYPE_DATE:
     case SQL_DATE:
         return SQL_C_TYPE_DATE;
-    case SQL_TYPE_TIME:
-    case SQL_TIME:
-        return SQL_C_TYPE_TIME;
     case SQL_TYPE_TIMESTAMP:
     case SQL_TIMESTAMP:
         return SQL_C_TYPE_TIMESTAMP;
@@ -65,37 +63,116 @@ SQLSMALLINT TipoC(SQLSMALLINT tipoSql)
     case SQL_LONGVARBINARY:
         return SQL_C_BINARY;
     default:
-        // Texts, and DECIMAL read as its digits.
+        // Texts, DECIMAL read as its digits and TIME as its text.
         return SQL_C_CHAR;
     }
 }
 
 constexpr int largoInicial = 256;
 
+// The server could not compare a text with characters its column's character set lacks.
+bool EsMezclaDeIntercalaciones(const ErrorBd& error)
+{
+    return error.CodigoNativo == 1267 || error.CodigoNativo == 1270 || error.CodigoNativo == 1271;
+}
+
+bool TieneSuplementarios(const QVariantList& valores)
+{
+    for (const QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString)
+            for (const QChar c : v.toString())
+                if (c.isHighSurrogate())
+                    return true;
+    return false;
+}
+
+// Characters beyond the first plane (emoji) become U+FFFD, which the tables' utf8mb3 holds
+// and no stored text equals: the search finds nothing instead of failing.
+QVariantList SinSuplementarios(const QVariantList& valores)
+{
+    QVariantList resultado = valores;
+    for (QVariant& v : resultado) {
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const QString texto = v.toString();
+        QString limpio;
+        limpio.reserve(texto.size());
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            if (texto[i].isHighSurrogate()) {
+                limpio += QChar(QChar::ReplacementCharacter);
+                if (i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+                    ++i;
+            } else {
+                limpio += texto[i];
+            }
+        }
+        v = limpio;
+    }
+    return resultado;
+}
+
+const ErrorBd& SentenciaInvalida()
+{
+    static const ErrorBd error{u"HY000"_s, 0,
+                               u"La sentencia ya no sirve: su conexión se cerró o se abrió de "
+                               "nuevo."_s};
+    return error;
+}
+
 } // namespace
 
 Sentencia::Sentencia(Conexion& conexion)
-    : m_conexion(conexion)
+    : m_conexion(&conexion)
 {
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (!conexion.Manejador()) {
-        m_error = {u"08003"_s, 0, u"La conexión no está abierta."_s};
-        conexion.RegistrarError(m_error);
-        return;
-    }
-    if (!odbc::Exito(SQLAllocHandle(SQL_HANDLE_STMT, conexion.Manejador(), &stmt))) {
-        m_error = odbc::LeerError(SQL_HANDLE_DBC, conexion.Manejador());
-        conexion.RegistrarError(m_error);
-        return;
-    }
-    m_stmt = stmt;
+    conexion.Anotar(this);
     m_buffer.resize(largoInicial);
+    Asignar();
 }
 
 Sentencia::~Sentencia()
 {
     if (m_stmt)
         SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
+    if (m_conexion)
+        m_conexion->Quitar(this);
+}
+
+bool Sentencia::Asignar()
+{
+    if (!m_conexion || !m_conexion->Manejador()) {
+        m_error = {u"08003"_s, 0, u"La conexión no está abierta."_s};
+        if (m_conexion)
+            m_conexion->RegistrarError(m_error);
+        return false;
+    }
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!odbc::Exito(SQLAllocHandle(SQL_HANDLE_STMT, m_conexion->Manejador(), &stmt))) {
+        m_error = odbc::LeerError(SQL_HANDLE_DBC, m_conexion->Manejador());
+        m_conexion->RegistrarError(m_error);
+        return false;
+    }
+    m_stmt = stmt;
+    return true;
+}
+
+void Sentencia::Invalidar()
+{
+    if (m_stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
+    m_stmt = nullptr;
+    m_preparada = false;
+    m_cursorAbierto = false;
+    m_parametros.clear();
+    m_columnas.clear();
+    m_fila.clear();
+    m_error = SentenciaInvalida();
+}
+
+bool Sentencia::SinManejador()
+{
+    if (!m_error.Hay())
+        m_error = SentenciaInvalida();
+    return false;
 }
 
 bool Sentencia::Fallo(short resultado)
@@ -109,34 +186,66 @@ bool Sentencia::Fallo(short resultado)
 bool Sentencia::Preparar(const QString& sql)
 {
     if (!m_stmt)
-        return false;
+        return SinManejador();
     CerrarCursor();
+    m_sql = sql;
+    m_preparada = false;
     QByteArray texto = sql.toUtf8();
     if (Fallo(SQLPrepare(Stmt(m_stmt), reinterpret_cast<SQLCHAR*>(texto.data()),
-                         SQLINTEGER(texto.size()))))
+                         SQLINTEGER(texto.size())))) {
+        m_conexion->AnotarFallo(m_error);
         return false;
+    }
+    m_preparada = true;
     m_error.Limpiar();
     return true;
 }
 
 bool Sentencia::Ejecutar(const QVariantList& valores)
 {
-    if (!m_stmt)
-        return false;
-    CerrarCursor();
-    if (!Enlazar(valores))
-        return false;
-    return DespuesDeEjecutar(SQLExecute(Stmt(m_stmt)));
+    if (!m_stmt || !m_preparada)
+        return SinManejador();
+    return Correr(nullptr, valores);
 }
 
 bool Sentencia::EjecutarDirecto(const QString& sql, const QVariantList& valores)
 {
     if (!m_stmt)
+        return SinManejador();
+    return Correr(&sql, valores);
+}
+
+bool Sentencia::Correr(const QString* sql, const QVariantList& valores)
+{
+    if (!m_conexion->Permitir(sql ? *sql : m_sql, m_error))
         return false;
+    bool bien = CorrerUnaVez(sql, valores);
+    if (!bien && !sql && m_error.EsMetadatoViejo()) {
+        // The table changed shape since it was prepared. A new handle also takes the
+        // connection's unread answer with the old one, so the link stays in step.
+        SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
+        m_stmt = nullptr;
+        m_parametros.clear();
+        const QString texto = m_sql;
+        bien = Asignar() && Preparar(texto) && CorrerUnaVez(nullptr, valores);
+    }
+    if (!bien && EsMezclaDeIntercalaciones(m_error) && TieneSuplementarios(valores))
+        bien = CorrerUnaVez(sql, SinSuplementarios(valores));
+    if (!bien)
+        m_conexion->AnotarFallo(m_error);
+    return bien;
+}
+
+bool Sentencia::CorrerUnaVez(const QString* sql, const QVariantList& valores)
+{
+    if (!m_stmt)
+        return SinManejador();
     CerrarCursor();
     if (!Enlazar(valores))
         return false;
-    QByteArray texto = sql.toUtf8();
+    if (!sql)
+        return DespuesDeEjecutar(SQLExecute(Stmt(m_stmt)));
+    QByteArray texto = sql->toUtf8();
     return DespuesDeEjecutar(SQLExecDirect(Stmt(m_stmt), reinterpret_cast<SQLCHAR*>(texto.data()),
                                            SQLINTEGER(texto.size())));
 }
@@ -163,7 +272,11 @@ bool Sentencia::Enlazar(const QVariantList& valores)
 
         const int tipo = valor.typeId();
         // Only a value-less QVariant is NULL; an empty or null QString is an empty text.
-        const bool nulo = !valor.isValid() || valor.isNull();
+        // An invalid date or time is no value: NULL, never '0000-00-00'.
+        const bool nulo = !valor.isValid() || valor.isNull()
+                          || (tipo == QMetaType::QDate && !valor.toDate().isValid())
+                          || (tipo == QMetaType::QTime && !valor.toTime().isValid())
+                          || (tipo == QMetaType::QDateTime && !valor.toDateTime().isValid());
         if (nulo) {
             p.indicador = SQL_NULL_DATA;
             if (p.enlazado)
@@ -209,18 +322,25 @@ bool Sentencia::Enlazar(const QVariantList& valores)
             const QTime h = fh.time();
             p.fechaHora = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day()),
                            SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()),
-                           SQLUSMALLINT(h.second()), 0};
+                           SQLUSMALLINT(h.second()), SQLUINTEGER(h.msec()) * 1000000};
             p.indicador = sizeof p.fechaHora;
             tipoC = SQL_C_TYPE_TIMESTAMP;
             tipoSql = SQL_TYPE_TIMESTAMP;
             dato = &p.fechaHora;
-            tamano = 19;
+            tamano = 23;
+            decimales = 3;
         } else if (tipo == QMetaType::ULongLong || tipo == QMetaType::ULong) {
             bytes = QByteArray::number(valor.toULongLong());
             tipoSql = SQL_DECIMAL;
             variable = true;
         } else if (tipo == qMetaTypeId<Decimal>()) {
-            bytes = valor.value<Decimal>().digitos.toLatin1();
+            const Decimal decimal = valor.value<Decimal>();
+            if (!decimal.Valido()) {
+                m_error = {u"22018"_s, 0,
+                           u"El valor %1 no es un número decimal."_s.arg(decimal.digitos)};
+                return false;
+            }
+            bytes = decimal.digitos.toLatin1();
             tipoSql = SQL_DECIMAL;
             const qsizetype punto = bytes.indexOf('.');
             decimales = SQLSMALLINT(punto < 0 ? 0 : bytes.size() - punto - 1);
@@ -254,7 +374,8 @@ bool Sentencia::Enlazar(const QVariantList& valores)
             dato = p.datos.data();
             capacidad = SQLLEN(p.datos.capacity());
             tamano = SQLULEN(p.datos.capacity());
-        } else if (p.enlazado && p.tipoC == tipoC && p.tipoSql == tipoSql) {
+        } else if (p.enlazado && p.tipoC == tipoC && p.tipoSql == tipoSql
+                   && p.decimales == decimales) {
             continue;
         }
 
@@ -310,6 +431,14 @@ bool Sentencia::Describir()
         columna.admiteNulo = nulo != SQL_NO_NULLS;
         m_columnas.append(columna);
         m_tiposC[i] = TipoC(tipo);
+        if (tipo == SQL_BIGINT) {
+            // BIGINT UNSIGNED beyond the signed range would read negative.
+            SQLLEN sinSigno = SQL_FALSE;
+            if (odbc::Exito(SQLColAttribute(Stmt(m_stmt), SQLUSMALLINT(i + 1), SQL_DESC_UNSIGNED,
+                                            nullptr, 0, nullptr, &sinSigno))
+                && sinSigno == SQL_TRUE)
+                m_tiposC[i] = SQL_C_UBIGINT;
+        }
     }
     m_cursorAbierto = numero > 0;
     m_fila.resize(numero);
@@ -326,6 +455,8 @@ int Sentencia::IndiceColumna(const QString& nombre) const
 
 bool Sentencia::Siguiente()
 {
+    if (!m_stmt)
+        return SinManejador();
     if (!m_cursorAbierto)
         return false;
     const SQLRETURN r = SQLFetch(Stmt(m_stmt));
@@ -333,11 +464,15 @@ bool Sentencia::Siguiente()
         m_fila.fill(QVariant());
         return false;
     }
-    if (Fallo(r))
+    if (Fallo(r)) {
+        m_conexion->AnotarFallo(m_error);
         return false;
+    }
     for (int i = 0; i < m_columnas.size(); ++i)
-        if (!LeerValor(i, m_fila[i]))
+        if (!LeerValor(i, m_fila[i])) {
+            m_conexion->AnotarFallo(m_error);
             return false;
+        }
     return true;
 }
 
@@ -355,6 +490,13 @@ bool Sentencia::LeerValor(int indice, QVariant& valor)
         valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(qlonglong(n));
         return true;
     }
+    case SQL_C_UBIGINT: {
+        SQLUBIGINT n = 0;
+        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &n, sizeof n, &indicador)))
+            return false;
+        valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(qulonglong(n));
+        return true;
+    }
     case SQL_C_DOUBLE: {
         double d = 0;
         if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &d, sizeof d, &indicador)))
@@ -370,14 +512,6 @@ bool Sentencia::LeerValor(int indice, QVariant& valor)
         valor = indicador == SQL_NULL_DATA ? QVariant() : QVariant(QDate(f.year, f.month, f.day));
         return true;
     }
-    case SQL_C_TYPE_TIME: {
-        SQL_TIME_STRUCT h{};
-        if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &h, sizeof h, &indicador)))
-            return false;
-        valor = indicador == SQL_NULL_DATA ? QVariant()
-                                           : QVariant(QTime(h.hour, h.minute, h.second));
-        return true;
-    }
     case SQL_C_TYPE_TIMESTAMP: {
         SQL_TIMESTAMP_STRUCT t{};
         if (Fallo(SQLGetData(Stmt(m_stmt), columna, tipoC, &t, sizeof t, &indicador)))
@@ -385,7 +519,8 @@ bool Sentencia::LeerValor(int indice, QVariant& valor)
         if (indicador == SQL_NULL_DATA)
             valor = QVariant();
         else
-            valor = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+            valor = QDateTime(QDate(t.year, t.month, t.day),
+                              QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
         return true;
     }
     default:
@@ -419,8 +554,11 @@ bool Sentencia::LeerValor(int indice, QVariant& valor)
             indicador == SQL_NO_TOTAL ? m_buffer.size() : qsizetype(indicador) - escritos;
         m_buffer.resize(leidos + restantes + terminador);
     }
+    const int tipoSql = m_columnas[indice].tipoSql;
     if (binario)
         valor = QByteArray(m_buffer.constData(), leidos);
+    else if (tipoSql == SQL_DECIMAL || tipoSql == SQL_NUMERIC)
+        valor = Decimal::Variante(QString::fromLatin1(m_buffer.constData(), leidos));
     else
         valor = QString::fromUtf8(m_buffer.constData(), leidos);
     return true;
@@ -436,7 +574,12 @@ const QVariant& Sentencia::Valor(int indice) const
 
 QVariant Sentencia::Valor(const QString& nombre) const
 {
-    return Valor(IndiceColumna(nombre));
+    const int indice = IndiceColumna(nombre);
+    if (indice < 0) {
+        ColumnaDesconocida(nombre);
+        return {};
+    }
+    return m_fila[indice];
 }
 
 void Sentencia::CerrarCursor()

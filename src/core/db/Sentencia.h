@@ -23,7 +23,10 @@ struct Columna
 
 /// One ODBC statement: runs once or prepared, then reads its rows forward. Every value of
 /// the current row is read at `Siguiente`, so columns can be taken in any order, by index or
-/// by name (case-insensitive). NULL reads as a null QVariant; DECIMAL as QString.
+/// by name (case-insensitive). NULL reads as a null QVariant, DECIMAL as `Decimal`, TIME as
+/// its text ("-838:59:59" fits no QTime) and DATETIME with its milliseconds.
+/// A statement belongs to its connection: when the connection closes or opens again, the
+/// statement lets its handle go and every later use fails with a clear error.
 class Sentencia
 {
 public:
@@ -36,7 +39,8 @@ public:
     bool Valida() const { return m_stmt != nullptr; }
 
     bool Preparar(const QString& sql);
-    /// Runs the prepared text with `valores` bound in order.
+    /// Runs the prepared text with `valores` bound in order. A prepared text whose table
+    /// changed shape since is prepared again once.
     bool Ejecutar(const QVariantList& valores = {});
     /// Runs `sql` once with `valores` bound in order.
     bool EjecutarDirecto(const QString& sql, const QVariantList& valores = {});
@@ -49,6 +53,7 @@ public:
     /// Moves to the next row; false at the end or on failure (then `UltimoError` says so).
     bool Siguiente();
     const QVariant& Valor(int indice) const;
+    /// An unknown name is a fault of the caller: reported (see ColumnaDesconocida.h), NULL.
     QVariant Valor(const QString& nombre) const;
     const QVariantList& Fila() const { return m_fila; }
 
@@ -58,16 +63,27 @@ public:
     const ErrorBd& UltimoError() const { return m_error; }
 
 private:
+    friend class Conexion;
     struct Parametro;
 
+    bool Correr(const QString* sql, const QVariantList& valores);
+    bool CorrerUnaVez(const QString* sql, const QVariantList& valores);
+    bool Asignar();
     bool Enlazar(const QVariantList& valores);
     bool DespuesDeEjecutar(short resultado);
     bool Describir();
     bool LeerValor(int indice, QVariant& valor);
     bool Fallo(short resultado);
+    bool SinManejador();
+    /// Lets the handle go before the connection does; later uses fail.
+    void Invalidar();
 
-    Conexion& m_conexion;
+    Conexion* m_conexion;
+    Sentencia* m_anterior = nullptr;    // the connection's list of its statements
+    Sentencia* m_siguiente = nullptr;
     void* m_stmt = nullptr;
+    QString m_sql;                      // the prepared text
+    bool m_preparada = false;
     QList<Columna> m_columnas;
     std::vector<short> m_tiposC;
     QVariantList m_fila;

@@ -1,8 +1,8 @@
 #include "core/ejecutor/EjecutarConsulta.h"
 
+#include "core/db/Conexion.h"
 #include "core/ejecutor/PoliticaReintentos.h"
 #include "core/ejecutor/RegistrarActividad.h"
-#include "core/ejecutor/TextoSentencia.h"
 #include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
@@ -18,33 +18,51 @@ ErrorBd SinConexion()
 
 } // namespace
 
-bool EjecutarConsulta(const QString& sql, const QVariantList& valores)
+bool EjecutarConsulta(Conexion& conexion, ConjuntoDatos& destino, const QString& sql,
+                      const QVariantList& valores)
 {
-    using modModulo::RsConsulta;
     PoliticaReintentos politica([] { return modModulo::EstadoDialogo == estadoRepiteDuplicados; });
+    const bool enTransaccion = conexion.EnTransaccion();
 
     for (;;) {
         ErrorBd error;
-        if (RsConsulta.Abierto())
+        if (destino.Abierto() && enTransaccion) {
+            // Nothing has run yet: closing the set is no retry.
+            destino.Cerrar();
+            continue;
+        }
+        if (destino.Abierto())
             error = PoliticaReintentos::ConjuntoAbierto();
-        else if (!modModulo::Conexion || !modModulo::Conexion->Abierta())
+        else if (!conexion.Abierta())
             error = SinConexion();
-        else if (RsConsulta.Abrir(*modModulo::Conexion, sql, valores))
+        else if (destino.Abrir(conexion, sql, valores))
             break;
         else
-            error = RsConsulta.UltimoError();
+            error = destino.UltimoError();
 
-        switch (politica.AnteFalla(error, TextoConValores(sql, valores))) {
+        if (enTransaccion) {
+            // The server may have rolled the whole transaction back already: running this
+            // one again would commit the tail alone. The unit of work starts over instead.
+            conexion.Condenar(error);
+            destino.Fallar(error);
+            return false;
+        }
+
+        switch (politica.AnteFalla(error, sql, valores)) {
         case PoliticaReintentos::Decision::Rendirse:
-            RsConsulta.Cerrar();
+            destino.Fallar(error);
+            return false;
+        case PoliticaReintentos::Decision::ReconectarYRendirse:
+            conexion.Reabrir();
+            destino.Fallar(ErrorBd::ResultadoDesconocido(error));
             return false;
         case PoliticaReintentos::Decision::CerrarYRepetir:
-            RsConsulta.Cerrar();
+            destino.Cerrar();
             break;
         case PoliticaReintentos::Decision::ReconectarYRepetir:
-            // A failed reconnection shows up as the next attempts' failures.
-            modModulo::Conexion = std::make_unique<Conexion>();
-            modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+            // The same object opens again: every reference to it stays good. A failed
+            // reopening shows up as the next attempts' failures.
+            conexion.Reabrir();
             break;
         case PoliticaReintentos::Decision::Repetir:
             break;
@@ -53,9 +71,23 @@ bool EjecutarConsulta(const QString& sql, const QVariantList& valores)
 
     // A statement that gave rows keeps them for its caller: recording it would run the
     // audit insertion over the caller's open set.
-    if (!RsConsulta.Abierto())
-        RegistrarActividad(sql, valores);
+    if (!destino.Abierto())
+        RegistrarActividad(conexion, sql, valores);
     return true;
+}
+
+bool EjecutarConsulta(const QString& sql, const QVariantList& valores)
+{
+    if (!modModulo::Conexion) {
+        // The first use: made once, never replaced.
+        modModulo::Conexion = std::make_unique<Conexion>();
+        if (!modModulo::CadenaConexion.isEmpty())
+            modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+    } else if (!modModulo::Conexion->Abierta() && modModulo::Conexion->Cadena().isEmpty()
+               && !modModulo::CadenaConexion.isEmpty()) {
+        modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+    }
+    return EjecutarConsulta(*modModulo::Conexion, modModulo::RsConsulta, sql, valores);
 }
 
 ConjuntoDatos ConsultarDatos(const QString& sql, const QVariantList& valores)

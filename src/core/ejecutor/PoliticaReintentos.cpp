@@ -1,6 +1,8 @@
 #include "core/ejecutor/PoliticaReintentos.h"
 
 #include "core/Dialogos.h"
+#include "core/db/TipoSentencia.h"
+#include "core/ejecutor/TextoSentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,14 +24,25 @@ ErrorBd PoliticaReintentos::ConjuntoAbierto()
 
 QString TextoPreguntaReintento(const QString& error, const QString& sentencia)
 {
-    return u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + error + u"\r\n\r\n"_s + sentencia
-        + u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s;
+    // A statement of thousands of characters would push the buttons off the screen.
+    const auto cortar = [](const QString& texto) {
+        return texto.size() <= largoVisibleEnPregunta
+                   ? texto
+                   : texto.left(largoVisibleEnPregunta) + u"… [cortado]"_s;
+    };
+    return u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + cortar(error) + u"\r\n\r\n"_s
+        + cortar(sentencia) + u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s;
 }
 
 PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error,
-                                                           const QString& sentencia)
+                                                           const QString& sql,
+                                                           const QVariantList& valores)
 {
+    // Sent, and the answer lost: running it again could store it twice.
+    if (error.EsServidorPerdido() && !error.NoLlegoAlServidor() && !EsLectura(sql))
+        return Decision::ReconectarYRendirse;
     if (++m_fallas > fallasAntesDePreguntar) {
+        const QString sentencia = TextoConValoresCortado(sql, valores, largoVisibleEnPregunta);
         const Respuesta respuesta = MsgBox(TextoPreguntaReintento(error.Mensaje, sentencia),
                                            Botones::SiNo, Icono::Advertencia, u"Aviso Korvatel"_s);
         // Whatever the answer: a counter kept across statements starts again.

@@ -3,11 +3,14 @@
 #include <functional>
 
 #include <QString>
+#include <QVariantList>
 
 #include "core/db/ErrorBd.h"
 
 /// What both executors do after a failed attempt: try again, close the work set first,
 /// open the connection again, or give up. The fourth failure in a row asks the user first.
+/// A statement that reached the server before the connection dropped is never repeated
+/// (unless it only reads): its outcome is unknown.
 class PoliticaReintentos
 {
 public:
@@ -16,14 +19,16 @@ public:
         Repetir,
         CerrarYRepetir,
         ReconectarYRepetir,
+        ReconectarYRendirse,    // the outcome is unknown: reopen for later work, give up
         Rendirse,
     };
 
     /// `repetirDuplicados` says, at each failure, whether a duplicate key is tried again.
     explicit PoliticaReintentos(std::function<bool()> repetirDuplicados = {});
 
-    /// `sentencia` is the text the question shows (values written in, secrets hidden).
-    Decision AnteFalla(const ErrorBd& error, const QString& sentencia);
+    /// `sql` and `valores` as the attempt ran them; the question shows them written
+    /// together (secrets hidden), cut to a few hundred characters.
+    Decision AnteFalla(const ErrorBd& error, const QString& sql, const QVariantList& valores);
 
     int Fallas() const { return m_fallas; }
 
@@ -35,5 +40,8 @@ private:
     int m_fallas = 0;
 };
 
-/// The question after the fourth failure, as the user reads it.
+/// The most of a statement or an error the retry question shows.
+inline constexpr qsizetype largoVisibleEnPregunta = 400;
+
+/// The question after the fourth failure, as the user reads it; long texts are cut.
 QString TextoPreguntaReintento(const QString& error, const QString& sentencia);

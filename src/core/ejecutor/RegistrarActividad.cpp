@@ -82,7 +82,7 @@ std::optional<Actividad> ActividadDe(const QString& sql, const QString& sqlConVa
     return actividad;
 }
 
-void RegistrarActividad(const QString& sql, const QVariantList& valores)
+void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantList& valores)
 {
     if (!modModulo::UsuarioActual)
         return;
@@ -93,7 +93,9 @@ void RegistrarActividad(const QString& sql, const QVariantList& valores)
     const std::optional<Actividad> actividad = ActividadDe(sql, TextoConValores(sql, valores));
     if (!actividad)
         return;
-    EjecutarConsulta(u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
+    ConjuntoDatos registro;
+    EjecutarConsulta(conexion, registro,
+                     u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
                      "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
                      {actividad->Documento, actividad->Actividad,
                       FechaAhora(),

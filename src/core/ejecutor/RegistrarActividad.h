@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+class Conexion;
+
 /// The audit row a successful statement leaves in `registroactividad`.
 struct Actividad
 {
@@ -18,6 +20,7 @@ struct Actividad
 /// written in); nothing for statements that are not recorded.
 std::optional<Actividad> ActividadDe(const QString& sql, const QString& sqlConValores);
 
-/// Writes the audit row of a successful statement through `EjecutarConsulta`. Nothing is
-/// written before a user has logged in.
-void RegistrarActividad(const QString& sql, const QVariantList& valores);
+/// Writes the audit row of a successful statement through `EjecutarConsulta` on the same
+/// connection (inside its transaction, if one is open). Nothing is written before a user has
+/// logged in.
+void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantList& valores);

@@ -1,5 +1,7 @@
 #include "core/ejecutor/TextoSentencia.h"
 
+#include <limits>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -13,7 +15,7 @@ namespace {
 
 constexpr qsizetype binarioVisible = 64;
 
-QString Literal(const QVariant& valor)
+QString Literal(const QVariant& valor, qsizetype maximo)
 {
     if (valor.typeId() == qMetaTypeId<Secreto>())
         return u"'***'"_s;
@@ -53,25 +55,24 @@ QString Literal(const QVariant& valor)
     }
     if (valor.typeId() == qMetaTypeId<Decimal>())
         return valor.value<Decimal>().digitos;
-    QString texto = valor.toString();
+    QString texto = valor.toString().left(maximo);
     texto.replace(u'\\', u"\\\\"_s);
     texto.replace(u'\'', u"\\'"_s);
     return u"'"_s + texto + u"'"_s;
 }
 
-} // namespace
-
-QString TextoConValores(const QString& sql, const QVariantList& valores)
+// `sql` with its values written in, stopping once `maximo` characters are written.
+QString TextoConValoresHasta(const QString& sql, const QVariantList& valores, qsizetype maximo)
 {
     if (valores.isEmpty())
-        return sql;
+        return sql.left(maximo);
     QString texto;
-    texto.reserve(sql.size() + valores.size() * 8);
+    texto.reserve(qMin(maximo, sql.size() + valores.size() * 8));
     const QStringView todo(sql);
     QChar comilla;      // inside a quoted text or identifier: the quote that ends it
     qsizetype siguiente = 0;
     qsizetype desde = 0;    // start of the run not copied yet
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    for (qsizetype i = 0; i < sql.size() && texto.size() < maximo; ++i) {
         const QChar c = sql[i];
         if (!comilla.isNull()) {
             if (c == u'\\' && comilla != u'`')
@@ -82,10 +83,26 @@ QString TextoConValores(const QString& sql, const QVariantList& valores)
             comilla = c;
         } else if (c == u'?' && siguiente < valores.size()) {
             texto += todo.mid(desde, i - desde);
-            texto += Literal(valores[siguiente++]);
+            texto += Literal(valores[siguiente++], maximo - texto.size());
             desde = i + 1;
         }
     }
-    texto += todo.mid(desde);
+    if (texto.size() < maximo)
+        texto += todo.mid(desde);
     return texto;
+}
+
+} // namespace
+
+QString TextoConValores(const QString& sql, const QVariantList& valores)
+{
+    return TextoConValoresHasta(sql, valores, std::numeric_limits<qsizetype>::max());
+}
+
+QString TextoConValoresCortado(const QString& sql, const QVariantList& valores, qsizetype maximo)
+{
+    const QString texto = TextoConValoresHasta(sql, valores, maximo + 1);
+    if (texto.size() <= maximo)
+        return texto;
+    return texto.left(maximo) + u"… [cortado]"_s;
 }

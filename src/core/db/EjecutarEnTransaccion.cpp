@@ -1,0 +1,87 @@
+#include "core/db/EjecutarEnTransaccion.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+#include "core/Dialogos.h"
+#include "core/db/Conexion.h"
+#include "core/db/Transaccion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int intentosMaximos = 5;
+
+// Worth running the whole work again: the server rolled it back (deadlock, lock wait given
+// up) or the connection dropped before the commit, taking the transaction with it.
+bool SeRepite(const ErrorBd& error)
+{
+    return error.EsBloqueo() || (error.EsServidorPerdido() && !error.EsResultadoDesconocido());
+}
+
+// Two stations that met in a deadlock should not meet again at once.
+void Pausa(int intento)
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(10u, 60u) * unsigned(intento));
+}
+
+} // namespace
+
+ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
+                                           const std::function<bool()>& trabajo)
+{
+    ResultadoTransaccion resultado;
+    if (conexion.EnTransaccion()) {
+        Transaccion transaccion(conexion);
+        bool bien = false;
+        {
+            SinDialogos sinDialogos;
+            resultado.intentos = 1;
+            bien = transaccion.Iniciada() && trabajo();
+        }
+        if (bien && transaccion.Confirmar()) {
+            resultado.estado = ResultadoTransaccion::Estado::Confirmada;
+        } else {
+            resultado.error =
+                conexion.Condenada() ? conexion.CausaCondena() : conexion.UltimoError();
+        }
+        return resultado;
+    }
+
+    for (int intento = 1; intento <= intentosMaximos; ++intento) {
+        if (intento > 1)
+            Pausa(intento - 1);
+        if (!conexion.Abierta() || conexion.Perdida())
+            conexion.Reabrir();
+        resultado.intentos = intento;
+
+        Transaccion transaccion(conexion);
+        bool bien = false;
+        {
+            SinDialogos sinDialogos;
+            bien = transaccion.Iniciada() && trabajo();
+        }
+        if (conexion.Condenada()) {
+            resultado.error = conexion.CausaCondena();
+        } else if (!bien) {
+            resultado.error = conexion.UltimoError();
+            if (!resultado.error.Hay())
+                resultado.error = {u"HY000"_s, 0, u"La operación no se completó."_s};
+            return resultado;   // the work itself gave up; its guard rolls back
+        } else if (transaccion.Confirmar()) {
+            resultado.estado = ResultadoTransaccion::Estado::Confirmada;
+            resultado.error.Limpiar();
+            return resultado;
+        } else {
+            resultado.error = conexion.UltimoError();
+            if (resultado.error.EsResultadoDesconocido()) {
+                resultado.estado = ResultadoTransaccion::Estado::Desconocida;
+                return resultado;
+            }
+        }
+        if (!SeRepite(resultado.error))
+            return resultado;
+    }
+    return resultado;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "core/db/ErrorBd.h"
+
+class Conexion;
+
+/// How a unit of work ended.
+struct ResultadoTransaccion
+{
+    enum class Estado
+    {
+        Confirmada,
+        Fallida,        // rolled back: nothing of it stayed
+        Desconocida,    // the connection dropped while the commit travelled: check first
+    };
+
+    Estado estado = Estado::Fallida;
+    ErrorBd error;          // why it failed or is unknown
+    int intentos = 0;       // times the work ran
+
+    explicit operator bool() const { return estado == Estado::Confirmada; }
+    bool Desconocida() const { return estado == Estado::Desconocida; }
+};
+
+/// Runs `trabajo` inside the outermost `Transaccion` on `conexion` and commits it; `trabajo`
+/// gives false to roll everything back. When the server reports a deadlock (1213) or a lock
+/// wait timeout (1205), or the connection was lost before the commit was sent, it rolls back,
+/// reopens the same connection if needed and runs `trabajo` again from the start: up to five
+/// attempts, a short random pause between them. So `trabajo` asks nothing and shows nothing
+/// (no dialog shows while it runs; `Avance` may move): the window collects every answer
+/// first. Called inside an open transaction, `trabajo` joins it and the outermost runner
+/// retries.
+ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
+                                           const std::function<bool()>& trabajo);

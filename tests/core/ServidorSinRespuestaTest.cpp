@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/db/Conexion.h"
+#include "core/db/EjecutarEnTransaccion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double SegundosDesde(std::chrono::steady_clock::time_point inicio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+QString CadenaHacia(const QString& puerto, const DatosServidor& datos, const QString& base)
+{
+    return u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s + datos.usuario
+        + u";pwd="_s + datos.contrasena + u";database="_s + base + u";port="_s + puerto;
+}
+
+// A second MariaDB server of this test's own, so it can be paused without touching others.
+class ServidorPropio
+{
+public:
+    ServidorPropio()
+    {
+        Herramienta(u"start"_s);
+        QFile archivo(m_carpeta.filePath(u"conexion.txt"_s));
+        if (archivo.open(QIODevice::ReadOnly))
+            for (const QByteArray& linea : archivo.readAll().split('\n')) {
+                const QString texto = QString::fromUtf8(linea).trimmed();
+                if (texto.startsWith(u"puerto="_s))
+                    m_datos.puerto = texto.mid(7);
+                else if (texto.startsWith(u"usuario="_s))
+                    m_datos.usuario = texto.mid(8);
+                else if (texto.startsWith(u"contrasena="_s))
+                    m_datos.contrasena = texto.mid(11);
+            }
+        QFile pid(m_carpeta.filePath(u"mariadbd.pid"_s));
+        if (pid.open(QIODevice::ReadOnly))
+            m_pid = pid.readAll().trimmed().toInt();
+    }
+
+    ~ServidorPropio()
+    {
+        Reanudar();
+        Herramienta(u"stop"_s);
+    }
+
+    bool Listo() const { return m_pid > 0 && !m_datos.puerto.isEmpty(); }
+    QString Cadena() const { return CadenaHacia(m_datos.puerto, m_datos, QString()); }
+    /// Returns once every thread of the server has stopped: the signal only asks them to.
+    void Pausar()
+    {
+        kill(m_pid, SIGSTOP);
+        for (int i = 0; i < 200 && !Detenido(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void Reanudar() { kill(m_pid, SIGCONT); }
+
+private:
+    bool Detenido() const
+    {
+        const QDir tareas(u"/proc/%1/task"_s.arg(m_pid));
+        for (const QString& tarea : tareas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile estado(tareas.filePath(tarea + u"/stat"_s));
+            if (!estado.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const QByteArray linea = estado.readAll();
+            const qsizetype cierre = linea.lastIndexOf(')');
+            if (cierre < 0 || linea.mid(cierre + 2, 1) != "T")
+                return false;
+        }
+        return true;
+    }
+
+    void Herramienta(const QString& accion)
+    {
+        QProcess proceso;
+        proceso.start(QString::fromUtf8(KORVATEL_FUENTE) + u"/tools/db-server"_s,
+                      {accion, m_carpeta.path()});
+        proceso.waitForFinished(120000);
+    }
+
+    QTemporaryDir m_carpeta;
+    DatosServidor m_datos;
+    pid_t m_pid = 0;
+};
+
+// Forwards each connection to the test server; once armed, lets the client's packet that
+// holds `marca` reach the server and then drops the connection before the answer.
+class ProxyQueCorta
+{
+public:
+    ProxyQueCorta()
+    {
+        m_escucha = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_escucha, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
+        listen(m_escucha, 8);
+        socklen_t largo = sizeof direccion;
+        getsockname(m_escucha, reinterpret_cast<sockaddr*>(&direccion), &largo);
+        m_puerto = ntohs(direccion.sin_port);
+        m_aceptar = std::thread([this] { Aceptar(); });
+    }
+
+    ~ProxyQueCorta()
+    {
+        m_fin = true;
+        m_aceptar.join();
+        for (std::thread& hilo : m_hilos)
+            hilo.join();
+        close(m_escucha);
+    }
+
+    QString Puerto() const { return QString::number(m_puerto); }
+
+    void Cortar(const QByteArray& marca)
+    {
+        std::lock_guard bloqueo(m_mutex);
+        m_marca = marca;
+    }
+
+private:
+    void Aceptar()
+    {
+        while (!m_fin) {
+            pollfd espera{m_escucha, POLLIN, 0};
+            if (poll(&espera, 1, 100) <= 0)
+                continue;
+            const int cliente = accept(m_escucha, nullptr, nullptr);
+            if (cliente < 0)
+                continue;
+            m_hilos.emplace_back([this, cliente] { Reenviar(cliente); });
+        }
+    }
+
+    void Reenviar(int cliente)
+    {
+        const int servidor = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        direccion.sin_port = htons(BaseDePrueba::Servidor().puerto.toUShort());
+        if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0) {
+            char buffer[65536];
+            while (!m_fin) {
+                pollfd espera[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
+                if (poll(espera, 2, 100) <= 0)
+                    continue;
+                const int desde = (espera[0].revents != 0) ? cliente : servidor;
+                const int hacia = desde == cliente ? servidor : cliente;
+                const ssize_t leidos = read(desde, buffer, sizeof buffer);
+                if (leidos <= 0 || write(hacia, buffer, size_t(leidos)) != leidos)
+                    break;
+                if (desde == cliente && Corta(QByteArray::fromRawData(buffer, int(leidos)))) {
+                    // The server gets the statement; the client never hears back.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    break;
+                }
+            }
+        }
+        close(servidor);
+        close(cliente);
+    }
+
+    bool Corta(const QByteArray& paquete)
+    {
+        std::lock_guard bloqueo(m_mutex);
+        if (m_marca.isEmpty() || !paquete.contains(m_marca))
+            return false;
+        m_marca.clear();
+        return true;
+    }
+
+    int m_escucha = -1;
+    quint16 m_puerto = 0;
+    std::atomic<bool> m_fin = false;
+    std::mutex m_mutex;
+    QByteArray m_marca;
+    std::thread m_aceptar;
+    std::vector<std::thread> m_hilos;
+};
+
+TEST(ServidorSinRespuestaTest, UnServidorPausadoFallaDentroDelPlazoYLuegoVuelve)
+{
+    ServidorPropio servidor;
+    ASSERT_TRUE(servidor.Listo());
+    Conexion conexion;
+    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje.toStdString();
+    ASSERT_EQ(conexion.ValorEscalar(u"SELECT 1"_s).toInt(), 1);
+
+    servidor.Pausar();
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(conexion.Ejecutar(u"SELECT 2"_s));
+    const double segundos = SegundosDesde(inicio);
+    EXPECT_TRUE(conexion.UltimoError().EsServidorPerdido())
+        << conexion.UltimoError().Mensaje.toStdString();
+    EXPECT_LT(segundos, 36.0);
+    servidor.Reanudar();
+
+    // The executor opens the same object again and the statement runs.
+    DialogosGuionados guion;
+    ConjuntoDatos datos;
+    ASSERT_TRUE(EjecutarConsulta(conexion, datos, u"SELECT 3"_s))
+        << datos.UltimoError().Mensaje.toStdString();
+    EXPECT_EQ(datos.Campo(0).toInt(), 3);
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST(ServidorSinRespuestaTest, UnOyenteQueNuncaRespondeFallaAlAbrirDentroDelPlazo)
+{
+    // The kernel accepts the connection; nobody ever says a word on it.
+    const int oyente = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in direccion{};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(oyente, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+    ASSERT_EQ(listen(oyente, 4), 0);
+    socklen_t largo = sizeof direccion;
+    getsockname(oyente, reinterpret_cast<sockaddr*>(&direccion), &largo);
+
+    Conexion conexion;
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(conexion.Abrir(CadenaHacia(QString::number(ntohs(direccion.sin_port)),
+                                            BaseDePrueba::Servidor(), QString())));
+    EXPECT_LT(SegundosDesde(inicio), 16.0);
+    EXPECT_FALSE(conexion.Abierta());
+    close(oyente);
+}
+
+class RespuestaPerdidaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"CREATE TABLE marca (id INT PRIMARY KEY)"_s));
+        ASSERT_TRUE(conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(),
+                                               bd.Nombre())))
+            << conexion.UltimoError().Mensaje.toStdString();
+    }
+
+    int Filas(int id)
+    {
+        return bd.ConexionPrueba()
+            .ValorEscalar(u"SELECT COUNT(*) FROM marca WHERE id=?"_s, {id})
+            .toInt();
+    }
+
+    BaseDePrueba bd;
+    ProxyQueCorta proxy;
+    Conexion conexion;
+    DialogosGuionados guion;
+};
+
+TEST_F(RespuestaPerdidaTest, UnaInsercionCuyaRespuestaSePierdeNoSeRepite)
+{
+    proxy.Cortar("INSERT INTO marca VALUES (1)");
+    ConjuntoDatos datos;
+    EXPECT_FALSE(EjecutarConsulta(conexion, datos, u"INSERT INTO marca VALUES (1)"_s));
+    EXPECT_TRUE(datos.UltimoError().EsResultadoDesconocido())
+        << datos.UltimoError().Mensaje.toStdString();
+    EXPECT_EQ(Filas(1), 1);
+    // Open again for what comes next.
+    EXPECT_TRUE(EjecutarConsulta(conexion, datos, u"INSERT INTO marca VALUES (2)"_s));
+    EXPECT_EQ(Filas(2), 1);
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST_F(RespuestaPerdidaTest, UnaConfirmacionCuyaRespuestaSePierdeEsDesconocida)
+{
+    proxy.Cortar("COMMIT");
+    int corridas = 0;
+    const ResultadoTransaccion r = EjecutarEnTransaccion(conexion, [&] {
+        ++corridas;
+        return conexion.Ejecutar(u"INSERT INTO marca VALUES (?)"_s, {5});
+    });
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.Desconocida()) << r.error.Mensaje.toStdString();
+    EXPECT_TRUE(r.error.EsResultadoDesconocido());
+    EXPECT_EQ(corridas, 1);
+    EXPECT_EQ(Filas(5), 1);
+}
+
+TEST_F(RespuestaPerdidaTest, UnaConexionPerdidaAntesDeConfirmarRepiteLaUnidadEntera)
+{
+    proxy.Cortar("INSERT INTO marca VALUES (7)");
+    int corridas = 0;
+    const ResultadoTransaccion r = EjecutarEnTransaccion(conexion, [&] {
+        ++corridas;
+        return conexion.Ejecutar(u"INSERT INTO marca VALUES (6)"_s)
+            && conexion.Ejecutar(u"INSERT INTO marca VALUES (7)"_s);
+    });
+    EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+    EXPECT_EQ(r.intentos, 2);
+    EXPECT_EQ(corridas, 2);
+    EXPECT_EQ(Filas(6), 1);
+    EXPECT_EQ(Filas(7), 1);
+}
+
+} // namespace
