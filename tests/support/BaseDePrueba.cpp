@@ -66,6 +66,7 @@ QString NombrePlantilla(int version)
                 hash.addData(valor.toString().toUtf8());
             hash.addData(sentencia.condicion ? "c" : "-");
         }
+    hash.addData(SentenciaTablaNumeracion().toUtf8());
     return u"plantilla_%1_%2"_s.arg(version).arg(QString::fromLatin1(hash.result().toHex().left(12)));
 }
 
@@ -154,6 +155,12 @@ bool HacerPlantilla(Conexion& administracion, const QString& plantilla, int vers
     if (!conexion.Abrir(BaseDePrueba::CadenaPara(plantilla)) || !CargarBaseEn(conexion)
         || !ActualizarBase(conexion, BaseDePrueba::CadenaPara(plantilla), version))
         return false;
+    // As the program's start-up makes it.
+    if (!CrearTablaNumeracion(conexion)) {
+        ADD_FAILURE() << "cannot create the numbering table: "
+                      << conexion.UltimoError().Mensaje.toStdString();
+        return false;
+    }
     const QStringList guion = GuionDeCopia(conexion, plantilla);
     const QString nueva = u"zz_plantilla_nueva"_s;
     if (guion.isEmpty()
@@ -212,10 +219,6 @@ BaseDePrueba::BaseDePrueba(int version)
     if (!CopiarGuion(administracion, m_nombre, guion))
         ADD_FAILURE() << "cannot copy the template " << plantilla.toStdString() << ": "
                       << administracion.UltimoError().Mensaje.toStdString();
-    // As the program's start-up does.
-    else if (!CrearTablaNumeracion(m_conexion))
-        ADD_FAILURE() << "cannot create the numbering table: "
-                      << m_conexion.UltimoError().Mensaje.toStdString();
 }
 
 QStringList GuionDeCopia(Conexion& conexion, const QString& base)

@@ -37,8 +37,8 @@ public:
     /// An empty database.
     BaseDePrueba();
     /// A company database at `version`: 44 is db/base.sql as it stands, each later version
-    /// that one upgraded step by step. Copied from a template made once per test server,
-    /// then given the numbering table as start-up gives it.
+    /// that one upgraded step by step, with the numbering table that start-up adds. Copied
+    /// from a template made once per test server.
     explicit BaseDePrueba(int version);
     ~BaseDePrueba();
 

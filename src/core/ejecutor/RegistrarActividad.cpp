@@ -12,9 +12,10 @@ namespace {
 
 const QStringList omitirEliminar{u"documentod"_s, u"pedimento"_s, u"doc_"_s, u"ped_"_s,
                                  u"ser_"_s};
+// `numeracion` joins them: its rows only serialise numbering, like the counters in `dato`.
 const QStringList omitirModificar{u"documentod"_s, u"pedimento"_s, u"serie"_s,
                                   u"agrupacion"_s, u"dato"_s, u"Caja"_s, u"caja"_s,
-                                  u"doc_"_s, u"ped_"_s, u"ser_"_s};
+                                  u"doc_"_s, u"ped_"_s, u"ser_"_s, u"numeracion"_s};
 
 constexpr qsizetype largoNombre = 10;
 constexpr qsizetype largoTramo = 40;

@@ -4,12 +4,17 @@
 
 using namespace Qt::StringLiterals;
 
-bool CrearTablaNumeracion(Conexion& conexion)
+QString SentenciaTablaNumeracion()
 {
     // `Usos` changes on every use: a write that changes nothing would not conflict between
     // the nodes of a cluster, and the lock must.
-    return conexion.Ejecutar(u"CREATE TABLE IF NOT EXISTS numeracion ("
-                             "Clase varchar(80) NOT NULL, "
-                             "Usos bigint unsigned NOT NULL default '0', "
-                             "PRIMARY KEY (Clase)) ENGINE=InnoDB DEFAULT CHARSET=utf8"_s);
+    return u"CREATE TABLE IF NOT EXISTS numeracion ("
+           "Clase varchar(80) NOT NULL, "
+           "Usos bigint unsigned NOT NULL default '0', "
+           "PRIMARY KEY (Clase)) ENGINE=InnoDB DEFAULT CHARSET=utf8"_s;
+}
+
+bool CrearTablaNumeracion(Conexion& conexion)
+{
+    return conexion.Ejecutar(SentenciaTablaNumeracion());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Conexion;
 
 /// Creates the program's numbering table when it is missing: one row per kind of number,
@@ -7,3 +9,6 @@ class Conexion;
 /// each other and no others do. A statement that commits by itself, so it runs at start-up
 /// and never inside a unit of work. False when the table could not be created.
 bool CrearTablaNumeracion(Conexion& conexion);
+
+/// The statement `CrearTablaNumeracion` runs.
+QString SentenciaTablaNumeracion();
