@@ -74,10 +74,26 @@ int main(int argc, char** argv)
                     (t["BM_ActualizarOdbc"] + t["BM_InsertarAuditoriaOdbc"])
                         / t["BM_ActualizarOdbc"]);
 
+    if (t.count("BM_ControlUnaEstacion") && t.count("BM_ControlOchoEstaciones")) {
+        // Each run takes 4 000 control numbers.
+        const double una = 4000 / (t["BM_ControlUnaEstacion"] / 1000);
+        const double ocho = 4000 / (t["BM_ControlOchoEstaciones"] / 1000);
+        std::printf("control numbers per second: 1 station %.0f, 8 stations %.0f (%.2f x)\n", una,
+                    ocho, ocho / una);
+    }
+    if (t.count("BM_AparteUnaEstacion") && t.count("BM_AparteOchoEstaciones")) {
+        const double una = 4000 / (t["BM_AparteUnaEstacion"] / 1000);
+        const double ocho = 4000 / (t["BM_AparteOchoEstaciones"] / 1000);
+        std::printf("same units of work on a row per station: 1 station %.0f, 8 stations %.0f "
+                    "(%.2f x, the machine's ceiling)\n",
+                    una, ocho, ocho / una);
+    }
+
     Conexion c;
     if (c.Abrir(bench::Cadena(QString()))) {
         c.Ejecutar(u"DROP DATABASE IF EXISTS bench_odbc"_s);
         c.Ejecutar(u"DROP DATABASE IF EXISTS bench_ejecutor"_s);
+        c.Ejecutar(u"DROP DATABASE IF EXISTS bench_folios"_s);
     }
     benchmark::Shutdown();
     return 0;

@@ -62,7 +62,7 @@ protected:
         return valores;
     }
 
-    BaseDePrueba bd{75};
+    BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd};
 };
