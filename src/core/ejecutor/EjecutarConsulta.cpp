@@ -3,6 +3,7 @@
 #include "core/db/Conexion.h"
 #include "core/ejecutor/PoliticaReintentos.h"
 #include "core/ejecutor/RegistrarActividad.h"
+#include "core/estacion/CadenaDriver.h"
 #include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
@@ -82,10 +83,11 @@ bool EjecutarConsulta(const QString& sql, const QVariantList& valores)
         // The first use: made once, never replaced.
         modModulo::Conexion = std::make_unique<Conexion>();
         if (!modModulo::CadenaConexion.isEmpty())
-            modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+            modModulo::Conexion->Abrir(CadenaDriver(modModulo::CadenaConexion));
     } else if (!modModulo::Conexion->Abierta() && modModulo::Conexion->Cadena().isEmpty()
                && !modModulo::CadenaConexion.isEmpty()) {
-        modModulo::Conexion->Abrir(modModulo::CadenaConexion);
+        // The program's own string names the connection, which the driver must never get.
+        modModulo::Conexion->Abrir(CadenaDriver(modModulo::CadenaConexion));
     }
     return EjecutarConsulta(*modModulo::Conexion, modModulo::RsConsulta, sql, valores);
 }
