@@ -10,6 +10,7 @@
 #include "core/Registro.h"
 #include "core/db/ColumnaDesconocida.h"
 #include "core/modModulo.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 
@@ -36,11 +37,13 @@ public:
         qputenv("KORVATEL_HOME", CarpetaProgramaDePrueba().toUtf8());
         Registro::UsarArchivo(ArchivoRegistroDePrueba());
         modModulo::Reiniciar();
+        RegistroVentanas::Limpiar();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         modModulo::Reiniciar();
+        RegistroVentanas::Limpiar();
         Registro::UsarArchivo(ArchivoRegistroDePrueba());
         carpetaPrueba.reset();
     }
