@@ -251,7 +251,7 @@ TEST(PlantillaTest, LaCopiaConservaClavesContadoresYFilas)
 
     BaseDePrueba copia;
     auto conexion = copia.NuevaConexion();
-    ASSERT_TRUE(CopiarGuion(*conexion, copia.Nombre(), guion))
+    ASSERT_TRUE(CopiarGuion(*conexion, guion))
         << conexion->UltimoError().Mensaje.toStdString();
     Conexion& c = copia.ConexionPrueba();
     EXPECT_EQ(TablasConContenido(c, copia.Nombre()).join(u"\n\n"_s).toStdString(),

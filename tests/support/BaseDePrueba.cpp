@@ -216,9 +216,9 @@ BaseDePrueba::BaseDePrueba(int version)
         ADD_FAILURE() << "cannot make the template " << plantilla.toStdString();
         return;
     }
-    if (!CopiarGuion(administracion, m_nombre, guion))
+    if (!CopiarGuion(m_conexion, guion))
         ADD_FAILURE() << "cannot copy the template " << plantilla.toStdString() << ": "
-                      << administracion.UltimoError().Mensaje.toStdString();
+                      << m_conexion.UltimoError().Mensaje.toStdString();
 }
 
 QStringList GuionDeCopia(Conexion& conexion, const QString& base)
@@ -278,18 +278,17 @@ QStringList GuionDeCopia(Conexion& conexion, const QString& base)
     return crear + llenar;
 }
 
-bool CopiarGuion(Conexion& conexion, const QString& base, const QStringList& guion)
+bool CopiarGuion(Conexion& conexion, const QStringList& guion)
 {
     // Tables in name order may refer to later ones; a row whose counter column holds 0
-    // keeps its 0.
-    if (!conexion.Ejecutar(u"USE `%1`"_s.arg(base))
-        || !conexion.Ejecutar(u"SET SESSION foreign_key_checks=0, "
-                              "sql_mode=CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO')"_s))
+    // keeps its 0. The session is put back as it was for the test that uses it.
+    if (!conexion.Ejecutar(u"SET @modo_copia=@@SESSION.sql_mode, SESSION foreign_key_checks=0, "
+                           "sql_mode=CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO')"_s))
         return false;
     for (const QString& sentencia : guion)
         if (!conexion.Ejecutar(sentencia))
             return false;
-    return true;
+    return conexion.Ejecutar(u"SET SESSION foreign_key_checks=1, sql_mode=@modo_copia"_s);
 }
 
 bool BaseDePrueba::CargarBase()

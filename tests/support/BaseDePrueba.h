@@ -16,8 +16,8 @@ bool ActualizarBase(Conexion& conexion, const QString& cadena, int version);
 /// its tables with their keys, foreign keys and AUTO_INCREMENT counters, and their rows.
 /// Empty, with a test failure, when `base` holds what they cannot carry (views, triggers).
 QStringList GuionDeCopia(Conexion& conexion, const QString& base);
-/// Runs `guion` in the empty database `base` through `conexion`, which it leaves on `base`.
-bool CopiarGuion(Conexion& conexion, const QString& base, const QStringList& guion);
+/// Runs `guion` in the empty database `conexion` is open on; its session comes back as it was.
+bool CopiarGuion(Conexion& conexion, const QStringList& guion);
 
 /// How to reach the private test server (written by tools/db-server).
 struct DatosServidor
