@@ -31,7 +31,9 @@ DestinoCrudo InterpretarDestino(const QString& ajuste)
         destino.dispositivo = Registro().GetSetting(seccionPuertos, ajuste, porDefecto);
         return destino;
     }
-    if (cola.match(ajuste).hasMatch()) {
+    // A port out of range is a mistake in the setting, not a queue's name.
+    static const QRegularExpression casiPuerto(u"^(COM|LPT)[0-9]+$"_s);
+    if (cola.match(ajuste).hasMatch() && !casiPuerto.match(ajuste).hasMatch()) {
         destino.tipo = DestinoCrudo::Tipo::Cola;
         destino.dispositivo = ajuste;
     }
