@@ -656,3 +656,54 @@ TEST_F(FormaPagoTest, PantallaDeCambio)
 }
 
 } // namespace
+
+namespace {
+
+// The window as it draws, keypad shown; with KORVATEL_CAPTURAS set it is also kept as a PNG
+// there for a person to look at.
+TEST_F(FormaPagoTest, LaVentanaSeDibuja)
+{
+    DialogosGuionados guion;
+    Dato(u"VMBotonesVisible"_s, u"1"_s);
+    auto f = Abrir(42, 1234.5, 250);
+    Teclear(*f, 4, u"20"_s);
+    Salir(*f);
+    QApplication::processEvents();
+    const QImage imagen = f->grab().toImage();
+    ASSERT_FALSE(imagen.isNull());
+    EXPECT_EQ(imagen.width(), f->width());
+    EXPECT_EQ(f->Campo(6)->text(), u"350.00"_s);
+    EXPECT_EQ(f->Campo(10)->text(), u"884.50"_s);
+    const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
+    if (!carpeta.isEmpty())
+        EXPECT_TRUE(imagen.save(carpeta + u"/FrmFormaPago.png"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormaPagoTest, TeclasDeLaVentana)
+{
+    DialogosGuionados guion;
+    auto f = Abrir(33, 100);
+    QTest::keyClick(f->Campo(0), Qt::Key_Down);
+    EXPECT_TRUE(f->Usar()->hasFocus());
+    QTest::keyClick(f->Usar(), Qt::Key_Up);
+    EXPECT_TRUE(f->Campo(0)->hasFocus());
+    // Cash typed: the discount no longer moves the cash.
+    QTest::keyClicks(f->Campo(0), u"60"_s);
+    Teclear(*f, 8, u"10"_s);
+    EXPECT_EQ(f->Campo(0)->text(), u"60.00"_s);
+    // Enter never reaches a box: it moves to accept, and there it accepts.
+    QTest::keyClick(f->Campo(8), Qt::Key_Return);
+    EXPECT_TRUE(f->Aceptar()->hasFocus());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Campo(6)->text(), u"70.00"_s);
+    QTest::keyClick(f->Aceptar(), Qt::Key_Return);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(modModulo::ImportesPago[6], 70);
+    EXPECT_EQ(modModulo::ParametroDialogo1, u"0"_s);
+}
+
+} // namespace

@@ -600,7 +600,7 @@ std::optional<DatosFormaPago> FrmFormaPago::Pedir()
 bool FrmFormaPago::PedirYAplicar()
 {
     const std::optional<DatosFormaPago> datos = Pedir();
-    if (!datos)
+    if (!datos || !modModulo::Conexion)
         return false;
     ResultadoFormaPago resultado;
     const ResultadoTransaccion hecho = EjecutarEnTransaccion(*modModulo::Conexion, [&] {
