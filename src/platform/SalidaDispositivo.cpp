@@ -30,8 +30,7 @@ EscrituraDispositivo EscribirDispositivo(const QString& ruta, const QByteArray& 
 {
     const QByteArray nombre = ruta.toLocal8Bit();
     // Non-blocking only for the open, so a serial line without carrier cannot hang it.
-    const int descriptor =
-        ::open(nombre.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(nombre.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return EscrituraDispositivo::NoAbierto;
     if (isatty(descriptor))

@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/SesionDePrueba.h"
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/modModulo.h"
 #include "core/salida/AbrirCajon.h"
 #include "core/salida/SalidaCruda.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,8 +33,8 @@ QByteArray Hex(const char* texto)
 struct CasoCajon
 {
     int codigo;
-    const char* puerto;       // hex, line end included
-    const char* impresora;    // hex, what a printer queue's raw job holds
+    const char* puerto;    // hex, line end included
+    const char* impresora; // hex, what a printer queue's raw job holds
 };
 
 const CasoCajon casosCajon[] = {
@@ -173,8 +173,9 @@ protected:
     {
         const QString com = carpeta.filePath(u"com"_s);
         lectura = carpeta.filePath(u"lectura"_s);
-        socat.start(u"socat"_s, {u"pty,raw,echo=0,link=%1"_s.arg(com),
-                                 u"pty,raw,echo=0,link=%1"_s.arg(lectura)});
+        socat.start(
+            u"socat"_s,
+            {u"pty,raw,echo=0,link=%1"_s.arg(com), u"pty,raw,echo=0,link=%1"_s.arg(lectura)});
         ASSERT_TRUE(socat.waitForStarted(5000));
         for (int i = 0; i < 100 && !(QFileInfo::exists(com) && QFileInfo::exists(lectura)); ++i)
             QThread::msleep(50);

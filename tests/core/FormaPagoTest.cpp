@@ -12,10 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/db/EjecutarEnTransaccion.h"
@@ -25,6 +21,10 @@
 #include "core/salida/FrmCambio.h"
 #include "core/servicios/ImpresionDocumento.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,7 @@ public:
                    const QString& tablaDocumento, const QString& noArticulosNota,
                    const QString& ventanaActiva) override
     {
-        impresiones << QStringList{formulario,      folio,          persona,
+        impresiones << QStringList{formulario,     folio,           persona,
                                    tablaDocumento, noArticulosNota, ventanaActiva}
                            .join(u'|');
     }
@@ -58,16 +58,16 @@ class FormaPagoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c, {u"DELETE FROM dato WHERE Dato IN ('Dolar', 'ValorPuntos', 'DecMoneda', "
-                    "'ImpresoraCajon', 'DatosCheque', 'CreditoConHuella', "
-                    "'CreditoEnMostrador', 'VMBotonesVisible')"_s,
-                    u"INSERT INTO dato (Dato, Valor) VALUES ('Dolar', '17.5'), "
-                    "('ValorPuntos', '100'), ('DecMoneda', '2'), ('ImpresoraCajon', 'LPT1')"_s,
-                    u"DELETE FROM cortecaja"_s, u"DELETE FROM cheque"_s,
-                    u"DELETE FROM documento"_s,
-                    u"INSERT INTO cortecaja (Id, NumeroCaja, CorteRealizado, TipoCambio, "
-                    "GastosEnCaja, IdCobroInicial) VALUES (7, 1, 0, 16, 100, 40), "
-                    "(8, 2, 0, 16, 0, 41), (6, 1, 1, 15, 0, 1)"_s});
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato IN ('Dolar', 'ValorPuntos', 'DecMoneda', "
+                 "'ImpresoraCajon', 'DatosCheque', 'CreditoConHuella', "
+                 "'CreditoEnMostrador', 'VMBotonesVisible')"_s,
+                 u"INSERT INTO dato (Dato, Valor) VALUES ('Dolar', '17.5'), "
+                 "('ValorPuntos', '100'), ('DecMoneda', '2'), ('ImpresoraCajon', 'LPT1')"_s,
+                 u"DELETE FROM cortecaja"_s, u"DELETE FROM cheque"_s, u"DELETE FROM documento"_s,
+                 u"INSERT INTO cortecaja (Id, NumeroCaja, CorteRealizado, TipoCambio, "
+                 "GastosEnCaja, IdCobroInicial) VALUES (7, 1, 0, 16, 100, 40), "
+                 "(8, 2, 0, 16, 0, 41), (6, 1, 1, 15, 0, 1)"_s});
         CargarDatos();
         ASSERT_EQ(modModulo::DecMoneda, 2);
         modModulo::Estacion.CajaEstacion = u"1"_s;
@@ -84,8 +84,9 @@ protected:
 
     void Dato(const QString& clave, const QString& valor)
     {
-        Sembrar(c, {u"DELETE FROM dato WHERE Dato='%1'"_s.arg(clave),
-                    u"INSERT INTO dato (Dato, Valor) VALUES ('%1', '%2')"_s.arg(clave, valor)});
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato='%1'"_s.arg(clave),
+                 u"INSERT INTO dato (Dato, Valor) VALUES ('%1', '%2')"_s.arg(clave, valor)});
         CargarDatos();
     }
 
@@ -134,9 +135,8 @@ protected:
         ResultadoFormaPago propio;
         ResultadoFormaPago& r = resultado ? *resultado : propio;
         Conexion& estacion = *modModulo::Conexion;
-        if (!EjecutarEnTransaccion(estacion, [&] {
-                return AplicarFormaPago(estacion, datos, folio, &r);
-            }))
+        if (!EjecutarEnTransaccion(estacion,
+                                   [&] { return AplicarFormaPago(estacion, datos, folio, &r); }))
             return false;
         ConcluirFormaPago(datos, r);
         return true;
@@ -144,15 +144,18 @@ protected:
 
     std::vector<std::string> Cortes()
     {
-        return Filas(c, u"SELECT Id, NumeroCaja, CorteRealizado, TipoCambio, GastosEnCaja, "
-                        "ActualEnCaja, IdCobroInicial FROM cortecaja ORDER BY Id"_s);
+        return Filas(c,
+                     u"SELECT Id, NumeroCaja, CorteRealizado, TipoCambio, GastosEnCaja, "
+                     "ActualEnCaja, IdCobroInicial FROM cortecaja ORDER BY Id"_s);
     }
 
     QString NotaCredito(double saldo, const QString& observaciones = QString())
     {
-        Sembrar(c, {u"INSERT INTO documento (Nombre_Documento, Folio_Documento, "
-                    "Saldo_Documento, Abonado_Documento, Observaciones_Documento) "
-                    "VALUES ('credito', 'NC1', %1, 0, '%2')"_s.arg(saldo).arg(observaciones)});
+        Sembrar(c,
+                {u"INSERT INTO documento (Nombre_Documento, Folio_Documento, "
+                 "Saldo_Documento, Abonado_Documento, Observaciones_Documento) "
+                 "VALUES ('credito', 'NC1', %1, 0, '%2')"_s.arg(saldo)
+                     .arg(observaciones)});
         const QString numero = QString::number(c.UltimoId());
         RegistroVentanas::Registrar(u"FrmBuscaDocumento"_s, [numero] {
             EXPECT_EQ(modModulo::EstadoDialogo, 45);
@@ -165,8 +168,9 @@ protected:
 
     std::vector<std::string> Nota()
     {
-        return Filas(c, u"SELECT Saldo_Documento, Abonado_Documento, Observaciones_Documento "
-                        "FROM documento"_s);
+        return Filas(c,
+                     u"SELECT Saldo_Documento, Abonado_Documento, Observaciones_Documento "
+                     "FROM documento"_s);
     }
 
     BaseDePrueba bd{VersionActual};
@@ -186,9 +190,9 @@ TEST_F(FormaPagoTest, AceptarDeInmediato)
     EXPECT_EQ(f->windowTitle(), u"Forma de Pago"_s);
     EXPECT_EQ(f->Mensaje()->text(), u"Indique la forma de Pago del Cliente :"_s);
     EXPECT_EQ(f->Puntos()->text(), u"Puntos al 100%"_s);
-    EXPECT_EQ(Textos(*f), (QStringList{u"150.50"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
-                                       u"17.50"_s, u"150.50"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
-                                       u"0.00"_s}));
+    EXPECT_EQ(Textos(*f),
+              (QStringList{u"150.50"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"17.50"_s,
+                           u"150.50"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
     EXPECT_TRUE(f->Campo(0)->hasFocus());
     EXPECT_FALSE(f->Campo(7)->isEnabled());
     EXPECT_FALSE(f->Campo(5)->isReadOnly());
@@ -212,9 +216,10 @@ TEST_F(FormaPagoTest, AceptarDeInmediato)
     ASSERT_TRUE(Aplicar(f->Datos()));
     EXPECT_EQ(Cajon(), patada);
     // The rate goes into this box's open period only.
-    EXPECT_EQ(Cortes(), (std::vector<std::string>{"6 | 1 | 1 | 15 | 0 | 0 | 1",
-                                                  "7 | 1 | 0 | 17.5 | 100 | 0 | 40",
-                                                  "8 | 2 | 0 | 16 | 0 | 0 | 41"}));
+    EXPECT_EQ(
+        Cortes(),
+        (std::vector<std::string>{"6 | 1 | 1 | 15 | 0 | 0 | 1", "7 | 1 | 0 | 17.5 | 100 | 0 | 40",
+                                  "8 | 2 | 0 | 16 | 0 | 0 | 41"}));
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
@@ -372,8 +377,7 @@ TEST_F(FormaPagoTest, ValeMenorCargaLoEscritoYReimprimeTrasElCommit)
 
     ASSERT_TRUE(Aplicar(f->Datos()));
     EXPECT_EQ(Nota(), (std::vector<std::string>{"50 | 30 | V-7, "}));
-    EXPECT_EQ(impresion.impresiones,
-              QStringList{u"credito|NC1|cliente|documento|0|Finanzas"_s});
+    EXPECT_EQ(impresion.impresiones, QStringList{u"credito|NC1|cliente|documento|0|Finanzas"_s});
 }
 
 TEST_F(FormaPagoTest, NotaYaAplicadaLoDice)
@@ -497,8 +501,9 @@ TEST_F(FormaPagoTest, Modo35SoloAbreElPeriodoEnSuPropiaUnidad)
     EXPECT_EQ(modModulo::ParametroDialogo1, u"¿Con cuánto inicia la Caja?"_s);
     EXPECT_EQ(modModulo::ImportesPago[0], 500);
     // Copied from the first open period of any box (8, box 2).
-    EXPECT_EQ(Filas(c, u"SELECT NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, "
-                       "ActualEnCaja FROM cortecaja WHERE Id NOT IN (6, 8)"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, "
+                    "ActualEnCaja FROM cortecaja WHERE Id NOT IN (6, 8)"_s),
               (std::vector<std::string>{"1 | 0 | 41 | 16 | 500"}));
     EXPECT_EQ(Cajon(), patada);
 }
@@ -560,7 +565,7 @@ TEST_F(FormaPagoTest, UnaUnidadDelLlamadorQueFallaNoDejaNada)
     Conexion& estacion = *modModulo::Conexion;
     const ResultadoTransaccion fallida = EjecutarEnTransaccion(estacion, [&] {
         EXPECT_TRUE(AplicarFormaPago(estacion, datos, u"77"_s));
-        return false;   // e.g. the document's own lines did not save
+        return false; // e.g. the document's own lines did not save
     });
     EXPECT_FALSE(fallida);
     EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM cheque"_s), (std::vector<std::string>{"0"}));
@@ -571,14 +576,14 @@ TEST_F(FormaPagoTest, UnaUnidadDelLlamadorQueFallaNoDejaNada)
     EXPECT_EQ(Cajon(), "");
 
     ASSERT_TRUE(Aplicar(datos, u"77"_s));
-    EXPECT_EQ(Filas(c, u"SELECT Cobro_cheque, Tipo_cheque, Otorgante_cheque, Banco_cheque, "
-                       "Folio_cheque, Fecha_cobro_cheque, Usuario_cheque, "
-                       "Observaciones_cheque FROM cheque"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Cobro_cheque, Tipo_cheque, Otorgante_cheque, Banco_cheque, "
+                    "Folio_cheque, Fecha_cobro_cheque, Usuario_cheque, "
+                    "Observaciones_cheque FROM cheque"_s),
               (std::vector<std::string>{"77 | 0 | C01 | Banamex | 000123 | 2026-12-24 | "
                                         "PRUEBA | Posfechado; 'con' comillas"}));
     EXPECT_EQ(Nota(), (std::vector<std::string>{"30 | 50 | V-7, "}));
-    EXPECT_EQ(impresion.impresiones,
-              QStringList{u"credito|NC1|cliente|documento|0|Principal"_s});
+    EXPECT_EQ(impresion.impresiones, QStringList{u"credito|NC1|cliente|documento|0|Principal"_s});
     EXPECT_EQ(Cajon(), patada);
 }
 
@@ -624,9 +629,9 @@ TEST_F(FormaPagoTest, TecladoEnPantalla)
     auto f = Abrir(33, 100);
     EXPECT_TRUE(f->Teclado()->isVisible());
     EXPECT_GT(f->width(), 700);
-    f->Campo(2)->setFocus(Qt::TabFocusReason);   // auto-fill: the card takes the amount
-    for (QPushButton* tecla : {f->Numero(4), f->Numero(2), f->Punto(), f->Numero(5),
-                               f->Suprimir(), f->Numero(7)})
+    f->Campo(2)->setFocus(Qt::TabFocusReason); // auto-fill: the card takes the amount
+    for (QPushButton* tecla :
+         {f->Numero(4), f->Numero(2), f->Punto(), f->Numero(5), f->Suprimir(), f->Numero(7)})
         QTest::mouseClick(tecla, Qt::LeftButton);
     EXPECT_EQ(f->Campo(2)->text(), u"42.7"_s);
     // A keypad edit is checked and counted when its box is next left.

@@ -18,10 +18,14 @@ TEST(FormatoNumeroTest, GruposDeMexicoSeaCualSeaElIdiomaDeLaMaquina)
         QString texto;
     };
     const Caso casos[] = {
-        {150.5, 2, u"150.50"_s},        {1234.5, 2, u"1,234.50"_s},
-        {1234567.891, 2, u"1,234,567.89"_s}, {-1234.5, 2, u"-1,234.50"_s},
-        {0, 2, u"0.00"_s},              {-0.001, 2, u"0.00"_s},
-        {999.995, 0, u"1,000"_s},       {100, 3, u"100.000"_s},
+        {150.5, 2, u"150.50"_s},
+        {1234.5, 2, u"1,234.50"_s},
+        {1234567.891, 2, u"1,234,567.89"_s},
+        {-1234.5, 2, u"-1,234.50"_s},
+        {0, 2, u"0.00"_s},
+        {-0.001, 2, u"0.00"_s},
+        {999.995, 0, u"1,000"_s},
+        {100, 3, u"100.000"_s},
     };
     // A German machine writes "1.234,50"; the program never does.
     const QLocale antes;
@@ -45,12 +49,23 @@ TEST(FormatoNumeroTest, SeLeeConOSinGruposYSigno)
         std::optional<double> valor;
     };
     const Caso casos[] = {
-        {u"150.50"_s, 150.5},   {u"1,234.50"_s, 1234.5}, {u"1234.5"_s, 1234.5},
-        {u"$1,234.50"_s, 1234.5}, {u" 12 "_s, 12},       {u".5"_s, 0.5},
-        {u"7."_s, 7},           {u"-3.25"_s, -3.25},     {u"$ 10"_s, 10},
-        {u""_s, std::nullopt},  {u"abc"_s, std::nullopt}, {u"1,23"_s, std::nullopt},
-        {u"12,3456"_s, std::nullopt}, {u"1.234,50"_s, std::nullopt},
-        {u"."_s, std::nullopt}, {u"1e5"_s, std::nullopt}, {u"--1"_s, std::nullopt},
+        {u"150.50"_s, 150.5},
+        {u"1,234.50"_s, 1234.5},
+        {u"1234.5"_s, 1234.5},
+        {u"$1,234.50"_s, 1234.5},
+        {u" 12 "_s, 12},
+        {u".5"_s, 0.5},
+        {u"7."_s, 7},
+        {u"-3.25"_s, -3.25},
+        {u"$ 10"_s, 10},
+        {u""_s, std::nullopt},
+        {u"abc"_s, std::nullopt},
+        {u"1,23"_s, std::nullopt},
+        {u"12,3456"_s, std::nullopt},
+        {u"1.234,50"_s, std::nullopt},
+        {u"."_s, std::nullopt},
+        {u"1e5"_s, std::nullopt},
+        {u"--1"_s, std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.texto.toStdString());

@@ -37,8 +37,8 @@ bool AbrirPeriodo(Conexion& conexion, const DatosFormaPago& datos)
     return EjecutarConsulta(conexion, rs,
                             u"INSERT INTO cortecaja (NumeroCaja, IdCobroInicial, TipoCambio, "
                             "ActualEnCaja) VALUES (?, ?, ?, ?)"_s,
-                            {datos.cajaEstacion, idCobroInicial.toLongLong(),
-                             tipoCambio.toDouble(), datos.importes[6]});
+                            {datos.cajaEstacion, idCobroInicial.toLongLong(), tipoCambio.toDouble(),
+                             datos.importes[6]});
 }
 
 bool PagarDeCaja(Conexion& conexion, const DatosFormaPago& datos, ResultadoFormaPago& resultado)
@@ -50,7 +50,7 @@ bool PagarDeCaja(Conexion& conexion, const DatosFormaPago& datos, ResultadoForma
                           {datos.cajaEstacion}))
         return false;
     if (rs.Eof())
-        return true;    // no open period: nothing to charge, "0" goes back
+        return true; // no open period: nothing to charge, "0" goes back
     const QVariant id = rs.Campo(u"Id"_s);
     if (!EjecutarConsulta(conexion, rs,
                           u"UPDATE cortecaja SET GastosEnCaja=GastosEnCaja+? "
@@ -88,13 +88,13 @@ bool CargarNota(Conexion& conexion, const DatosFormaPago& datos, ResultadoFormaP
                           "aplicado; otra caja la utilizó. Elige de nuevo la forma de pago."_s;
         return false;
     }
-    return EjecutarConsulta(conexion, rs,
-                            u"UPDATE documento SET Observaciones_documento="
-                            "CONCAT(IFNULL(Observaciones_documento, ''), ?, ', '), "
-                            "Saldo_documento=Saldo_documento-?, "
-                            "Abonado_documento=Abonado_documento+? WHERE No_documento=?"_s,
-                            {datos.folioPagado, datos.aplicadoNota, datos.aplicadoNota,
-                             datos.notaCredito});
+    return EjecutarConsulta(
+        conexion, rs,
+        u"UPDATE documento SET Observaciones_documento="
+        "CONCAT(IFNULL(Observaciones_documento, ''), ?, ', '), "
+        "Saldo_documento=Saldo_documento-?, "
+        "Abonado_documento=Abonado_documento+? WHERE No_documento=?"_s,
+        {datos.folioPagado, datos.aplicadoNota, datos.aplicadoNota, datos.notaCredito});
 }
 
 bool GuardarTipoCambio(Conexion& conexion, const DatosFormaPago& datos)
@@ -108,14 +108,14 @@ bool GuardarTipoCambio(Conexion& conexion, const DatosFormaPago& datos)
 
 } // namespace
 
-bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos,
-                      const QString& folioCobro, ResultadoFormaPago* resultado)
+bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro,
+                      ResultadoFormaPago* resultado)
 {
     ResultadoFormaPago propio;
     ResultadoFormaPago& salida = resultado ? *resultado : propio;
     salida = ResultadoFormaPago();
 
-    Transaccion transaccion(conexion);      // joins the caller's unit of work
+    Transaccion transaccion(conexion); // joins the caller's unit of work
     if (!transaccion.Iniciada())
         return false;
     switch (datos.modo) {
@@ -148,9 +148,9 @@ void ConcluirFormaPago(const DatosFormaPago& datos, const ResultadoFormaPago& re
     if (datos.reimprimirNota && !datos.notaCredito.isEmpty()) {
         ImpresionDocumento* impresion = Servicio<ImpresionDocumento>::Actual();
         if (impresion) {
-            const ConjuntoDatos rs = ConsultarDatos(
-                u"SELECT Folio_Documento FROM documento WHERE No_Documento=?"_s,
-                {datos.notaCredito});
+            const ConjuntoDatos rs =
+                ConsultarDatos(u"SELECT Folio_Documento FROM documento WHERE No_Documento=?"_s,
+                               {datos.notaCredito});
             if (!rs.Eof())
                 impresion->Impresion(u"credito"_s, rs.Campo(0).toString(), u"cliente"_s,
                                      u"documento"_s, u"0"_s, datos.ventana);

@@ -13,8 +13,8 @@ class Conexion;
 /// note's charge and the exchange rate of the open period. A period is charged only while it
 /// is open; a note is charged from its balance read again here, and one that no longer covers
 /// the amount applied fails the whole with a message in `resultado`. False: roll back.
-bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos,
-                      const QString& folioCobro, ResultadoFormaPago* resultado = nullptr);
+bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro,
+                      ResultadoFormaPago* resultado = nullptr);
 
 /// After the commit: modes 34 and 423 put the period's `Id` into `ParametroDialogo2`; the
 /// note is printed again when asked; the drawer is kicked. Never after a failed unit of work.

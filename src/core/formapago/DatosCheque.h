@@ -7,7 +7,7 @@
 /// is written from them by the payment's unit of work.
 struct DatosCheque
 {
-    int tipo = 0;               // 0 cheque, 1 deposit
+    int tipo = 0; // 0 cheque, 1 deposit
     QString otorgante;
     QString banco;
     QString folio;

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PuntosPorTwip = 15;   // 1440 twips per inch at 96 dots per inch
+constexpr int PuntosPorTwip = 15; // 1440 twips per inch at 96 dots per inch
 constexpr int AnchoSinTeclado = 5700 / PuntosPorTwip;
 constexpr int AnchoConTeclado = 12090 / PuntosPorTwip;
 
@@ -46,16 +46,15 @@ struct CampoPago
 
 // In the window's order, top to bottom.
 constexpr CampoPago Campos[] = {
-    {0, u"Efectivo :"}, {7, u"Puntos Disp.:"}, {1, u"Vale :"}, {2, u"Tarjeta :"},
-    {3, u"Cheque :"},   {9, u"Depósito :"},    {4, u"Dolar :"}, {5, u"Paridad :"},
-    {8, u"Descuento :"}, {6, u"Total :"},      {10, u"Saldo :"},
+    {0, u"Efectivo :"},  {7, u"Puntos Disp.:"}, {1, u"Vale :"},   {2, u"Tarjeta :"},
+    {3, u"Cheque :"},    {9, u"Depósito :"},    {4, u"Dolar :"},  {5, u"Paridad :"},
+    {8, u"Descuento :"}, {6, u"Total :"},       {10, u"Saldo :"},
 };
 
 // A value read from the settings table through the executor, as loading reads it.
 std::optional<QString> DatoConsultado(const QString& clave)
 {
-    const ConjuntoDatos rs =
-        ConsultarDatos(u"SELECT Valor FROM dato WHERE Dato=?"_s, {clave});
+    const ConjuntoDatos rs = ConsultarDatos(u"SELECT Valor FROM dato WHERE Dato=?"_s, {clave});
     if (rs.Eof())
         return std::nullopt;
     return rs.Campo(0).toString();
@@ -69,8 +68,9 @@ bool EsAmarillo(const QLineEdit* campo)
 } // namespace
 
 FrmFormaPago::FrmFormaPago(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FrmFormaPago"_s);
     setWindowTitle(u"Forma de Pago"_s);
@@ -158,8 +158,8 @@ void FrmFormaPago::ConstruirControles()
     m_teclado->hide();
 
     // Tab order as the window gives it.
-    QList<QWidget*> orden{Dato[0], ChkUsar, Dato[7], Dato[1], Dato[2], Dato[3], Dato[9],
-                          Dato[4], Dato[5], Dato[8], CmdCredito, Dato[6]};
+    QList<QWidget*> orden{Dato[0], ChkUsar, Dato[7], Dato[1], Dato[2],    Dato[3],
+                          Dato[9], Dato[4], Dato[5], Dato[8], CmdCredito, Dato[6]};
     for (QPushButton* tecla : CmdNumero)
         orden << tecla;
     orden << CmdPunto << CmdSuprimir << CmdCancelar << CmdAceptar << Dato[10];
@@ -260,12 +260,8 @@ bool FrmFormaPago::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         switch (tecla->key()) {
-        case Qt::Key_Down:
-            focusNextPrevChild(true);
-            return true;
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
-            return true;
+        case Qt::Key_Down: focusNextPrevChild(true); return true;
+        case Qt::Key_Up: focusNextPrevChild(false); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (objeto == CmdAceptar)
@@ -273,9 +269,7 @@ bool FrmFormaPago::eventFilter(QObject* objeto, QEvent* evento)
             else
                 CmdAceptar->setFocus();
             return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
+        case Qt::Key_Escape: reject(); return true;
         default:
             if (indice >= 0 && !tecla->text().isEmpty() && !Dato[indice]->isReadOnly()) {
                 m_autoLlenado = false;
@@ -286,8 +280,7 @@ bool FrmFormaPago::eventFilter(QObject* objeto, QEvent* evento)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -303,9 +296,8 @@ void FrmFormaPago::EntrarCampo(int indice)
         if (m_nota.isEmpty()) {
             // With points in use the voucher already carries them: the box gets the rest
             // only, never the whole amount again.
-            const double resto = ChkUsar->isChecked()
-                                     ? std::max(m_debido - Valor(1) - Valor(8), 0.0)
-                                     : m_debido;
+            const double resto =
+                ChkUsar->isChecked() ? std::max(m_debido - Valor(1) - Valor(8), 0.0) : m_debido;
             Poner(indice, resto);
         } else if (indice == 0) {
             Poner(1, m_saldoNota);
@@ -373,18 +365,14 @@ void FrmFormaPago::CambioCampo(int indice)
             CalcularPago();
         }
         break;
-    case 6:
-        Poner(10, std::max(m_debido - Valor(6), 0.0));
-        break;
-    default:
-        break;
+    case 6: Poner(10, std::max(m_debido - Valor(6), 0.0)); break;
+    default: break;
     }
 }
 
 void FrmFormaPago::CalcularPago()
 {
-    Poner(6, Valor(0) + Valor(1) + Valor(2) + Valor(3) + Valor(4) * Valor(5) + Valor(8)
-                 + Valor(9));
+    Poner(6, Valor(0) + Valor(1) + Valor(2) + Valor(3) + Valor(4) * Valor(5) + Valor(8) + Valor(9));
 }
 
 void FrmFormaPago::UsarPuntos()
@@ -421,17 +409,16 @@ void FrmFormaPago::NotaCredito()
     const QString elegida = modModulo::ParametroDialogo1;
     if (elegida.isEmpty() || elegida == m_tipoNota || elegida == modModulo::ParametroDialogo3)
         return;
-    const ConjuntoDatos rs = ConsultarDatos(
-        u"SELECT Saldo_documento, Observaciones_documento FROM documento "
-        "WHERE No_documento=?"_s,
-        {elegida});
+    const ConjuntoDatos rs =
+        ConsultarDatos(u"SELECT Saldo_documento, Observaciones_documento FROM documento "
+                       "WHERE No_documento=?"_s,
+                       {elegida});
     if (rs.Eof())
-        return;     // no such note: nothing chosen
+        return; // no such note: nothing chosen
     m_nota = elegida;
     m_saldoNota = rs.Campo(0).toDouble();
     if (m_saldoNota <= 0)
-        MsgBox(u"Esta nota de crédito ya fue aplicada en los Folios: "_s
-                   + rs.Campo(1).toString(),
+        MsgBox(u"Esta nota de crédito ya fue aplicada en los Folios: "_s + rs.Campo(1).toString(),
                Botones::Aceptar, Icono::Advertencia, tituloAviso);
     Poner(1, m_saldoNota);
     Dato[0]->setFocus();
@@ -526,9 +513,8 @@ void FrmFormaPago::AceptarPago()
         // The amount in the box: the new period is written by `AplicarFormaPago`.
     } else if (m_modo == 34 || m_modo == 423) {
         modModulo::ParametroDialogo2 = u"0"_s;
-        const Respuesta respuesta =
-            MsgBox(u"¿Realizarás el pago de la Caja?"_s, Botones::SiNo, Icono::Pregunta,
-                   tituloAviso, Respuesta::No);
+        const Respuesta respuesta = MsgBox(u"¿Realizarás el pago de la Caja?"_s, Botones::SiNo,
+                                           Icono::Pregunta, tituloAviso, Respuesta::No);
         if (respuesta == Respuesta::Si) {
             datos.pagoDeCaja = true;
             cambio = 0;

@@ -64,7 +64,7 @@ private:
     void Tecla(const QString& tecla);
     void CalcularPago();
 
-    double Valor(int indice) const;                 // empty or not a number: 0
+    double Valor(int indice) const; // empty or not a number: 0
     void Poner(int indice, double valor);
     int IndiceDe(QObject* objeto) const;
     int PrimerCampoInvalido() const;
@@ -87,7 +87,7 @@ private:
     QString m_tipoNota;
     QString m_folioPagado;
     QString m_ventana;
-    QString m_nota;                 // the chosen credit note's `No_documento`
+    QString m_nota; // the chosen credit note's `No_documento`
     double m_saldoNota = 0;
     double m_puntosDisponibles = 0;
     double m_valorPuntos = 0;
@@ -95,7 +95,7 @@ private:
     int m_destinoTeclado = 0;
     bool m_reemplazar = false;
     bool m_efectivoTecleado = false;
-    bool m_validando = false;       // a refusal's message is showing
+    bool m_validando = false; // a refusal's message is showing
     bool m_cargando = false;
     DatosFormaPago m_datos;
 };

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PuntosPorTwip = 15;   // 1440 twips per inch at 96 dots per inch
+constexpr int PuntosPorTwip = 15; // 1440 twips per inch at 96 dots per inch
 
 } // namespace
 

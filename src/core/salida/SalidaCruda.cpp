@@ -25,8 +25,7 @@ DestinoCrudo InterpretarDestino(const QString& ajuste)
         const bool serie = partes.captured(1) == u"COM"_s;
         if (!serie && numero > 9)
             return destino;
-        const QString porDefecto =
-            (serie ? u"/dev/ttyS%1"_s : u"/dev/lp%1"_s).arg(numero - 1);
+        const QString porDefecto = (serie ? u"/dev/ttyS%1"_s : u"/dev/lp%1"_s).arg(numero - 1);
         destino.tipo = DestinoCrudo::Tipo::Puerto;
         destino.dispositivo = Registro().GetSetting(seccionPuertos, ajuste, porDefecto);
         return destino;
@@ -48,12 +47,9 @@ ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos)
         if (destino.dispositivo.isEmpty())
             return ResultadoCrudo::NoSePuedeAbrir;
         switch (EscribirDispositivo(destino.dispositivo, datos)) {
-        case EscrituraDispositivo::Escrita:
-            return ResultadoCrudo::Enviado;
-        case EscrituraDispositivo::Incompleta:
-            return ResultadoCrudo::Fallido;
-        case EscrituraDispositivo::NoAbierto:
-            break;
+        case EscrituraDispositivo::Escrita: return ResultadoCrudo::Enviado;
+        case EscrituraDispositivo::Incompleta: return ResultadoCrudo::Fallido;
+        case EscrituraDispositivo::NoAbierto: break;
         }
         return ResultadoCrudo::NoSePuedeAbrir;
     case DestinoCrudo::Tipo::Cola:
@@ -61,8 +57,7 @@ ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos)
             return ResultadoCrudo::Enviado;
         return EnviarACola(destino.dispositivo, datos) ? ResultadoCrudo::Enviado
                                                        : ResultadoCrudo::NoSePuedeAbrir;
-    case DestinoCrudo::Tipo::Invalido:
-        break;
+    case DestinoCrudo::Tipo::Invalido: break;
     }
     return ResultadoCrudo::NoSePuedeAbrir;
 }

@@ -8,21 +8,21 @@ struct DestinoCrudo
 {
     enum class Tipo
     {
-        Puerto,         // COM1..COM99 or LPT1..LPT9, through the device table
-        Cola,           // an installed printer queue, by name
-        Invalido,       // neither: never opened
+        Puerto,   // COM1..COM99 or LPT1..LPT9, through the device table
+        Cola,     // an installed printer queue, by name
+        Invalido, // neither: never opened
     };
 
     Tipo tipo = Tipo::Invalido;
-    QString dispositivo;    // the device of a port, the queue's name
+    QString dispositivo; // the device of a port, the queue's name
 };
 
 /// What became of the bytes.
 enum class ResultadoCrudo
 {
     Enviado,
-    NoSePuedeAbrir,     // invalid setting, missing device, unknown queue: the caller's fallback
-    Fallido,            // opened, but not everything was written
+    NoSePuedeAbrir, // invalid setting, missing device, unknown queue: the caller's fallback
+    Fallido,        // opened, but not everything was written
 };
 
 /// The destination a setting names. `COM<n>` and `LPT<n>` (exactly that form, upper case)

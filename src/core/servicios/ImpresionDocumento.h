@@ -9,7 +9,7 @@ class ImpresionDocumento
 public:
     virtual ~ImpresionDocumento() = default;
 
-    virtual void Impresion(const QString& formulario, const QString& folio,
-                           const QString& persona, const QString& tablaDocumento,
-                           const QString& noArticulosNota, const QString& ventanaActiva) = 0;
+    virtual void Impresion(const QString& formulario, const QString& folio, const QString& persona,
+                           const QString& tablaDocumento, const QString& noArticulosNota,
+                           const QString& ventanaActiva) = 0;
 };
