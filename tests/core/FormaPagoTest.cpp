@@ -712,3 +712,59 @@ TEST_F(FormaPagoTest, TeclasDeLaVentana)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormaPagoTest, ElMostradorNoDaCreditoSinPermiso)
+{
+    Dato(u"CreditoEnMostrador"_s, u"0"_s);
+    struct Caso
+    {
+        QString cliente;
+        double efectivo;
+        bool abierta;
+    };
+    const Caso casos[] = {
+        {u"000"_s, 40, true},   // the counter's customer, short: refused
+        {u"000"_s, 100, false}, // covered
+        {u"C01"_s, 40, false},  // a named customer may owe
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.cliente.toStdString() + " " + std::to_string(caso.efectivo));
+        DialogosGuionados guion;
+        if (caso.abierta)
+            guion.Responder(Respuesta::Aceptar);
+        auto f = Abrir(42, 100);
+        modModulo::ParametroDialogo4 = caso.cliente;
+        Teclear(*f, 0, QString::number(caso.efectivo));
+        Salir(*f);
+        QTest::mouseClick(f->Aceptar(), Qt::LeftButton);
+        EXPECT_EQ(f->isVisible(), caso.abierta);
+        if (caso.abierta) {
+            ASSERT_EQ(guion.Vistos().size(), 1u);
+            EXPECT_EQ(guion.Vistos()[0].icono, Icono::Informacion);
+            EXPECT_EQ(guion.Vistos()[0].texto,
+                      u"Esta cantidad no cubre el total de la nota, en el Módulo de ABONOS "
+                      "podrás ingresar el respectivo abono de la nota."_s);
+            EXPECT_TRUE(f->Campo(0)->hasFocus());
+        }
+    }
+}
+
+TEST_F(FormaPagoTest, Modo35SinNingunPeriodoAbierto)
+{
+    DialogosGuionados guion;
+    Sembrar(c,
+            {u"DELETE FROM cortecaja WHERE CorteRealizado=0"_s, u"DELETE FROM cobro"_s,
+             u"INSERT INTO cobro (No) VALUES (12), (15)"_s});
+    auto f = Abrir(35, 250);
+    QTest::mouseClick(f->Aceptar(), Qt::LeftButton);
+    ASSERT_TRUE(Aplicar(f->Datos()));
+    // The next collection starts the period; the rate is the one on screen.
+    EXPECT_EQ(Filas(c,
+                    u"SELECT NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, "
+                    "ActualEnCaja FROM cortecaja WHERE CorteRealizado=0"_s),
+              (std::vector<std::string>{"1 | 0 | 16 | 17.5 | 250"}));
+}
+
+} // namespace
