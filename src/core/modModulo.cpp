@@ -34,6 +34,7 @@ void Reiniciar()
     ValorDialogo3 = 0;
     ImportesPago.fill(0);
     OmitirComando = false;
+    ChequeCapturado.reset();
 
     LogoImpresiones.clear();
     Iva.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,7 @@
 #include "core/clsPermisosUsuario.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/Conexion.h"
+#include "core/formapago/DatosCheque.h"
 #include "core/RegistroConexion.h"
 #include "core/ValoresEstacion.h"
 #include "core/principal/EstadoPrincipal.h"
@@ -48,6 +50,8 @@ inline double ValorDialogo2 = 0;
 inline double ValorDialogo3 = 0;
 inline std::array<double, 10> ImportesPago{};
 inline bool OmitirComando = false;
+/// The cheque window's answers, left for the tender dialog (empty: none given).
+inline std::optional<DatosCheque> ChequeCapturado;
 
 // Settings copied from `dato` by `CargarDatos`.
 inline QString LogoImpresiones;

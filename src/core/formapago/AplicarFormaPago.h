@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "core/formapago/DatosFormaPago.h"
+
+class Conexion;
+
+/// The writes of an accepted tender dialog, run by the caller inside its own unit of work
+/// after the dialog has closed: mode 35 a new open period for the station's box; modes 34 and
+/// 423, when paid from the till, the payout added to the box's open period (its `Id` into
+/// `resultado`); other modes the `cheque` row (`Cobro_cheque` = `folioCobro`), the credit
+/// note's charge and the exchange rate of the open period. A period is charged only while it
+/// is open; a note is charged from its balance read again here, and one that no longer covers
+/// the amount applied fails the whole with a message in `resultado`. False: roll back.
+bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro,
+                      ResultadoFormaPago* resultado = nullptr);
+
+/// After the commit: modes 34 and 423 put the period's `Id` into `ParametroDialogo2`; the
+/// note is printed again when asked; the drawer is kicked. Never after a failed unit of work.
+void ConcluirFormaPago(const DatosFormaPago& datos, const ResultadoFormaPago& resultado);

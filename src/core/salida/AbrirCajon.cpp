@@ -1,0 +1,77 @@
+#include "core/salida/AbrirCajon.h"
+
+#include <optional>
+
+#include "core/CargarDatos.h"
+#include "core/modModulo.h"
+#include "core/salida/SalidaCruda.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<unsigned char> bytes)
+{
+    QByteArray secuencia;
+    for (unsigned char b : bytes)
+        secuencia.append(static_cast<char>(b));
+    return secuencia;
+}
+
+QByteArray SecuenciaPuerto(int codigo)
+{
+    switch (codigo) {
+    case 1: return Bytes({0x1B, 0x70, 0x00, 0x64, 0x64});
+    case 2: return Bytes({0x1B, 0x70, 0x30, 0x64, 0x64});
+    case 3: return Bytes({0x1B, 0x70, 0x01, 0x64, 0x64});
+    case 4: return Bytes({0x1B, 0x70, 0x31, 0x64, 0x64});
+    case 5: return Bytes({0x1B, 0x70, 0x00, 0x3C, 0xF0});
+    case 6: return Bytes({0x1B, 0x70, 0x00, 0x0A, 0x64});
+    case 7: return Bytes({0x1C, 0x70, 0x01, 0x00, 0x30});
+    case 8: return Bytes({0x1B, 0x70, 0x00, 0x08, 0x20});
+    case 9: return Bytes({0x1B, 0x00, 0x08, 0x20});
+    case 10: return Bytes({0x1B, 0x70, 0x00, 0x4B, 0x32});
+    case 11: return Bytes({0x1B, 0x70, 0x30});
+    case 12: return Bytes({0x1B, 0x70, 0x00, 0x3C, 0xD2});
+    case 13: return Bytes({0x1B, 0x70, 0x00, 0x19, 0xFA});
+    case 14: return Bytes({0x1B, 0x70, 0x00, 0x08, 0x20, 0x1B, 0x69});
+    case 15: return Bytes({0x1B, 0x70, 0x00, 0x64, 0xFA});
+    case 16: return Bytes({0x1A, 0x1B, 0x4A, 0xFA, 0x1D, 0x56, 0x01});
+    case 17: return Bytes({0x5B, 0x5B});
+    case 18: return Bytes({0x1B, 0x70, 0x00, 0x64, 0x00});
+    case 19: return Bytes({0x1B, 0x70, 0x00, 0x28, 0xA8});
+    default: return {};
+    }
+}
+
+QByteArray SecuenciaImpresora(int codigo)
+{
+    if (codigo >= 18 && codigo <= 20)
+        return Bytes({0x1B, 0x70, 0x00, 0x19, 0xFA});
+    if (codigo == 21 || codigo == 22)
+        return Bytes({0x1B, 0x70});
+    return SecuenciaPuerto(codigo);
+}
+
+} // namespace
+
+QByteArray SecuenciaCajon(int codigo, bool aImpresora)
+{
+    QByteArray secuencia = aImpresora ? SecuenciaImpresora(codigo) : SecuenciaPuerto(codigo);
+    if (!secuencia.isEmpty() && !(aImpresora && codigo == 11))
+        secuencia.append("\r\n");
+    return secuencia;
+}
+
+void AbrirCajon()
+{
+    const std::optional<QString> impresora = BuscarDato(u"ImpresoraCajon"_s);
+    const int codigo = modModulo::Estacion.CodigoCajon;
+    if (!impresora || impresora->isEmpty() || codigo == 0)
+        return;
+    const DestinoCrudo destino = InterpretarDestino(*impresora);
+    if (destino.tipo == DestinoCrudo::Tipo::Invalido)
+        return;
+    // Failures are silent by design: the sale goes on without the drawer.
+    EnviarCrudo(*impresora, SecuenciaCajon(codigo, destino.tipo == DestinoCrudo::Tipo::Cola));
+}
