@@ -96,6 +96,9 @@ void VentanaAcceso::Aceptar()
 void VentanaAcceso::LeerMuestra(const QByteArray& muestra, EstadoHuella& estado)
 {
     LectorHuellas* lector = LectorInstalado();
+    // The dialog closes after the control's event: a finger read before that changes nothing.
+    if (m_identificado)
+        return;
     if (!lector) {
         estado.Status = 1;
         return;
@@ -111,6 +114,8 @@ void VentanaAcceso::LeerMuestra(const QByteArray& muestra, EstadoHuella& estado)
         });
     if (resultado.fallida)
         estado.Status = 1;
-    if (resultado.codigo && registro)
+    if (resultado.codigo && registro) {
+        m_identificado = true;
         Exito(*resultado.codigo, *registro, true);
+    }
 }

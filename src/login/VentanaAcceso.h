@@ -44,4 +44,5 @@ private:
     void LeerMuestra(const QByteArray& muestra, EstadoHuella& estado);
 
     QString m_textoInvalida;
+    bool m_identificado = false;
 };

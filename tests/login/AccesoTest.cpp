@@ -100,8 +100,9 @@ TEST_F(AccesoTest, ContrasenaEnElDialogoDeAutorizacion)
         EXPECT_EQ(cerrada, 0);
         EXPECT_EQ(modModulo::EstadoDialogo, 0);
         EXPECT_EQ(modModulo::ParametroDialogo1, u"antes"_s);
-        if (esperado != noRegistrado)
+        if (esperado != noRegistrado) {
             EXPECT_TRUE(ventana.txtPassword->text().isEmpty());
+        }
     }
 }
 
@@ -208,8 +209,9 @@ TEST_F(CambioDeUsuarioTest, CancelarTerminaElProgramaSoloEnElModo12)
         EXPECT_EQ(terminado, caso.terminaciones);
         EXPECT_TRUE(ventana.txtPassword->text().isEmpty());
         EXPECT_EQ(modModulo::UsuarioActual->Usuario, u"PRUEBA"_s);
-        if (caso.modo == 0)
+        if (caso.modo == 0) {
             EXPECT_EQ(modModulo::EstadoDialogo, caso.estadoFinal);
+        }
     }
 }
 

@@ -122,6 +122,11 @@ TEST_F(HuellasTest, ElCambioDeUsuarioPorHuellaMuestraAlDeLaHuella)
     EXPECT_EQ(modModulo::EstadoDialogo, 1);
     EXPECT_EQ(modModulo::UsuarioActual->Usuario, u"beto"_s);
     EXPECT_EQ(modModulo::Principal.Panel(4), u"beto"_s);
+    // Another finger before the dialog has closed changes nothing.
+    Huella(u"Ana"_s, u"usuario"_s, "T:A");
+    lector.Leer("A");
+    EXPECT_EQ(modModulo::UsuarioActual->Usuario, u"beto"_s);
+    EXPECT_EQ(modModulo::ParametroDialogo1, u"beto"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!ventana.isVisible(), 2000);
 }
 
