@@ -27,8 +27,8 @@ ComprobacionContrasena ComprobarContrasena(const QString& usuario, const QString
         return comprobacion;
     comprobacion.usuario = fila.Campo(u"Usuario"_s).toString();
     comprobacion.resultado = fila.Campo(u"Igual"_s).toInt() == 1
-                                 ? ComprobacionContrasena::Resultado::Correcta
-                                 : ComprobacionContrasena::Resultado::Invalida;
+        ? ComprobacionContrasena::Resultado::Correcta
+        : ComprobacionContrasena::Resultado::Invalida;
     return comprobacion;
 }
 

@@ -14,13 +14,13 @@ struct ComprobacionContrasena
 {
     enum class Resultado
     {
-        NoRegistrado,   // no row, or the statement was given up
+        NoRegistrado, // no row, or the statement was given up
         Invalida,
         Correcta,
     };
 
     Resultado resultado = Resultado::NoRegistrado;
-    QString usuario;    // the login name as stored, when there is a row
+    QString usuario; // the login name as stored, when there is a row
 };
 
 /// Compares on the server the typed `contrasena` with the stored password of `usuario`

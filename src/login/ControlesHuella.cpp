@@ -30,8 +30,8 @@ void ControlVerificacion::RecibirMuestra(const QByteArray& muestra)
         AlLeerMuestra(muestra, estado);
     m_fallida = estado.Status == 1;
     QPalette colores = palette();
-    colores.setColor(QPalette::Window, m_fallida ? QColor(0xf0, 0xb0, 0xb0)
-                                                 : QColor(0xb0, 0xe0, 0xb0));
+    colores.setColor(QPalette::Window,
+                     m_fallida ? QColor(0xf0, 0xb0, 0xb0) : QColor(0xb0, 0xe0, 0xb0));
     setPalette(colores);
 }
 
@@ -115,8 +115,9 @@ void ControlInscripcion::ElegirDedo(int dedo)
     const int bit = 1 << (dedo - 1);
     if (m_mascara & bit) {
         Terminar();
-        if (MsgBox(u"¿Eliminar la huella del dedo %1?"_s.arg(dedo), Botones::SiNo,
-                   Icono::Pregunta, TituloAplicacion) == Respuesta::Si) {
+        if (MsgBox(u"¿Eliminar la huella del dedo %1?"_s.arg(dedo), Botones::SiNo, Icono::Pregunta,
+                   TituloAplicacion)
+            == Respuesta::Si) {
             EstadoHuella estado;
             const int antes = m_mascara;
             m_mascara &= ~bit;
@@ -153,8 +154,8 @@ void ControlInscripcion::RecibirMuestra(const QByteArray& muestra)
     m_muestras.clear();
     if (plantilla.isEmpty()) {
         // The samples did not agree: the same finger starts again.
-        m_indicacion->setText(u"Las muestras no coinciden; vuelva a posicionar el dedo %1."_s
-                                  .arg(m_dedo));
+        m_indicacion->setText(
+            u"Las muestras no coinciden; vuelva a posicionar el dedo %1."_s.arg(m_dedo));
         return;
     }
     const int dedo = m_dedo;
@@ -188,8 +189,7 @@ void ControlInscripcion::Mostrar()
         m_botones[i]->setChecked((m_mascara & (1 << i)) != 0 || m_dedo == i + 1);
     if (m_dedo != 0) {
         const int pedidas = LectorInstalado() ? LectorInstalado()->MuestrasPorHuella() : 0;
-        m_indicacion->setText(u"Posiciona el dedo %1 en el lector (muestra %2 de %3)."_s
-                                  .arg(m_dedo)
+        m_indicacion->setText(u"Posiciona el dedo %1 en el lector (muestra %2 de %3)."_s.arg(m_dedo)
                                   .arg(m_muestras.size() + 1)
                                   .arg(pedidas));
     } else {

@@ -14,8 +14,7 @@ public:
     bool OK = false;
 
 protected:
-    void Exito(const QString& usuario, const clsPermisosUsuario& registro,
-               bool porHuella) override;
+    void Exito(const QString& usuario, const clsPermisosUsuario& registro, bool porHuella) override;
     std::optional<PlantillaHuella>& Plantilla() override;
     void reject() override;
 };

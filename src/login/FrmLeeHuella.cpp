@@ -18,13 +18,14 @@ const QString verificado = u"Verificado"_s;
 }
 
 FrmLeeHuella::FrmLeeHuella(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::CustomizeWindowHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint)
 {
     setWindowTitle(u"Verificando Huella Digital"_s);
     setModal(true);
-    Label1 = new QLabel(
-        u"Posiciona tu huella digital en el lector para verificar tu identidad."_s, this);
+    Label1 = new QLabel(u"Posiciona tu huella digital en el lector para verificar tu identidad."_s,
+                        this);
     Label1->setWordWrap(true);
     Label1->setMinimumWidth(260);
     DPFPVerificationControl1 = new ControlVerificacion(this);
@@ -38,10 +39,8 @@ FrmLeeHuella::FrmLeeHuella(QWidget* parent)
     capas->addWidget(Close, 0, Qt::AlignHCenter);
 
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
-    DPFPVerificationControl1->AlLeerMuestra = [this](const QByteArray& muestra,
-                                                     EstadoHuella& estado) {
-        LeerMuestra(muestra, estado);
-    };
+    DPFPVerificationControl1->AlLeerMuestra =
+        [this](const QByteArray& muestra, EstadoHuella& estado) { LeerMuestra(muestra, estado); };
     DPFPVerificationControl1->AlRecibirFoco = [this] {
         if (modModulo::ParametroDialogo1 == verificado && isVisible())
             accept();
@@ -62,9 +61,9 @@ void FrmLeeHuella::LeerMuestra(const QByteArray& muestra, EstadoHuella& estado)
         estado.Status = lector ? 0 : 1;
         return;
     }
-    ConjuntoDatos filas = ConsultarDatos(
-        u"SELECT * FROM huelladigital WHERE CodigoPersona=? AND TipoPersona=?"_s,
-        {modModulo::ParametroDialogo1, modModulo::ParametroDialogo2});
+    ConjuntoDatos filas =
+        ConsultarDatos(u"SELECT * FROM huelladigital WHERE CodigoPersona=? AND TipoPersona=?"_s,
+                       {modModulo::ParametroDialogo1, modModulo::ParametroDialogo2});
     const ResultadoMuestra resultado = CompararMuestra(muestra, filas, Plantilla(), *lector);
     if (resultado.fallida)
         estado.Status = 1;

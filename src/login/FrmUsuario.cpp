@@ -32,8 +32,7 @@ std::function<void()>& FrmUsuario::TerminarPrograma()
     return terminar;
 }
 
-void FrmUsuario::Exito(const QString& usuario, const clsPermisosUsuario& registro,
-                       bool porHuella)
+void FrmUsuario::Exito(const QString& usuario, const clsPermisosUsuario& registro, bool porHuella)
 {
     modModulo::ParametroDialogo1 = usuario;
     if (modModulo::EstadoDialogo == modoCambioUsuario) {

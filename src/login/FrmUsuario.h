@@ -21,7 +21,6 @@ public:
     void done(int resultado) override;
 
 protected:
-    void Exito(const QString& usuario, const clsPermisosUsuario& registro,
-               bool porHuella) override;
+    void Exito(const QString& usuario, const clsPermisosUsuario& registro, bool porHuella) override;
     std::optional<PlantillaHuella>& Plantilla() override;
 };

@@ -92,7 +92,7 @@ bool GuardarHuella(int NumeroHuella, const QByteArray& plantilla, int mascara, Q
                    "NumeroHuella) VALUES (?, ?, ?, ?)"_s,
                    {modModulo::ParametroDialogo1, modModulo::ParametroDialogo2, *bytes,
                     NumeroHuella})
-               && EscribirMascara(mascara) && transaccion.Confirmar();
+            && EscribirMascara(mascara) && transaccion.Confirmar();
     });
     if (!resultado)
         Poner(error, resultado.error.Mensaje);
@@ -104,11 +104,11 @@ bool EliminarHuella(int NumeroHuella, int mascara, QString* error)
     Conexion& conexion = *modModulo::Conexion;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(conexion, [&] {
         Transaccion transaccion(conexion);
-        return EjecutarConsulta(u"DELETE FROM huelladigital WHERE TipoPersona=? AND "
-                                "CodigoPersona=? AND NumeroHuella=?"_s,
-                                {modModulo::ParametroDialogo2, modModulo::ParametroDialogo1,
-                                 NumeroHuella})
-               && EscribirMascara(mascara) && transaccion.Confirmar();
+        return EjecutarConsulta(
+                   u"DELETE FROM huelladigital WHERE TipoPersona=? AND "
+                   "CodigoPersona=? AND NumeroHuella=?"_s,
+                   {modModulo::ParametroDialogo2, modModulo::ParametroDialogo1, NumeroHuella})
+            && EscribirMascara(mascara) && transaccion.Confirmar();
     });
     modModulo::RsConsulta.Cerrar();
     if (!resultado)

@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename Ventana>
-void Mostrar()
+template <typename Ventana> void Mostrar()
 {
     Ventana ventana(QApplication::activeWindow());
     ventana.exec();

@@ -17,10 +17,10 @@
 
 using namespace Qt::StringLiterals;
 
-VentanaAcceso::VentanaAcceso(const QString& titulo, const QString& textoInvalida,
-                             QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+VentanaAcceso::VentanaAcceso(const QString& titulo, const QString& textoInvalida, QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_textoInvalida(textoInvalida)
 {
     setWindowTitle(titulo);
@@ -59,10 +59,8 @@ VentanaAcceso::VentanaAcceso(const QString& titulo, const QString& textoInvalida
 
     connect(CmdAceptar, &QPushButton::clicked, this, &VentanaAcceso::Aceptar);
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    DPFPVerificationControl1->AlLeerMuestra = [this](const QByteArray& muestra,
-                                                     EstadoHuella& estado) {
-        LeerMuestra(muestra, estado);
-    };
+    DPFPVerificationControl1->AlLeerMuestra =
+        [this](const QByteArray& muestra, EstadoHuella& estado) { LeerMuestra(muestra, estado); };
 }
 
 void VentanaAcceso::LlenarUsuarios(const QStringList& usuarios)
@@ -85,8 +83,7 @@ void VentanaAcceso::Aceptar()
         return;
     }
     if (!registro) {
-        MsgBox(u"Este Usuario no esta registrado"_s, Botones::Aceptar, Icono::Critico,
-               u"Aviso"_s);
+        MsgBox(u"Este Usuario no esta registrado"_s, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
         Combo1->setFocus();
         return;
     }

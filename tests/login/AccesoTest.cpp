@@ -48,11 +48,11 @@ TEST_F(AccesoTest, ContrasenaEnElDialogoDeAutorizacion)
     {
         const char* usuario;
         const char* contrasena;
-        const char* esperado;   // the login name given back, or the message shown
+        const char* esperado; // the login name given back, or the message shown
     } casos[] = {
         {"Ana", "Secreta1", "Ana"},
-        {"ANA", "Secreta1", "Ana"},         // the name's letter case does not count
-        {"Ana", "secreta1", " Password  Invalido "},   // the password's does
+        {"ANA", "Secreta1", "Ana"},                  // the name's letter case does not count
+        {"Ana", "secreta1", " Password  Invalido "}, // the password's does
         {"Ana", "Secreta1 ", " Password  Invalido "},
         {"Ana", "", " Password  Invalido "},
         {"beto", "", "beto"},
@@ -88,7 +88,7 @@ TEST_F(AccesoTest, ContrasenaEnElDialogoDeAutorizacion)
             EXPECT_EQ(modModulo::EstadoDialogo, 1);
             EXPECT_EQ(modModulo::ParametroDialogo1, esperado);
             EXPECT_EQ(cerrada, 1);
-            EXPECT_EQ(modModulo::UsuarioActual->Usuario, u"PRUEBA"_s);   // mode 0 keeps him
+            EXPECT_EQ(modModulo::UsuarioActual->Usuario, u"PRUEBA"_s); // mode 0 keeps him
             continue;
         }
         ASSERT_EQ(guion.Vistos().size(), 1u);
@@ -112,8 +112,7 @@ TEST_F(AccesoTest, LaListaTraeATodosLosUsuariosOrdenados)
     QStringList lista;
     for (int i = 0; i < ventana.Combo1->count(); ++i)
         lista.append(ventana.Combo1->itemText(i));
-    EXPECT_EQ(lista, (QStringList{u"Ana"_s, u"beto"_s, u"carla"_s, u"dora"_s, u"eva"_s,
-                                  u"fer"_s}));
+    EXPECT_EQ(lista, (QStringList{u"Ana"_s, u"beto"_s, u"carla"_s, u"dora"_s, u"eva"_s, u"fer"_s}));
     EXPECT_FALSE(ventana.Combo1->isEditable());
     EXPECT_EQ(ventana.txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(ventana.windowTitle(), u"Usuario"_s);

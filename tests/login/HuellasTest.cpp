@@ -41,18 +41,18 @@ protected:
     void Huella(const QString& codigo, const QString& tipo, const QByteArray& plantilla,
                 int dedo = 1, int mascara = 1)
     {
-        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO huelladigital (CodigoPersona, TipoPersona, "
-                               "HuellaDigital, NumeroHuella, Mascara) VALUES (?, ?, ?, ?, ?)"_s,
-                               {codigo, tipo,
-                                plantilla.isNull() ? QVariant() : QVariant(plantilla), dedo,
-                                mascara}))
+        ASSERT_TRUE(c.Ejecutar(
+            u"INSERT INTO huelladigital (CodigoPersona, TipoPersona, "
+            "HuellaDigital, NumeroHuella, Mascara) VALUES (?, ?, ?, ?, ?)"_s,
+            {codigo, tipo, plantilla.isNull() ? QVariant() : QVariant(plantilla), dedo, mascara}))
             << c.UltimoError().Mensaje.toStdString();
     }
 
     std::vector<std::string> Huellas()
     {
-        return Filas(c, u"SELECT CodigoPersona, TipoPersona, HuellaDigital, NumeroHuella, "
-                        "Mascara FROM huelladigital ORDER BY Id"_s);
+        return Filas(c,
+                     u"SELECT CodigoPersona, TipoPersona, HuellaDigital, NumeroHuella, "
+                     "Mascara FROM huelladigital ORDER BY Id"_s);
     }
 
     BaseDePrueba bd{VersionActual};
@@ -64,13 +64,13 @@ protected:
 TEST_F(HuellasTest, LaPrimeraFilaDeUnUsuarioActualGana)
 {
     Huella(u"Ana"_s, u"cliente"_s, "T:X");
-    Huella(u"fantasma"_s, u"usuario"_s, "T:X");     // enrolled, then removed
+    Huella(u"fantasma"_s, u"usuario"_s, "T:X"); // enrolled, then removed
     Huella(u"beto"_s, u"usuario"_s, "T:X");
     Huella(u"Ana"_s, u"usuario"_s, "T:X");
     modModulo::EstadoDialogo = 0;
     FrmUsuario ventana;
     ventana.show();
-    ventana.Combo1->setCurrentText(u"Ana"_s);      // the finger decides, not the list
+    ventana.Combo1->setCurrentText(u"Ana"_s); // the finger decides, not the list
     lector.Leer("X");
     EXPECT_EQ(modModulo::EstadoDialogo, 1);
     EXPECT_EQ(modModulo::ParametroDialogo1, u"beto"_s);
@@ -137,7 +137,7 @@ TEST_F(HuellasTest, LaVerificacionDevuelveVerificadoPorElParametro)
     Huella(u"C001"_s, u"cliente"_s, "T:otro");
     Huella(u"C001"_s, u"cliente"_s, "T:bueno");
     Huella(u"C001"_s, u"cliente"_s, "T:despues");
-    Huella(u"C001"_s, u"usuario"_s, "T:malo");   // the same code as a user: never used
+    Huella(u"C001"_s, u"usuario"_s, "T:malo"); // the same code as a user: never used
     Huella(u"C002"_s, u"cliente"_s, "T:malo");
     modModulo::EstadoDialogo = 7;
     modModulo::ParametroDialogo1 = u"C001"_s;
@@ -194,15 +194,17 @@ TEST_F(HuellasTest, InscribirAgregaUnaFilaYEliminarQuitaSoloEseDedo)
     ventana.DPFPEnrollmentControl1->ElegirDedo(3);
     ventana.DPFPEnrollmentControl1->RecibirMuestra("tres");
     ventana.DPFPEnrollmentControl1->RecibirMuestra("tres");
-    EXPECT_EQ(Huellas(), (std::vector<std::string>{
-                             "Ana | usuario | T:uno | 1 | 5", "beto | usuario | T:b1 | 1 | 1",
-                             "Ana | cliente | T:c1 | 1 | 1", "Ana | usuario | T:tres | 3 | 5"}));
+    EXPECT_EQ(Huellas(),
+              (std::vector<std::string>{
+                  "Ana | usuario | T:uno | 1 | 5", "beto | usuario | T:b1 | 1 | 1",
+                  "Ana | cliente | T:c1 | 1 | 1", "Ana | usuario | T:tres | 3 | 5"}));
 
     DialogosGuionados guion{Respuesta::Si};
     ventana.DPFPEnrollmentControl1->ElegirDedo(1);
-    EXPECT_EQ(Huellas(), (std::vector<std::string>{"beto | usuario | T:b1 | 1 | 1",
-                                                   "Ana | cliente | T:c1 | 1 | 1",
-                                                   "Ana | usuario | T:tres | 3 | 4"}));
+    EXPECT_EQ(
+        Huellas(),
+        (std::vector<std::string>{"beto | usuario | T:b1 | 1 | 1", "Ana | cliente | T:c1 | 1 | 1",
+                                  "Ana | usuario | T:tres | 3 | 4"}));
     EXPECT_EQ(ventana.DPFPEnrollmentControl1->Mascara(), 4);
 }
 
@@ -227,9 +229,9 @@ TEST_F(HuellasTest, LaPlantillaGuardadaLlevaSoloSusBytes)
     ASSERT_TRUE(GuardarHuella(1, "T:una-plantilla-bastante-larga", 1, &error))
         << error.toStdString();
     ASSERT_TRUE(GuardarHuella(2, "T:corta", 3, &error)) << error.toStdString();
-    EXPECT_EQ(Huellas(), (std::vector<std::string>{
-                             "Ana | usuario | T:una-plantilla-bastante-larga | 1 | 3",
-                             "Ana | usuario | T:corta | 2 | 3"}));
+    EXPECT_EQ(Huellas(),
+              (std::vector<std::string>{"Ana | usuario | T:una-plantilla-bastante-larga | 1 | 3",
+                                        "Ana | usuario | T:corta | 2 | 3"}));
     EXPECT_TRUE(QFile::exists(RutaPrograma(u"hd01.fpt"_s)));
 }
 

@@ -45,7 +45,7 @@ TEST(LectorArchivosTest, CadaArchivoDeMuestraSeLeeUnaVezEnOrden)
     Escribir(dir.filePath(u"nota.txt"_s), "no es muestra");
     LectorHuellasArchivos lector(carpeta.path());
     QList<QByteArray> leidas;
-    lector.Revisar();   // nobody listens yet: the samples wait
+    lector.Revisar(); // nobody listens yet: the samples wait
     EXPECT_TRUE(QFile::exists(dir.filePath(u"1.muestra"_s)));
 
     lector.Iniciar([&leidas](const QByteArray& muestra) { leidas.append(muestra); });

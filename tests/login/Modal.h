@@ -11,8 +11,7 @@
 
 /// Runs `accion` on the modal window once it shows (the caller then blocks in its `exec`).
 /// A window still open five seconds later fails the test and is closed, so no test hangs.
-template <typename Ventana>
-void CuandoSeMuestre(std::function<void(Ventana&)> accion)
+template <typename Ventana> void CuandoSeMuestre(std::function<void(Ventana&)> accion)
 {
     QTimer::singleShot(0, [accion] {
         auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget());

@@ -24,7 +24,7 @@ QString Rechazo(const QString& columna)
 {
     return u"Este usuario no tiene permiso para realizar esta acción.\r\nDebe tener activo el "
            "permiso: ''"_s
-           + columna + u"''"_s;
+        + columna + u"''"_s;
 }
 
 // The gate with the real authorisation dialog, a supervisor typing his password.

@@ -15,15 +15,17 @@ inline void AgregarUsuario(Conexion& c, const QString& usuario, const QString& c
                            int permisos = 0)
 {
     using namespace Qt::StringLiterals;
-    Sembrar(c, {u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES ('%1', 'Nombre de "
-                "%1', %2)"_s.arg(usuario, contrasenaSql)});
+    Sembrar(c,
+            {u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES ('%1', 'Nombre de "
+             "%1', %2)"_s.arg(usuario, contrasenaSql)});
     if (permisos != 0) {
         QString asignaciones;
         for (const QString& columna : clsPermisosUsuario::ColumnasPermisos())
-            asignaciones += (asignaciones.isEmpty() ? u""_s : u", "_s) + u'`' + columna
-                            + u"`="_s + QString::number(permisos);
-        Sembrar(c, {u"UPDATE usuario SET "_s + asignaciones + u" WHERE Usuario='"_s + usuario
-                    + u"'"_s});
+            asignaciones += (asignaciones.isEmpty() ? u""_s : u", "_s) + u'`' + columna + u"`="_s
+                + QString::number(permisos);
+        Sembrar(
+            c,
+            {u"UPDATE usuario SET "_s + asignaciones + u" WHERE Usuario='"_s + usuario + u"'"_s});
     }
 }
 

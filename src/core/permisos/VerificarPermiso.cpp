@@ -19,7 +19,8 @@ bool AutorizadorTienePermiso(const QString& columna)
     // Only one of the known columns may be spliced into the statement.
     if (!clsPermisosUsuario::EsColumnaPermiso(columna))
         return false;
-    if (!EjecutarConsulta(u"SELECT `"_s + columna + u"` AS Actividad FROM usuario WHERE Usuario=?"_s,
+    if (!EjecutarConsulta(u"SELECT `"_s + columna
+                              + u"` AS Actividad FROM usuario WHERE Usuario=?"_s,
                           {modModulo::ParametroDialogo1}))
         return false;
     const ConjuntoDatos& rs = modModulo::RsConsulta;
