@@ -2,13 +2,19 @@
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaEjecucion.h"
+#include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
 #include "app/VentanaConexion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/estacion/InicioEstacion.h"
 #include "core/folios/TablaNumeracion.h"
 #include "core/modModulo.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "login/Autenticacion.h"
+#include "login/FrmInicio.h"
+#include "login/RegistroLogin.h"
 #include "platform/CopiasPrograma.h"
+#include "platform/LectorHuellasArchivos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +27,10 @@ int main(int argc, char** argv)
     Dialogos::Instalar(&dialogos);
     // Counted by `ContarVentanas` in every copy for as long as this one runs.
     RegistrarCopiaPrograma();
+    // Without a reader library, fingers read arrive as sample files in this folder.
+    LectorHuellasArchivos lector(RutaPrograma(u"huellas"_s));
+    Servicio<LectorHuellas>::Instalar(&lector);
+    RegistrarVentanasLogin();
 
     if (!AbrirEstacion())
         return 1;
@@ -37,6 +47,12 @@ int main(int argc, char** argv)
                    + (ejecutor ? ejecutor->UltimoError().Mensaje : QString()),
                Botones::Aceptar, Icono::Advertencia, u"Aviso Korvatel"_s);
     }
+
+    FrmInicio inicio;
+    inicio.LlenarUsuarios(UsuariosRegistrados());
+    inicio.exec();
+    if (!inicio.OK)
+        return 0;
 
     const RegistroConexion& registro = modModulo::Conexiones[modModulo::ConexionActual];
     QString empresa = BuscarDato(u"Empresa"_s).value_or(QString()).trimmed();

@@ -52,6 +52,7 @@ void Reiniciar()
     MostrarSolo1Precio = 0;
 
     VentanasPrograma = 0;
+    DocumentosAbiertos = 0;
     Principal = EstadoPrincipal();
 }
 

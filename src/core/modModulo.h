@@ -72,6 +72,8 @@ inline quint8 MostrarSolo1Precio = 0;
 // Station services.
 /// Running copies of the program on this computer, as `ContarVentanas` last counted them.
 inline quint8 VentanasPrograma = 0;
+/// Document and counter-sale windows opened and not yet closed.
+inline quint16 DocumentosAbiertos = 0;
 /// The main window's caption and status-bar panels.
 inline EstadoPrincipal Principal;
 
