@@ -2,6 +2,7 @@
 
 #include <odbcinst.h>
 #include <sql.h>
+#include <sqlext.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "core/Registro.h"
 #include "core/estacion/clsConexion.h"
 #include "core/odbc/CrearODBC.h"
+#include "support/BaseDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,48 @@ QByteArray LeerBytes(const QString& ruta)
 {
     QFile archivo(ruta);
     return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+// The library of the driver the machine registered under `nombre`, read from its file.
+QByteArray LibreriaControlador(const char* nombre)
+{
+    const QList<QByteArray> lineas = LeerBytes(u"/etc/odbcinst.ini"_s).split('\n');
+    bool dentro = false;
+    for (const QByteArray& linea : lineas) {
+        const QByteArray limpia = linea.trimmed();
+        if (limpia.startsWith('['))
+            dentro = limpia == '[' + QByteArray(nombre) + ']';
+        else if (dentro && limpia.startsWith("Driver"))
+            return limpia.mid(limpia.indexOf('=') + 1).trimmed();
+    }
+    return {};
+}
+
+// Connects through the driver manager with `cadena`; the driver's message when it fails.
+bool Conectar(const QByteArray& cadena, std::string* mensaje)
+{
+    SQLHENV entorno = SQL_NULL_HENV;
+    SQLHDBC enlace = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &entorno);
+    SQLSetEnvAttr(entorno, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, entorno, &enlace);
+    QByteArray texto = cadena;
+    const SQLRETURN r =
+        SQLDriverConnect(enlace, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
+                         SQLSMALLINT(texto.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) {
+        SQLCHAR estado[6] = {};
+        SQLCHAR texto2[512] = {};
+        SQLINTEGER nativo = 0;
+        SQLSMALLINT largo = 0;
+        SQLGetDiagRec(SQL_HANDLE_DBC, enlace, 1, estado, &nativo, texto2, sizeof texto2, &largo);
+        *mensaje = reinterpret_cast<const char*>(texto2);
+    } else {
+        SQLDisconnect(enlace);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, enlace);
+    SQLFreeHandle(SQL_HANDLE_ENV, entorno);
+    return SQL_SUCCEEDED(r);
 }
 
 // unixODBC pointed at a folder of the test's own (drivers, system and user data sources),
@@ -110,6 +154,26 @@ TEST_F(CrearOdbcTest, SeCreaSinContrasenaSeEncuentraSinMirarMayusculasSeReemplaz
     EXPECT_FALSE(EliminarDSN(u"EMP01"_s, ControladorDSN(u"5.1"_s)));
 }
 
+TEST_F(CrearOdbcTest, ElOrigenCreadoConectaConLaContrasenaDadaAlConectar)
+{
+    const QByteArray libreria = LibreriaControlador("MySQL ODBC 5.1 Driver");
+    ASSERT_FALSE(libreria.isEmpty()) << "the set-up registers the driver";
+    QFile controladores(m_carpeta.filePath(u"odbcinst.ini"_s));
+    ASSERT_TRUE(controladores.open(QIODevice::WriteOnly));
+    controladores.write("[MySQL ODBC 5.1 Driver]\nDriver=" + libreria + "\n");
+    controladores.close();
+    BaseDePrueba bd;
+    const DatosServidor& servidor = BaseDePrueba::Servidor();
+    ASSERT_TRUE(CrearDSN(u"EMP02"_s, servidor.servidor, bd.Nombre(), servidor.usuario,
+                         quint16(servidor.puerto.toUInt())));
+    std::string mensaje;
+    EXPECT_TRUE(Conectar("DSN=EMP02;PWD=" + servidor.contrasena.toUtf8(), &mensaje))
+        << mensaje << "\n"
+        << Sistema().toStdString();
+    if (!servidor.contrasena.isEmpty())
+        EXPECT_FALSE(Conectar("DSN=EMP02", &mensaje));
+}
+
 TEST_F(CrearOdbcTest, UnOrigenDeUsuarioEnMayusculasSeEncuentraYSeReemplazaPorUnoDelSistema)
 {
     QFile usuario(RutaUsuario());
@@ -151,12 +215,16 @@ TEST_F(CrearOdbcTest, LosAtributosVanEnOrdenSinContrasenaYSeRechazaLoQueRomperia
 {
     EXPECT_EQ(AtributosCrearDSN(u"E1"_s, u"srv"_s, u"bd"_s, u"usr"_s, 3306),
               QByteArray::fromRawData(atributosE1, sizeof atributosE1));
+    EXPECT_TRUE(
+        AtributosCrearDSN(u"E1"_s, u"srv"_s, u"bd"_s, u"usr"_s, 65535).contains("PORT=65535"));
     const struct
     {
         const char* caso;
         QString nombre;
         QString servidor;
+        quint16 puerto = 1;
     } rechazos[] = {
+        {"puerto 0", u"E1"_s, u"srv"_s, 0},
         {"nombre vacío", u""_s, u"srv"_s},
         {"nombre con corchete", u"E1]"_s, u"srv"_s},
         {"nombre con =", u"E=1"_s, u"srv"_s},
@@ -167,9 +235,10 @@ TEST_F(CrearOdbcTest, LosAtributosVanEnOrdenSinContrasenaYSeRechazaLoQueRomperia
         SCOPED_TRACE(caso.caso);
         QString error;
         EXPECT_TRUE(
-            AtributosCrearDSN(caso.nombre, caso.servidor, u"bd"_s, u"u"_s, 1, &error).isEmpty());
+            AtributosCrearDSN(caso.nombre, caso.servidor, u"bd"_s, u"u"_s, caso.puerto, &error)
+                .isEmpty());
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(CrearDSN(caso.nombre, caso.servidor, u"bd"_s, u"u"_s, 1));
+        EXPECT_FALSE(CrearDSN(caso.nombre, caso.servidor, u"bd"_s, u"u"_s, caso.puerto));
     }
     EXPECT_TRUE(Sistema().isEmpty()) << Sistema().toStdString();
 }

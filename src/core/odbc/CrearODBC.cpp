@@ -81,7 +81,7 @@ QString ControladorDSN(const QString& versionConector)
 }
 
 QByteArray AtributosCrearDSN(const QString& nombre, const QString& servidor,
-                             const QString& baseDatos, const QString& usuario, qint16 puerto,
+                             const QString& baseDatos, const QString& usuario, quint16 puerto,
                              QString* error)
 {
     static const QString prohibidos = u"[]{}(),;?*=!@\\"_s;
@@ -91,6 +91,10 @@ QByteArray AtributosCrearDSN(const QString& nombre, const QString& servidor,
         nombreValido = nombreValido && !prohibidos.contains(c);
     if (!nombreValido) {
         Fallar(error, u"«%1» no puede ser el nombre de un origen de datos ODBC."_s.arg(nombre));
+        return {};
+    }
+    if (puerto == 0) {
+        Fallar(error, u"El puerto del origen de datos debe ser un número de 1 a 65535."_s);
         return {};
     }
     const struct
@@ -116,7 +120,7 @@ QByteArray AtributosCrearDSN(const QString& nombre, const QString& servidor,
 }
 
 bool CrearDSN(const QString& nombre, const QString& servidor, const QString& baseDatos,
-              const QString& usuario, qint16 puerto, QString* error)
+              const QString& usuario, quint16 puerto, QString* error)
 {
     const QString controlador = ControladorDSN(Registro().GetSetting(ajusteVersionConector));
     const QByteArray atributos =
