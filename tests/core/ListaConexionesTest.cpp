@@ -263,6 +263,25 @@ TEST_F(ListaConexionesTest, AnadirEscribeLaLineaNuevaYCancelarNoCambiaNada)
     EXPECT_EQ(modModulo::Conexiones[4].Descripcion, u"Sucursal Ñuñoa"_s);
 }
 
+TEST_F(ListaConexionesTest, ConLaListaLlenaNoSeAbreElEditor)
+{
+    QList<RegistroConexion> llenos;
+    for (int i = 1; i <= MaximoConexiones; ++i)
+        llenos.append(Registro(QString::number(i), u"Conexión %1"_s.arg(i), quint8(i)));
+    Poner(llenos);
+    ASSERT_EQ(modModulo::NumeroConexiones, MaximoConexiones);
+    const QByteArray antes = Archivo();
+    modModulo::EstadoDialogo = 20;
+    FrmListadeConexiones lista;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    lista.Anadir(); // an editor would wait here: none may open
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto,
+              u"La lista ya tiene 255 conexiones; no se pueden agregar más."_s);
+    EXPECT_EQ(Archivo(), antes);
+    EXPECT_EQ(lista.ListaConexiones->count(), MaximoConexiones);
+}
+
 TEST_F(ListaConexionesTest, ModificarReescribeElArchivoYLaFila)
 {
     modModulo::EstadoDialogo = 20;
