@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -160,7 +161,7 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
     // that met the loss may have run: it is not repeated, and the error says so.
     const qlonglong id =
         ejecutor.ConexionPropia().ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-    ASSERT_TRUE(c.Ejecutar(u"KILL ?"_s, {id}));
+    ASSERT_TRUE(MatarConexion(c, id));
     EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
               clsEjecutarSQL::Resultado::Abandonado);
     EXPECT_TRUE(ejecutor.UltimoError().EsResultadoDesconocido())

@@ -191,7 +191,7 @@ TEST_F(ConexionTest, UnaConexionMatadaSeReconoceYOtraFunciona)
 {
     const qlonglong id = conexion.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
     auto otra = bd.NuevaConexion();
-    ASSERT_TRUE(otra->Ejecutar(u"KILL ?"_s, {id})) << otra->UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(MatarConexion(*otra, id));
 
     EXPECT_FALSE(conexion.Ejecutar(u"INSERT INTO t (texto) VALUES ('x')"_s));
     EXPECT_TRUE(conexion.UltimoError().EsServidorPerdido())

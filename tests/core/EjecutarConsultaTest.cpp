@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -124,7 +125,7 @@ TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
     const auto matar = [&] {
         const qlonglong id =
             modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-        EXPECT_TRUE(bd.ConexionPrueba().Ejecutar(u"KILL ?"_s, {id}));
+        EXPECT_TRUE(MatarConexion(bd.ConexionPrueba(), id));
         return id;
     };
 

@@ -6,6 +6,7 @@
 #include <latch>
 #include <thread>
 
+#include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -37,7 +38,7 @@ protected:
     qlonglong Matar(Conexion& conexion)
     {
         const qlonglong id = conexion.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-        EXPECT_TRUE(otra->Ejecutar(u"KILL ?"_s, {id}));
+        EXPECT_TRUE(MatarConexion(*otra, id));
         return id;
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #include "core/db/Conexion.h"
@@ -41,4 +42,25 @@ inline std::vector<std::string> Filas(Conexion& conexion, const QString& sql)
         filas.push_back(fila);
     }
     return filas;
+}
+
+/// Kills the server thread `id` from `desde` and waits until the server has let it go:
+/// KILL only marks the thread, so a statement sent at once could still run on it.
+inline bool MatarConexion(Conexion& desde, qlonglong id)
+{
+    if (!desde.Ejecutar(QStringLiteral("KILL ?"), {id})) {
+        ADD_FAILURE() << "KILL " << id << ": " << desde.UltimoError().Mensaje.toStdString();
+        return false;
+    }
+    for (int i = 0; i < 500; ++i) {
+        if (desde.ValorEscalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                              "WHERE ID=?"),
+                               {id})
+                .toInt()
+            == 0)
+            return true;
+        QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the server still holds connection " << id << " after KILL";
+    return false;
 }
