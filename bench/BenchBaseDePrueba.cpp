@@ -51,7 +51,7 @@ int main(int argc, char** argv)
 
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     {
-        BaseDePrueba primera(VersionActual);   // the template, when the server has none yet
+        BaseDePrueba primera(VersionActual); // the template, when the server has none yet
         if (Fallo() || primera.Version() != VersionActual) {
             std::fprintf(stderr, "no current-schema test database\n");
             return 1;

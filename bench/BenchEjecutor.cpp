@@ -35,9 +35,10 @@ void Preparar()
                "Usuario varchar(15) default '', Observaciones text, "
                "Relacion_documento varchar(100) default '') DEFAULT CHARSET=utf8"_s);
     for (const QString& tabla : {u"dato"_s, u"cliente"_s}) {
-        c.Ejecutar(u"CREATE TABLE %1 (id INT PRIMARY KEY, valor INT) DEFAULT CHARSET=utf8"_s
-                       .arg(tabla));
-        c.Ejecutar(u"INSERT INTO %1 SELECT seq, 0 FROM seq_1_to_%2"_s.arg(tabla).arg(actualizaciones));
+        c.Ejecutar(
+            u"CREATE TABLE %1 (id INT PRIMARY KEY, valor INT) DEFAULT CHARSET=utf8"_s.arg(tabla));
+        c.Ejecutar(
+            u"INSERT INTO %1 SELECT seq, 0 FROM seq_1_to_%2"_s.arg(tabla).arg(actualizaciones));
         // Warm the server's pages so the first benchmark does not pay for it.
         for (int i = 1; i <= actualizaciones; ++i)
             c.Ejecutar(u"UPDATE %1 SET valor=? WHERE id=?"_s.arg(tabla), {-1, i});
@@ -138,10 +139,32 @@ void BM_UnidadDeTrabajo(benchmark::State& estado)
 } // namespace
 
 BENCHMARK(BM_TransaccionAMano)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);
 BENCHMARK(BM_UnidadDeTrabajo)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ActualizarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_InsertarAuditoriaOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ActualizarEjecutorSinAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ActualizarEjecutorConAuditoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);
+BENCHMARK(BM_ActualizarOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);
+BENCHMARK(BM_InsertarAuditoriaOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);
+BENCHMARK(BM_ActualizarEjecutorSinAuditoria)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);
+BENCHMARK(BM_ActualizarEjecutorConAuditoria)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9);

@@ -46,7 +46,8 @@ void Preparar()
 }
 
 // Each station takes one number in `trabajo`, `numeros` / stations times.
-void Estaciones(benchmark::State& estado, const std::function<bool(Conexion&, int estacion)>& trabajo)
+void Estaciones(benchmark::State& estado,
+                const std::function<bool(Conexion&, int estacion)>& trabajo)
 {
     Preparar();
     const int estaciones = int(estado.range(0));
@@ -121,7 +122,27 @@ void BM_AparteOchoEstaciones(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(BM_ControlUnaEstacion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_ControlOchoEstaciones)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_AparteUnaEstacion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_AparteOchoEstaciones)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ControlUnaEstacion)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_ControlOchoEstaciones)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_AparteUnaEstacion)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_AparteOchoEstaciones)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);

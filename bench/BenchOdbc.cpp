@@ -48,8 +48,8 @@ void BM_InsertarOdbc(benchmark::State& estado)
         Transaccion t(c);
         auto insertar = c.Preparar(u"INSERT INTO insertada VALUES (?,?,?,?,?)"_s);
         for (int i = 1; i <= filasInsertar; ++i)
-            if (!insertar->Ejecutar({i, u"Producto número %1"_s.arg(i), i * 1.25, fecha,
-                                     u"Descripción ñ"_s}))
+            if (!insertar->Ejecutar(
+                    {i, u"Producto número %1"_s.arg(i), i * 1.25, fecha, u"Descripción ñ"_s}))
                 estado.SkipWithError("insert failed");
         t.Confirmar();
     }
@@ -61,7 +61,8 @@ void BM_InsertarCliente(benchmark::State& estado)
     QString texto = u"TRUNCATE insertada;\nSTART TRANSACTION;\n"_s;
     for (int i = 1; i <= filasInsertar; ++i)
         texto += u"INSERT INTO insertada VALUES (%1,'Producto número %1',%2,'2026-12-15',"
-                 "'Descripción ñ');\n"_s.arg(i).arg(i * 1.25);
+                 "'Descripción ñ');\n"_s.arg(i)
+                     .arg(i * 1.25);
     texto += u"COMMIT;\n"_s;
     for (auto _ : estado)
         if (!bench::Cliente(texto, base))
@@ -93,7 +94,19 @@ void BM_LeerCliente(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(BM_InsertarOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_InsertarCliente)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_InsertarOdbc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_InsertarCliente)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
 BENCHMARK(BM_LeerOdbc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_LeerCliente)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_LeerCliente)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);

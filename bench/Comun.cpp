@@ -34,8 +34,8 @@ void Iniciar(const QString& carpetaServidor)
 QString Cadena(const QString& base)
 {
     return u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s + Leer(u"usuario"_s)
-        + u";pwd="_s + Leer(u"contrasena"_s) + u";database="_s + base
-        + u";connection=bench;port="_s + Leer(u"puerto"_s);
+        + u";pwd="_s + Leer(u"contrasena"_s) + u";database="_s + base + u";connection=bench;port="_s
+        + Leer(u"puerto"_s);
 }
 
 bool CrearBase(Conexion& conexion, const QString& base)
@@ -52,8 +52,7 @@ bool CrearBase(Conexion& conexion, const QString& base)
 bool Cliente(const QString& sql, const QString& base)
 {
     QProcess proceso;
-    QStringList argumentos{u"--defaults-extra-file="_s + carpeta + u"/cliente.cnf"_s,
-                           u"--batch"_s};
+    QStringList argumentos{u"--defaults-extra-file="_s + carpeta + u"/cliente.cnf"_s, u"--batch"_s};
     if (!base.isEmpty())
         argumentos << base;
     proceso.setStandardOutputFile(QProcess::nullDevice());

@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     Recolector recolector;
     benchmark::RunSpecifiedBenchmarks(&recolector);
     std::printf("\n");
-    Cociente("(a) insert 10000 rows, ours / mariadb client", "BM_InsertarOdbc", "BM_InsertarCliente");
+    Cociente("(a) insert 10000 rows, ours / mariadb client", "BM_InsertarOdbc",
+             "BM_InsertarCliente");
     Cociente("(b) read 100000 rows, ours / mariadb client", "BM_LeerOdbc", "BM_LeerCliente");
     Cociente("EjecutarConsulta / bare, no audit row", "BM_ActualizarEjecutorSinAuditoria",
              "BM_ActualizarOdbc");

@@ -17,9 +17,8 @@ VentanaConexion::VentanaConexion(const RegistroConexion& registro, const QString
     letra.setBold(true);
     titulo->setFont(letra);
     columna->addWidget(titulo);
-    columna->addWidget(new QLabel(u"Conexión: "_s + registro.Codigo + u" - "_s
-                                      + registro.Descripcion,
-                                  this));
+    columna->addWidget(
+        new QLabel(u"Conexión: "_s + registro.Codigo + u" - "_s + registro.Descripcion, this));
     columna->addWidget(new QLabel(u"Base de datos: "_s + registro.BaseDatos + u" en "_s
                                       + registro.Servidor + u":"_s + registro.Puerto,
                                   this));

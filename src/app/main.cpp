@@ -1,10 +1,10 @@
 #include <QApplication>
 
+#include "app/VentanaConexion.h"
 #include "core/CargarDatos.h"
 #include "core/CarpetaEjecucion.h"
 #include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
-#include "app/VentanaConexion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/estacion/InicioEstacion.h"
 #include "core/folios/TablaNumeracion.h"

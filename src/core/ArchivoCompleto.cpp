@@ -42,10 +42,11 @@ std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* caus
             return Falla(causa, u"no existe"_s);
         if (errno == EACCES)
             return Falla(causa, u"no se tiene permiso para leerlo"_s);
-        return Falla(causa, u"no se puede abrir (%1)"_s.arg(
-                                QString::fromLocal8Bit(strerror(errno))));
+        return Falla(causa,
+                     u"no se puede abrir (%1)"_s.arg(QString::fromLocal8Bit(strerror(errno))));
     }
-    struct stat datos{};
+    struct stat datos
+    { };
     if (::fstat(archivo.fd, &datos) != 0 || !S_ISREG(datos.st_mode))
         return Falla(causa, u"no es un archivo normal"_s);
     if (datos.st_size > LimiteArchivoCompleto)
@@ -59,8 +60,8 @@ std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* caus
         if (leidos < 0) {
             if (errno == EINTR)
                 continue;
-            return Falla(causa, u"no se puede leer (%1)"_s.arg(
-                                    QString::fromLocal8Bit(strerror(errno))));
+            return Falla(causa,
+                         u"no se puede leer (%1)"_s.arg(QString::fromLocal8Bit(strerror(errno))));
         }
         if (leidos == 0)
             break;

@@ -14,7 +14,7 @@ std::optional<quint8> NumeroDeDato(const QVariant& valor)
     const double numero = valor.toString().trimmed().toDouble(&bien);
     if (!bien)
         return std::nullopt;
-    const double redondeado = std::nearbyint(numero);   // half to even
+    const double redondeado = std::nearbyint(numero); // half to even
     if (redondeado < 0 || redondeado > 255)
         return std::nullopt;
     return quint8(redondeado);
@@ -37,8 +37,14 @@ void CargarDatos()
         quint8* global;
     };
     const Texto textos[] = {
-        {u"ImgImpresiones"_s, &LogoImpresiones}, {u"Iva"_s, &Iva}, {u"Ieps"_s, &Ieps},
-        {u"P1"_s, &P1}, {u"P2"_s, &P2}, {u"P3"_s, &P3}, {u"P4"_s, &P4}, {u"P5"_s, &P5},
+        {u"ImgImpresiones"_s, &LogoImpresiones},
+        {u"Iva"_s, &Iva},
+        {u"Ieps"_s, &Ieps},
+        {u"P1"_s, &P1},
+        {u"P2"_s, &P2},
+        {u"P3"_s, &P3},
+        {u"P4"_s, &P4},
+        {u"P5"_s, &P5},
     };
     const Numero numeros[] = {
         {u"DecMoneda"_s, &DecMoneda},

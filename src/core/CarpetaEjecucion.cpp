@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QFile::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                         | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 bool EsPropia(const QFileInfo& info)
 {

@@ -104,15 +104,15 @@ std::optional<QString> DialogosQt::AbrirArchivo(const QString& titulo, const QSt
 std::optional<QString> DialogosQt::GuardarArchivo(const QString& titulo, const QString& filtros,
                                                   const QString& rutaInicial)
 {
-    return SiNoVacio(QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
-                                                  rutaInicial, filtros));
+    return SiNoVacio(
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, rutaInicial, filtros));
 }
 
 std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo,
                                                  const QString& carpetaInicial)
 {
-    return SiNoVacio(QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo,
-                                                       carpetaInicial));
+    return SiNoVacio(
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, carpetaInicial));
 }
 
 std::optional<ImpresoraElegida> DialogosQt::ElegirImpresora(const QString& titulo,

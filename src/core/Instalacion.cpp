@@ -16,8 +16,7 @@ constexpr int largoClave = 10;
 
 Instalacion::Instalacion(const QString& archivo)
     : m_archivo(archivo.isEmpty() ? RutaPrograma(u"instalacion.ini"_s) : archivo)
-{
-}
+{ }
 
 QString Instalacion::Valor(const QString& clave, const QString& porDefecto) const
 {
@@ -49,8 +48,7 @@ bool Instalacion::GuardarClaveContrasenas(const QByteArray& clave)
 QByteArray Instalacion::NuevaClave()
 {
     // Letters and digits only: no quote, comma or line break can reach the station files.
-    static const char alfabeto[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QByteArray clave;
     for (int i = 0; i < largoClave; ++i)
         clave.append(alfabeto[QRandomGenerator::system()->bounded(int(sizeof alfabeto) - 1)]);

@@ -30,8 +30,7 @@ QString Llave(const QString& seccion, const QString& clave)
 
 Registro::Registro()
     : m_archivo(archivoForzado().isEmpty() ? ArchivoDelUsuario() : archivoForzado())
-{
-}
+{ }
 
 void Registro::UsarArchivo(const QString& archivo)
 {

@@ -11,7 +11,7 @@ struct RegistroConexion
     QString BaseDatos;
     QString Servidor;
     QString Usuario;
-    QByteArray Contrasena;  // scrambled, raw Windows-1252 bytes as stored in the file
+    QByteArray Contrasena; // scrambled, raw Windows-1252 bytes as stored in the file
     QString NombreConexion;
     QString Puerto;
     quint8 Posicion = 0;

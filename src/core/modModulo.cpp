@@ -78,8 +78,8 @@ void RestablecerBarraEstado()
     Principal.PonerPanel(2, QString());
     Principal.PonerPanel(3, QString());
     Principal.PonerPanel(4, UsuarioActual ? UsuarioActual->Usuario : QString());
-    Principal.PonerPanel(5, ConexionActual < Conexiones.size() ? Conexiones[ConexionActual].Codigo
-                                                               : QString());
+    Principal.PonerPanel(
+        5, ConexionActual < Conexiones.size() ? Conexiones[ConexionActual].Codigo : QString());
 }
 
 } // namespace modModulo

@@ -7,12 +7,12 @@
 #include <QList>
 #include <QString>
 
-#include "core/clsPermisosUsuario.h"
-#include "core/db/ConjuntoDatos.h"
-#include "core/db/Conexion.h"
-#include "core/formapago/DatosCheque.h"
 #include "core/RegistroConexion.h"
 #include "core/ValoresEstacion.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/formapago/DatosCheque.h"
 #include "core/principal/EstadoPrincipal.h"
 
 /// The program's shared state, in one place. Only what the program shares between windows

@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 FrmInicio::FrmInicio(QWidget* parent)
     : VentanaAcceso(u"Inicio de sesión"_s, u" Contraseña  Inválida "_s, parent)
-{
-}
+{ }
 
 void FrmInicio::Exito(const QString&, const clsPermisosUsuario& registro, bool)
 {

@@ -4,14 +4,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/ScriptSql.h"
 #include "core/db/Sentencia.h"
 #include "core/modModulo.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +28,8 @@ void CargarSinAvisos(Conexion& c, const QString& nombre)
         ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje.toStdString();
         auto avisos = c.Consultar(u"SHOW WARNINGS"_s);
         ASSERT_TRUE(avisos);
-        EXPECT_FALSE(avisos->Siguiente())
-            << avisos->Valor(2).toString().toStdString() << "\n" << sql.left(120).toStdString();
+        EXPECT_FALSE(avisos->Siguiente()) << avisos->Valor(2).toString().toStdString() << "\n"
+                                          << sql.left(120).toStdString();
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
 
 TEST(PlantillaTest, UnaBaseActualSeEntregaCopiada)
 {
-    BaseDePrueba primera(VersionActual);   // builds the template when this server has none yet
+    BaseDePrueba primera(VersionActual); // builds the template when this server has none yet
     QElapsedTimer reloj;
     reloj.start();
     BaseDePrueba bd(VersionActual);
@@ -235,25 +235,23 @@ TEST(PlantillaTest, LaCopiaConservaClavesContadoresYFilas)
     BaseDePrueba origen;
     Conexion& o = origen.ConexionPrueba();
     ASSERT_TRUE(o.Ejecutar(u"SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s));
-    for (const QString& sql : {
-             u"CREATE TABLE b_padre (id INT AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(20), "
-             "doble INT AS (id * 2) VIRTUAL, UNIQUE KEY (nombre))"_s,
-             // Refers to a table that comes after it by name.
-             u"CREATE TABLE a_hijo (id INT PRIMARY KEY, padre INT, CONSTRAINT fk_padre "
-             "FOREIGN KEY (padre) REFERENCES b_padre (id))"_s,
-             u"INSERT INTO b_padre (id, nombre) VALUES (0, 'cero'), (1, 'uno'), (7, 'siete')"_s,
-             u"DELETE FROM b_padre WHERE id=7"_s,
-             u"INSERT INTO a_hijo VALUES (1, 0), (2, 1)"_s}) {
-        ASSERT_TRUE(o.Ejecutar(sql)) << sql.toStdString() << ": "
-                                     << o.UltimoError().Mensaje.toStdString();
+    for (const QString& sql :
+         {u"CREATE TABLE b_padre (id INT AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(20), "
+          "doble INT AS (id * 2) VIRTUAL, UNIQUE KEY (nombre))"_s,
+          // Refers to a table that comes after it by name.
+          u"CREATE TABLE a_hijo (id INT PRIMARY KEY, padre INT, CONSTRAINT fk_padre "
+          "FOREIGN KEY (padre) REFERENCES b_padre (id))"_s,
+          u"INSERT INTO b_padre (id, nombre) VALUES (0, 'cero'), (1, 'uno'), (7, 'siete')"_s,
+          u"DELETE FROM b_padre WHERE id=7"_s, u"INSERT INTO a_hijo VALUES (1, 0), (2, 1)"_s}) {
+        ASSERT_TRUE(o.Ejecutar(sql))
+            << sql.toStdString() << ": " << o.UltimoError().Mensaje.toStdString();
     }
     const QStringList guion = GuionDeCopia(o, origen.Nombre());
     ASSERT_FALSE(guion.isEmpty());
 
     BaseDePrueba copia;
     auto conexion = copia.NuevaConexion();
-    ASSERT_TRUE(CopiarGuion(*conexion, guion))
-        << conexion->UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(CopiarGuion(*conexion, guion)) << conexion->UltimoError().Mensaje.toStdString();
     Conexion& c = copia.ConexionPrueba();
     EXPECT_EQ(TablasConContenido(c, copia.Nombre()).join(u"\n\n"_s).toStdString(),
               TablasConContenido(o, origen.Nombre()).join(u"\n\n"_s).toStdString());

@@ -134,7 +134,7 @@ TEST_F(BarraProgresoTest, ElTituloCambiaEnseguida)
     EXPECT_EQ(ventana.windowTitle(), u"Guardando"_s);
     EXPECT_EQ(barra->Caption(), u"Guardando"_s);
     barra->BackColor(QColor(1, 2, 3));
-    EXPECT_EQ(ventana.Fondo(), QColor(255, 255, 255));     // only at the next Init
+    EXPECT_EQ(ventana.Fondo(), QColor(255, 255, 255)); // only at the next Init
     barra->Init(&dueno, &ventana);
     EXPECT_EQ(ventana.Fondo(), QColor(1, 2, 3));
 }
@@ -163,7 +163,7 @@ TEST_F(BarraProgresoTest, ElDuenoVuelveAHabilitarseAlCerrarDeCualquierForma)
         EXPECT_FALSE(ventana.isVisible());
         EXPECT_TRUE(dueno.isEnabled());
         if (barra) {
-            barra->Terminar();      // on a closed window: nothing
+            barra->Terminar(); // on a closed window: nothing
             barra->Value(40);
             EXPECT_FALSE(ventana.isVisible());
         }
@@ -178,7 +178,7 @@ TEST_F(BarraProgresoTest, LaVentanaDestruidaTambienHabilitaAlDueno)
     ASSERT_FALSE(dueno.isEnabled());
     propia.reset();
     EXPECT_TRUE(dueno.isEnabled());
-    barra->Value(20);   // detached: nothing to draw on
+    barra->Value(20); // detached: nothing to draw on
 }
 
 TEST_F(BarraProgresoTest, UnAvanceMueveLaBarra)

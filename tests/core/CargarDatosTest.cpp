@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/BaseDePrueba.h"
-#include "support/SesionDePrueba.h"
 #include "core/CargarDatos.h"
 #include "core/modModulo.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +35,11 @@ TEST(NumeroDeDatoTest, ConvierteRedondeaYRechaza)
     const struct
     {
         QVariant valor;
-        int esperado;   // -1: refused
+        int esperado; // -1: refused
     } casos[] = {
-        {u"2"_s, 2},    {u" 3 "_s, 3},  {u"2.5"_s, 2},  {u"3.5"_s, 4},  {u"2.4"_s, 2},
-        {u"255"_s, 255}, {u"-1"_s, -1}, {u"300"_s, -1}, {u"255.5"_s, -1}, {u""_s, -1},
-        {u"dos"_s, -1}, {QVariant(), -1}, {u"0"_s, 0},
+        {u"2"_s, 2},     {u" 3 "_s, 3},    {u"2.5"_s, 2},  {u"3.5"_s, 4},    {u"2.4"_s, 2},
+        {u"255"_s, 255}, {u"-1"_s, -1},    {u"300"_s, -1}, {u"255.5"_s, -1}, {u""_s, -1},
+        {u"dos"_s, -1},  {QVariant(), -1}, {u"0"_s, 0},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.valor.toString().toStdString());
@@ -64,8 +64,8 @@ TEST_F(CargarDatosTest, CargaLasClavesExactasYDejaLasQueNoSirven)
 
     CargarDatos();
     EXPECT_EQ(modModulo::DecMoneda, 2);
-    EXPECT_EQ(modModulo::DecCant, 3);     // out of range: kept
-    EXPECT_EQ(modModulo::DecPorc, 0);     // empty: kept
+    EXPECT_EQ(modModulo::DecCant, 3); // out of range: kept
+    EXPECT_EQ(modModulo::DecPorc, 0); // empty: kept
     EXPECT_EQ(modModulo::P1, u"Público"_s);
     EXPECT_EQ(modModulo::LogoImpresiones, u"logo.jpg"_s);
     EXPECT_EQ(modModulo::Iva, u"16"_s);
@@ -87,7 +87,8 @@ TEST_F(CargarDatosTest, ElConjuntoEsUnaFotoHastaLaSiguienteCarga)
     Poner(u"P3"_s, u"Mayoreo"_s);
     Poner(u"Empresa"_s, u"Abarrotes Doña Lupe"_s);
     CargarDatos();
-    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"UPDATE dato SET Valor='Otra' WHERE Dato='Empresa'"_s));
+    ASSERT_TRUE(
+        bd.ConexionPrueba().Ejecutar(u"UPDATE dato SET Valor='Otra' WHERE Dato='Empresa'"_s));
     ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"DELETE FROM dato WHERE Dato='P3'"_s));
     EXPECT_EQ(BuscarDato(u"Empresa"_s).value_or(QString()), u"Abarrotes Doña Lupe"_s);
     EXPECT_FALSE(BuscarDato(u"NoExiste"_s).has_value());

@@ -27,9 +27,10 @@ class VariableGuardada
 {
 public:
     explicit VariableGuardada(const char* nombre)
-        : m_nombre(nombre), m_habia(qEnvironmentVariableIsSet(nombre)), m_valor(qgetenv(nombre))
-    {
-    }
+        : m_nombre(nombre)
+        , m_habia(qEnvironmentVariableIsSet(nombre))
+        , m_valor(qgetenv(nombre))
+    { }
     ~VariableGuardada()
     {
         if (m_habia)
@@ -50,8 +51,7 @@ constexpr QFile::Permissions privada = QFile::ReadOwner | QFile::WriteOwner | QF
 QFile::Permissions Modo(const QString& carpeta)
 {
     const QFile::Permissions todos = privada | QFile::ReadGroup | QFile::WriteGroup
-                                     | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                                     | QFile::ExeOther;
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     return QFileInfo(carpeta).permissions() & todos;
 }
 
@@ -65,8 +65,9 @@ TEST(CarpetaEjecucionTest, QtAceptaLaCarpetaSinAvisar)
     const QString abierta = raiz.filePath(u"abierta"_s);
     const QString archivo = raiz.filePath(u"archivo"_s);
     ASSERT_TRUE(QDir().mkdir(buena, privada));
-    ASSERT_TRUE(QDir().mkdir(abierta, privada | QFile::ReadGroup | QFile::ExeGroup
-                                          | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QDir().mkdir(abierta,
+                             privada | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                 | QFile::ExeOther));
     QFile(archivo).open(QIODevice::WriteOnly);
     // The folder the program falls back on lives under the temporary folder.
     qputenv("TMPDIR", raiz.path().toUtf8());

@@ -5,20 +5,20 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
-#include "core/db/ConjuntoDatos.h"
+#include "core/Windows1252.h"
 #include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sentencia.h"
 #include "core/db/Transaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
-#include "core/modModulo.h"
 #include "core/estacion/CadenaConexion.h"
 #include "core/estacion/Encriptar.h"
-#include "core/Windows1252.h"
+#include "core/modModulo.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,8 +106,9 @@ TEST_F(ConexionTest, LosDecimalesConservanSusDigitos)
                                       {QVariant::fromValue(Decimal{v})}));
         EXPECT_EQ(Leer(u"importe"_s, 1).toString(), v);
         EXPECT_EQ(Leer(u"importe * 3"_s, 1).toString().left(v.size() - 3),
-                  conexion.ValorEscalar(u"SELECT CAST(? AS DECIMAL(30,6)) * 3"_s,
-                                        {QVariant::fromValue(Decimal{v})})
+                  conexion
+                      .ValorEscalar(u"SELECT CAST(? AS DECIMAL(30,6)) * 3"_s,
+                                    {QVariant::fromValue(Decimal{v})})
                       .toString()
                       .left(v.size() - 3));
     }
@@ -135,8 +136,8 @@ TEST_F(ConexionTest, CuentaFilasAfectadasYTransacciones)
 {
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (texto) VALUES ('a'), ('b'), ('c')"_s));
     EXPECT_EQ(conexion.FilasAfectadas(), 3);
-    ASSERT_TRUE(conexion.Ejecutar(u"UPDATE t SET nota='x' WHERE texto IN (?, ?)"_s,
-                                  {u"a"_s, u"b"_s}));
+    ASSERT_TRUE(
+        conexion.Ejecutar(u"UPDATE t SET nota='x' WHERE texto IN (?, ?)"_s, {u"a"_s, u"b"_s}));
     EXPECT_EQ(conexion.FilasAfectadas(), 2);
     ASSERT_TRUE(conexion.Ejecutar(u"DELETE FROM t WHERE texto='nadie'"_s));
     EXPECT_EQ(conexion.FilasAfectadas(), 0);
@@ -174,8 +175,7 @@ TEST_F(ConexionTest, UnaSentenciaMalaDaElMensajeDelServidor)
 {
     EXPECT_FALSE(conexion.Ejecutar(u"SELEC * FROM t"_s));
     EXPECT_EQ(conexion.UltimoError().CodigoNativo, 1064);
-    EXPECT_TRUE(conexion.UltimoError().Mensaje.contains(
-        u"You have an error in your SQL syntax"_s))
+    EXPECT_TRUE(conexion.UltimoError().Mensaje.contains(u"You have an error in your SQL syntax"_s))
         << conexion.UltimoError().Mensaje.toStdString();
     EXPECT_FALSE(conexion.UltimoError().EsLlaveDuplicada());
 
@@ -252,8 +252,7 @@ TEST_F(ConexionTest, LaSesionUsaElModoNoEstricto)
 {
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.sql_mode"_s).toString(),
               u"NO_ENGINE_SUBSTITUTION"_s);
-    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@character_set_client"_s).toString(),
-              u"utf8mb4"_s);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@character_set_client"_s).toString(), u"utf8mb4"_s);
     // Texts cut to their column, and a zero date kept: the stored statements rely on both.
     EXPECT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto, fecha) VALUES (1, ?, '0000-00-00')"_s,
                                   {QString(150, u'a')}));
@@ -268,10 +267,9 @@ TEST(DecimalTest, SoloUnNumeroDecimalSimpleEsValido)
         const char16_t* texto;
         bool valido;
     } casos[] = {
-        {u"12.50", true}, {u"-0.5", true}, {u"7", true}, {u"+3.25", true},
-        {u"12,50", false}, {u"abc", false}, {u"", false}, {u"1e3", false}, {u" 1", false},
-        {u"1 ", false}, {u"-", false}, {u".5", false}, {u"5.", false}, {u"1.2.3", false},
-        {u"0x10", false},
+        {u"12.50", true}, {u"-0.5", true}, {u"7", true},    {u"+3.25", true},  {u"12,50", false},
+        {u"abc", false},  {u"", false},    {u"1e3", false}, {u" 1", false},    {u"1 ", false},
+        {u"-", false},    {u".5", false},  {u"5.", false},  {u"1.2.3", false}, {u"0x10", false},
     };
     for (const auto& caso : casos) {
         const QString texto = QString::fromUtf16(caso.texto);
@@ -312,7 +310,7 @@ TEST_F(ConexionTest, LosValoresDificilesSeLeenBien)
     const struct
     {
         const char* caso;
-        QString sql;            // the value as SQL
+        QString sql; // the value as SQL
         QString columna;
         QVariant esperado;
     } casos[] = {
@@ -342,8 +340,9 @@ TEST_F(ConexionTest, LosValoresDificilesSeLeenBien)
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO v (id, f, h, m) VALUES (10, ?, ?, ?)"_s,
                                   {QDate(), QTime(), QDateTime()}));
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO v (id, m) VALUES (11, ?)"_s, {momento}));
-    EXPECT_EQ(conexion.ValorEscalar(u"SELECT COUNT(*) FROM v WHERE id=10 AND f IS NULL AND "
-                                    "h IS NULL AND m IS NULL"_s)
+    EXPECT_EQ(conexion
+                  .ValorEscalar(u"SELECT COUNT(*) FROM v WHERE id=10 AND f IS NULL AND "
+                                "h IS NULL AND m IS NULL"_s)
                   .toInt(),
               1);
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT m FROM v WHERE id=11"_s).toDateTime(), momento);
@@ -410,8 +409,8 @@ TEST_F(ConexionTest, LosCaracteresQueLaTablaNoGuardaSeAvisan)
     ASSERT_TRUE(rs) << conexion.UltimoError().Mensaje.toStdString();
     EXPECT_FALSE(rs->Siguiente());
     ConjuntoDatos datos;
-    ASSERT_TRUE(datos.Abrir(conexion, u"SELECT id FROM t WHERE texto LIKE ?"_s,
-                            {u"%\U0001F600%"_s}));
+    ASSERT_TRUE(
+        datos.Abrir(conexion, u"SELECT id FROM t WHERE texto LIKE ?"_s, {u"%\U0001F600%"_s}));
     EXPECT_EQ(datos.NumeroRegistros(), 0);
     SesionDePrueba sesion(bd);
     DialogosGuionados guion;
@@ -434,8 +433,9 @@ TEST_F(ConexionTest, UnaSentenciaGuardadaSigueAlCambiarLaTabla)
         u"ALTER TABLE t DROP COLUMN extra, ADD COLUMN otra VARCHAR(5) DEFAULT 'z'"_s,
     };
     const auto columnas = [&] {
-        return otra->ValorEscalar(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
-                                  "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='t'"_s)
+        return otra
+            ->ValorEscalar(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                           "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='t'"_s)
             .toInt();
     };
     for (int vuelta = -1; vuelta < int(std::size(cambios)); ++vuelta) {
@@ -445,8 +445,7 @@ TEST_F(ConexionTest, UnaSentenciaGuardadaSigueAlCambiarLaTabla)
         }
         SCOPED_TRACE(vuelta);
         ConjuntoDatos datos;
-        ASSERT_TRUE(datos.Abrir(conexion, todas, {1}))
-            << datos.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(datos.Abrir(conexion, todas, {1})) << datos.UltimoError().Mensaje.toStdString();
         EXPECT_EQ(datos.Columnas().size(), columnas());
         EXPECT_EQ(datos.Campo(u"texto"_s).toString(), u"a"_s);
         ASSERT_TRUE(datos.Abrir(conexion, nombradas, {1}))
@@ -475,9 +474,9 @@ TEST_F(ConexionTest, LaSesionEsperaPocoYLeeLoConfirmado)
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.innodb_lock_wait_timeout"_s).toInt(), 10);
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.tx_isolation"_s).toString(),
               u"READ-COMMITTED"_s);
-    EXPECT_EQ(conexion.ValorEscalar(u"SELECT SUM(id) FROM (SELECT 1 AS id UNION SELECT 2) x"_s)
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        conexion.ValorEscalar(u"SELECT SUM(id) FROM (SELECT 1 AS id UNION SELECT 2) x"_s).toInt(),
+        3);
 }
 
 TEST(ConexionSinServidor, UnaCadenaMalaFallaConSuMensaje)

@@ -16,7 +16,6 @@ int main(int argc, char** argv)
         return 1;
     std::puts("lista");
     std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
+    while (std::getchar() != EOF) { }
     return 0;
 }

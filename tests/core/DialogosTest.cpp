@@ -48,17 +48,17 @@ TEST(DialogosGuionadosTest, UnDialogoSinGuionFallaConSuTituloYSuTexto)
     };
     const std::vector<Caso> casos = {
         {"message",
-         [] { MsgBox(u"¿Desea guardar el documento?"_s, Botones::SiNo, Icono::Pregunta,
-                     u"Guardar"_s); },
+         [] {
+             MsgBox(u"¿Desea guardar el documento?"_s, Botones::SiNo, Icono::Pregunta,
+                    u"Guardar"_s);
+         },
          "unscripted message box \"Guardar\": ¿Desea guardar el documento?"},
-        {"input",
-         [] { Dialogos::Actual().Entrada(u"Cantidad:"_s, u"Captura"_s, u"1"_s); },
+        {"input", [] { Dialogos::Actual().Entrada(u"Cantidad:"_s, u"Captura"_s, u"1"_s); },
          "unscripted input box \"Captura\": Cantidad:"},
         {"open file",
          [] { Dialogos::Actual().AbrirArchivo(u"Abrir imagen"_s, u"Imágenes (*.jpg)"_s, {}); },
          "unscripted open-file dialog \"Abrir imagen\""},
-        {"save file",
-         [] { Dialogos::Actual().GuardarArchivo(u"Exportar"_s, {}, u"/tmp/a.xls"_s); },
+        {"save file", [] { Dialogos::Actual().GuardarArchivo(u"Exportar"_s, {}, u"/tmp/a.xls"_s); },
          "unscripted save-file dialog \"Exportar\""},
         {"folder", [] { Dialogos::Actual().ElegirCarpeta(u"Respaldo"_s, {}); },
          "unscripted folder dialog \"Respaldo\""},
@@ -95,7 +95,7 @@ TEST(DialogosGuionadosTest, UnGuionAgotadoFallaSalvoQueSePermitanMas)
         archivo = Dialogos::Actual().AbrirArchivo(u"Abrir"_s, {}, {});
     });
     EXPECT_TRUE(fallas.empty());
-    EXPECT_EQ(respuesta, Respuesta::No);   // the default button, as Enter would answer
+    EXPECT_EQ(respuesta, Respuesta::No); // the default button, as Enter would answer
     EXPECT_FALSE(archivo.has_value());
     EXPECT_EQ(guion.Vistos().size(), 4u);
 }
@@ -180,7 +180,7 @@ TEST(DialogosQtTest, EnterOprimeElBotonPorDefectoYEscapeCierra)
 TEST(EntornoDePruebaTest, ElRegistroYLaCarpetaDelProgramaSonDeLaPrueba)
 {
     const QString usuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    Registro registro;   // no test pointed it anywhere
+    Registro registro; // no test pointed it anywhere
     EXPECT_EQ(registro.Archivo(), ArchivoRegistroDePrueba());
     EXPECT_FALSE(registro.Archivo().startsWith(usuario));
     registro.SaveSetting(u"Configuraciones"_s, u"Prueba"_s, u"1"_s);

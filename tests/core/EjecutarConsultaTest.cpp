@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
 #include "core/db/Secreto.h"
 #include "core/db/Sentencia.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/ejecutor/PoliticaReintentos.h"
 #include "core/modModulo.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -86,7 +86,7 @@ TEST_F(EjecutarConsultaTest, UnErrorDeSintaxisPreguntaAlCuartoIntento)
     DialogosGuionados guion{Respuesta::Si, Respuesta::No};
     Intentos();
     EXPECT_FALSE(EjecutarConsulta(sql, {u"Núñez"_s}));
-    EXPECT_EQ(Intentos(), 8);   // four, Yes, four more, No
+    EXPECT_EQ(Intentos(), 8); // four, Yes, four more, No
 
     ASSERT_EQ(guion.Vistos().size(), 2u);
     const auto& visto = guion.Vistos()[0];
@@ -95,9 +95,10 @@ TEST_F(EjecutarConsultaTest, UnErrorDeSintaxisPreguntaAlCuartoIntento)
     EXPECT_EQ(visto.botones, Botones::SiNo);
     const QString error = modModulo::RsConsulta.UltimoError().Mensaje;
     EXPECT_TRUE(error.contains(u"You have an error in your SQL syntax"_s));
-    EXPECT_EQ(visto.texto, u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + error
-                               + u"\r\n\r\nUPDAT cliente SET Nombre_cliente='Núñez' WHERE "
-                                 "Codigo_cliente='C1'\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s);
+    EXPECT_EQ(visto.texto,
+              u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + error
+                  + u"\r\n\r\nUPDAT cliente SET Nombre_cliente='Núñez' WHERE "
+                    "Codigo_cliente='C1'\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s);
     EXPECT_FALSE(modModulo::RsConsulta.Abierto());
     EXPECT_EQ(FilasAuditoria(), 0);
 }
@@ -131,8 +132,8 @@ TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
 
     // A read is repeated on the same object, opened again.
     qlonglong id = matar();
-    EXPECT_TRUE(EjecutarConsulta(u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente<>?"_s,
-                                 {u"C9"_s}));
+    EXPECT_TRUE(
+        EjecutarConsulta(u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente<>?"_s, {u"C9"_s}));
     EXPECT_EQ(modModulo::RsConsulta.Campo(0).toInt(), 2);
     modModulo::RsConsulta.Cerrar();
     EXPECT_EQ(modModulo::Conexion.get(), compartida);
@@ -181,38 +182,65 @@ TEST_F(EjecutarConsultaTest, LaAuditoriaSigueSusReglas)
     {
         QString sql;
         QVariantList valores;
-        QString documento;      // empty: no row
+        QString documento; // empty: no row
         QString actividad;
         QString observaciones;
         QString relacion;
     };
     const Caso casos[] = {
-        {u"DELETE FROM documentoaux WHERE FolioTabla='3'"_s, {}, u"documentoa"_s, u"Eliminar"_s,
-         u"BORRAR FROM documentoaux WHERE FolioTabla='3'"_s, u"FolioTabla='3'"_s},
-        {u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, {u"4"_s}, u"documentoa"_s,
-         u"Eliminar"_s, u"BORRAR FROM documentoaux WHERE FolioTabla='4'"_s, u"FolioTabla='4'"_s},
+        {u"DELETE FROM documentoaux WHERE FolioTabla='3'"_s,
+         {},
+         u"documentoa"_s,
+         u"Eliminar"_s,
+         u"BORRAR FROM documentoaux WHERE FolioTabla='3'"_s,
+         u"FolioTabla='3'"_s},
+        {u"DELETE FROM documentoaux WHERE FolioTabla=?"_s,
+         {u"4"_s},
+         u"documentoa"_s,
+         u"Eliminar"_s,
+         u"BORRAR FROM documentoaux WHERE FolioTabla='4'"_s,
+         u"FolioTabla='4'"_s},
         {u"DELETE FROM documentodescripcion WHERE No=1"_s, {}, {}, {}, {}, {}},
         {u"DELETE pedimentoaux FROM documentoaux, pedimentoaux WHERE "
          "documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s,
-         {}, u"documentoa"_s, u"Eliminar"_s,
+         {},
+         u"documentoa"_s,
+         u"Eliminar"_s,
          u"BORRAR pedimentoaux FROM documentoaux, pedimentoaux WHERE "
          "documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s,
          u"documentoaux.FolioTabla=pedimentoaux.FolioTabla"_s},
         {u"UPDATE dato SET Valor='2' WHERE Dato='x'"_s, {}, {}, {}, {}, {}},
-        {u"UPDATE Dato SET Valor='3' WHERE Dato='x'"_s, {}, u"Dato"_s, u"Modificar"_s,
-         u"ACTUALIZAR Dato SET Valor='3' WHERE Dato='x'"_s, u"Dato='x'"_s},
+        {u"UPDATE Dato SET Valor='3' WHERE Dato='x'"_s,
+         {},
+         u"Dato"_s,
+         u"Modificar"_s,
+         u"ACTUALIZAR Dato SET Valor='3' WHERE Dato='x'"_s,
+         u"Dato='x'"_s},
         {u"UPDATE cortecaja SET Observaciones='a'"_s, {}, {}, {}, {}, {}},
-        {u"DELETE FROM cortecaja WHERE NumeroCaja=1"_s, {}, u"cortecaja"_s, u"Eliminar"_s,
-         u"BORRAR FROM cortecaja WHERE NumeroCaja=1"_s, u"NumeroCaja=1"_s},
-        {u"UPDATE cliente SET Nombre_cliente=?"_s, {u"O'Brien"_s}, u"cliente"_s, u"Modificar"_s,
-         u"ACTUALIZAR cliente SET Nombre_cliente='O\\'Brien'"_s, QString()},
-        {u"UPDATE cliente SET Nombre_cliente='x' WHERE Codigo_cliente='nadie'"_s, {},
-         u"cliente"_s, u"Modificar"_s,
+        {u"DELETE FROM cortecaja WHERE NumeroCaja=1"_s,
+         {},
+         u"cortecaja"_s,
+         u"Eliminar"_s,
+         u"BORRAR FROM cortecaja WHERE NumeroCaja=1"_s,
+         u"NumeroCaja=1"_s},
+        {u"UPDATE cliente SET Nombre_cliente=?"_s,
+         {u"O'Brien"_s},
+         u"cliente"_s,
+         u"Modificar"_s,
+         u"ACTUALIZAR cliente SET Nombre_cliente='O\\'Brien'"_s,
+         QString()},
+        {u"UPDATE cliente SET Nombre_cliente='x' WHERE Codigo_cliente='nadie'"_s,
+         {},
+         u"cliente"_s,
+         u"Modificar"_s,
          u"ACTUALIZAR cliente SET Nombre_cliente='x' WHERE Codigo_cliente='nadie'"_s,
          u"Codigo_cliente='nadie'"_s},
         {u"UPDATE usuario SET Password=? WHERE Usuario=?"_s,
-         {ValorSecreto(u"clave"_s), u"ana"_s}, u"usuario"_s, u"Modificar"_s,
-         u"ACTUALIZAR usuario SET Password='***' WHERE Usuario='ana'"_s, u"Usuario='ana'"_s},
+         {ValorSecreto(u"clave"_s), u"ana"_s},
+         u"usuario"_s,
+         u"Modificar"_s,
+         u"ACTUALIZAR usuario SET Password='***' WHERE Usuario='ana'"_s,
+         u"Usuario='ana'"_s},
         {u"INSERT INTO cliente VALUES ('C9', 'Nueve')"_s, {}, {}, {}, {}, {}},
         {u"SELECT * FROM cliente WHERE Codigo_cliente='C1'"_s, {}, {}, {}, {}, {}},
         {u"CREATE TABLE doc_tmp (a int)"_s, {}, {}, {}, {}, {}},
@@ -261,8 +289,8 @@ TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)
 
 TEST_F(EjecutarConsultaTest, LaPreguntaMuestraPocoDeUnaSentenciaLarga)
 {
-    const QString larga = u"UPDAT cliente SET Nombre_cliente='%1' WHERE Codigo_cliente=?"_s.arg(
-        QString(4500, u'x'));
+    const QString larga =
+        u"UPDAT cliente SET Nombre_cliente='%1' WHERE Codigo_cliente=?"_s.arg(QString(4500, u'x'));
     const QString enorme(5 * 1024 * 1024, u'y');
     const struct
     {
@@ -271,7 +299,8 @@ TEST_F(EjecutarConsultaTest, LaPreguntaMuestraPocoDeUnaSentenciaLarga)
         QVariantList valores;
     } casos[] = {
         {"a long statement", larga, {u"C1"_s}},
-        {"a huge value", u"UPDAT cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
+        {"a huge value",
+         u"UPDAT cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
          {enorme}},
     };
     for (const auto& caso : casos) {

@@ -4,15 +4,15 @@
 
 #include <QTemporaryDir>
 
-#include "support/DialogosGuionados.h"
-#include "support/EjemploConexion.h"
 #include "core/Instalacion.h"
 #include "core/Registro.h"
+#include "core/Windows1252.h"
 #include "core/estacion/CadenaConexion.h"
 #include "core/estacion/Encriptar.h"
-#include "core/Windows1252.h"
 #include "core/estacion/clsConexion.h"
 #include "core/modModulo.h"
+#include "support/DialogosGuionados.h"
+#include "support/EjemploConexion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,11 +92,10 @@ TEST(EncriptarTest, ReglasDeVuelta)
         {55, 60, 2, 250},  {60, 60, 2, 0},  {0, 1, 2, 254},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(testing::Message() << caso.texto << " con " << caso.clave << " modo "
-                                        << caso.modo);
+        SCOPED_TRACE(testing::Message()
+                     << caso.texto << " con " << caso.clave << " modo " << caso.modo);
         const QByteArray claveCaso = char(caso.clave) + QByteArray("BCDEFGHIJ");
-        EXPECT_EQ(Encriptar(Codigos({caso.texto}), caso.modo, claveCaso),
-                  Codigos({caso.esperado}));
+        EXPECT_EQ(Encriptar(Codigos({caso.texto}), caso.modo, claveCaso), Codigos({caso.esperado}));
     }
     EXPECT_EQ(Encriptar(Encriptar(Codigos({255}), 1, clave), 2, clave), Codigos({0}));
 }
@@ -194,14 +193,10 @@ TEST_F(EstacionCadenaTest, LaContrasenaSaleEnClaroYLosValoresRarosEntreLlaves)
         QString parte;
     };
     const Caso casos[] = {
-        {u"p;w"_s, u";pwd={p;w};"_s},
-        {u"a}b"_s, u";pwd={a}}b};"_s},
-        {u"{x"_s, u";pwd={{x};"_s},
-        {u" inicio"_s, u";pwd={ inicio};"_s},
-        {u"final "_s, u";pwd={final };"_s},
-        {u"en medio"_s, u";pwd=en medio;"_s},
-        {u"Año€"_s, u";pwd=Año€;"_s},
-        {u"a=b"_s, u";pwd=a=b;"_s},
+        {u"p;w"_s, u";pwd={p;w};"_s},       {u"a}b"_s, u";pwd={a}}b};"_s},
+        {u"{x"_s, u";pwd={{x};"_s},         {u" inicio"_s, u";pwd={ inicio};"_s},
+        {u"final "_s, u";pwd={final };"_s}, {u"en medio"_s, u";pwd=en medio;"_s},
+        {u"Año€"_s, u";pwd=Año€;"_s},       {u"a=b"_s, u";pwd=a=b;"_s},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.contrasena.toStdString());
@@ -230,8 +225,9 @@ TEST_F(EstacionCadenaTest, UnIndiceSinRegistroAvisaYDaVacio)
         EXPECT_TRUE(clsConexion().LeerConexion(indice).isEmpty());
         ASSERT_EQ(dialogos.Vistos().size(), 1u);
         const DialogosGuionados::Visto& visto = dialogos.Vistos()[0];
-        EXPECT_EQ(visto.texto, u"Revise el archivo Beep2.dat, no se puede tener acceso a los "
-                               "valores de conexión."_s);
+        EXPECT_EQ(visto.texto,
+                  u"Revise el archivo Beep2.dat, no se puede tener acceso a los "
+                  "valores de conexión."_s);
         EXPECT_EQ(visto.titulo, u"Korvatel"_s);
         EXPECT_EQ(visto.icono, Icono::Ninguno);
         EXPECT_EQ(visto.botones, Botones::Aceptar);

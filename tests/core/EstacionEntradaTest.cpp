@@ -11,10 +11,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/EjemploConexion.h"
-#include "support/EntornoDePrueba.h"
 #include "core/CarpetaPrograma.h"
 #include "core/Instalacion.h"
 #include "core/Windows1252.h"
@@ -25,6 +21,10 @@
 #include "core/estacion/Encriptar.h"
 #include "core/estacion/InicioEstacion.h"
 #include "core/modModulo.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/EjemploConexion.h"
+#include "support/EntornoDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,8 +44,8 @@ QFile::Permissions Modo(const QString& ruta)
     return QFile::permissions(ruta);
 }
 
-const QFile::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                     | QFile::WriteUser;
+const QFile::Permissions soloDueno =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
 TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
 {
@@ -146,12 +146,20 @@ TEST(EstacionEntradaTest, ElPuertoSeCompruebaEnLaCadenaDelDriver)
     struct Caso
     {
         QString puerto;
-        QString parte;      // empty: refused
+        QString parte; // empty: refused
     };
     const Caso casos[] = {
-        {u"3306"_s, u";port=3306;"_s}, {u"1"_s, u";port=1;"_s}, {u"65535"_s, u";port=65535;"_s},
-        {u"03307"_s, u";port=3307;"_s}, {u"85979"_s, {}}, {u"0"_s, {}}, {u"65536"_s, {}},
-        {u"-1"_s, {}}, {u"3306x"_s, {}}, {u"abc"_s, {}}, {u" 3306"_s, {}},
+        {u"3306"_s, u";port=3306;"_s},
+        {u"1"_s, u";port=1;"_s},
+        {u"65535"_s, u";port=65535;"_s},
+        {u"03307"_s, u";port=3307;"_s},
+        {u"85979"_s, {}},
+        {u"0"_s, {}},
+        {u"65536"_s, {}},
+        {u"-1"_s, {}},
+        {u"3306x"_s, {}},
+        {u"abc"_s, {}},
+        {u" 3306"_s, {}},
         {u"3306;charset=latin1"_s, {}},
     };
     for (const Caso& caso : casos) {
@@ -159,8 +167,8 @@ TEST(EstacionEntradaTest, ElPuertoSeCompruebaEnLaCadenaDelDriver)
         RegistroConexion registro = EjemploConexion();
         registro.Puerto = caso.puerto;
         QString error;
-        const QString cadena = CadenaDriver(CadenaConexion(registro, u"5.1"_s, "Kv7#pQ2xZ9"),
-                                            &error);
+        const QString cadena =
+            CadenaDriver(CadenaConexion(registro, u"5.1"_s, "Kv7#pQ2xZ9"), &error);
         if (caso.parte.isEmpty()) {
             EXPECT_TRUE(cadena.isEmpty()) << cadena.toStdString();
             EXPECT_TRUE(error.contains(u"«Puerto de Conexión»"_s)) << error.toStdString();
@@ -278,7 +286,7 @@ TEST_F(InicioTest, UnaListaSinConexionUsableLoDiceYNombraElArchivo)
     QByteArray largo;
     for (int i = 0; i < 299; ++i)
         largo += LineaConexion(otro);
-    largo += linea;     // the current record on line 300
+    largo += linea; // the current record on line 300
 
     RegistroConexion sinServidor = EjemploConexion();
     sinServidor.Servidor.clear();
@@ -327,12 +335,13 @@ TEST_F(InicioTest, SiSeVuelveAIntentarLeeOtraVez)
     {
     public:
         Reponer(QString ruta, RegistroConexion registro)
-            : m_ruta(std::move(ruta)), m_registro(std::move(registro))
+            : m_ruta(std::move(ruta))
+            , m_registro(std::move(registro))
         {
             Responder(Respuesta::Si);
         }
-        Respuesta Mensaje(const QString& texto, Botones botones, Icono icono,
-                          const QString& titulo, std::optional<Respuesta> porDefecto) override
+        Respuesta Mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo,
+                          std::optional<Respuesta> porDefecto) override
         {
             EXPECT_TRUE(EscribirArchivoConexiones(m_ruta, {m_registro}));
             return DialogosGuionados::Mensaje(texto, botones, icono, titulo, porDefecto);
@@ -358,8 +367,7 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
     ASSERT_TRUE(servidor.Ejecutar(u"CREATE TABLE victima (a int)"_s));
     const DatosServidor& s = BaseDePrueba::Servidor();
     const QString base = bd.Nombre();
-    const QString herramienta =
-        QCoreApplication::applicationDirPath() + u"/korvatel-estacion"_s;
+    const QString herramienta = QCoreApplication::applicationDirPath() + u"/korvatel-estacion"_s;
     ASSERT_TRUE(QFile::exists(herramienta)) << herramienta.toStdString();
     // The key the tool and the records written here share.
     ASSERT_TRUE(Instalacion().GuardarClaveContrasenas("Kv7#pQ2xZ9"));
@@ -368,7 +376,17 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
     const QString hostil = u"zz_hostil_"_s + base;
     const QString crear = u"INITSTMT=CREATE DATABASE "_s + hostil;
     const QString borrar = u"INITSTMT=DROP TABLE victima"_s;
-    enum Campo { Codigo, Descripcion, Base, Servidor, Usuario, Nombre, Puerto, Clave };
+    enum Campo
+    {
+        Codigo,
+        Descripcion,
+        Base,
+        Servidor,
+        Usuario,
+        Nombre,
+        Puerto,
+        Clave
+    };
     struct Caso
     {
         Campo campo;
@@ -410,11 +428,11 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
         {Puerto, s.puerto + nul + u";"_s + crear, false, true},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(testing::Message() << "field " << caso.campo << ": "
-                                        << caso.valor.toStdString());
+        SCOPED_TRACE(testing::Message()
+                     << "field " << caso.campo << ": " << caso.valor.toStdString());
         modModulo::Reiniciar();
-        QStringList campos = {u"001"_s, u"Demo"_s, base, s.servidor, s.usuario,
-                              u"demo"_s, s.puerto};
+        QStringList campos = {u"001"_s,  u"Demo"_s, base,    s.servidor,
+                              s.usuario, u"demo"_s, s.puerto};
         QString contrasena = s.contrasena;
         const int indice[] = {0, 1, 2, 3, 4, 5, 6, -1};
         if (caso.campo == Clave)
@@ -474,16 +492,18 @@ TEST(EstacionHostilTest, CadaCampoConectaALaBasePrevistaOSeRechaza)
                       CadenaConexion(modModulo::Conexiones[1], u"5.1"_s));
         }
         modModulo::Reiniciar();
-        EXPECT_EQ(servidor.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA "
-                                        "WHERE SCHEMA_NAME = ?"_s,
-                                        {hostil})
+        EXPECT_EQ(servidor
+                      .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                                    "WHERE SCHEMA_NAME = ?"_s,
+                                    {hostil})
                       .toInt(),
                   0);
         servidor.Ejecutar(u"DROP DATABASE IF EXISTS `%1`"_s.arg(hostil));
         servidor.Ejecutar(u"CREATE TABLE IF NOT EXISTS victima (a int)"_s);
-        EXPECT_EQ(servidor.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES "
-                                        "WHERE TABLE_SCHEMA = ?"_s,
-                                        {base})
+        EXPECT_EQ(servidor
+                      .ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES "
+                                    "WHERE TABLE_SCHEMA = ?"_s,
+                                    {base})
                       .toInt(),
                   1);
     }

@@ -46,8 +46,7 @@ bool SoloDelDueno(const QString& ruta)
 {
     const QFile::Permissions permisos = QFile::permissions(ruta);
     const QFile::Permissions otros = QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
-                                     | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                                     | QFile::ExeOther;
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     return permisos.testFlags(QFile::ReadOwner | QFile::WriteOwner) && !(permisos & otros);
 }
 
@@ -121,7 +120,8 @@ TEST_F(EstacionTest, LaContrasenaYLosAcentosVuelvenByteAByte)
     ASSERT_TRUE(AgregarArchivoConexiones(ruta, registro));
 
     const QByteArray bytes = LeerBytes(ruta);
-    EXPECT_TRUE(bytes.contains("\"Sucursal N\xFA\xF1" "ez \x80\""));
+    EXPECT_TRUE(bytes.contains("\"Sucursal N\xFA\xF1"
+                               "ez \x80\""));
     EXPECT_TRUE(bytes.contains("\"" + registro.Contrasena + "\""));
     const std::optional<ListaConexiones> lista = LeerArchivoConexiones(ruta);
     ASSERT_TRUE(lista);
@@ -162,18 +162,14 @@ TEST_F(EstacionTest, ElRegistroActualEsElUltimoEnPosicionUno)
         quint8 actual;
     };
     const Caso casos[] = {
-        {{2, 1, 3, 1}, 4},
-        {{1, 2}, 1},
-        {{3, 1, 2}, 2},
-        {{2, 3}, 1},
-        {{0, 0, 0}, 1},
+        {{2, 1, 3, 1}, 4}, {{1, 2}, 1}, {{3, 1, 2}, 2}, {{2, 3}, 1}, {{0, 0, 0}, 1},
     };
     for (const Caso& caso : casos) {
         QList<RegistroConexion> registros;
         for (const quint8 posicion : caso.posiciones)
             registros.append(ConPosicion(u"%1"_s.arg(registros.size() + 1), posicion));
-        SCOPED_TRACE(testing::Message() << registros.size() << " registros, actual "
-                                        << int(caso.actual));
+        SCOPED_TRACE(testing::Message()
+                     << registros.size() << " registros, actual " << int(caso.actual));
         ASSERT_TRUE(EscribirArchivoConexiones(modModulo::RutaArchivoConexiones, registros));
         ASSERT_TRUE(CargarConexiones());
         EXPECT_EQ(modModulo::NumeroConexiones, registros.size());
@@ -209,7 +205,8 @@ TEST_F(EstacionTest, UnArchivoQueFaltaSeInformaSinTocarNada)
     EXPECT_FALSE(CargarConexiones());
     EXPECT_FALSE(LeerEstacion());
     EXPECT_EQ(modModulo::Estacion.CajaEstacion, u"7"_s);
-    EXPECT_EQ(modModulo::Conexiones, (QList<RegistroConexion>{RegistroConexion(), EjemploConexion()}));
+    EXPECT_EQ(modModulo::Conexiones,
+              (QList<RegistroConexion>{RegistroConexion(), EjemploConexion()}));
 }
 
 TEST_F(EstacionTest, MasDe255LineasCarganSoloLasPrimeras255)
@@ -259,16 +256,16 @@ TEST_F(EstacionTest, ReescribirYAgregarDejanLaListaSoloAlDueno)
 {
     const QString ruta = modModulo::RutaArchivoConexiones;
     ASSERT_TRUE(EscribirBytes(ruta, "viejo\r\n"));
-    ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     const RegistroConexion sobrante = ConPosicion(u"9"_s, 9);
     modModulo::Conexiones = {RegistroConexion(), ConPosicion(u"1"_s, 2), ConPosicion(u"2"_s, 1),
                              sobrante};
     modModulo::NumeroConexiones = 2;
     ASSERT_TRUE(GuardarConexiones());
     EXPECT_TRUE(SoloDelDueno(ruta));
-    EXPECT_EQ(LeerBytes(ruta), LineaConexion(modModulo::Conexiones[1])
-                                   + LineaConexion(modModulo::Conexiones[2]));
+    EXPECT_EQ(LeerBytes(ruta),
+              LineaConexion(modModulo::Conexiones[1]) + LineaConexion(modModulo::Conexiones[2]));
 
     const RegistroConexion nuevo = ConPosicion(u"3"_s, 3);
     ASSERT_TRUE(AgregarConexion(nuevo));
@@ -298,8 +295,8 @@ TEST_F(EstacionTest, ElArchivoDeEstacionVuelveByteAByte)
     EXPECT_EQ(valores.CajaEstacion, u"3"_s);
     EXPECT_EQ(valores.CodigoCajon, 27);
     const std::array<QString, 10> impresoras = {
-        u"Impresora Caja"_s, u"Cobros Ñ"_s, QString(),   u"€ Compras"_s, u"Exportaciones"_s,
-        u"Facturas"_s,       u"Pagos"_s,    u"Reportes"_s, u"Ventas"_s,  u"Mostrador gü"_s,
+        u"Impresora Caja"_s, u"Cobros Ñ"_s, QString(),     u"€ Compras"_s, u"Exportaciones"_s,
+        u"Facturas"_s,       u"Pagos"_s,    u"Reportes"_s, u"Ventas"_s,    u"Mostrador gü"_s,
     };
     EXPECT_EQ(valores.ImpresorasEstacion, impresoras);
 

@@ -13,8 +13,13 @@ TEST(EstadoPrincipalTest, PanelesDesdeUnoConSusTextosYTips)
     EXPECT_EQ(estado.Panel(1), u"Listo."_s);
     for (int panel = 2; panel <= 7; ++panel)
         EXPECT_TRUE(estado.Panel(panel).isEmpty()) << panel;
-    const char* tips[] = {"Estado de la Actividad", "Folio del Documento", "Número de Articulos",
-                          "Usuario Actual", "Empresa Actual", "Fecha", "Hora"};
+    const char* tips[] = {"Estado de la Actividad",
+                          "Folio del Documento",
+                          "Número de Articulos",
+                          "Usuario Actual",
+                          "Empresa Actual",
+                          "Fecha",
+                          "Hora"};
     for (int panel = 1; panel <= 7; ++panel)
         EXPECT_EQ(EstadoPrincipal::TipPanel(panel).toStdString(), tips[panel - 1]) << panel;
 
@@ -52,7 +57,7 @@ TEST(EstadoPrincipalTest, RestablecerBarraEstado)
     EXPECT_EQ(modModulo::Principal.Panel(3), QString());
     EXPECT_EQ(modModulo::Principal.Panel(4), u"Ana"_s);
     EXPECT_EQ(modModulo::Principal.Panel(5), u"EMP2"_s);
-    EXPECT_EQ(modModulo::Principal.Panel(6), u"antes"_s);   // date and time are not its own
+    EXPECT_EQ(modModulo::Principal.Panel(6), u"antes"_s); // date and time are not its own
 
     // Before any login there is no user to show, and nothing breaks.
     modModulo::UsuarioActual.reset();

@@ -14,15 +14,15 @@ TEST(IncrementarFolioTest, ConservaLaFormaDelFolio)
         const char* siguiente;
     } casos[] = {
         {"A0001", "A0002"},
-        {"A0009", "A0010"},     // the number gains a digit: the prefix gives up a zero
+        {"A0009", "A0010"}, // the number gains a digit: the prefix gives up a zero
         {"A0999", "A1000"},
         {"A0105", "A0106"},
-        {"A9", "A10"},          // a one-character prefix stays whole
+        {"A9", "A10"}, // a one-character prefix stays whole
         {"0099", "0100"},
         {"09", "010"},
         {"99", "100"},
         {"FAC-12", "FAC-13"},
-        {"F1-0005", "F2"},      // what follows the first number is dropped
+        {"F1-0005", "F2"}, // what follows the first number is dropped
         {"F0099", "F0100"},
         {"AB9", "A10"},
         {"ABC", "ABC1"},
@@ -31,7 +31,7 @@ TEST(IncrementarFolioTest, ConservaLaFormaDelFolio)
         {"", "1"},
         {"1", "2"},
         {"57", "58"},
-        {"99999999999999999999", "100000000000000000000"},   // no overflow
+        {"99999999999999999999", "100000000000000000000"}, // no overflow
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.folio);

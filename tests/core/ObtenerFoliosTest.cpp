@@ -10,15 +10,15 @@
 #include <QElapsedTimer>
 #include <QSet>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Sentencia.h"
 #include "core/db/Transaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/clsObtenerFolios.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -30,9 +30,9 @@ class ObtenerFoliosTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c, {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
-                    u"DELETE FROM documento"_s, u"DELETE FROM documentoventa"_s,
-                    u"DELETE FROM cobro"_s, u"DELETE FROM pago"_s});
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s, u"DELETE FROM documento"_s,
+                 u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s, u"DELETE FROM pago"_s});
     }
 
     void Documentos(const QString& tabla, const QString& tipo, const QStringList& folios)
@@ -63,8 +63,7 @@ protected:
 
     QString Control()
     {
-        return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s)
-            .toString();
+        return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
     }
 
     BaseDePrueba bd{VersionActual};
@@ -106,20 +105,21 @@ TEST_F(ObtenerFoliosTest, FolioDeDocumentoDespuesDelUltimo)
     const struct
     {
         const char* caso;
-        QStringList facturas;       // in the order saved
+        QStringList facturas; // in the order saved
         QStringList pedidos;
         const char* siguiente;
     } casos[] = {
         {"after the last saved", {u"F0097"_s, u"F0099"_s}, {}, "F0100"},
         {"the last saved, not the highest", {u"F0150"_s, u"F0099"_s}, {}, "F0100"},
         {"a taken candidate: on from the highest with its letters",
-         {u"F0100"_s, u"F0120"_s, u"F0099"_s}, {}, "F0121"},
+         {u"F0100"_s, u"F0120"_s, u"F0099"_s},
+         {},
+         "F0121"},
         {"other types do not count", {u"7"_s}, {u"8"_s, u"9"_s}, "8"},
         {"without letters, one after the taken one", {u"58"_s, u"59"_s, u"57"_s}, {}, "60"},
         {"A9 sorts after A10 and does not send it round", {u"A10"_s, u"A9"_s}, {}, "A11"},
         {"nor with more taken", {u"A10"_s, u"A11"_s, u"A12"_s, u"A9"_s}, {}, "A13"},
-        {"letters that LIKE would read as a pattern", {u"F%2"_s, u"FZ9"_s, u"F%1"_s}, {},
-         "F%3"},
+        {"letters that LIKE would read as a pattern", {u"F%2"_s, u"FZ9"_s, u"F%1"_s}, {}, "F%3"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -136,8 +136,8 @@ TEST_F(ObtenerFoliosTest, SoloLasTablasDeEncabezados)
     Documentos(u"documentoventa"_s, u"venta"_s, {u"V0009"_s});
     EXPECT_EQ(folios.FolioDelDocumento(u"venta"_s, u"DocumentoVenta"_s), u"V0010"_s);
     DialogosGuionados guion;
-    for (const QString& tabla : {u"usuario"_s, u"documento WHERE 1=1 OR Folio_Documento"_s,
-                                 u"documento`"_s, QString()}) {
+    for (const QString& tabla :
+         {u"usuario"_s, u"documento WHERE 1=1 OR Folio_Documento"_s, u"documento`"_s, QString()}) {
         SCOPED_TRACE(tabla.toStdString());
         EXPECT_TRUE(folios.FolioDelDocumento(u"venta"_s, tabla).isEmpty());
     }
@@ -152,8 +152,10 @@ TEST_F(ObtenerFoliosTest, CobrosYPagos)
     // Payments go from the highest in text order: 9, not 10.
     Sembrar(c, {u"INSERT INTO pago (Folio_pago) VALUES ('10'), ('9')"_s});
     EXPECT_EQ(folios.FolioDelPago(), u"11"_s);
-    Sembrar(c, {u"DELETE FROM pago"_s, u"INSERT INTO pago (Folio_pago) VALUES ('P0005'), "
-                                       "('P0003')"_s});
+    Sembrar(c,
+            {u"DELETE FROM pago"_s,
+             u"INSERT INTO pago (Folio_pago) VALUES ('P0005'), "
+             "('P0003')"_s});
     EXPECT_EQ(folios.FolioDelPago(), u"P0006"_s);
 }
 
@@ -168,7 +170,7 @@ TEST_F(ObtenerFoliosTest, UnaSentenciaQueFallaNoDaElFolioUno)
     const bool guardado = bool(EjecutarEnTransaccion(c, [&] {
         folios.ControlDelDocumento();
         folios.FolioDelDocumento(u"factura"_s, u"documento"_s);
-        return true;    // a caller that forgot to check
+        return true; // a caller that forgot to check
     }));
     EXPECT_FALSE(guardado);
     EXPECT_EQ(Control(), u"7"_s);
@@ -185,7 +187,7 @@ TEST_F(ObtenerFoliosTest, UnaUnidadQueFallaDevuelveSusNumeros)
         folio = folios.FolioDelDocumento(u"factura"_s, u"documento"_s);
         return !control.isEmpty() && !folio.isEmpty()
             && GuardarDocumento(c, u"documento"_s, u"factura"_s, folio, control)
-            && false;   // the save fails after the numbers were taken
+            && false; // the save fails after the numbers were taken
     })));
     EXPECT_EQ(control, u"1"_s);
     EXPECT_EQ(folio, u"F0002"_s);
@@ -195,11 +197,12 @@ TEST_F(ObtenerFoliosTest, UnaUnidadQueFallaDevuelveSusNumeros)
 
 TEST_F(ObtenerFoliosTest, UnaUnidadReintentadaTrasUnInterbloqueoGastaUnNumeroDeCadaClase)
 {
-    Sembrar(c, {u"INSERT INTO dato VALUES ('ControlDocumento', '100', 'x')"_s,
-                u"CREATE TABLE bloqueo (id int PRIMARY KEY, v int) ENGINE=InnoDB"_s,
-                u"INSERT INTO bloqueo VALUES (1, 0)"_s,
-                u"CREATE TABLE peso (id int PRIMARY KEY, v int) ENGINE=InnoDB"_s,
-                u"INSERT INTO peso SELECT seq, 0 FROM seq_1_to_200"_s});
+    Sembrar(c,
+            {u"INSERT INTO dato VALUES ('ControlDocumento', '100', 'x')"_s,
+             u"CREATE TABLE bloqueo (id int PRIMARY KEY, v int) ENGINE=InnoDB"_s,
+             u"INSERT INTO bloqueo VALUES (1, 0)"_s,
+             u"CREATE TABLE peso (id int PRIMARY KEY, v int) ENGINE=InnoDB"_s,
+             u"INSERT INTO peso SELECT seq, 0 FROM seq_1_to_200"_s});
     Documentos(u"documento"_s, u"factura"_s, {u"F0007"_s});
     const int hiloEstacion = c.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toInt();
 
@@ -324,7 +327,7 @@ TEST_F(ObtenerFoliosTest, NingunaSentenciaUsaGetLock)
         EXPECT_FALSE(sql.contains(u"GET_LOCK"_s, Qt::CaseInsensitive)) << sql.toStdString();
         EXPECT_FALSE(sql.contains(u"LOCK TABLES"_s, Qt::CaseInsensitive)) << sql.toStdString();
     }
-    EXPECT_GE(sentencias, 10);  // the numbering's statements were seen at all
+    EXPECT_GE(sentencias, 10); // the numbering's statements were seen at all
     administracion.Ejecutar(u"DELETE FROM mysql.general_log WHERE thread_id=?"_s, {hilo});
 }
 
@@ -353,8 +356,7 @@ TEST_F(ObtenerFoliosTest, DieciseisEstacionesALaVez)
                 const bool bien = bool(EjecutarEnTransaccion(suya, [&] {
                     folio = numeracion.FolioDelDocumento(u"venta"_s, u"documentoventa"_s);
                     return !folio.isEmpty()
-                        && GuardarDocumento(suya, u"documentoventa"_s, u"venta"_s, folio,
-                                            control);
+                        && GuardarDocumento(suya, u"documentoventa"_s, u"venta"_s, folio, control);
                 }));
                 if (!bien)
                     ++fallas;
@@ -382,9 +384,9 @@ TEST_F(ObtenerFoliosTest, DieciseisEstacionesALaVez)
     EXPECT_EQ(*todosFolios.begin(), 1);
     EXPECT_EQ(*todosFolios.rbegin(), total);
     EXPECT_EQ(Control(), QString::number(total));
-    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(DISTINCT Folio_Documento) FROM documentoventa"_s)
-                  .toInt(),
-              total);
+    EXPECT_EQ(
+        c.ValorEscalar(u"SELECT COUNT(DISTINCT Folio_Documento) FROM documentoventa"_s).toInt(),
+        total);
 }
 
 } // namespace

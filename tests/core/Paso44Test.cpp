@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/Esquema.h"
 #include "core/actualizacion/Paso44.h"
 #include "core/actualizacion/SentenciaPaso.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/db/Sentencia.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/Esquema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,8 +32,9 @@ protected:
         Ejecutar(u"INSERT INTO usuario (Usuario, Nombre, Contrasena, Compras, Cajas, Existencias, "
                  "Ventas) VALUES ('ana', 'Ana Núñez', ?, 1, 1, 1, 0)"_s,
                  {QByteArray("\x01\x02\xff", 3)});
-        Ejecutar(u"INSERT INTO producto (Codigo_producto, Nombre_producto, Iva_producto, "
-                 "Ieps_producto) VALUES ('P1', 'Clavo', '16', '0'), ('P2', 'Refresco', '16', '8')"_s);
+        Ejecutar(
+            u"INSERT INTO producto (Codigo_producto, Nombre_producto, Iva_producto, "
+            "Ieps_producto) VALUES ('P1', 'Clavo', '16', '0'), ('P2', 'Refresco', '16', '8')"_s);
         const char* documentos[] = {
             // No, Control, Folio, Nombre, Total, Descuento, Iva, Estado
             "(1, 1, 'V1', 'venta', 100, 0, 0, '')",
@@ -85,9 +86,8 @@ TEST_F(Paso44Test, LlevaLosDocumentosYSusSaldosALasTablasNuevas)
         QString folio;
         double abonado, devolucion, saldo, credito;
     };
-    const Saldo ventas[] = {{1, u"V1"_s, 30, 20, 50, 0},
-                            {5, u"V2"_s, 120, 0, 0, 20},
-                            {7, u"F1."_s, 0, 0, 200, 0}};
+    const Saldo ventas[] = {
+        {1, u"V1"_s, 30, 20, 50, 0}, {5, u"V2"_s, 120, 0, 0, 20}, {7, u"F1."_s, 0, 0, 200, 0}};
     EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM documentoventa"_s).toInt(), 3);
     for (const Saldo& v : ventas) {
         SCOPED_TRACE(v.no);
@@ -119,8 +119,7 @@ TEST_F(Paso44Test, LlevaLosDocumentosYSusSaldosALasTablasNuevas)
         quedan.append(rs->Valor(0).toInt());
     EXPECT_EQ(quedan, (QList<int>{3, 4, 7, 8, 11, 12}));
 
-    EXPECT_EQ(Valor(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
-              u"6"_s);
+    EXPECT_EQ(Valor(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(), u"6"_s);
     EXPECT_EQ(Valor(u"SELECT Valor FROM dato WHERE Dato='FilasFinanzas'"_s).toString(), u"100"_s);
     EXPECT_EQ(Valor(u"SELECT Valor FROM dato WHERE Dato='DatoIntervaloInteres'"_s).toString(),
               u"MONTH"_s);
@@ -149,11 +148,10 @@ TEST_F(Paso44Test, RecalculaLasLineasConDescuentosEImpuestos)
         double importe, descuentos, ieps, iva, total;
     };
     const Linea lineas[] = {
-        {1, 60, 10, 0, 8, 58},         // money discount; VAT 16 % of 50
-        {2, 40, 5, 2.8, 5.6, 43.4},    // IEPS 8 % and VAT 16 % of 35
-        {3, 50, 5, 0, 0, 45},          // percentage discount, no taxes shown apart
-        {4, 50, 5, 0, 0, 45},
-        {5, 30, 0, 0, 0, 30},          // (2 + 1) x 10, without a header
+        {1, 60, 10, 0, 8, 58},      // money discount; VAT 16 % of 50
+        {2, 40, 5, 2.8, 5.6, 43.4}, // IEPS 8 % and VAT 16 % of 35
+        {3, 50, 5, 0, 0, 45},       // percentage discount, no taxes shown apart
+        {4, 50, 5, 0, 0, 45},       {5, 30, 0, 0, 0, 30}, // (2 + 1) x 10, without a header
     };
     for (const Linea& l : lineas) {
         SCOPED_TRACE(l.numero);
@@ -189,21 +187,45 @@ TEST_F(Paso44Test, LosUsuariosYLasTablasQuedanConSuNuevoOrden)
         banderas.append(rs->Valor(i).toString());
     EXPECT_EQ(banderas.join(u','), u"1,1,1,0,0,0,0"_s);
 
-    QStringList encabezado{u"No_Documento"_s, u"Control_Documento"_s, u"Folio_Documento"_s,
-                           u"Nombre_Documento"_s, u"Fecha_Documento"_s, u"Fecha_Interes"_s,
-                           u"No_cliente"_s, u"NombreCliente"_s, u"Condicion_Pago"_s,
-                           u"Tipo_Moneda"_s, u"Tipo_Cambio"_s, u"Descuento_Dinero"_s,
-                           u"Desglosar_Precio"_s, u"Vendedor_Documento"_s, u"Ruta_Cliente"_s,
-                           u"Domicilio_Entrega"_s, u"Ciudad_Entrega"_s, u"Estado_Entrega"_s,
-                           u"Pais_Entrega"_s, u"CP_Entrega"_s, u"AlmacenDe_documento"_s,
-                           u"AlmacenPara_documento"_s, u"Usuario_Documento"_s,
-                           u"Computadora_Documento"_s, u"Estado_Documento"_s,
-                           u"Subtotal_Documento"_s, u"Descuento_Documento"_s,
-                           u"Ieps_Documento"_s, u"Iva_Documento"_s, u"Total_Documento"_s,
-                           u"Abonado_Documento"_s, u"Devolucion_Documento"_s,
-                           u"Interes_Documento"_s, u"Saldo_Documento"_s,
-                           u"Credito_Documento"_s, u"Puntos_Documento"_s, u"Desglose_ieps"_s,
-                           u"Desglose_iva"_s, u"Observaciones_Documento"_s};
+    QStringList encabezado{u"No_Documento"_s,
+                           u"Control_Documento"_s,
+                           u"Folio_Documento"_s,
+                           u"Nombre_Documento"_s,
+                           u"Fecha_Documento"_s,
+                           u"Fecha_Interes"_s,
+                           u"No_cliente"_s,
+                           u"NombreCliente"_s,
+                           u"Condicion_Pago"_s,
+                           u"Tipo_Moneda"_s,
+                           u"Tipo_Cambio"_s,
+                           u"Descuento_Dinero"_s,
+                           u"Desglosar_Precio"_s,
+                           u"Vendedor_Documento"_s,
+                           u"Ruta_Cliente"_s,
+                           u"Domicilio_Entrega"_s,
+                           u"Ciudad_Entrega"_s,
+                           u"Estado_Entrega"_s,
+                           u"Pais_Entrega"_s,
+                           u"CP_Entrega"_s,
+                           u"AlmacenDe_documento"_s,
+                           u"AlmacenPara_documento"_s,
+                           u"Usuario_Documento"_s,
+                           u"Computadora_Documento"_s,
+                           u"Estado_Documento"_s,
+                           u"Subtotal_Documento"_s,
+                           u"Descuento_Documento"_s,
+                           u"Ieps_Documento"_s,
+                           u"Iva_Documento"_s,
+                           u"Total_Documento"_s,
+                           u"Abonado_Documento"_s,
+                           u"Devolucion_Documento"_s,
+                           u"Interes_Documento"_s,
+                           u"Saldo_Documento"_s,
+                           u"Credito_Documento"_s,
+                           u"Puntos_Documento"_s,
+                           u"Desglose_ieps"_s,
+                           u"Desglose_iva"_s,
+                           u"Observaciones_Documento"_s};
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s}) {
         SCOPED_TRACE(tabla.toStdString());
         EXPECT_EQ(NombresColumnas(c, tabla), encabezado);

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/actualizacion/Pasos45a74.h"
+#include "core/db/Sentencia.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/Esquema.h"
-#include "core/actualizacion/Pasos45a74.h"
-#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,17 +39,18 @@ TEST(Paso56Test, LosPeriodosPasanACortecajaConSusImportes)
 {
     BaseDePrueba bd(56);
     Conexion& conexion = bd.ConexionPrueba();
-    Sembrar(conexion, {periodoCerrado, periodoAbierto,
-                       u"INSERT INTO cobro (No, Folio_cobro) VALUES (1, 'C1'), (2, 'C2'), "
-                       "(7, 'C7')"_s});
+    Sembrar(conexion,
+            {periodoCerrado, periodoAbierto,
+             u"INSERT INTO cobro (No, Folio_cobro) VALUES (1, 'C1'), (2, 'C2'), "
+             "(7, 'C7')"_s});
     ASSERT_TRUE(bd.ActualizarHasta(57));
 
     const QString columnas[] = {
-        u"FechaCorte"_s,        u"UsuarioCorte"_s,   u"NumeroCaja"_s,   u"CorteRealizado"_s,
-        u"IdCobroInicial"_s,    u"IdCobroFinal"_s,   u"AnteriorEnCaja"_s, u"VentaEfectivo"_s,
-        u"VentaDineroDolar"_s,  u"VentaDolar"_s,     u"VentaTotal"_s,   u"GastosEnCaja"_s,
-        u"DineroDeVenta"_s,     u"EfectivoEnCaja"_s, u"TarjetaEnCaja"_s,
-        u"DineroDolarEnCaja"_s, u"DolarEnCaja"_s,    u"TotalEnCaja"_s,  u"TipoCambio"_s,
+        u"FechaCorte"_s,       u"UsuarioCorte"_s,   u"NumeroCaja"_s,     u"CorteRealizado"_s,
+        u"IdCobroInicial"_s,   u"IdCobroFinal"_s,   u"AnteriorEnCaja"_s, u"VentaEfectivo"_s,
+        u"VentaDineroDolar"_s, u"VentaDolar"_s,     u"VentaTotal"_s,     u"GastosEnCaja"_s,
+        u"DineroDeVenta"_s,    u"EfectivoEnCaja"_s, u"TarjetaEnCaja"_s,  u"DineroDolarEnCaja"_s,
+        u"DolarEnCaja"_s,      u"TotalEnCaja"_s,    u"TipoCambio"_s,
     };
     struct Caso
     {
@@ -59,12 +60,12 @@ TEST(Paso56Test, LosPeriodosPasanACortecajaConSusImportes)
     const Caso casos[] = {
         // Closed: ends at the last collection; dollars enter the totals at their peso value.
         {u"cajero1"_s,
-         {"2011-03-04T18:30:00.000", "cajero1", "2", "1", "0", "7", "50", "100", "10", "200",
-          "300", "30", "270", "90", "7", "5", "100", "197", "20"}},
+         {"2011-03-04T18:30:00.000", "cajero1", "2", "1", "0", "7", "50", "100", "10", "200", "300",
+          "30", "270", "90", "7", "5", "100", "197", "20"}},
         // Open: starts after the last collection.
         {u"cajero2"_s,
-         {"2011-03-05T09:00:00.000", "cajero2", "1", "0", "8", "0", "0", "40", "0", "0", "40",
-          "0", "40", "0", "0", "0", "0", "0", "0"}},
+         {"2011-03-05T09:00:00.000", "cajero2", "1", "0", "8", "0", "0", "40", "0", "0", "40", "0",
+          "40", "0", "0", "0", "0", "0", "0"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.usuario.toStdString());
@@ -85,9 +86,9 @@ TEST(Paso56Test, LosPeriodosPasanACortecajaConSusImportes)
     }
     EXPECT_EQ(Contar(conexion, u"cortecaja"_s), 2);
     EXPECT_FALSE(ExisteCaja(conexion));
-    EXPECT_EQ(Texto(conexion.ValorEscalar(
-                  u"SELECT Valor FROM dato WHERE Dato = 'FilasCorteCaja'"_s)),
-              "100");
+    EXPECT_EQ(
+        Texto(conexion.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato = 'FilasCorteCaja'"_s)),
+        "100");
 }
 
 TEST(Paso56Test, SinCobrosLosPeriodosQuedanSinLimites)
@@ -97,14 +98,14 @@ TEST(Paso56Test, SinCobrosLosPeriodosQuedanSinLimites)
     Sembrar(conexion, {periodoCerrado, periodoAbierto});
     ASSERT_TRUE(bd.ActualizarHasta(57));
 
-    auto filas = conexion.Consultar(
-        u"SELECT CorteRealizado, IdCobroInicial, IdCobroFinal FROM cortecaja "
-        "ORDER BY CorteRealizado"_s);
+    auto filas =
+        conexion.Consultar(u"SELECT CorteRealizado, IdCobroInicial, IdCobroFinal FROM cortecaja "
+                           "ORDER BY CorteRealizado"_s);
     ASSERT_TRUE(filas && filas->Siguiente());
-    EXPECT_EQ(Texto(filas->Valor(1)), "0");         // open
+    EXPECT_EQ(Texto(filas->Valor(1)), "0"); // open
     EXPECT_EQ(Texto(filas->Valor(2)), "0");
     ASSERT_TRUE(filas->Siguiente());
-    EXPECT_EQ(Texto(filas->Valor(1)), "0");         // closed
+    EXPECT_EQ(Texto(filas->Valor(1)), "0"); // closed
     EXPECT_EQ(Texto(filas->Valor(2)), "(null)");
 }
 
@@ -125,9 +126,8 @@ TEST(Paso56Test, LaCajaSoloSeQuitaCuandoCadaPeriodoEstaCopiado)
     ASSERT_TRUE(copiar.startsWith(u"INSERT INTO cortecaja"_s));
     Sembrar(conexion, {u"CREATE TABLE caja_modelo LIKE caja"_s, u"DROP TABLE caja"_s});
 
-    const QString otroPeriodo =
-        u"INSERT INTO cortecaja (FechaCorte, UsuarioCorte, VentaEfectivo) "
-        "VALUES ('2011-03-04 18:30:00', 'cajero1', 1)"_s;
+    const QString otroPeriodo = u"INSERT INTO cortecaja (FechaCorte, UsuarioCorte, VentaEfectivo) "
+                                "VALUES ('2011-03-04 18:30:00', 'cajero1', 1)"_s;
     struct Caso
     {
         const char* nombre;
@@ -145,13 +145,19 @@ TEST(Paso56Test, LaCajaSoloSeQuitaCuandoCadaPeriodoEstaCopiado)
         {"other period only", true, {crear, periodoCerrado, otroPeriodo}, false},
         // The copy runs once; copies made twice keep caja, which tells the periods apart.
         {"copied twice", true, {crear, periodoCerrado, copiar, copiar}, false},
-        {"identical periods, one copy", true,
-         {crear, periodoCerrado, copiar, periodoCerrado}, false},
+        {"identical periods, one copy",
+         true,
+         {crear, periodoCerrado, copiar, periodoCerrado},
+         false},
         {"identical periods copied", true, {crear, periodoCerrado, periodoCerrado, copiar}, true},
-        {"period without a date copied", true,
-         {crear, u"INSERT INTO caja (Usuario_Caja) VALUES ('cajero3')"_s, copiar}, true},
-        {"copy changed since", true,
-         {crear, periodoCerrado, copiar, u"UPDATE cortecaja SET VentaEfectivo = 99"_s}, false},
+        {"period without a date copied",
+         true,
+         {crear, u"INSERT INTO caja (Usuario_Caja) VALUES ('cajero3')"_s, copiar},
+         true},
+        {"copy changed since",
+         true,
+         {crear, periodoCerrado, copiar, u"UPDATE cortecaja SET VentaEfectivo = 99"_s},
+         false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -170,20 +176,20 @@ TEST(Paso56Test, SiLaCopiaNoSeHizoLaCajaSeQueda)
     BaseDePrueba bd(56);
     Conexion& conexion = bd.ConexionPrueba();
     const SentenciasPaso paso = SentenciasPasos45a74(56, BaseDePrueba::AjustesDePrueba());
-    Sembrar(conexion, {paso[1].sql, u"ALTER TABLE cortecaja ADD UNIQUE KEY (FechaCorte)"_s,
-                       u"INSERT INTO cortecaja (FechaCorte, UsuarioCorte, VentaEfectivo) "
-                       "VALUES ('2011-03-04 18:30:00', 'otro', 5)"_s,
-                       periodoCerrado});
+    Sembrar(conexion,
+            {paso[1].sql, u"ALTER TABLE cortecaja ADD UNIQUE KEY (FechaCorte)"_s,
+             u"INSERT INTO cortecaja (FechaCorte, UsuarioCorte, VentaEfectivo) "
+             "VALUES ('2011-03-04 18:30:00', 'otro', 5)"_s,
+             periodoCerrado});
 
-    DialogosGuionados dialogos{Respuesta::No};      // the table exists: give its creation up
+    DialogosGuionados dialogos{Respuesta::No}; // the table exists: give its creation up
     ASSERT_TRUE(bd.ActualizarHasta(57));
     ASSERT_EQ(dialogos.Vistos().size(), 1u);
     EXPECT_TRUE(dialogos.Vistos()[0].texto.contains(u"CREATE TABLE `cortecaja`"_s));
 
     ASSERT_TRUE(ExisteCaja(conexion));
     EXPECT_EQ(Contar(conexion, u"caja"_s), 1);
-    EXPECT_EQ(Texto(conexion.ValorEscalar(
-                  u"SELECT GROUP_CONCAT(UsuarioCorte) FROM cortecaja"_s)),
+    EXPECT_EQ(Texto(conexion.ValorEscalar(u"SELECT GROUP_CONCAT(UsuarioCorte) FROM cortecaja"_s)),
               "otro");
 }
 
@@ -200,8 +206,9 @@ TEST(Paso56Test, UnaSegundaVueltaQuitaLaCajaYaCopiada)
     ASSERT_TRUE(bd.ActualizarHasta(57));
     EXPECT_EQ(dialogos.Vistos().size(), 1u);
     EXPECT_FALSE(ExisteCaja(conexion));
-    EXPECT_EQ(Filas(conexion, u"SELECT Id, UsuarioCorte, VentaTotal, TotalEnCaja, CorteRealizado, "
-                              "IdCobroInicial, IdCobroFinal FROM cortecaja ORDER BY Id"_s),
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Id, UsuarioCorte, VentaTotal, TotalEnCaja, CorteRealizado, "
+                    "IdCobroInicial, IdCobroFinal FROM cortecaja ORDER BY Id"_s),
               (std::vector<std::string>{"1 | cajero1 | 300 | 197 | 1 | 0 | (null)"}));
 }
 
@@ -217,7 +224,7 @@ TEST(Paso56Test, LaCopiaNoSeRepite)
     Sembrar(conexion, {paso[2].sql});
     EXPECT_FALSE(paso[2].condicion(conexion));
     Sembrar(conexion, {u"DELETE FROM cortecaja WHERE UsuarioCorte = 'cajero2'"_s});
-    EXPECT_FALSE(paso[2].condicion(conexion));      // half copied: neither copy nor removal
+    EXPECT_FALSE(paso[2].condicion(conexion)); // half copied: neither copy nor removal
     EXPECT_FALSE(paso[6].condicion(conexion));
 }
 

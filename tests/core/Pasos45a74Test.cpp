@@ -6,10 +6,10 @@
 
 #include <QElapsedTimer>
 
+#include "core/db/Sentencia.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/Esquema.h"
-#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +28,8 @@ struct ColumnaEsperada
 
 std::string Describir(const ColumnaEsperada& c)
 {
-    return c.nombre + " | " + c.tipo + " | " + c.nulo + " | " + c.defecto + " | " + c.llave
-        + " | " + c.extra;
+    return c.nombre + " | " + c.tipo + " | " + c.nulo + " | " + c.defecto + " | " + c.llave + " | "
+        + c.extra;
 }
 
 std::vector<std::string> Describir(const std::vector<ColumnaEsperada>& columnas)
@@ -39,7 +39,6 @@ std::vector<std::string> Describir(const std::vector<ColumnaEsperada>& columnas)
         filas.push_back(Describir(c));
     return filas;
 }
-
 
 ColumnaEsperada Clave(const std::string& nombre, const std::string& tipo)
 {
@@ -65,7 +64,7 @@ struct TablaEsperada
 {
     QString nombre;
     std::vector<ColumnaEsperada> columnas;
-    bool opcionesDeLosPasos = true;     // ENGINE=InnoDB DEFAULT CHARSET=utf8, no comment
+    bool opcionesDeLosPasos = true; // ENGINE=InnoDB DEFAULT CHARSET=utf8, no comment
 };
 
 std::vector<TablaEsperada> TablasDeLosPasos()
@@ -81,14 +80,14 @@ std::vector<TablaEsperada> TablasDeLosPasos()
         Texto("Observaciones", 100, "''"),
     };
     for (const char* nombre :
-         {"AnteriorEnCaja",   "VentaEfectivo",     "VentaVale",        "VentaTarjeta",
-          "VentaCheque",      "VentaDeposito",     "VentaDineroDolar", "VentaDolar",
-          "VentaTotal",       "GastosEnCaja",      "DineroDeVenta",    "EfectivoEnCaja",
-          "ValeEnCaja",       "TarjetaEnCaja",     "ChequeEnCaja",     "DepositoEnCaja",
+         {"AnteriorEnCaja",    "VentaEfectivo",    "VentaVale",        "VentaTarjeta",
+          "VentaCheque",       "VentaDeposito",    "VentaDineroDolar", "VentaDolar",
+          "VentaTotal",        "GastosEnCaja",     "DineroDeVenta",    "EfectivoEnCaja",
+          "ValeEnCaja",        "TarjetaEnCaja",    "ChequeEnCaja",     "DepositoEnCaja",
           "DineroDolarEnCaja", "DolarEnCaja",      "TotalEnCaja",      "ActualEnCaja",
-          "TipoCambio",       "Denominacion1000",  "Denominacion500",  "Denominacion200",
-          "Denominacion100",  "Denominacion50",    "Denominacion20",   "Denominacion10",
-          "Denominacion5",    "Denominacion2",     "Denominacion1",    "Denominacion_50"})
+          "TipoCambio",        "Denominacion1000", "Denominacion500",  "Denominacion200",
+          "Denominacion100",   "Denominacion50",   "Denominacion20",   "Denominacion10",
+          "Denominacion5",     "Denominacion2",    "Denominacion1",    "Denominacion_50"})
         cortecaja.push_back(Doble(nombre));
 
     const std::vector<ColumnaEsperada> restoPedimento = {
@@ -118,13 +117,19 @@ std::vector<TablaEsperada> TablasDeLosPasos()
           Texto("ValorDefault", 500, "''")}},
         {u"cortecaja"_s, cortecaja},
         {u"documentocfdi"_s,
-         {Clave("Id", "int(9)"), Texto("Folio", 15, "''"), Texto("Documento", 15, "''"),
-          Texto("Estado", 15, "''"), {"ArchivoZIP", "longtext", "YES", "NULL"},
+         {Clave("Id", "int(9)"),
+          Texto("Folio", 15, "''"),
+          Texto("Documento", 15, "''"),
+          Texto("Estado", 15, "''"),
+          {"ArchivoZIP", "longtext", "YES", "NULL"},
           {"AcuseCancelacion", "longtext", "YES", "NULL"}}},
         {u"huelladigital"_s,
-         {Clave("Id", "mediumint(9)"), {"CodigoPersona", "varchar(15)", "NO", "'0'"},
-          Texto("TipoPersona", 15, "'cliente'"), {"HuellaDigital", "mediumblob", "YES", "NULL"},
-          {"NumeroHuella", "smallint(6)", "YES", "0"}, {"Mascara", "smallint(6)", "YES", "0"}}},
+         {Clave("Id", "mediumint(9)"),
+          {"CodigoPersona", "varchar(15)", "NO", "'0'"},
+          Texto("TipoPersona", 15, "'cliente'"),
+          {"HuellaDigital", "mediumblob", "YES", "NULL"},
+          {"NumeroHuella", "smallint(6)", "YES", "0"},
+          {"Mascara", "smallint(6)", "YES", "0"}}},
         // Made by the first step with a table comment of its own; the later steps reshape it.
         {u"documentoaux"_s,
          {Clave("Numero", "bigint(20)"),
@@ -184,17 +189,19 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     };
     std::vector<Cambio> cambios;
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s}) {
-        cambios.push_back({tabla, u"Computadora_Documento"_s,
-                           {"Estado_Documento", "varchar(25)", "YES", "''"}});
+        cambios.push_back(
+            {tabla, u"Computadora_Documento"_s, {"Estado_Documento", "varchar(25)", "YES", "''"}});
         cambios.push_back({tabla, u"Observaciones_Documento"_s, Texto("FormaPago", 50, "''")});
         cambios.push_back({tabla, u"FormaPago"_s, Texto("NumeroCuenta", 50, "''")});
         cambios.push_back({tabla, u"NumeroCuenta"_s, Texto("Telefono_entrega", 50, "''")});
     }
     cambios.push_back({u"cliente"_s, u"Ventas"_s, Texto("FormaPago", 50, "''")});
     cambios.push_back({u"cliente"_s, u"FormaPago"_s, Texto("NumeroCuenta", 50, "''")});
-    cambios.push_back({u"reporte"_s, u"Tabla_reporte"_s,
+    cambios.push_back({u"reporte"_s,
+                       u"Tabla_reporte"_s,
                        {"Instruccion_inicio_reporte", "varchar(500)", "YES", "''"}});
-    cambios.push_back({u"reporte"_s, u"Instruccion_inicio_reporte"_s,
+    cambios.push_back({u"reporte"_s,
+                       u"Instruccion_inicio_reporte"_s,
                        {"Instruccion_fin_reporte", "varchar(500)", "YES", "''"}});
     cambios.push_back(
         {u"reporte"_s, u"Orden_reporte"_s, {"Detalle_reporte", "varchar(500)", "YES", "''"}});
@@ -206,14 +213,14 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     cambios.push_back({u"producto"_s, u"OtorgarP2"_s, Doble("OtorgarP3")});
     cambios.push_back({u"producto"_s, u"OtorgarP3"_s, Doble("OtorgarP4")});
     cambios.push_back({u"producto"_s, u"OtorgarP4"_s, Texto("DescripcionAvanzada", 500, "''")});
-    cambios.push_back({u"producto"_s, u"DescripcionAvanzada"_s,
-                       {"VenderFracciones", "tinyint(4)", "YES", "0"}});
+    cambios.push_back(
+        {u"producto"_s, u"DescripcionAvanzada"_s, {"VenderFracciones", "tinyint(4)", "YES", "0"}});
     cambios.push_back({u"pago"_s, u"Caja_pago"_s, {"IdCorteCaja", "int(9)", "YES", "0"}});
     cambios.push_back({u"cheque"_s, u"No_cheque"_s, Texto("Cobro_cheque", 15, "''")});
-    cambios.push_back({u"fotoproducto"_s, u"Codigo_fotoproducto"_s,
-                       {"Imagen1", "mediumblob", "YES", "NULL"}});
-    cambios.push_back({u"fotocliente"_s, u"codigo_fotocliente"_s,
-                       {"Imagen1", "mediumblob", "YES", "NULL"}});
+    cambios.push_back(
+        {u"fotoproducto"_s, u"Codigo_fotoproducto"_s, {"Imagen1", "mediumblob", "YES", "NULL"}});
+    cambios.push_back(
+        {u"fotocliente"_s, u"codigo_fotocliente"_s, {"Imagen1", "mediumblob", "YES", "NULL"}});
 
     BaseDePrueba bd(VersionActual);
     Conexion& conexion = bd.ConexionPrueba();

@@ -5,12 +5,12 @@
 
 #include <QTemporaryDir>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
 #include "core/Instalacion.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/Sentencia.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,33 +30,36 @@ TEST(PasosDatosTest, Paso45AjustaLosFormatosDeImpresion)
 {
     BaseDePrueba bd(45);
     Conexion& conexion = bd.ConexionPrueba();
-    Sembrar(conexion, {
-        u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) VALUES "
-        "('venta', 1, 'Configurar', 'NoArticulos', 8), "
-        "('venta', 2, 'Configurar', 'NoArticulos', 0), "
-        "('venta', 1, 'Configurar', 'AjustarDescripcion', 0), "
-        "('venta', 2, 'Configurar', 'AjustarDescripcion', 40), "
-        "('credito', 1, 'Configurar', 'NoArticulos', 20)"_s,
-    });
+    Sembrar(conexion,
+            {
+                u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) VALUES "
+                "('venta', 1, 'Configurar', 'NoArticulos', 8), "
+                "('venta', 2, 'Configurar', 'NoArticulos', 0), "
+                "('venta', 1, 'Configurar', 'AjustarDescripcion', 0), "
+                "('venta', 2, 'Configurar', 'AjustarDescripcion', 40), "
+                "('credito', 1, 'Configurar', 'NoArticulos', 20)"_s,
+            });
     ASSERT_TRUE(bd.ActualizarHasta(46));
 
-    EXPECT_EQ(Filas(conexion, u"SELECT Formulario, Forma, Campo, Columna FROM impresion "
-                              "WHERE Formulario = 'venta' ORDER BY No"_s),
-              (std::vector<std::string>{"venta | 1 | NoArticulos | 8",
-                                        "venta | 2 | NoArticulos | 15",
-                                        "venta | 1 | AjustarDescripcion | 70",
-                                        "venta | 2 | AjustarDescripcion | 40"}));
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Formulario, Forma, Campo, Columna FROM impresion "
+                    "WHERE Formulario = 'venta' ORDER BY No"_s),
+              (std::vector<std::string>{
+                  "venta | 1 | NoArticulos | 8", "venta | 2 | NoArticulos | 15",
+                  "venta | 1 | AjustarDescripcion | 70", "venta | 2 | AjustarDescripcion | 40"}));
     // One more row in each of the three formats of both printouts; the old one is kept.
-    EXPECT_EQ(Filas(conexion, u"SELECT Formulario, Forma, GROUP_CONCAT(Columna ORDER BY No) "
-                              "FROM impresion WHERE Campo = 'NoArticulos' "
-                              "AND Formulario IN ('credito', 'saldofavor') "
-                              "GROUP BY Formulario, Forma ORDER BY Formulario, Forma"_s),
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Formulario, Forma, GROUP_CONCAT(Columna ORDER BY No) "
+                    "FROM impresion WHERE Campo = 'NoArticulos' "
+                    "AND Formulario IN ('credito', 'saldofavor') "
+                    "GROUP BY Formulario, Forma ORDER BY Formulario, Forma"_s),
               (std::vector<std::string>{"credito | 1 | 20,15", "credito | 2 | 15",
                                         "credito | 3 | 15", "saldofavor | 1 | 15",
                                         "saldofavor | 2 | 15", "saldofavor | 3 | 15"}));
-    EXPECT_EQ(Filas(conexion, u"SELECT Sector, Tipo, Activado, Alineacion, `Tamaño`, "
-                              "Remarcado, Fila, Ancho, Alto, Comentarios FROM impresion "
-                              "WHERE Formulario = 'saldofavor' AND Forma = 2"_s),
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Sector, Tipo, Activado, Alineacion, `Tamaño`, "
+                    "Remarcado, Fila, Ancho, Alto, Comentarios FROM impresion "
+                    "WHERE Formulario = 'saldofavor' AND Forma = 2"_s),
               (std::vector<std::string>{
                   "Configurar |  | 1 |  | 0 | 0 | 0 | 0 | 0 | (Columna) Numero maximo de "
                   "Articulos que se podran imprimir en el documento."}));
@@ -66,14 +69,16 @@ TEST(PasosDatosTest, Paso45VaciaSoloElEstadoPagado)
 {
     BaseDePrueba bd(45);
     Conexion& conexion = bd.ConexionPrueba();
-    Sembrar(conexion, {
-        u"INSERT INTO documentoventa (Folio_Documento, Nombre_Documento, Estado_Documento) "
-        "VALUES ('V1', 'venta', 'Pagado'), ('V2', 'venta', 'Cancelado'), "
-        "('V3', 'venta', '0')"_s,
-    });
+    Sembrar(conexion,
+            {
+                u"INSERT INTO documentoventa (Folio_Documento, Nombre_Documento, Estado_Documento) "
+                "VALUES ('V1', 'venta', 'Pagado'), ('V2', 'venta', 'Cancelado'), "
+                "('V3', 'venta', '0')"_s,
+            });
     ASSERT_TRUE(bd.ActualizarHasta(46));
-    EXPECT_EQ(Filas(conexion, u"SELECT Folio_Documento, Estado_Documento FROM documentoventa "
-                              "ORDER BY Folio_Documento"_s),
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Folio_Documento, Estado_Documento FROM documentoventa "
+                    "ORDER BY Folio_Documento"_s),
               (std::vector<std::string>{"V1 | ", "V2 | Cancelado", "V3 | 0"}));
 }
 
@@ -82,15 +87,17 @@ TEST(PasosDatosTest, Paso49DaModoTextoACadaFormato)
     BaseDePrueba bd(49);
     Conexion& conexion = bd.ConexionPrueba();
     ASSERT_TRUE(bd.ActualizarHasta(50));
-    EXPECT_EQ(Filas(conexion, u"SELECT Forma, COUNT(*), COUNT(DISTINCT Formulario), "
-                              "SUM(Columna), MIN(Comentarios) FROM impresion "
-                              "WHERE Campo = 'ModoTexto' GROUP BY Forma ORDER BY Forma"_s),
+    EXPECT_EQ(Filas(conexion,
+                    u"SELECT Forma, COUNT(*), COUNT(DISTINCT Formulario), "
+                    "SUM(Columna), MIN(Comentarios) FROM impresion "
+                    "WHERE Campo = 'ModoTexto' GROUP BY Forma ORDER BY Forma"_s),
               (std::vector<std::string>{
                   "1 | 13 | 13 | 0 | (Columna) Indica si la impresora imprime en modo texto..",
                   "2 | 13 | 13 | 0 | (Columna) Indica si la impresora imprime en modo texto..",
                   "3 | 13 | 13 | 0 | (Columna) Indica si la impresora imprime en modo texto.."}));
-    EXPECT_EQ(Escalar(conexion, u"SELECT GROUP_CONCAT(Formulario ORDER BY No) FROM impresion "
-                                "WHERE Campo = 'ModoTexto' AND Forma = 3"_s),
+    EXPECT_EQ(Escalar(conexion,
+                      u"SELECT GROUP_CONCAT(Formulario ORDER BY No) FROM impresion "
+                      "WHERE Campo = 'ModoTexto' AND Forma = 3"_s),
               "cotizacion,pedido,venta,factura,salida,cobro,devolucion,requisicion,"
               "fechaentrega,entrada,compra,pagar,rechazo");
 }
@@ -99,8 +106,9 @@ TEST(PasosDatosTest, Paso57VuelveNumeroElFolioVacio)
 {
     BaseDePrueba bd(57);
     Conexion& conexion = bd.ConexionPrueba();
-    Sembrar(conexion, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES "
-                       "('A', ''), ('B', '12'), ('C', '0')"_s});
+    Sembrar(conexion,
+            {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES "
+             "('A', ''), ('B', '12'), ('C', '0')"_s});
     ASSERT_TRUE(bd.ActualizarHasta(58));
     EXPECT_EQ(Filas(conexion, u"SELECT Codigo, FolioTabla FROM documentoaux ORDER BY Codigo"_s),
               (std::vector<std::string>{"A | 0", "B | 12", "C | 0"}));
@@ -111,13 +119,15 @@ TEST(PasosDatosTest, Paso58EnvuelveLasExpresionesUnaSolaVez)
     BaseDePrueba bd(58);
     Conexion& conexion = bd.ConexionPrueba();
     for (const QString& tabla : {u"reporte_campo"_s, u"reporte_sumatoria"_s})
-        Sembrar(conexion, {
-            u"INSERT INTO %1 (Llave_reporte, Codigo_reporte, Nombre_campo, Alias_campo) VALUES "
-            "(1, 'R1', 'IF(a>0,1,0)', 'Signo'), "
-            "(2, 'R1', 'DATE_FORMAT(Fecha,''%d/%m/%Y'')', 'Fecha'), "
-            "(3, 'R1', 'Nombre_producto', 'Nombre'), "
-            "(4, 'R1', 'SUM(IF(a>0,1,0))', 'Cuenta')"_s.arg(tabla),
-        });
+        Sembrar(
+            conexion,
+            {
+                u"INSERT INTO %1 (Llave_reporte, Codigo_reporte, Nombre_campo, Alias_campo) VALUES "
+                "(1, 'R1', 'IF(a>0,1,0)', 'Signo'), "
+                "(2, 'R1', 'DATE_FORMAT(Fecha,''%d/%m/%Y'')', 'Fecha'), "
+                "(3, 'R1', 'Nombre_producto', 'Nombre'), "
+                "(4, 'R1', 'SUM(IF(a>0,1,0))', 'Cuenta')"_s.arg(tabla),
+            });
     const std::vector<std::string> campo = {
         "1 | R1 | CAST(IF(a>0,1,0) AS CHAR) | Signo",
         "2 | R1 | CAST(DATE_FORMAT(Fecha,'%d/%m/%Y') AS CHAR) | Fecha",
@@ -132,15 +142,15 @@ TEST(PasosDatosTest, Paso58EnvuelveLasExpresionesUnaSolaVez)
     };
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE("run " + std::to_string(vuelta));
-        if (vuelta == 2)    // stopped before its version statement, the step runs again
+        if (vuelta == 2) // stopped before its version statement, the step runs again
             Sembrar(conexion, {u"UPDATE dato SET Valor = '58' WHERE Dato = 'Actualizacion'"_s});
         ASSERT_TRUE(bd.ActualizarHasta(59));
         const QString columnas = u"Llave_reporte, Codigo_reporte, Nombre_campo, Alias_campo"_s;
+        EXPECT_EQ(
+            Filas(conexion, u"SELECT %1 FROM reporte_campo ORDER BY Llave_reporte"_s.arg(columnas)),
+            campo);
         EXPECT_EQ(Filas(conexion,
-                        u"SELECT %1 FROM reporte_campo ORDER BY Llave_reporte"_s.arg(columnas)),
-                  campo);
-        EXPECT_EQ(Filas(conexion, u"SELECT %1 FROM reporte_sumatoria ORDER BY Llave_reporte"_s
-                                      .arg(columnas)),
+                        u"SELECT %1 FROM reporte_sumatoria ORDER BY Llave_reporte"_s.arg(columnas)),
                   sumatoria);
     }
 }
@@ -178,9 +188,9 @@ TEST(PasosDatosTest, Pasos61Y71DanLaFormaDePagoDelCfdi)
     Conexion& conexion = bd.ConexionPrueba();
     int n = 0;
     for (const Caso& caso : casos)
-        ASSERT_TRUE(conexion.Ejecutar(
-            u"INSERT INTO cliente (Codigo_cliente, FormaPago) VALUES (?, ?)"_s,
-            {u"C%1"_s.arg(++n), caso.antes}));
+        ASSERT_TRUE(
+            conexion.Ejecutar(u"INSERT INTO cliente (Codigo_cliente, FormaPago) VALUES (?, ?)"_s,
+                              {u"C%1"_s.arg(++n), caso.antes}));
 
     const auto comprobar = [&](int version, QString Caso::*esperado) {
         SCOPED_TRACE("version " + std::to_string(version));
@@ -307,9 +317,9 @@ TEST(PasosDatosTest, Paso70GuardaLaConsultaDeExportacion)
     for (const QString& primera : {u""_s, u"A"_s, u"B"_s, u"C"_s})
         for (char16_t letra = u'A'; letra <= (primera == u"C" ? u'H' : u'Z'); ++letra)
             nombres.append(primera + QChar(letra));
-    nombres[40] = u"A0"_s;      // 41st, with a zero
-    nombres[44] = u"ASS"_s;     // 45th
-    nombres[76] = u"BYY"_s;     // 77th
+    nombres[40] = u"A0"_s;  // 41st, with a zero
+    nombres[44] = u"ASS"_s; // 45th
+    nombres[76] = u"BYY"_s; // 77th
     ASSERT_EQ(nombres.size(), 86);
 
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO producto (Codigo_producto, Nombre_producto, "

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/actualizacion/clsActualizarVersionBD.h"
+#include "core/estacion/CadenaDriver.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
-#include "core/actualizacion/clsActualizarVersionBD.h"
-#include "core/estacion/CadenaDriver.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +94,7 @@ QStringList Semillas(int version)
     case 63:
         return {u"UPDATE dato SET Valor = 'Codigo,Descripcion' "
                 "WHERE Dato = 'CamposFiltroDocumentos'"_s};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -122,7 +121,7 @@ std::vector<int> PasosConDatos()
 struct Tabla
 {
     std::string columnas;
-    std::vector<std::string> filas;     // sorted: the order of rows does not count
+    std::vector<std::string> filas; // sorted: the order of rows does not count
 
     bool operator==(const Tabla&) const = default;
 };
@@ -132,17 +131,17 @@ using Instantanea = std::map<std::string, Tabla>;
 Instantanea Tomar(Conexion& conexion)
 {
     Instantanea tablas;
-    for (const std::string& fila : Filas(
-             conexion, u"SELECT TABLE_NAME, GROUP_CONCAT(CONCAT_WS(' ', COLUMN_NAME, COLUMN_TYPE, "
-                       "IFNULL(COLUMN_DEFAULT, '-'), IS_NULLABLE, EXTRA) ORDER BY "
-                       "ORDINAL_POSITION SEPARATOR ', ') FROM information_schema.COLUMNS "
-                       "WHERE TABLE_SCHEMA = DATABASE() GROUP BY TABLE_NAME"_s)) {
+    for (const std::string& fila :
+         Filas(conexion,
+               u"SELECT TABLE_NAME, GROUP_CONCAT(CONCAT_WS(' ', COLUMN_NAME, COLUMN_TYPE, "
+               "IFNULL(COLUMN_DEFAULT, '-'), IS_NULLABLE, EXTRA) ORDER BY "
+               "ORDINAL_POSITION SEPARATOR ', ') FROM information_schema.COLUMNS "
+               "WHERE TABLE_SCHEMA = DATABASE() GROUP BY TABLE_NAME"_s)) {
         const size_t corte = fila.find(" | ");
         tablas[fila.substr(0, corte)].columnas = fila.substr(corte + 3);
     }
     for (auto& [nombre, tabla] : tablas) {
-        tabla.filas = Filas(conexion,
-                            u"SELECT * FROM `%1`"_s.arg(QString::fromStdString(nombre)));
+        tabla.filas = Filas(conexion, u"SELECT * FROM `%1`"_s.arg(QString::fromStdString(nombre)));
         std::sort(tabla.filas.begin(), tabla.filas.end());
     }
     return tablas;
@@ -158,7 +157,7 @@ std::string Diferencias(const Instantanea& esperada, const Instantanea& hallada)
             texto += "missing table " + nombre + "\n";
         else if (otra->second.columnas != tabla.columnas)
             texto += "layout of " + nombre + ":\n  got      " + otra->second.columnas
-                     + "\n  expected " + tabla.columnas + "\n";
+                + "\n  expected " + tabla.columnas + "\n";
         else if (otra->second.filas != tabla.filas) {
             texto += "rows of " + nombre + ":\n";
             for (const std::string& fila : otra->second.filas)
@@ -207,14 +206,12 @@ clsActualizarVersionBD::Resultado Correr(BaseDePrueba& bd, int version, int dete
 }
 
 class PasosInterrumpidosTest : public ::testing::TestWithParam<int>
-{
-};
+{ };
 
 TEST_P(PasosInterrumpidosTest, OtraVueltaDejaLoMismoQueUnaSola)
 {
     const int version = GetParam();
-    const int sentencias =
-        int(SentenciasDelPaso(version, BaseDePrueba::AjustesDePrueba()).size());
+    const int sentencias = int(SentenciasDelPaso(version, BaseDePrueba::AjustesDePrueba()).size());
 
     // The state before the step, kept apart to copy tables back from.
     BaseDePrueba antes(version);
@@ -232,8 +229,8 @@ TEST_P(PasosInterrumpidosTest, OtraVueltaDejaLoMismoQueUnaSola)
     ASSERT_EQ(bd.Version(), version + 1);
 
     for (int tras = 1; tras < sentencias; ++tras) {
-        SCOPED_TRACE(testing::Message() << "step " << version << " stopped after statement "
-                                        << tras << " of " << sentencias);
+        SCOPED_TRACE(testing::Message() << "step " << version << " stopped after statement " << tras
+                                        << " of " << sentencias);
         Restaurar(bd, inicial, antes.Nombre());
         {
             DialogosGuionados sinPreguntas;

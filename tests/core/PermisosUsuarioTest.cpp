@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Sentencia.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
-#include "core/clsPermisosUsuario.h"
-#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +18,9 @@ class PermisosUsuarioTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c, {u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES "
-                    "('Ana', 'Ana Núñez', 'clave-a'), ('beto', 'Beto Ruiz', 'clave-b')"_s});
+        Sembrar(c,
+                {u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES "
+                 "('Ana', 'Ana Núñez', 'clave-a'), ('beto', 'Beto Ruiz', 'clave-b')"_s});
     }
 
     // Every permission column of a user, in table order, as the server holds them.
@@ -50,8 +51,9 @@ protected:
         const QStringList& columnas = clsPermisosUsuario::ColumnasPermisos();
         for (int i = 0; i < columnas.size(); ++i)
             asignaciones.append(u"`%1`=%2"_s.arg(columnas[i]).arg(valor(i)));
-        Sembrar(c, {u"UPDATE usuario SET "_s + asignaciones.join(u',') + u" WHERE Usuario='"_s
-                    + usuario + u"'"_s});
+        Sembrar(c,
+                {u"UPDATE usuario SET "_s + asignaciones.join(u',') + u" WHERE Usuario='"_s
+                 + usuario + u"'"_s});
     }
 
     static QList<int> Miembros(const clsPermisosUsuario& p)
@@ -98,14 +100,21 @@ TEST_F(PermisosUsuarioTest, LosMiembrosLlevanElNombreDeSuColumna)
         const char* columna;
         quint8 valor;
     } casos[] = {
-        {"Configuraciones", p.Configuraciones},     {"AdministrarFolios", p.AdministrarFolios},
-        {"CotizacionCrear", p.Cotizacion.Crear},    {"FacturaCancelar", p.Factura.Cancelar},
+        {"Configuraciones", p.Configuraciones},
+        {"AdministrarFolios", p.AdministrarFolios},
+        {"CotizacionCrear", p.Cotizacion.Crear},
+        {"FacturaCancelar", p.Factura.Cancelar},
         {"NotaCreditoConsultar", p.NotaCredito.Consultar},
-        {"SaldoExcedente", p.SaldoExcedente},       {"ModificarDescuentos", p.ModificarDescuentos},
-        {"RequisicionCrear", p.Requisicion.Crear},  {"EntregaModificar", p.Entrega.Modificar},
-        {"SaldoaFavorConsultar", p.SaldoaFavor.Consultar}, {"PagoCancelar", p.Pago.Cancelar},
-        {"CorteCajaCrear", p.CorteCaja.Crear},      {"CorteCajaReimprimir", p.CorteCaja.Reimprimir},
-        {"ProductoEliminar", p.Producto.Eliminar},  {"GrupoModificar", p.Grupo.Modificar},
+        {"SaldoExcedente", p.SaldoExcedente},
+        {"ModificarDescuentos", p.ModificarDescuentos},
+        {"RequisicionCrear", p.Requisicion.Crear},
+        {"EntregaModificar", p.Entrega.Modificar},
+        {"SaldoaFavorConsultar", p.SaldoaFavor.Consultar},
+        {"PagoCancelar", p.Pago.Cancelar},
+        {"CorteCajaCrear", p.CorteCaja.Crear},
+        {"CorteCajaReimprimir", p.CorteCaja.Reimprimir},
+        {"ProductoEliminar", p.Producto.Eliminar},
+        {"GrupoModificar", p.Grupo.Modificar},
         {"CondicionEliminar", p.Condicion.Eliminar},
     };
     for (const auto& caso : casos) {
@@ -116,9 +125,8 @@ TEST_F(PermisosUsuarioTest, LosMiembrosLlevanElNombreDeSuColumna)
     }
     // Flags without a column are never loaded.
     for (const quint8 sinColumna :
-         {p.CorteCaja.Modificar, p.CorteCaja.Cancelar, p.CorteCaja.Eliminar,
-          p.Factura.Reimprimir, p.Factura.Eliminar, p.Cobro.Eliminar, p.Producto.Cancelar,
-          p.Condicion.Reimprimir})
+         {p.CorteCaja.Modificar, p.CorteCaja.Cancelar, p.CorteCaja.Eliminar, p.Factura.Reimprimir,
+          p.Factura.Eliminar, p.Cobro.Eliminar, p.Producto.Cancelar, p.Condicion.Reimprimir})
         EXPECT_EQ(sinColumna, 0);
 }
 
@@ -126,7 +134,7 @@ TEST_F(PermisosUsuarioTest, Los97ValoresVanYVuelven)
 {
     clsPermisosUsuario nuevo;
     ASSERT_TRUE(nuevo.ObtenerPermisos(u"beto"_s));
-    EXPECT_EQ(Miembros(nuevo), QList<int>(97, 0));   // a row made with only its names
+    EXPECT_EQ(Miembros(nuevo), QList<int>(97, 0)); // a row made with only its names
 
     PonerColumnas(u"Ana"_s, [](int i) { return (i * 37 + 11) % 256; });
     clsPermisosUsuario p;
@@ -143,7 +151,7 @@ TEST_F(PermisosUsuarioTest, Los97ValoresVanYVuelven)
     for (int i = 0; i < tabla.size(); ++i)
         esperado.append(255 - i);
     EXPECT_EQ(Columnas(u"Ana"_s), esperado);
-    EXPECT_EQ(Fila(u"Ana"_s).mid(0, 3), antes.mid(0, 3));   // name and password untouched
+    EXPECT_EQ(Fila(u"Ana"_s).mid(0, 3), antes.mid(0, 3)); // name and password untouched
     clsPermisosUsuario otra;
     ASSERT_TRUE(otra.ObtenerPermisos(u"Ana"_s));
     EXPECT_EQ(Miembros(otra), esperado);
@@ -156,7 +164,7 @@ TEST_F(PermisosUsuarioTest, UnTresEstadosEnDosSigueEnDos)
     p.NotaVencida = 2;
     p.Existencias = 2;
     p.Reportes = 2;
-    p.Factura.Crear = 2;    // a check box column holding 2 still grants
+    p.Factura.Crear = 2; // a check box column holding 2 still grants
     ASSERT_TRUE(p.GuardarPermisos(u"beto"_s));
     clsPermisosUsuario otra;
     ASSERT_TRUE(otra.ObtenerPermisos(u"beto"_s));
@@ -173,7 +181,7 @@ TEST_F(PermisosUsuarioTest, ElNombreSeEncuentraConOtrasMayusculas)
         SCOPED_TRACE(nombre.toStdString());
         clsPermisosUsuario p;
         ASSERT_TRUE(p.ObtenerPermisos(nombre));
-        EXPECT_EQ(p.Usuario, u"Ana"_s);     // as stored
+        EXPECT_EQ(p.Usuario, u"Ana"_s); // as stored
         EXPECT_EQ(Miembros(p), QList<int>(97, 1));
     }
 }
@@ -210,8 +218,9 @@ TEST_F(PermisosUsuarioTest, UnValorIlegibleHaceFallarLaCargaSinTocarElRegistro)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         PonerColumnas(u"Ana"_s, [](int) { return 1; });
-        Sembrar(c, {u"UPDATE usuario SET Nombre='Ana Núñez', "_s + caso.asignacion
-                    + u" WHERE Usuario='Ana'"_s});
+        Sembrar(c,
+                {u"UPDATE usuario SET Nombre='Ana Núñez', "_s + caso.asignacion
+                 + u" WHERE Usuario='Ana'"_s});
         clsPermisosUsuario p;
         p.Usuario = u"antes"_s;
         EXPECT_FALSE(p.ObtenerPermisos(u"Ana"_s));
@@ -248,10 +257,11 @@ TEST_F(PermisosUsuarioTest, SoloUnNombreDeLaTablaEsColumnaDePermiso)
         const char* columna;
         bool valida;
     } casos[] = {
-        {"FacturaCrear", true},      {"CondicionEliminar", true}, {"Configuraciones", true},
-        {"facturacrear", false},     {"Usuario", false},          {"Contrasena", false},
-        {"FacturaReimprimir", false}, {"", false},                {"FacturaCrear`,(1", false},
-        {"FacturaCrear ", false},
+        {"FacturaCrear", true},       {"CondicionEliminar", true},
+        {"Configuraciones", true},    {"facturacrear", false},
+        {"Usuario", false},           {"Contrasena", false},
+        {"FacturaReimprimir", false}, {"", false},
+        {"FacturaCrear`,(1", false},  {"FacturaCrear ", false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.columna);

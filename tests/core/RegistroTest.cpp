@@ -22,7 +22,8 @@ TEST(RegistroTest, GuardaYLeeEnElArchivoIndicado)
     EXPECT_EQ(Registro().GetSetting({u"Ventas de Mostrador"_s, u"Tamaño Letra"_s, QString()}),
               u"Núñez"_s);
     Registro().DeleteSetting(u"Configuraciones"_s, u"VersionConector"_s);
-    EXPECT_EQ(Registro().GetSetting(u"Configuraciones"_s, u"VersionConector"_s, u"5.1"_s), u"5.1"_s);
+    EXPECT_EQ(Registro().GetSetting(u"Configuraciones"_s, u"VersionConector"_s, u"5.1"_s),
+              u"5.1"_s);
     EXPECT_TRUE(QFile::exists(archivo));
     Registro::UsarArchivo(QString());
 }
@@ -41,7 +42,7 @@ TEST(RegistroTest, LaClaveDeLaInstalacionSeGuardaSoloParaElDueno)
     EXPECT_EQ(Instalacion().ClaveContrasenas(), clave);
     const auto permisos = QFile::permissions(instalacion.Archivo());
     EXPECT_TRUE(permisos.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_FALSE(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                             | QFile::WriteOther));
+    EXPECT_FALSE(permisos
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     qunsetenv("KORVATEL_HOME");
 }

@@ -4,13 +4,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/modModulo.h"
 #include "core/servicios/GenerarCamposSet.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/NombreComputadora.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +59,7 @@ TEST(ContarVentanasTest, CuentaLasCopiasEnMarchaYNoLasQueMurieron)
     modModulo::ContarVentanas();
     EXPECT_EQ(modModulo::VentanasPrograma, 0);
     ASSERT_TRUE(RegistrarCopiaPrograma());
-    ASSERT_TRUE(RegistrarCopiaPrograma());      // once is enough
+    ASSERT_TRUE(RegistrarCopiaPrograma()); // once is enough
     modModulo::ContarVentanas();
     EXPECT_EQ(modModulo::VentanasPrograma, 1);
 
@@ -76,7 +76,7 @@ TEST(ContarVentanasTest, CuentaLasCopiasEnMarchaYNoLasQueMurieron)
     EXPECT_EQ(carpeta.Marcas(), 2);
     modModulo::ContarVentanas();
     EXPECT_EQ(modModulo::VentanasPrograma, 1);
-    EXPECT_EQ(carpeta.Marcas(), 1);         // and the stale one is gone
+    EXPECT_EQ(carpeta.Marcas(), 1); // and the stale one is gone
 
     RetirarCopiaPrograma();
     modModulo::ContarVentanas();
@@ -88,20 +88,23 @@ class GenerarCamposSetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c, {
-            u"CREATE TABLE origen (Cantidad int, Codigo varchar(30), Nombre varchar(60), "
-            "Notas varchar(40), Precio double, Alta date, Cambio datetime, "
-            "Importe decimal(10,2), Largo varchar(100), Vacio varchar(10), minusculas "
-            "varchar(10), SoloOrigen int) DEFAULT CHARSET=utf8"_s,
-            u"CREATE TABLE destino (Id int auto_increment PRIMARY KEY, Cambio datetime, "
-            "Codigo varchar(10), Nombre text, Notas int default 5, Precio double, Cantidad int, "
-            "Alta date, Importe decimal(10,2), Largo varchar(5), Vacio varchar(10) default "
-            "'def', Minusculas varchar(10) default 'def', SoloDestino int default 7) "
-            "DEFAULT CHARSET=utf8"_s,
-            u"INSERT INTO origen VALUES (1, 'X', 'X', 'X', 1, NULL, NULL, 1, 'X', 'X', 'X', 1), "
-            "(2, 'ABCDEFGHIJKLMNOP', 'Ferretería Núñez', 'nota', 12.5, '2024-02-29', "
-            "'2024-03-01 17:05:09', 1234.56, 'texto largo', NULL, 'm', 9)"_s,
-        });
+        Sembrar(c,
+                {
+                    u"CREATE TABLE origen (Cantidad int, Codigo varchar(30), Nombre varchar(60), "
+                    "Notas varchar(40), Precio double, Alta date, Cambio datetime, "
+                    "Importe decimal(10,2), Largo varchar(100), Vacio varchar(10), minusculas "
+                    "varchar(10), SoloOrigen int) DEFAULT CHARSET=utf8"_s,
+                    u"CREATE TABLE destino (Id int auto_increment PRIMARY KEY, Cambio datetime, "
+                    "Codigo varchar(10), Nombre text, Notas int default 5, Precio double, Cantidad "
+                    "int, "
+                    "Alta date, Importe decimal(10,2), Largo varchar(5), Vacio varchar(10) default "
+                    "'def', Minusculas varchar(10) default 'def', SoloDestino int default 7) "
+                    "DEFAULT CHARSET=utf8"_s,
+                    u"INSERT INTO origen VALUES (1, 'X', 'X', 'X', 1, NULL, NULL, 1, 'X', 'X', "
+                    u"'X', 1), "
+                    "(2, 'ABCDEFGHIJKLMNOP', 'Ferretería Núñez', 'nota', 12.5, '2024-02-29', "
+                    "'2024-03-01 17:05:09', 1234.56, 'texto largo', NULL, 'm', 9)"_s,
+                });
         ASSERT_TRUE(origen.Abrir(c, u"SELECT * FROM origen ORDER BY Cantidad"_s));
         ASSERT_TRUE(destino.Abrir(c, u"SELECT * FROM destino WHERE 1=0"_s));
     }
@@ -122,11 +125,22 @@ TEST_F(GenerarCamposSetTest, CopiaPorNombreEnElOrdenDelDestino)
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO destino SET "_s + campos.lista, campos.valores))
         << c.UltimoError().Mensaje.toStdString();
 
-    auto rs = c.Consultar(u"SELECT DATE_FORMAT(Cambio, '%Y-%m-%d %H:%i:%s'), Codigo, Nombre, Notas, Precio, Cantidad, Alta, "
+    auto rs = c.Consultar(u"SELECT DATE_FORMAT(Cambio, '%Y-%m-%d %H:%i:%s'), Codigo, Nombre, "
+                          u"Notas, Precio, Cantidad, Alta, "
                           "Importe, Largo, Vacio, Minusculas, SoloDestino FROM destino"_s);
     ASSERT_TRUE(rs && rs->Siguiente());
-    const char* esperado[] = {"2024-03-01 17:05:09", "ABCDEFGHIJ", "Ferretería Núñez", "0",
-                              "12.5", "2", "2024-02-29", "1234.56", "texto", "def", "def", "7"};
+    const char* esperado[] = {"2024-03-01 17:05:09",
+                              "ABCDEFGHIJ",
+                              "Ferretería Núñez",
+                              "0",
+                              "12.5",
+                              "2",
+                              "2024-02-29",
+                              "1234.56",
+                              "texto",
+                              "def",
+                              "def",
+                              "7"};
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Texto(rs->Valor(i)), esperado[i]);

@@ -18,12 +18,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "core/db/ConjuntoDatos.h"
 #include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +36,8 @@ double SegundosDesde(std::chrono::steady_clock::time_point inicio)
 
 QString CadenaHacia(const QString& puerto, const DatosServidor& datos, const QString& base)
 {
-    return u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s + datos.usuario
-        + u";pwd="_s + datos.contrasena + u";database="_s + base + u";port="_s + puerto;
+    return u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s + datos.usuario + u";pwd="_s
+        + datos.contrasena + u";database="_s + base + u";port="_s + puerto;
 }
 
 // A second MariaDB server of this test's own, so it can be paused without touching others.
@@ -260,8 +260,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"CREATE TABLE marca (id INT PRIMARY KEY)"_s));
-        ASSERT_TRUE(conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(),
-                                               bd.Nombre())))
+        ASSERT_TRUE(
+            conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
             << conexion.UltimoError().Mensaje.toStdString();
     }
 

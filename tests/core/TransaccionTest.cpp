@@ -6,18 +6,18 @@
 #include <latch>
 #include <thread>
 
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
-#include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
 #include "core/Dialogos.h"
-#include "core/db/ConjuntoDatos.h"
 #include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Sentencia.h"
 #include "core/db/Transaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -171,9 +171,15 @@ TEST_F(TransaccionTest, UnaGuardiaQueNoPudoEmpezarNoDejaPasarNada)
 TEST_F(TransaccionTest, LoQueConfirmaPorSiSoloSeRechazaDentroDeUnaGuardia)
 {
     const QString rechazadas[] = {
-        u"ALTER TABLE t ADD x INT"_s, u"CREATE TABLE u (a INT)"_s, u"DROP TABLE t"_s,
-        u"RENAME TABLE t TO u"_s, u"TRUNCATE t"_s, u"LOCK TABLES t WRITE"_s,
-        u"  /* comment */ alter table t add y int"_s, u"COMMIT"_s, u"START TRANSACTION"_s,
+        u"ALTER TABLE t ADD x INT"_s,
+        u"CREATE TABLE u (a INT)"_s,
+        u"DROP TABLE t"_s,
+        u"RENAME TABLE t TO u"_s,
+        u"TRUNCATE t"_s,
+        u"LOCK TABLES t WRITE"_s,
+        u"  /* comment */ alter table t add y int"_s,
+        u"COMMIT"_s,
+        u"START TRANSACTION"_s,
     };
     {
         Transaccion guardia(c);
@@ -241,8 +247,8 @@ TEST_F(TransaccionTest, UnaUnidadDeTrabajoConfirmaODeshaceEntera)
 
     // A unit inside another joins it; the outer one decides.
     r = EjecutarEnTransaccion(c, [&] {
-        const bool interior = bool(EjecutarEnTransaccion(
-            c, [&] { return c.Ejecutar(u"UPDATE t SET n=3 WHERE id=1"_s); }));
+        const bool interior = bool(
+            EjecutarEnTransaccion(c, [&] { return c.Ejecutar(u"UPDATE t SET n=3 WHERE id=1"_s); }));
         return interior && c.Ejecutar(u"UPDATE t SET n=3 WHERE id=9"_s) && false;
     });
     EXPECT_FALSE(r);
@@ -255,8 +261,8 @@ TEST_F(TransaccionTest, UnDialogoDentroDeUnaUnidadDeTrabajoFallaLaPrueba)
     std::optional<QString> entrada = u"x"_s;
     EXPECT_NONFATAL_FAILURE(EjecutarEnTransaccion(c,
                                                   [&] {
-                                                      respuesta = MsgBox(u"¿Seguro?"_s,
-                                                                         Botones::SiNo);
+                                                      respuesta =
+                                                          MsgBox(u"¿Seguro?"_s, Botones::SiNo);
                                                       return true;
                                                   }),
                             "inside a unit of work");

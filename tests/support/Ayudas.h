@@ -16,8 +16,8 @@
 inline void Sembrar(Conexion& conexion, const QStringList& sentencias)
 {
     for (const QString& sql : sentencias)
-        ASSERT_TRUE(conexion.Ejecutar(sql))
-            << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(conexion.Ejecutar(sql)) << sql.toStdString() << "\n"
+                                            << conexion.UltimoError().Mensaje.toStdString();
 }
 
 /// A value as a test message shows it, NULL apart from the empty text.
@@ -53,9 +53,10 @@ inline bool MatarConexion(Conexion& desde, qlonglong id)
         return false;
     }
     for (int i = 0; i < 500; ++i) {
-        if (desde.ValorEscalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                              "WHERE ID=?"),
-                               {id})
+        if (desde
+                .ValorEscalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                             "WHERE ID=?"),
+                              {id})
                 .toInt()
             == 0)
             return true;

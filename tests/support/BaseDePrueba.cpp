@@ -67,7 +67,8 @@ QString NombrePlantilla(int version)
             hash.addData(sentencia.condicion ? "c" : "-");
         }
     hash.addData(SentenciaTablaNumeracion().toUtf8());
-    return u"plantilla_%1_%2"_s.arg(version).arg(QString::fromLatin1(hash.result().toHex().left(12)));
+    return u"plantilla_%1_%2"_s.arg(version).arg(
+        QString::fromLatin1(hash.result().toHex().left(12)));
 }
 
 bool CargarBaseEn(Conexion& conexion)
@@ -272,8 +273,8 @@ QStringList GuionDeCopia(Conexion& conexion, const QString& base)
                               "TABLE_SCHEMA=? AND TABLE_NAME=? AND IS_GENERATED='NEVER'"_s,
                               {base, tabla})
                 .toString();
-        llenar.append(u"INSERT INTO `%1` (%2) SELECT %2 FROM `%3`.`%1`"_s.arg(tabla, columnas,
-                                                                              base));
+        llenar.append(
+            u"INSERT INTO `%1` (%2) SELECT %2 FROM `%3`.`%1`"_s.arg(tabla, columnas, base));
     }
     return crear + llenar;
 }

@@ -30,8 +30,7 @@ DialogosGuionados::~DialogosGuionados()
     Dialogos::Instalar(m_anteriores);
 }
 
-template <typename T>
-T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion)
+template <typename T> T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion)
 {
     m_vistos.push_back(visto);
     if (cola.empty()) {
@@ -90,8 +89,8 @@ std::optional<QString> DialogosGuionados::ElegirCarpeta(const QString& titulo,
     return Siguiente(m_archivos, visto, std::optional<QString>());
 }
 
-std::optional<ImpresoraElegida> DialogosGuionados::ElegirImpresora(
-    const QString& titulo, const ImpresoraElegida& inicial)
+std::optional<ImpresoraElegida> DialogosGuionados::ElegirImpresora(const QString& titulo,
+                                                                   const ImpresoraElegida& inicial)
 {
     Visto visto{Tipo::Impresora, titulo};
     visto.inicial = inicial.impresora;

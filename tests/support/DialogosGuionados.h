@@ -31,12 +31,12 @@ public:
     {
         Tipo tipo = Tipo::Mensaje;
         QString titulo;
-        QString texto;                  // a message or input box's text
+        QString texto; // a message or input box's text
         Icono icono = Icono::Ninguno;
         Botones botones = Botones::Aceptar;
-        Respuesta porDefecto = Respuesta::Aceptar;   // the button Enter would press
-        QString filtros;                // file dialogs
-        QString inicial;                // input box default, start folder or path
+        Respuesta porDefecto = Respuesta::Aceptar; // the button Enter would press
+        QString filtros;                           // file dialogs
+        QString inicial;                           // input box default, start folder or path
     };
 
     explicit DialogosGuionados(std::initializer_list<Respuesta> respuestas = {});
@@ -83,8 +83,7 @@ public:
 private:
     /// Records `visto` and takes the next answer of `cola`; an empty queue is a failure of the
     /// test unless more are allowed, and then gives `sinGuion`.
-    template <typename T>
-    T Siguiente(std::deque<T>& cola, Visto visto, T sinGuion);
+    template <typename T> T Siguiente(std::deque<T>& cola, Visto visto, T sinGuion);
 
     std::deque<Respuesta> m_respuestas;
     std::deque<std::optional<QString>> m_entradas;

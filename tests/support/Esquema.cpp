@@ -39,13 +39,12 @@ std::vector<std::string> DescripcionColumnas(Conexion& conexion, const QString& 
     auto consulta = ConsultarColumnas(conexion, tabla);
     while (consulta && consulta->Siguiente()) {
         const QVariant defecto = consulta->Valor(3);
-        const QString fila = QStringList{consulta->Valor(0).toString(),
-                                         consulta->Valor(1).toString(),
-                                         consulta->Valor(2).toString(),
-                                         defecto.isNull() ? u"-"_s : defecto.toString(),
-                                         consulta->Valor(4).toString(),
-                                         consulta->Valor(5).toString()}
-                                 .join(u" | "_s);
+        const QString fila =
+            QStringList{
+                consulta->Valor(0).toString(), consulta->Valor(1).toString(),
+                consulta->Valor(2).toString(), defecto.isNull() ? u"-"_s : defecto.toString(),
+                consulta->Valor(4).toString(), consulta->Valor(5).toString()}
+                .join(u" | "_s);
         filas.push_back(fila.toStdString());
     }
     return filas;

@@ -18,13 +18,13 @@
 #include "core/CarpetaPrograma.h"
 #include "core/DialogosConsola.h"
 #include "core/Instalacion.h"
+#include "core/Windows1252.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/db/Secreto.h"
 #include "core/estacion/ArchivoConexiones.h"
 #include "core/estacion/ArchivoEstacion.h"
 #include "core/estacion/Encriptar.h"
-#include "core/Windows1252.h"
 #include "core/estacion/InicioEstacion.h"
 #include "core/modModulo.h"
 
@@ -61,8 +61,7 @@ bool Actualizar()
         case clsActualizarVersionBD::Resultado::Reinicio:
             std::printf("schema step %d done\n", version);
             break;
-        case clsActualizarVersionBD::Resultado::SinPaso:
-            return true;
+        case clsActualizarVersionBD::Resultado::SinPaso: return true;
         case clsActualizarVersionBD::Resultado::VersionSinCambio:
         case clsActualizarVersionBD::Resultado::Error:
             std::fprintf(stderr, "schema step %d failed\n", version);
@@ -82,11 +81,11 @@ bool CrearUsuario(const QString& usuario, const QString& contrasena, const QByte
         columnas += u", `"_s + columna + u'`';
         unos += u", 1"_s;
     }
-    const bool bien = conexion.Ejecutar(
-        u"INSERT INTO usuario (Usuario, Nombre, Contrasena"_s + columnas
-            + u") VALUES (?, ?, AES_ENCRYPT(?, ?)"_s + unos + u")"_s,
-        {usuario, u"Administrador"_s, ValorSecreto(contrasena),
-         ValorSecreto(Windows1252::Decodificar(clave))});
+    const bool bien =
+        conexion.Ejecutar(u"INSERT INTO usuario (Usuario, Nombre, Contrasena"_s + columnas
+                              + u") VALUES (?, ?, AES_ENCRYPT(?, ?)"_s + unos + u")"_s,
+                          {usuario, u"Administrador"_s, ValorSecreto(contrasena),
+                           ValorSecreto(Windows1252::Decodificar(clave))});
     if (!bien)
         std::fprintf(stderr, "cannot create the user: %s\n",
                      qPrintable(conexion.UltimoError().Mensaje));
@@ -106,8 +105,9 @@ int main(int argc, char** argv)
         args.remove(i, 2);
     }
     if (args.size() != 9) {
-        std::fprintf(stderr, "usage: korvatel-estacion FOLDER CODE DESCRIPTION DATABASE SERVER "
-                             "USER CONNECTION PORT [--actualizar] [--usuario LOGIN]\n");
+        std::fprintf(stderr,
+                     "usage: korvatel-estacion FOLDER CODE DESCRIPTION DATABASE SERVER "
+                     "USER CONNECTION PORT [--actualizar] [--usuario LOGIN]\n");
         return 2;
     }
     DialogosConsola consola;
@@ -172,8 +172,7 @@ int main(int argc, char** argv)
 
     if (actualizar && !Actualizar())
         return 1;
-    if (!usuario.isEmpty()
-        && !CrearUsuario(usuario, QString::fromStdString(LeerLinea()), clave))
+    if (!usuario.isEmpty() && !CrearUsuario(usuario, QString::fromStdString(LeerLinea()), clave))
         return 1;
     return 0;
 }

@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString tablaUsuario = u"ENGINE=InnoDB DEFAULT CHARSET=utf8 COMMENT='InnoDB free: 48128 kB'"_s;
+const QString tablaUsuario =
+    u"ENGINE=InnoDB DEFAULT CHARSET=utf8 COMMENT='InnoDB free: 48128 kB'"_s;
 
 QString CrearUsuarioAux()
 {
@@ -62,45 +63,45 @@ QString CrearEncabezados(const QString& tabla)
            "ENGINE=InnoDB DEFAULT CHARSET=utf8 COMMENT='InnoDB free: 41984 kB'"_s.arg(tabla);
 }
 
-const QString crearDocumentoAux =
-    u"CREATE TABLE `documentoaux` ("
-    "`Numero` tinyint(4) NOT NULL auto_increment, "
-    "`Codigo` varchar(70) NOT NULL, "
-    "`Descripcion` varchar(70) NOT NULL default '', "
-    "`Cantidad` decimal(15,6) default '1.000000', "
-    "`Precio` decimal(15,6) default '0.000000', "
-    "`Descuento` decimal(15,6) default '0.000000', "
-    "`Importe` decimal(15,6) default '0.000000', "
-    "`Descuentos` decimal(15,6) default '0.000000', "
-    "`Ieps` decimal(15,6) default '0.000000', "
-    "`Iva` decimal(15,6) default '0.000000', "
-    "`Total` decimal(15,6) default '0.000000', "
-    "`FechaEntrega` date default '0000-00-00', "
-    "`Actualizados` decimal(15,6) default '0.000000', "
-    "`Verificados` decimal(15,6) default '0.000000', "
-    "PRIMARY KEY  (`Numero`)) "_s + tablaUsuario;
+const QString crearDocumentoAux = u"CREATE TABLE `documentoaux` ("
+                                  "`Numero` tinyint(4) NOT NULL auto_increment, "
+                                  "`Codigo` varchar(70) NOT NULL, "
+                                  "`Descripcion` varchar(70) NOT NULL default '', "
+                                  "`Cantidad` decimal(15,6) default '1.000000', "
+                                  "`Precio` decimal(15,6) default '0.000000', "
+                                  "`Descuento` decimal(15,6) default '0.000000', "
+                                  "`Importe` decimal(15,6) default '0.000000', "
+                                  "`Descuentos` decimal(15,6) default '0.000000', "
+                                  "`Ieps` decimal(15,6) default '0.000000', "
+                                  "`Iva` decimal(15,6) default '0.000000', "
+                                  "`Total` decimal(15,6) default '0.000000', "
+                                  "`FechaEntrega` date default '0000-00-00', "
+                                  "`Actualizados` decimal(15,6) default '0.000000', "
+                                  "`Verificados` decimal(15,6) default '0.000000', "
+                                  "PRIMARY KEY  (`Numero`)) "_s
+    + tablaUsuario;
 
-const QString crearLineasActual =
-    u"CREATE TABLE `documentodescripcionactual` ("
-    "`Numero` bigint(9) NOT NULL auto_increment, "
-    "`Folio` varchar(15) default NULL, "
-    "`Documento` varchar(15) default NULL, "
-    "`Codigo` varchar(15) default NULL, "
-    "`Descripcion` varchar(70) default '', "
-    "`Cantidad` double default '0', "
-    "`Precio` double default '0', "
-    "`Descuento` double default '0', "
-    "`Importe` double default '0', "
-    "`Descuentos` double default '0', "
-    "`Ieps` double default '0', "
-    "`Iva` double default '0', "
-    "`Total` double default '0', "
-    "`FechaEntrega` date default '0000-00-00', "
-    "`Actualizados` double default '0', "
-    "`Verificados` double default '0', "
-    "`Costo` double default '0', "
-    "`Verificador` double default '0', "
-    "PRIMARY KEY  (`Numero`)) "_s + tablaUsuario;
+const QString crearLineasActual = u"CREATE TABLE `documentodescripcionactual` ("
+                                  "`Numero` bigint(9) NOT NULL auto_increment, "
+                                  "`Folio` varchar(15) default NULL, "
+                                  "`Documento` varchar(15) default NULL, "
+                                  "`Codigo` varchar(15) default NULL, "
+                                  "`Descripcion` varchar(70) default '', "
+                                  "`Cantidad` double default '0', "
+                                  "`Precio` double default '0', "
+                                  "`Descuento` double default '0', "
+                                  "`Importe` double default '0', "
+                                  "`Descuentos` double default '0', "
+                                  "`Ieps` double default '0', "
+                                  "`Iva` double default '0', "
+                                  "`Total` double default '0', "
+                                  "`FechaEntrega` date default '0000-00-00', "
+                                  "`Actualizados` double default '0', "
+                                  "`Verificados` double default '0', "
+                                  "`Costo` double default '0', "
+                                  "`Verificador` double default '0', "
+                                  "PRIMARY KEY  (`Numero`)) "_s
+    + tablaUsuario;
 
 const QString camposCuentas =
     u"c.Fecha_Documento AS Fecha,c.NombreCliente AS Cliente,FORMAT(c.Total_documento,2) AS "
@@ -166,8 +167,9 @@ SentenciasPaso SentenciasPaso44()
                        "Existencias,SaldoExcedente,RangoPrecios,Costos,Reportes,CambiarPrecio,"
                        "NotaPendiente,ModificarDescuentos,NotaVencida,ModificarPermisos,"
                        "AdministrarFolios,DevolucionVencida FROM usuario"_s}
-      << SentenciaPaso{u"DROP TABLE IF EXISTS usuario"_s, {}, MismasFilas(u"usuario"_s,
-                                                                            u"usuarioaux"_s)}
+      << SentenciaPaso{u"DROP TABLE IF EXISTS usuario"_s,
+                       {},
+                       MismasFilas(u"usuario"_s, u"usuarioaux"_s)}
       << SentenciaPaso{u"RENAME TABLE usuarioaux TO usuario"_s};
 
     // Document headers.
@@ -188,7 +190,8 @@ SentenciasPaso SentenciasPaso44()
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s})
         s << SentenciaPaso{u"ALTER TABLE `%1` CHANGE `Vendedor_Documento` `Vendedor_Documento` "
                            "varchar(40) DEFAULT '' AFTER `Tipo_Cambio`"_s.arg(tabla),
-                           {}, [tabla](Conexion& conexion) {
+                           {},
+                           [tabla](Conexion& conexion) {
                                return conexion
                                           .ValorEscalar(
                                               u"SELECT COUNT(*) FROM information_schema.COLUMNS "
@@ -205,7 +208,8 @@ SentenciasPaso SentenciasPaso44()
                        "(SELECT Control_Documento, MIN(No_Documento) AS Primero FROM documento "
                        "GROUP BY Control_Documento) AS g WHERE d.No_Documento=g.Primero AND "
                        "(d.nombre_documento='venta' OR d.nombre_documento='factura')"_s,
-                       {}, Vacia(u"documentoventa"_s)}
+                       {},
+                       Vacia(u"documentoventa"_s)}
       << SentenciaPaso{u"INSERT INTO documentocompra SELECT * FROM documento WHERE "
                        "Nombre_Documento='compra'"_s}
       << SentenciaPaso{u"UPDATE documentoventa SET Folio_Documento=CONCAT(Folio_Documento,'.'),"
@@ -267,8 +271,7 @@ SentenciasPaso SentenciasPaso44()
                            "AND d.Descuento>0"_s.arg(tabla)};
 
     // Work table and lines.
-    s << SentenciaPaso{u"DROP TABLE IF EXISTS documentoaux"_s}
-      << SentenciaPaso{crearDocumentoAux}
+    s << SentenciaPaso{u"DROP TABLE IF EXISTS documentoaux"_s} << SentenciaPaso{crearDocumentoAux}
       << SentenciaPaso{crearLineasActual, {}, ConColumna(u"documentodescripcion"_s, u"No"_s)}
       << SentenciaPaso{u"INSERT INTO documentodescripcionactual (Numero,Folio,Documento,Codigo,"
                        "Descripcion,Cantidad,Precio,Descuento,Importe,Total,FechaEntrega,"
@@ -276,7 +279,8 @@ SentenciasPaso SentenciasPaso44()
                        "Descripcion,Cantidad,Precio,Descuento,(Cantidad+Verificador)*Precio,"
                        "(Cantidad+Verificador)*Precio,FechaEntrega,Actualizados,Verificados,"
                        "Costo,Verificador FROM documentodescripcion"_s}
-      << SentenciaPaso{u"DROP TABLE IF EXISTS documentodescripcion"_s, {},
+      << SentenciaPaso{u"DROP TABLE IF EXISTS documentodescripcion"_s,
+                       {},
                        MismasFilas(u"documentodescripcion"_s, u"documentodescripcionactual"_s)}
       << SentenciaPaso{u"RENAME TABLE documentodescripcionactual TO documentodescripcion"_s};
     for (const QString& tabla : encabezados)

@@ -24,9 +24,9 @@ using SentenciasPaso = QList<SentenciaPaso>;
 /// Settings of the installation that some steps write into the company database.
 struct AjustesActualizacion
 {
-    QString servidorTimbrado;           // the stamping service's host (steps 65, 69)
-    QString servidoresTimbrado;         // the hosts that may be chosen, ", " between them
-    QString servidorTimbradoCompleto;   // the host as a full name (step 69)
+    QString servidorTimbrado;         // the stamping service's host (steps 65, 69)
+    QString servidoresTimbrado;       // the hosts that may be chosen, ", " between them
+    QString servidorTimbradoCompleto; // the host as a full name (step 69)
     QString servidoresTimbradoCompletos;
 
     /// From the installation settings file (`Instalacion`).

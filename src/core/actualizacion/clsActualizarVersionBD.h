@@ -12,10 +12,10 @@ class clsActualizarVersionBD
 public:
     enum class Resultado
     {
-        SinPaso,            // no step for that version: start-up goes on
-        Reinicio,           // step run and the program started again
-        VersionSinCambio,   // the version statement was given up: start-up goes on
-        Error,              // no connection, or the new copy did not start
+        SinPaso,          // no step for that version: start-up goes on
+        Reinicio,         // step run and the program started again
+        VersionSinCambio, // the version statement was given up: start-up goes on
+        Error,            // no connection, or the new copy did not start
     };
 
     using Reiniciar = std::function<bool()>;
@@ -23,10 +23,9 @@ public:
 
     /// `reiniciar` starts the new copy (and, in the program, ends this one);
     /// `crearEjecutor` makes the executor of each call.
-    explicit clsActualizarVersionBD(Reiniciar reiniciar = ReiniciarPrograma,
-                                    CrearEjecutor crearEjecutor = {},
-                                    AjustesActualizacion ajustes =
-                                        AjustesActualizacion::DeLaInstalacion());
+    explicit clsActualizarVersionBD(
+        Reiniciar reiniciar = ReiniciarPrograma, CrearEjecutor crearEjecutor = {},
+        AjustesActualizacion ajustes = AjustesActualizacion::DeLaInstalacion());
 
     Resultado Actualizar(qint16 version);
 

@@ -7,8 +7,7 @@
 
 clsEjecutarSQL::clsEjecutarSQL()
     : clsEjecutarSQL([] { return CadenaDriverDeConexion(modModulo::ConexionActual); })
-{
-}
+{ }
 
 clsEjecutarSQL::clsEjecutarSQL(std::function<QString()> cadena)
     : m_cadena(std::move(cadena))
@@ -45,22 +44,18 @@ clsEjecutarSQL::Resultado clsEjecutarSQL::ComandoSQL(const QString& comando,
             error = m_conjunto.UltimoError();
 
         switch (m_politica.AnteFalla(error, comando, valores)) {
-        case PoliticaReintentos::Decision::Rendirse:
-            return Resultado::Abandonado;
+        case PoliticaReintentos::Decision::Rendirse: return Resultado::Abandonado;
         case PoliticaReintentos::Decision::ReconectarYRendirse:
             // The statement may have run: the step stops here rather than run it twice.
             Class_Initialize();
             m_error = ErrorBd::ResultadoDesconocido(error);
             return Resultado::Abandonado;
-        case PoliticaReintentos::Decision::CerrarYRepetir:
-            m_conjunto.Cerrar();
-            break;
+        case PoliticaReintentos::Decision::CerrarYRepetir: m_conjunto.Cerrar(); break;
         case PoliticaReintentos::Decision::ReconectarYRepetir:
             if (!Class_Initialize())
                 return Resultado::SinConexion;
             break;
-        case PoliticaReintentos::Decision::Repetir:
-            break;
+        case PoliticaReintentos::Decision::Repetir: break;
         }
     }
 }

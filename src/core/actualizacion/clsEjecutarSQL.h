@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
-#include "core/db/ConjuntoDatos.h"
 #include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/PoliticaReintentos.h"
 
 /// The schema upgrade's own executor: a connection of its own to the connection record in
@@ -19,8 +19,8 @@ public:
     enum class Resultado
     {
         Ejecutado,
-        Abandonado,     // given up: No to the question, or a duplicate key
-        SinConexion,    // the connection could not be opened again
+        Abandonado,  // given up: No to the question, or a duplicate key
+        SinConexion, // the connection could not be opened again
     };
 
     /// Opens its connection to the current record, through the string the driver may get

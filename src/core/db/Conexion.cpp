@@ -81,8 +81,8 @@ const QString sesion =
 enum class Clase
 {
     Comun,
-    Ddl,            // commits implicitly and changes tables
-    Implicito,      // commits implicitly or ends the transaction
+    Ddl,       // commits implicitly and changes tables
+    Implicito, // commits implicitly or ends the transaction
 };
 
 Clase ClaseDe(const QString& sql)
@@ -100,8 +100,8 @@ Clase ClaseDe(const QString& sql)
     if (EsPalabra(palabra, u"ALTER") || EsPalabra(palabra, u"RENAME")
         || EsPalabra(palabra, u"TRUNCATE"))
         return Clase::Ddl;
-    for (const char16_t* implicito : {u"LOCK", u"UNLOCK", u"BEGIN", u"START", u"COMMIT",
-                                      u"ROLLBACK"})
+    for (const char16_t* implicito :
+         {u"LOCK", u"UNLOCK", u"BEGIN", u"START", u"COMMIT", u"ROLLBACK"})
         if (EsPalabra(palabra, implicito))
             return Clase::Implicito;
     return Clase::Comun;
@@ -176,9 +176,9 @@ bool Conexion::Abrir(const QString& cadena)
 
     QByteArray texto = CadenaParaDriver(cadena).toUtf8();
     SQLSMALLINT largo = 0;
-    const SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
-                                         SQLSMALLINT(texto.size()), nullptr, 0, &largo,
-                                         SQL_DRIVER_NOPROMPT);
+    const SQLRETURN r =
+        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
+                         SQLSMALLINT(texto.size()), nullptr, 0, &largo, SQL_DRIVER_NOPROMPT);
     if (!odbc::Exito(r)) {
         m_error = odbc::LeerError(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);

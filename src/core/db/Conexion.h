@@ -23,7 +23,7 @@ struct Escalar
     };
 
     Estado estado = Estado::Fallo;
-    QVariant valor;             // null unless read; a read SQL NULL is null too
+    QVariant valor; // null unless read; a read SQL NULL is null too
 
     bool Leido() const { return estado == Estado::Leido; }
 };
@@ -125,16 +125,16 @@ private:
     void SoltarSentencias();
 
     void* m_dbc = nullptr;
-    Sentencia* m_sentencias = nullptr;      // every live statement made on this object
-    std::list<std::pair<QString, std::unique_ptr<Sentencia>>> m_guardadas;   // newest first
-    std::unique_ptr<Sentencia> m_control;   // BEGIN, COMMIT, ROLLBACK
+    Sentencia* m_sentencias = nullptr; // every live statement made on this object
+    std::list<std::pair<QString, std::unique_ptr<Sentencia>>> m_guardadas; // newest first
+    std::unique_ptr<Sentencia> m_control; // BEGIN, COMMIT, ROLLBACK
     QString m_cadena;
     ErrorBd m_error;
     qint64 m_filasAfectadas = 0;
-    int m_niveles = 0;                      // open Transaccion guards
-    bool m_iniciada = false;                // the server's transaction is open
+    int m_niveles = 0;       // open Transaccion guards
+    bool m_iniciada = false; // the server's transaction is open
     bool m_condenada = false;
     ErrorBd m_causaCondena;
     bool m_perdida = false;
-    bool m_limpiarGuardadas = false;        // a DDL statement ran: kept statements are stale
+    bool m_limpiarGuardadas = false; // a DDL statement ran: kept statements are stale
 };

@@ -3,15 +3,15 @@
 #include <optional>
 
 #include <QMetaType>
-#include <QVariant>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 /// An exact decimal value bound as its digits, so no digit is lost through a double.
 /// DECIMAL columns read back as Decimal; QVariant converts it to QString, double and integers.
 struct Decimal
 {
-    QString digitos;    // "-1234.5600"
+    QString digitos; // "-1234.5600"
 
     /// A plain decimal number: an optional sign, digits, and optionally a point and digits.
     /// Anything else ("12,50", "abc", "", "1e3", " 1") gives nothing.

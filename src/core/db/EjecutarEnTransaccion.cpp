@@ -28,8 +28,7 @@ void Pausa(int intento)
 
 } // namespace
 
-ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
-                                           const std::function<bool()>& trabajo)
+ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::function<bool()>& trabajo)
 {
     ResultadoTransaccion resultado;
     if (conexion.EnTransaccion()) {
@@ -68,7 +67,7 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
             resultado.error = conexion.UltimoError();
             if (!resultado.error.Hay())
                 resultado.error = {u"HY000"_s, 0, u"La operación no se completó."_s};
-            return resultado;   // the work itself gave up; its guard rolls back
+            return resultado; // the work itself gave up; its guard rolls back
         } else if (transaccion.Confirmar()) {
             resultado.estado = ResultadoTransaccion::Estado::Confirmada;
             resultado.error.Limpiar();

@@ -12,13 +12,13 @@ struct ResultadoTransaccion
     enum class Estado
     {
         Confirmada,
-        Fallida,        // rolled back: nothing of it stayed
-        Desconocida,    // the connection dropped while the commit travelled: check first
+        Fallida,     // rolled back: nothing of it stayed
+        Desconocida, // the connection dropped while the commit travelled: check first
     };
 
     Estado estado = Estado::Fallida;
-    ErrorBd error;          // why it failed or is unknown
-    int intentos = 0;       // times the work ran
+    ErrorBd error;    // why it failed or is unknown
+    int intentos = 0; // times the work ran
 
     explicit operator bool() const { return estado == Estado::Confirmada; }
     bool Desconocida() const { return estado == Estado::Desconocida; }

@@ -15,7 +15,7 @@ constexpr int conexionPerdidaAlLeer = 2055; // CR_SERVER_LOST_EXTENDED
 constexpr int metadatosNuevos = 2057;       // CR_NEW_STMT_METADATA
 // Our own state for a lost answer: ODBC's "connection failure during transaction".
 const QString estadoDesconocido = u"08007"_s;
-}
+} // namespace
 
 bool ErrorBd::EsLlaveDuplicada() const
 {

@@ -5,9 +5,9 @@
 /// A failure reported by the driver or the server: SQLSTATE, native code and message.
 struct ErrorBd
 {
-    QString EstadoSql;          // five-character SQLSTATE, empty when there is no error
-    int CodigoNativo = 0;       // the server's error number (1062, 2006, ...)
-    QString Mensaje;            // the driver's text, with its "[ma-...][...]" prefixes
+    QString EstadoSql;    // five-character SQLSTATE, empty when there is no error
+    int CodigoNativo = 0; // the server's error number (1062, 2006, ...)
+    QString Mensaje;      // the driver's text, with its "[ma-...][...]" prefixes
 
     bool Hay() const { return !EstadoSql.isEmpty() || CodigoNativo != 0 || !Mensaje.isEmpty(); }
 

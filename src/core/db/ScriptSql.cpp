@@ -26,8 +26,7 @@ QStringList DividirScript(const QString& texto)
         if (c == u'\'' || c == u'"' || c == u'`') {
             comilla = c;
             actual += c;
-        } else if ((c == u'-' && siguiente == u'-'
-                    && (i + 2 >= n || texto[i + 2].isSpace()))
+        } else if ((c == u'-' && siguiente == u'-' && (i + 2 >= n || texto[i + 2].isSpace()))
                    || c == u'#') {
             while (i < n && texto[i] != u'\n')
                 ++i;

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 // while the next value fits it: binding costs more than the rest of a run.
 struct Sentencia::Parametro
 {
-    std::vector<char> datos;        // texts, digits and bytes; its capacity is what is bound
+    std::vector<char> datos; // texts, digits and bytes; its capacity is what is bound
     SQL_DATE_STRUCT fecha{};
     SQL_TIME_STRUCT hora{};
     SQL_TIMESTAMP_STRUCT fechaHora{};
@@ -46,22 +46,17 @@ SQLSMALLINT TipoC(SQLSMALLINT tipoSql)
     case SQL_SMALLINT:
     case SQL_INTEGER:
     case SQL_BIGINT:
-    case SQL_BIT:
-        return SQL_C_SBIGINT;
+    case SQL_BIT: return SQL_C_SBIGINT;
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return SQL_C_DOUBLE;
+    case SQL_DOUBLE: return SQL_C_DOUBLE;
     case SQL_TYPE_DATE:
-    case SQL_DATE:
-        return SQL_C_TYPE_DATE;
+    case SQL_DATE: return SQL_C_TYPE_DATE;
     case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP:
-        return SQL_C_TYPE_TIMESTAMP;
+    case SQL_TIMESTAMP: return SQL_C_TYPE_TIMESTAMP;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return SQL_C_BINARY;
+    case SQL_LONGVARBINARY: return SQL_C_BINARY;
     default:
         // Texts, DECIMAL read as its digits and TIME as its text.
         return SQL_C_CHAR;
@@ -274,13 +269,13 @@ bool Sentencia::Enlazar(const QVariantList& valores)
         // Only a value-less QVariant is NULL; an empty or null QString is an empty text.
         // An invalid date or time is no value: NULL, never '0000-00-00'.
         const bool nulo = !valor.isValid() || valor.isNull()
-                          || (tipo == QMetaType::QDate && !valor.toDate().isValid())
-                          || (tipo == QMetaType::QTime && !valor.toTime().isValid())
-                          || (tipo == QMetaType::QDateTime && !valor.toDateTime().isValid());
+            || (tipo == QMetaType::QDate && !valor.toDate().isValid())
+            || (tipo == QMetaType::QTime && !valor.toTime().isValid())
+            || (tipo == QMetaType::QDateTime && !valor.toDateTime().isValid());
         if (nulo) {
             p.indicador = SQL_NULL_DATA;
             if (p.enlazado)
-                continue;   // any binding carries a NULL
+                continue; // any binding carries a NULL
             variable = true;
         } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt
                    || tipo == QMetaType::Short || tipo == QMetaType::UShort
@@ -320,9 +315,10 @@ bool Sentencia::Enlazar(const QVariantList& valores)
             const QDateTime fh = valor.toDateTime();
             const QDate f = fh.date();
             const QTime h = fh.time();
-            p.fechaHora = {SQLSMALLINT(f.year()), SQLUSMALLINT(f.month()), SQLUSMALLINT(f.day()),
-                           SQLUSMALLINT(h.hour()), SQLUSMALLINT(h.minute()),
-                           SQLUSMALLINT(h.second()), SQLUINTEGER(h.msec()) * 1000000};
+            p.fechaHora = {SQLSMALLINT(f.year()),          SQLUSMALLINT(f.month()),
+                           SQLUSMALLINT(f.day()),          SQLUSMALLINT(h.hour()),
+                           SQLUSMALLINT(h.minute()),       SQLUSMALLINT(h.second()),
+                           SQLUINTEGER(h.msec()) * 1000000};
             p.indicador = sizeof p.fechaHora;
             tipoC = SQL_C_TYPE_TIMESTAMP;
             tipoSql = SQL_TYPE_TIMESTAMP;
@@ -361,12 +357,12 @@ bool Sentencia::Enlazar(const QVariantList& valores)
         if (variable) {
             const std::size_t necesario = std::max<std::size_t>(1, std::size_t(bytes.size()));
             const bool reenlazar = !p.enlazado || p.tipoC != tipoC || p.tipoSql != tipoSql
-                                   || p.decimales != decimales || p.datos.capacity() < necesario;
+                || p.decimales != decimales || p.datos.capacity() < necesario;
             if (p.datos.capacity() < necesario) {
                 p.datos = std::vector<char>();
                 p.datos.reserve(std::max<std::size_t>(necesario, 64));
             }
-            p.datos.assign(bytes.cbegin(), bytes.cend());   // within capacity: no reallocation
+            p.datos.assign(bytes.cbegin(), bytes.cend()); // within capacity: no reallocation
             if (!nulo)
                 p.indicador = SQLLEN(bytes.size());
             if (!reenlazar)
@@ -523,8 +519,7 @@ bool Sentencia::LeerValor(int indice, QVariant& valor)
                               QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
         return true;
     }
-    default:
-        break;
+    default: break;
     }
 
     // Text and binary: read in pieces until the driver has nothing more.

@@ -15,8 +15,8 @@ class Conexion;
 struct Columna
 {
     QString nombre;
-    int tipoSql = 0;            // SQL_VARCHAR, SQL_INTEGER, SQL_DECIMAL, ...
-    qulonglong tamano = 0;      // column size: characters, digits or bytes
+    int tipoSql = 0;       // SQL_VARCHAR, SQL_INTEGER, SQL_DECIMAL, ...
+    qulonglong tamano = 0; // column size: characters, digits or bytes
     int decimales = 0;
     bool admiteNulo = true;
 };
@@ -79,10 +79,10 @@ private:
     void Invalidar();
 
     Conexion* m_conexion;
-    Sentencia* m_anterior = nullptr;    // the connection's list of its statements
+    Sentencia* m_anterior = nullptr; // the connection's list of its statements
     Sentencia* m_siguiente = nullptr;
     void* m_stmt = nullptr;
-    QString m_sql;                      // the prepared text
+    QString m_sql; // the prepared text
     bool m_preparada = false;
     QList<Columna> m_columnas;
     std::vector<short> m_tiposC;

@@ -8,8 +8,7 @@ Transaccion::Transaccion(Conexion& conexion)
     : m_conexion(conexion)
     , m_exterior(!conexion.EnTransaccion())
     , m_iniciada(conexion.Iniciar())
-{
-}
+{ }
 
 Transaccion::~Transaccion()
 {
@@ -19,8 +18,8 @@ Transaccion::~Transaccion()
         return;
     }
     if (!m_confirmada)
-        m_conexion.Condenar({u"25000"_s, 0,
-                             u"Una parte de la transacción terminó sin confirmarse."_s});
+        m_conexion.Condenar(
+            {u"25000"_s, 0, u"Una parte de la transacción terminó sin confirmarse."_s});
     --m_conexion.m_niveles;
 }
 

@@ -50,23 +50,18 @@ bool EjecutarConsulta(Conexion& conexion, ConjuntoDatos& destino, const QString&
         }
 
         switch (politica.AnteFalla(error, sql, valores)) {
-        case PoliticaReintentos::Decision::Rendirse:
-            destino.Fallar(error);
-            return false;
+        case PoliticaReintentos::Decision::Rendirse: destino.Fallar(error); return false;
         case PoliticaReintentos::Decision::ReconectarYRendirse:
             conexion.Reabrir();
             destino.Fallar(ErrorBd::ResultadoDesconocido(error));
             return false;
-        case PoliticaReintentos::Decision::CerrarYRepetir:
-            destino.Cerrar();
-            break;
+        case PoliticaReintentos::Decision::CerrarYRepetir: destino.Cerrar(); break;
         case PoliticaReintentos::Decision::ReconectarYRepetir:
             // The same object opens again: every reference to it stays good. A failed
             // reopening shows up as the next attempts' failures.
             conexion.Reabrir();
             break;
-        case PoliticaReintentos::Decision::Repetir:
-            break;
+        case PoliticaReintentos::Decision::Repetir: break;
         }
     }
 

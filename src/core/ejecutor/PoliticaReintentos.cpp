@@ -9,12 +9,11 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int fallasAntesDePreguntar = 3;
 constexpr int objetoAbierto = 3705;
-}
+} // namespace
 
 PoliticaReintentos::PoliticaReintentos(std::function<bool()> repetirDuplicados)
     : m_repetirDuplicados(std::move(repetirDuplicados))
-{
-}
+{ }
 
 ErrorBd PoliticaReintentos::ConjuntoAbierto()
 {
@@ -27,15 +26,14 @@ QString TextoPreguntaReintento(const QString& error, const QString& sentencia)
     // A statement of thousands of characters would push the buttons off the screen.
     const auto cortar = [](const QString& texto) {
         return texto.size() <= largoVisibleEnPregunta
-                   ? texto
-                   : texto.left(largoVisibleEnPregunta) + u"… [cortado]"_s;
+            ? texto
+            : texto.left(largoVisibleEnPregunta) + u"… [cortado]"_s;
     };
     return u"Indica al Técnico el sig. mensaje:\r\n\r\n"_s + cortar(error) + u"\r\n\r\n"_s
         + cortar(sentencia) + u"\r\n\r\n¿Deseas Intentarlo de Nuevo?"_s;
 }
 
-PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error,
-                                                           const QString& sql,
+PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error, const QString& sql,
                                                            const QVariantList& valores)
 {
     // Sent, and the answer lost: running it again could store it twice.

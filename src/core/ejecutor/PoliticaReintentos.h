@@ -19,7 +19,7 @@ public:
         Repetir,
         CerrarYRepetir,
         ReconectarYRepetir,
-        ReconectarYRendirse,    // the outcome is unknown: reopen for later work, give up
+        ReconectarYRendirse, // the outcome is unknown: reopen for later work, give up
         Rendirse,
     };
 

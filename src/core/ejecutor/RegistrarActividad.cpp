@@ -10,12 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList omitirEliminar{u"documentod"_s, u"pedimento"_s, u"doc_"_s, u"ped_"_s,
-                                 u"ser_"_s};
+const QStringList omitirEliminar{u"documentod"_s, u"pedimento"_s, u"doc_"_s, u"ped_"_s, u"ser_"_s};
 // `numeracion` joins them: its rows only serialise numbering, like the counters in `dato`.
-const QStringList omitirModificar{u"documentod"_s, u"pedimento"_s, u"serie"_s,
-                                  u"agrupacion"_s, u"dato"_s, u"Caja"_s, u"caja"_s,
-                                  u"doc_"_s, u"ped_"_s, u"ser_"_s, u"numeracion"_s};
+const QStringList omitirModificar{u"documentod"_s, u"pedimento"_s, u"serie"_s,     u"agrupacion"_s,
+                                  u"dato"_s,       u"Caja"_s,      u"caja"_s,      u"doc_"_s,
+                                  u"ped_"_s,       u"ser_"_s,      u"numeracion"_s};
 
 constexpr qsizetype largoNombre = 10;
 constexpr qsizetype largoTramo = 40;
@@ -98,8 +97,7 @@ void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantLi
     EjecutarConsulta(conexion, registro,
                      u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
                      "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                     {actividad->Documento, actividad->Actividad,
-                      FechaAhora(),
+                     {actividad->Documento, actividad->Actividad, FechaAhora(),
                       modModulo::UsuarioActual->Usuario, actividad->Observaciones,
                       actividad->Relacion_documento});
 }

@@ -22,8 +22,7 @@ QString Literal(const QVariant& valor, qsizetype maximo)
     if (!valor.isValid() || valor.isNull())
         return u"NULL"_s;
     switch (valor.typeId()) {
-    case QMetaType::Bool:
-        return valor.toBool() ? u"1"_s : u"0"_s;
+    case QMetaType::Bool: return valor.toBool() ? u"1"_s : u"0"_s;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -33,15 +32,11 @@ QString Literal(const QVariant& valor, qsizetype maximo)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::UChar:
-    case QMetaType::SChar:
-        return valor.toString();
+    case QMetaType::SChar: return valor.toString();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(valor.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return u"'"_s + valor.toDate().toString(u"yyyy-MM-dd"_s) + u"'"_s;
-    case QMetaType::QTime:
-        return u"'"_s + valor.toTime().toString(u"HH:mm:ss"_s) + u"'"_s;
+    case QMetaType::Float: return QString::number(valor.toDouble(), 'g', 15);
+    case QMetaType::QDate: return u"'"_s + valor.toDate().toString(u"yyyy-MM-dd"_s) + u"'"_s;
+    case QMetaType::QTime: return u"'"_s + valor.toTime().toString(u"HH:mm:ss"_s) + u"'"_s;
     case QMetaType::QDateTime:
         return u"'"_s + valor.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"'"_s;
     case QMetaType::QByteArray: {
@@ -50,8 +45,7 @@ QString Literal(const QVariant& valor, qsizetype maximo)
             return u"<%1 bytes>"_s.arg(datos.size());
         return u"0x"_s + QString::fromLatin1(datos.toHex());
     }
-    default:
-        break;
+    default: break;
     }
     if (valor.typeId() == qMetaTypeId<Decimal>())
         return valor.value<Decimal>().digitos;
@@ -69,9 +63,9 @@ QString TextoConValoresHasta(const QString& sql, const QVariantList& valores, qs
     QString texto;
     texto.reserve(qMin(maximo, sql.size() + valores.size() * 8));
     const QStringView todo(sql);
-    QChar comilla;      // inside a quoted text or identifier: the quote that ends it
+    QChar comilla; // inside a quoted text or identifier: the quote that ends it
     qsizetype siguiente = 0;
-    qsizetype desde = 0;    // start of the run not copied yet
+    qsizetype desde = 0; // start of the run not copied yet
     for (qsizetype i = 0; i < sql.size() && texto.size() < maximo; ++i) {
         const QChar c = sql[i];
         if (!comilla.isNull()) {

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype maximoRegistros = 255;     // NumeroConexiones is one byte
+constexpr qsizetype maximoRegistros = 255; // NumeroConexiones is one byte
 
 // The captions of the connection editor, which shows the refusal.
 const QString campoContrasena = u"Contraseña"_s;
@@ -32,14 +32,17 @@ EscritorLinea Escritor(const RegistroConexion& registro, const QByteArray& clave
         .Texto(registro.Usuario, u"Usuario"_s);
     const QByteArray& revuelta = registro.Contrasena;
     if (revuelta.contains('"') || revuelta.contains('\r') || revuelta.contains('\n'))
-        linea.Rechazar(campoContrasena, u"da, revuelta, comillas dobles o saltos de línea, que "
-                                        "el archivo no puede guardar; elija otra contraseña"_s);
+        linea.Rechazar(campoContrasena,
+                       u"da, revuelta, comillas dobles o saltos de línea, que "
+                       "el archivo no puede guardar; elija otra contraseña"_s);
     // The connector trims the password it is given: it would not be the one stored.
     const QByteArray clara = clave.isEmpty() ? QByteArray() : Encriptar(revuelta, 2, clave);
-    if (!clara.isEmpty() && (std::isspace(static_cast<unsigned char>(clara.front()))
-                             || std::isspace(static_cast<unsigned char>(clara.back()))))
-        linea.Rechazar(campoContrasena, u"empieza o termina con espacios, que el conector "
-                                        "quita"_s);
+    if (!clara.isEmpty()
+        && (std::isspace(static_cast<unsigned char>(clara.front()))
+            || std::isspace(static_cast<unsigned char>(clara.back()))))
+        linea.Rechazar(campoContrasena,
+                       u"empieza o termina con espacios, que el conector "
+                       "quita"_s);
     linea.Bytes(revuelta, campoContrasena)
         .Texto(registro.NombreConexion, u"Nombre de la Conexión"_s)
         .Texto(registro.Puerto, u"Puerto de Conexión"_s)
@@ -167,8 +170,7 @@ bool EscribirArchivoConexiones(const QString& ruta, const QList<RegistroConexion
     return Fallar(error, u"No se puede guardar el archivo %1: %2."_s.arg(ruta, causa));
 }
 
-bool AgregarArchivoConexiones(const QString& ruta, const RegistroConexion& registro,
-                              QString* error)
+bool AgregarArchivoConexiones(const QString& ruta, const RegistroConexion& registro, QString* error)
 {
     QByteArrayList lineas;
     if (const QString mensaje = Ilegible({registro}, ruta, &lineas); !mensaje.isEmpty())
@@ -183,8 +185,8 @@ bool AgregarArchivoConexiones(const QString& ruta, const RegistroConexion& regis
         if (archivo.error() == QFileDevice::NoError)
             return true;
     }
-    return Fallar(error, u"No se puede guardar el archivo %1: %2."_s.arg(ruta,
-                                                                         archivo.errorString()));
+    return Fallar(error,
+                  u"No se puede guardar el archivo %1: %2."_s.arg(ruta, archivo.errorString()));
 }
 
 bool CargarConexiones(QString* causa)

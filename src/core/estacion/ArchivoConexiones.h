@@ -41,8 +41,7 @@ RegistroConexion RegistroDeLinea(const QByteArray& linea);
 /// line end is not read; none gives one empty record. The current record is the last whose
 /// `Posicion` is 1, else record 1. Empty when the file is missing or cannot be read
 /// (`LeerArchivoCompleto`; `causa` says why).
-std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta,
-                                                     QString* causa = nullptr);
+std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta, QString* causa = nullptr);
 
 /// Replaces the file at `ruta` by one line per element of `registros`, in order. The file
 /// has mode 0600 from its creation. A record refused by `MotivoIlegible` leaves the file

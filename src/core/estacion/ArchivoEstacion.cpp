@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/estacion/EscritorLinea.h"
 #include "core/ArchivoCompleto.h"
+#include "core/estacion/EscritorLinea.h"
 #include "core/estacion/LectorLinea.h"
 #include "core/modModulo.h"
 
@@ -14,9 +14,15 @@ namespace {
 
 // The captions the program options show for the printers, in file order.
 const char16_t* const nombresImpresoras[] = {
-    u"Impresora Caja",      u"Impresora Cobros",        u"Impresora Codigos de Barra",
-    u"Impresora Compras",   u"Impresora Exportaciones", u"Impresora Facturas",
-    u"Impresora Pagos",     u"Impresora Reportes",      u"Impresora Ventas",
+    u"Impresora Caja",
+    u"Impresora Cobros",
+    u"Impresora Codigos de Barra",
+    u"Impresora Compras",
+    u"Impresora Exportaciones",
+    u"Impresora Facturas",
+    u"Impresora Pagos",
+    u"Impresora Reportes",
+    u"Impresora Ventas",
     u"Impresora Ventas de Mostrador",
 };
 
@@ -59,8 +65,7 @@ std::optional<ValoresEstacion> LeerArchivoEstacion(const QString& ruta, QString*
     return valores;
 }
 
-bool EscribirArchivoEstacion(const QString& ruta, const ValoresEstacion& valores,
-                             QString* error)
+bool EscribirArchivoEstacion(const QString& ruta, const ValoresEstacion& valores, QString* error)
 {
     const EscritorLinea escritor = Escritor(valores);
     if (const QString mensaje = MensajeIlegible(escritor, ruta); !mensaje.isEmpty()) {

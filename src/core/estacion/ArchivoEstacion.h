@@ -15,8 +15,7 @@ QByteArray LineaEstacion(const ValoresEstacion& valores);
 /// The values of the first line of the file at `ruta`; empty when the file is missing or
 /// cannot be read (`LeerArchivoCompleto`; `causa` says why). Items the line lacks read as
 /// empty texts and zero numbers.
-std::optional<ValoresEstacion> LeerArchivoEstacion(const QString& ruta,
-                                                   QString* causa = nullptr);
+std::optional<ValoresEstacion> LeerArchivoEstacion(const QString& ruta, QString* causa = nullptr);
 
 /// Replaces the file at `ruta` by the line of `valores`; false when it cannot be written,
 /// or when a value would not read back as written (the file is then left as it was).

@@ -11,7 +11,7 @@ namespace {
 struct Clave
 {
     const char16_t* nombre;
-    const char16_t* campo;      // the connection editor's caption
+    const char16_t* campo; // the connection editor's caption
 };
 
 // In the order the driver gets them.
@@ -71,7 +71,7 @@ bool Separar(const QString& cadena, std::map<QString, QString>* pares, QString* 
             i = fin;
         }
         if (i < largo)
-            ++i;    // the ';'
+            ++i; // the ';'
         if (pares->count(clave)) {
             *error = u"la clave %1 está repetida"_s.arg(clave);
             return false;
@@ -157,13 +157,13 @@ QString CadenaDriver(const QString& cadena, QString* error)
         const auto par = pares.find(nombre);
         if (par == pares.end()) {
             if (nombre == u"driver" || nombre == u"server" || nombre == u"uid")
-                return Fallar(error, u"falta el valor de «%1»"_s.arg(
-                                         QString::fromUtf16(clave.campo)));
+                return Fallar(error,
+                              u"falta el valor de «%1»"_s.arg(QString::fromUtf16(clave.campo)));
             continue;
         }
         if (const QString problema = Problema(nombre, par->second); !problema.isEmpty())
-            return Fallar(error, u"el valor de «%1» %2"_s.arg(QString::fromUtf16(clave.campo),
-                                                            problema));
+            return Fallar(error,
+                          u"el valor de «%1» %2"_s.arg(QString::fromUtf16(clave.campo), problema));
         QString valor = par->second;
         if (nombre == u"port") {
             if (valor.isEmpty()) {
@@ -173,8 +173,8 @@ QString CadenaDriver(const QString& cadena, QString* error)
             valor = QString::number(valor.toInt());
         }
         if (!(nombre == u"database" && valor.isEmpty()))
-            resultado += nombre + u'=' + (nombre == u"driver" ? u'{' + valor + u'}'
-                                                                : Escribir(valor)) + u';';
+            resultado += nombre + u'='
+                + (nombre == u"driver" ? u'{' + valor + u'}' : Escribir(valor)) + u';';
         pares.erase(par);
     }
     if (!pares.empty())

@@ -24,8 +24,9 @@ EscritorLinea& EscritorLinea::Texto(const QString& texto, const QString& campo)
 EscritorLinea& EscritorLinea::Bytes(const QByteArray& bytes, const QString& campo)
 {
     if (CortaElItem(bytes))
-        Rechazar(campo, u"tiene comillas dobles o saltos de línea, que el archivo no puede "
-                        "guardar"_s);
+        Rechazar(campo,
+                 u"tiene comillas dobles o saltos de línea, que el archivo no puede "
+                 "guardar"_s);
     m_items.append('"' + bytes + '"');
     return *this;
 }

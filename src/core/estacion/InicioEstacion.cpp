@@ -18,8 +18,9 @@ const QString etapaVariables = u"Pasar los datos beep y beep2 a las variables"_s
 // The start's configuration-file failure handling: the cause, then whether to try again.
 bool Reintentar(const QString& etapa, const QString& causa)
 {
-    return MsgBox(causa + u"\r\nLa reinstalación del programa podría solucionar el problema"
-                          "\r\n¿Volver a intentar?"_s,
+    return MsgBox(causa
+                      + u"\r\nLa reinstalación del programa podría solucionar el problema"
+                        "\r\n¿Volver a intentar?"_s,
                   Botones::SiNo, Icono::Advertencia,
                   u"Error de Archivo de Configuración - "_s + etapa)
         == Respuesta::Si;
@@ -52,7 +53,8 @@ QString ProblemaDeLista(const ListaConexiones& lista, const QString& archivo)
                "terminada en retorno de carro y salto de línea."_s.arg(archivo);
     if (lista.LineaActualNoLeida > 0)
         return u"La conexión actual del archivo %1 está en la línea %2, más allá de las 255 "
-               "conexiones que lee el programa."_s.arg(archivo).arg(lista.LineaActualNoLeida);
+               "conexiones que lee el programa."_s.arg(archivo)
+                   .arg(lista.LineaActualNoLeida);
     bool algunaUsable = false;
     for (int i = 1; i <= lista.NumeroConexiones; ++i)
         algunaUsable = algunaUsable || Falta(lista.Conexiones[i]).isEmpty();
@@ -100,9 +102,9 @@ bool AbrirEstacion()
     std::optional<ListaConexiones> lista;
     for (;;) {
         lista = LeerArchivoConexiones(conexiones, &causa);
-        const QString problema = lista ? ProblemaDeLista(*lista, conexiones)
-                                       : u"No se puede leer el archivo %1: %2."_s.arg(
-                                             conexiones, causa);
+        const QString problema = lista
+            ? ProblemaDeLista(*lista, conexiones)
+            : u"No se puede leer el archivo %1: %2."_s.arg(conexiones, causa);
         if (problema.isEmpty())
             break;
         if (!Reintentar(etapaVariables, problema))
@@ -118,8 +120,10 @@ bool AbrirEstacion()
         return false;
     const QString driver = CadenaDriver(cadena, &causa);
     if (driver.isEmpty())
-        return Avisar(u"Revise el archivo %1: en la conexión actual (línea %2) %3."_s.arg(
-            conexiones).arg(modModulo::ConexionActual).arg(causa));
+        return Avisar(
+            u"Revise el archivo %1: en la conexión actual (línea %2) %3."_s.arg(conexiones)
+                .arg(modModulo::ConexionActual)
+                .arg(causa));
 
     modModulo::CadenaConexion = cadena;
     modModulo::Conexion = std::make_unique<Conexion>();

@@ -16,8 +16,7 @@ qsizetype FinDeLinea(const QByteArray& bytes)
 
 LectorLinea::LectorLinea(const QByteArray& linea)
     : m_linea(linea.left(FinDeLinea(linea)))
-{
-}
+{ }
 
 QByteArray LectorLinea::Bytes()
 {

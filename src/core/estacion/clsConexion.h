@@ -6,8 +6,7 @@
 
 /// Registry value naming the MySQL ODBC driver version in use; the program options write it.
 inline const Ajuste ajusteVersionConector{QStringLiteral("Configuraciones"),
-                                          QStringLiteral("VersionConector"),
-                                          QStringLiteral("5.1")};
+                                          QStringLiteral("VersionConector"), QStringLiteral("5.1")};
 
 /// Builds the connection string of a record of the station's connection list.
 class clsConexion

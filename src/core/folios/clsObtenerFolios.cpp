@@ -51,8 +51,7 @@ struct clsObtenerFolios::Busqueda
 
 clsObtenerFolios::clsObtenerFolios(Conexion& conexion)
     : m_conexion(conexion)
-{
-}
+{ }
 
 QString clsObtenerFolios::FolioDelPago()
 {

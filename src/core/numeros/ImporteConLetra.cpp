@@ -11,26 +11,31 @@ namespace {
 constexpr double limite = 999999999999999.0;
 
 // Index = digit. "uno " only in the units place of the whole amount; other groups say "un ".
-constexpr QStringView unidades[10] = {
-    u"", u"uno ", u"dos ", u"tres ", u"cuatro ", u"cinco ", u"seis ", u"siete ", u"ocho ",
-    u"nueve "};
+constexpr QStringView unidades[10] = {u"",       u"uno ",  u"dos ",   u"tres ", u"cuatro ",
+                                      u"cinco ", u"seis ", u"siete ", u"ocho ", u"nueve "};
 // Tens digit with units digit 0, and with units 1 to 9 (the units word follows directly).
-constexpr QStringView decenas[10] = {
-    u"", u"diez ", u"veinte ", u"treinta ", u"cuarenta ", u"cincuenta ", u"sesenta ",
-    u"setenta ", u"ochenta ", u"noventa "};
+constexpr QStringView decenas[10] = {u"",          u"diez ",      u"veinte ",  u"treinta ",
+                                     u"cuarenta ", u"cincuenta ", u"sesenta ", u"setenta ",
+                                     u"ochenta ",  u"noventa "};
 constexpr QStringView decenasY[10] = {
-    u"", u"dieci", u"veinti", u"treinta y ", u"cuarenta y ", u"cincuenta y ", u"sesenta y ",
-    u"setenta y ", u"ochenta y ", u"noventa y "};
+    u"",           u"dieci",      u"veinti",     u"treinta y ", u"cuarenta y ", u"cincuenta y ",
+    u"sesenta y ", u"setenta y ", u"ochenta y ", u"noventa y "};
 // 11 to 15, whose units digit is not spelled.
-constexpr QStringView onceAQuince[6] = {
-    u"", u"once ", u"doce ", u"trece ", u"catorce ", u"quince "};
-constexpr QStringView centenas[10] = {
-    u"", u"ciento ", u"doscientos ", u"trescientos ", u"cuatrocientos ", u"quinientos ",
-    u"seiscientos ", u"setecientos ", u"ochocientos ", u"novecientos "};
+constexpr QStringView onceAQuince[6] = {u"",       u"once ",    u"doce ",
+                                        u"trece ", u"catorce ", u"quince "};
+constexpr QStringView centenas[10] = {u"",
+                                      u"ciento ",
+                                      u"doscientos ",
+                                      u"trescientos ",
+                                      u"cuatrocientos ",
+                                      u"quinientos ",
+                                      u"seiscientos ",
+                                      u"setecientos ",
+                                      u"ochocientos ",
+                                      u"novecientos "};
 // Index = group: units, thousands, millions, thousands of millions, billions.
 constexpr QStringView grupoUno[5] = {u"", u"mil ", u"millón ", u"millardo ", u"billón "};
-constexpr QStringView grupoVarios[5] = {
-    u"", u"mil ", u"millones ", u"millardos ", u"billones "};
+constexpr QStringView grupoVarios[5] = {u"", u"mil ", u"millones ", u"millardos ", u"billones "};
 
 bool SoloDigitos(QStringView texto)
 {
@@ -50,8 +55,7 @@ QString Palabras(QStringView digitos)
         const int lugar = int(n - i); // counted from the right, units place 1
         const int d = digito(i);
         if (lugar % 3 == 0) {
-            palabras += d == 1 && digito(i + 1) == 0 && digito(i + 2) == 0 ? u"cien "
-                                                                            : centenas[d];
+            palabras += d == 1 && digito(i + 1) == 0 && digito(i + 2) == 0 ? u"cien " : centenas[d];
         } else if (lugar % 3 == 2) {
             const int u = digito(i + 1);
             if (d == 1 && u >= 1 && u <= 5)
@@ -108,8 +112,8 @@ QString ImporteConLetra(const QString& importe)
         // Not an amount callers pass. An exponent form is still held to the range; anything
         // else reads as no amount, never as words made from stray characters.
         bool ok = false;
-        const QString numero = decimales.isEmpty() ? entero.toString()
-                                                   : entero.toString() + u'.' + decimales;
+        const QString numero =
+            decimales.isEmpty() ? entero.toString() : entero.toString() + u'.' + decimales;
         const double valor = numero.toDouble(&ok);
         return ok && std::abs(valor) > limite ? error : cero;
     }
@@ -120,7 +124,7 @@ QString ImporteConLetra(const QString& importe)
     if (entero.size() > 15)
         return error;
     const QString numero = (entero.isEmpty() ? u"0"_s : entero.toString())
-                           + (decimales.isEmpty() ? QString() : u'.' + decimales);
+        + (decimales.isEmpty() ? QString() : u'.' + decimales);
     const double valor = numero.toDouble();
     if (valor > limite)
         return error;
@@ -132,7 +136,7 @@ QString ImporteConLetra(const QString& importe)
         centavos = u"00"_s;
     else if (centavos.size() == 1)
         centavos += u'0';
-    const QString resultado = (negativo ? u"Menos "_s : QString()) + Palabras(entero)
-                              + u"pesos "_s + centavos + u"/100"_s + u" m.n."_s;
+    const QString resultado = (negativo ? u"Menos "_s : QString()) + Palabras(entero) + u"pesos "_s
+        + centavos + u"/100"_s + u" m.n."_s;
     return resultado.toUpper();
 }

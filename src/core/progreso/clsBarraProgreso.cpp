@@ -19,8 +19,7 @@ constexpr int margenFin = 25;
 
 clsBarraProgreso::clsBarraProgreso()
     : m_Caption(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
-{
-}
+{ }
 
 clsBarraProgreso::~clsBarraProgreso()
 {

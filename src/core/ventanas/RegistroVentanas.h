@@ -31,8 +31,7 @@ public:
 /// The one implementation of a core interface `T` that a later library provides (stamping,
 /// transfer files, a print): installed by that library's registration function, looked up
 /// by the caller, which must cope with none installed (nullptr).
-template <typename T>
-class Servicio
+template <typename T> class Servicio
 {
 public:
     /// Installs `implementacion` (not owned); nullptr uninstalls.
