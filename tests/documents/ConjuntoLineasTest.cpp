@@ -8,6 +8,7 @@
 
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "documents/ConjuntoLineas.h"
 #include "support/Ayudas.h"
@@ -75,6 +76,21 @@ TEST_F(ConjuntoLineasTest, UnidadFallidaNoDejaNadaYDevuelveElNumero)
     // A writer that writes no row of the set takes no number either.
     EXPECT_TRUE(conjuntos.NuevoFolioTabla([](const QString&) { return true; }).isEmpty());
     EXPECT_EQ(Nuevo(), u"5"_s);
+}
+
+TEST_F(ConjuntoLineasTest, DentroDeUnaUnidadSeVaConElla)
+{
+    Sembrar(c, {u"DELETE FROM documentoaux"_s});
+    ASSERT_TRUE(Linea(c, u"2"_s));
+    QString tomado;
+    const ResultadoTransaccion fuera = EjecutarEnTransaccion(c, [&] {
+        tomado = Nuevo();
+        return false; // the caller's work fails after the set was written
+    });
+    EXPECT_FALSE(fuera);
+    EXPECT_EQ(tomado, u"3"_s);
+    EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 0);
+    EXPECT_EQ(Nuevo(), u"3"_s);
 }
 
 TEST_F(ConjuntoLineasTest, DieciseisConexionesALaVez)
