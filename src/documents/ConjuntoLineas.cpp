@@ -1,0 +1,117 @@
+#include "documents/ConjuntoLineas.h"
+
+#include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/db/EjecutarEnTransaccion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString claseNumeracion = u"FolioTabla"_s;
+
+bool Correr(Conexion& conexion, const QString& sql, const QVariantList& valores = {})
+{
+    ConjuntoDatos rs;
+    return EjecutarConsulta(conexion, rs, sql, valores);
+}
+
+/// Holds the working sets' row of the numbering table until the unit of work ends.
+bool BloquearNumeracion(Conexion& conexion)
+{
+    for (int intento = 0; intento < 2; ++intento) {
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(conexion, rs, u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s,
+                              {claseNumeracion}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+        if (!EjecutarConsulta(conexion, rs,
+                              u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s,
+                              {claseNumeracion}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ConjuntoLineas::ConjuntoLineas(Conexion& conexion)
+    : m_conexion(conexion)
+{ }
+
+QString
+ConjuntoLineas::NuevoFolioTabla(const std::function<bool(const QString& folioTabla)>& escribir)
+{
+    QString numero;
+    const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
+        numero.clear();
+        if (!BloquearNumeracion(m_conexion))
+            return false;
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(m_conexion, rs, u"SELECT MAX(FolioTabla) FROM documentoaux"_s))
+            return false;
+        const QVariant mayor = rs.Eof() ? QVariant() : rs.Campo(0);
+        const QString candidato = mayor.isNull() ? u"1"_s : QString::number(mayor.toLongLong() + 1);
+        if (!escribir(candidato))
+            return false;
+        // A number is taken only by a row carrying it: without one, the next caller would
+        // receive it as well.
+        if (!EjecutarConsulta(m_conexion, rs,
+                              u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                              {candidato.toLongLong()}))
+            return false;
+        if (rs.Eof() || rs.Campo(0).toLongLong() == 0)
+            return false;
+        numero = candidato;
+        return true;
+    });
+    return resultado ? numero : QString();
+}
+
+QString ConjuntoLineas::ConsultaLineas(const QString& clave)
+{
+    if (clave == u"fechaentrega"_s)
+        return u"SELECT Numero,Codigo,Descripcion,Cantidad,FechaEntrega,FolioTabla "
+               "FROM documentoaux WHERE FolioTabla=?"_s;
+    return u"SELECT Numero,Codigo,Descripcion,Cantidad,Precio,Descuento,Importe,FolioTabla "
+           "FROM documentoaux WHERE FolioTabla=?"_s;
+}
+
+bool ConjuntoLineas::BorrarSinConjunto()
+{
+    return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=0"_s);
+}
+
+bool ConjuntoLineas::Descartar(const QString& folioTabla)
+{
+    const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
+        return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=?"_s,
+                      {folioTabla.toLongLong()})
+            && Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
+            && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
+    });
+    return static_cast<bool>(resultado);
+}
+
+bool ConjuntoLineas::LiberarSiVacio(const QString& folioTabla)
+{
+    bool vacio = false;
+    const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
+        vacio = false;
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(m_conexion, rs,
+                              u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                              {folioTabla.toLongLong()}))
+            return false;
+        if (rs.Eof() || rs.Campo(0).toLongLong() != 0)
+            return true;
+        vacio = true;
+        return Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
+            && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
+    });
+    return resultado && vacio;
+}

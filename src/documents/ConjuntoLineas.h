@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class Conexion;
+
+/// The working sets of lines in `documentoaux` (with their serial and customs numbers in
+/// `serieaux` and `pedimentoaux`), shared by the document windows and the counter sale.
+class ConjuntoLineas
+{
+public:
+    explicit ConjuntoLineas(Conexion& conexion);
+
+    /// Takes a new set number (the highest in `documentoaux` plus one, "1" when there is
+    /// none) and runs `escribir` with it, which must write the set's first rows: both in one
+    /// unit of work that waits for every other allocation, so no two sets get one number.
+    /// Inside an open unit of work it joins it. Empty when it failed or `escribir` wrote no
+    /// row of the set; then nothing of it stayed.
+    QString NuevoFolioTabla(const std::function<bool(const QString& folioTabla)>& escribir);
+
+    /// The lines query of type `clave`, with the set number bound as its one parameter.
+    static QString ConsultaLineas(const QString& clave);
+
+    /// Deletes the rows that belong to no set, of every station.
+    bool BorrarSinConjunto();
+    /// Deletes the set's rows of the three tables, all or nothing.
+    bool Descartar(const QString& folioTabla);
+    /// After the last line was deleted: the set's serial and customs rows go too, so a later
+    /// set with the same number inherits none. True when nothing remains of the set.
+    bool LiberarSiVacio(const QString& folioTabla);
+
+private:
+    Conexion& m_conexion;
+};

@@ -1,0 +1,123 @@
+#include "documents/ModeloLineas.h"
+
+#include "core/db/Conexion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/ConjuntoLineas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList ColumnasDe(const QString& tipo)
+{
+    if (tipo == u"fechaentrega"_s)
+        return {u"Numero"_s,   u"Codigo"_s,       u"Descripcion"_s,
+                u"Cantidad"_s, u"FechaEntrega"_s, u"FolioTabla"_s};
+    return {u"Numero"_s, u"Codigo"_s,    u"Descripcion"_s, u"Cantidad"_s,
+            u"Precio"_s, u"Descuento"_s, u"Importe"_s,     u"FolioTabla"_s};
+}
+
+} // namespace
+
+ModeloLineas::ModeloLineas(Conexion& conexion, const QString& tipo, QObject* padre)
+    : QAbstractTableModel(padre)
+    , m_conexion(conexion)
+    , m_tipo(tipo)
+    , m_folioTabla(u"0"_s)
+    , m_columnas(ColumnasDe(tipo))
+{ }
+
+bool ModeloLineas::Leer(const QString& folioTabla)
+{
+    m_folioTabla = folioTabla;
+    return Releer();
+}
+
+bool ModeloLineas::Releer()
+{
+    beginResetModel();
+    const bool ok = EjecutarConsulta(m_conexion, m_rs, ConjuntoLineas::ConsultaLineas(m_tipo),
+                                     {m_folioTabla.toLongLong()});
+    endResetModel();
+    return ok;
+}
+
+bool ModeloLineas::InsertarFila(const QString& codigo)
+{
+    ConjuntoDatos rs;
+    const bool ok = EjecutarConsulta(
+        m_conexion, rs, u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES (?, ?)"_s,
+        {codigo, m_folioTabla.toLongLong()});
+    Releer();
+    return ok;
+}
+
+bool ModeloLineas::BorrarFila(int fila)
+{
+    const qint64 numero = NumeroDe(fila);
+    if (numero == 0)
+        return false;
+    ConjuntoDatos rs;
+    const bool ok =
+        EjecutarConsulta(m_conexion, rs, u"DELETE FROM documentoaux WHERE Numero=?"_s, {numero});
+    Releer();
+    return ok;
+}
+
+qint64 ModeloLineas::NumeroDe(int fila) const
+{
+    if (fila < 0 || fila >= m_rs.Filas().size())
+        return 0;
+    return m_rs.Filas().at(fila).value(0).toLongLong();
+}
+
+int ModeloLineas::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(m_rs.Filas().size());
+}
+
+int ModeloLineas::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(m_columnas.size());
+}
+
+QVariant ModeloLineas::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid() || (rol != Qt::DisplayRole && rol != Qt::EditRole))
+        return {};
+    if (indice.row() >= m_rs.Filas().size())
+        return {};
+    return m_rs.Filas().at(indice.row()).value(indice.column());
+}
+
+QVariant ModeloLineas::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && seccion >= 0
+        && seccion < m_columnas.size())
+        return m_columnas.at(seccion);
+    return QAbstractTableModel::headerData(seccion, orientacion, rol);
+}
+
+bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    if (!indice.isValid() || rol != Qt::EditRole || indice.column() <= 0
+        || indice.column() >= m_columnas.size() - 1)
+        return false;
+    const qint64 numero = NumeroDe(indice.row());
+    if (numero == 0)
+        return false;
+    // The column name comes from the model's own list, never from the caller.
+    const QString sql =
+        u"UPDATE documentoaux SET "_s + m_columnas.at(indice.column()) + u"=? WHERE Numero=?"_s;
+    ConjuntoDatos rs;
+    const bool ok = EjecutarConsulta(m_conexion, rs, sql, {valor, numero});
+    Releer();
+    return ok;
+}
+
+Qt::ItemFlags ModeloLineas::flags(const QModelIndex& indice) const
+{
+    if (!indice.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}

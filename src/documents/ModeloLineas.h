@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include "core/db/ConjuntoDatos.h"
+
+class Conexion;
+
+/// The rows of one working set, in the columns of its type's lines query. Holds nothing but
+/// the last reading: every change goes to `documentoaux` and is read back.
+class ModeloLineas : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    ModeloLineas(Conexion& conexion, const QString& tipo, QObject* padre = nullptr);
+
+    /// Binds the model to set `folioTabla` ("0": none) and reads it.
+    bool Leer(const QString& folioTabla);
+    /// Reads the set again.
+    bool Releer();
+    QString FolioTabla() const { return m_folioTabla; }
+
+    /// Posts the grid's new last row with the text typed into its code cell.
+    bool InsertarFila(const QString& codigo);
+    /// Deletes the line at `fila`.
+    bool BorrarFila(int fila);
+    /// `Numero` of the line at `fila`; 0 when there is none.
+    qint64 NumeroDe(int fila) const;
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion,
+                        int rol = Qt::DisplayRole) const override;
+    /// Writes the cell to the row with the line's `Numero`, then reads the set again.
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+private:
+    Conexion& m_conexion;
+    QString m_tipo;
+    QString m_folioTabla;
+    QStringList m_columnas;
+    ConjuntoDatos m_rs;
+};
