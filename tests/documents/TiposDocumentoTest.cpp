@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/clsPermisosUsuario.h"
 #include "documents/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"
 
@@ -99,6 +100,35 @@ TEST(TiposDocumentoTest, DecisionesPorTipo)
                                                   : ConsultaLineas::ConPrecios);
     }
     EXPECT_EQ(BuscarTipoDocumento(u"venta"_s)->ColumnaCancelar(), u"VentaCancelar"_s);
+}
+
+// Each right column must be one of the user record's 97 columns, or the gate refuses it.
+TEST(TiposDocumentoTest, ColumnasDeDerechosDeCadaTipo)
+{
+    const std::pair<QString, QString> modificar[] = {
+        {u"cotizacion"_s, u"CotizacionModificar"_s},
+        {u"pedido"_s, u"PedidoModificar"_s},
+        {u"venta"_s, u"VentaModificar"_s},
+        {u"factura"_s, u"FacturaModificar"_s},
+        {u"salida"_s, u"SalidaModificar"_s},
+        {u"devolucion"_s, u"DevolucionModificar"_s},
+        {u"credito"_s, u"NotaCreditoModificar"_s},
+        {u"requisicion"_s, u"RequisicionModificar"_s},
+        {u"fechaentrega"_s, u"EntregaModificar"_s},
+        {u"compra"_s, u"CompraModificar"_s},
+        {u"entrada"_s, u"EntradaModificar"_s},
+        {u"rechazo"_s, u"RechazoModificar"_s},
+        {u"saldofavor"_s, u"SaldoaFavorModificar"_s},
+    };
+    for (const auto& [clave, columna] : modificar) {
+        SCOPED_TRACE(clave.toStdString());
+        const TipoDocumento* tipo = BuscarTipoDocumento(clave);
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(tipo->ColumnaModificar(), columna);
+        for (const QString& derecho :
+             {tipo->ColumnaCrear(), tipo->ColumnaModificar(), tipo->ColumnaCancelar()})
+            EXPECT_TRUE(clsPermisosUsuario::EsColumnaPermiso(derecho)) << derecho.toStdString();
+    }
 }
 
 TEST(EstadoDocumentoTest, FacturadoComparaElFolioEntero)
