@@ -18,6 +18,7 @@
 #include "core/modModulo.h"
 #include "login/ElegirEmpresa.h"
 #include "login/FrmUsuario.h"
+#include "login/Modal.h"
 #include "login/Sembrado.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -48,37 +49,10 @@ RegistroConexion RegistroPara(const QString& codigo, const QString& descripcion,
     return registro;
 }
 
-// Runs `accion` on the next modal window of type `Ventana` once it shows. Polled, so it can be
-// armed from inside another window that is about to close; nothing showing within five seconds
-// fails the test.
-template <typename Ventana> void AlMostrarse(std::function<void(Ventana&)> accion)
-{
-    auto* espera = new QTimer;
-    auto* reloj = new QElapsedTimer;
-    reloj->start();
-    espera->setInterval(5);
-    QObject::connect(espera, &QTimer::timeout, [espera, reloj, accion] {
-        auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget());
-        if (!ventana && reloj->elapsed() < 5000)
-            return;
-        espera->stop();
-        espera->deleteLater();
-        delete reloj;
-        if (!ventana) {
-            ADD_FAILURE() << "the expected modal window did not show";
-            if (QWidget* otra = QApplication::activeModalWidget())
-                otra->close();
-            return;
-        }
-        accion(*ventana);
-    });
-    espera->start();
-}
-
 // What the list does when it shows: choose the row of `descripcion`, or cancel (empty).
 void EnLaLista(const QString& descripcion, std::function<void()> despues = {})
 {
-    AlMostrarse<FrmListadeConexiones>([descripcion, despues](FrmListadeConexiones& lista) {
+    CuandoSeMuestre<FrmListadeConexiones>([descripcion, despues](FrmListadeConexiones& lista) {
         if (despues)
             despues();
         if (descripcion.isEmpty()) {
@@ -97,7 +71,7 @@ void EnLaLista(const QString& descripcion, std::function<void()> despues = {})
 // The login of the change of user: `usuario` logs in, or the dialog is cancelled (empty).
 void EnElLogin(const QString& usuario)
 {
-    AlMostrarse<FrmUsuario>([usuario](FrmUsuario& ventana) {
+    CuandoSeMuestre<FrmUsuario>([usuario](FrmUsuario& ventana) {
         if (usuario.isEmpty()) {
             ventana.CmdCancelar->click();
             return;

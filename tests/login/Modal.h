@@ -5,18 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-/// Runs `accion` on the modal window once it shows (the caller then blocks in its `exec`).
-/// A window still open five seconds later fails the test and is closed, so no test hangs.
+/// Runs `accion` on the next modal window of type `Ventana` once it shows (the caller then
+/// blocks in its `exec`). Polled, so it can be armed from inside another window that is about
+/// to close. Nothing showing within five seconds, or a window still open five seconds after
+/// `accion`, fails the test and closes it, so no test hangs.
 template <typename Ventana> void CuandoSeMuestre(std::function<void(Ventana&)> accion)
 {
-    QTimer::singleShot(0, [accion] {
+    auto* espera = new QTimer;
+    auto* reloj = new QElapsedTimer;
+    reloj->start();
+    espera->setInterval(5);
+    QObject::connect(espera, &QTimer::timeout, [espera, reloj, accion] {
         auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget());
+        if (!ventana && reloj->elapsed() < 5000)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        delete reloj;
         if (!ventana) {
-            ADD_FAILURE() << "the expected modal window is not showing";
+            ADD_FAILURE() << "the expected modal window did not show";
             if (QWidget* otra = QApplication::activeModalWidget())
                 otra->close();
             return;
@@ -30,4 +42,5 @@ template <typename Ventana> void CuandoSeMuestre(std::function<void(Ventana&)> a
             }
         });
     });
+    espera->start();
 }
