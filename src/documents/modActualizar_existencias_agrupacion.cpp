@@ -51,17 +51,17 @@ bool modActualizar_existencias_agrupacion::ActualizarExistenciasElementos(
         return true;
     // Summed per element first: a joined UPDATE changes each row once, so two lines (or two
     // groupings) of one element would otherwise count once.
-    const QString sql
-        = u"UPDATE producto p JOIN (SELECT a.Elemento_agrupacion AS Elemento,"
-          "SUM(a.Unidades_agrupacion/a.Por_grupo_agrupacion*l.Cantidades) AS Cantidad "
-          "FROM agrupacion a JOIN ("_s
-          + lineas.subconsulta
-          + u") l ON l.Codigo=a.Codigo_agrupacion WHERE a.Por_grupo_agrupacion<>0 "
-            "GROUP BY a.Elemento_agrupacion) e ON e.Elemento=p.Codigo_producto "
-            "SET p.Fecha_ultima_entrada_producto=NOW(),"
-            "p.Existencias_producto=p.Existencias_producto"_s
-          + signo
-          + u"e.Cantidad WHERE IFNULL(p.Categoria_producto,'')<>'Servicio' AND e.Cantidad<>0"_s;
+    const QString sql =
+        u"UPDATE producto p JOIN (SELECT a.Elemento_agrupacion AS Elemento,"
+        "SUM(a.Unidades_agrupacion/a.Por_grupo_agrupacion*l.Cantidades) AS Cantidad "
+        "FROM agrupacion a JOIN ("_s
+        + lineas.subconsulta
+        + u") l ON l.Codigo=a.Codigo_agrupacion WHERE a.Por_grupo_agrupacion<>0 "
+          "GROUP BY a.Elemento_agrupacion) e ON e.Elemento=p.Codigo_producto "
+          "SET p.Fecha_ultima_entrada_producto=NOW(),"
+          "p.Existencias_producto=p.Existencias_producto"_s
+        + signo
+        + u"e.Cantidad WHERE IFNULL(p.Categoria_producto,'')<>'Servicio' AND e.Cantidad<>0"_s;
     ConjuntoDatos rs;
     return EjecutarConsulta(m_conexion, rs, sql, lineas.valores);
 }

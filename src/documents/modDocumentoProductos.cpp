@@ -124,10 +124,9 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
                           "SET d.Actualizados=d.Cantidad WHERE d.FolioTabla=?"_s,
                           {folioTabla});
     } else {
-        const QString contador = verificador ? u"Verificador_producto"_s
-                                             : u"Existencias_producto"_s;
-        const QString fecha = verificador ? QString()
-                                          : u"Fecha_ultima_entrada_producto=NOW(),"_s;
+        const QString contador =
+            verificador ? u"Verificador_producto"_s : u"Existencias_producto"_s;
+        const QString fecha = verificador ? QString() : u"Fecha_ultima_entrada_producto=NOW(),"_s;
         if (!Correr(u"UPDATE producto p JOIN ("_s + totales
                         + u") l ON l.Codigo=p.Codigo_producto SET "_s + fecha + contador + u"="_s
                         + contador + signo + u"l.Cantidades WHERE "_s + noEsServicio,
@@ -183,8 +182,7 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
                           + signo + u"l.Cantidades WHERE l.Cantidades<>0"_s,
                       aplicadas.valores);
     const bool verificador = m_existencias == 1;
-    const QString contador = verificador ? u"Verificador_producto"_s
-                                         : u"Existencias_producto"_s;
+    const QString contador = verificador ? u"Verificador_producto"_s : u"Existencias_producto"_s;
     const QString fecha = verificador ? QString() : u"Fecha_ultima_entrada_producto=NOW(),"_s;
     return Correr(u"UPDATE producto p JOIN ("_s + aplicadas.subconsulta
                       + u") l ON l.Codigo=p.Codigo_producto SET "_s + fecha + contador + u"="_s
@@ -196,8 +194,7 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
 bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& tipo,
                                           const QString& folioTabla)
 {
-    if (!Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento=?"_s,
-                {folio, tipo}))
+    if (!Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento=?"_s, {folio, tipo}))
         return false;
     const bool verificador = m_existencias == 1;
     const QString cantidad = verificador ? u"0"_s : u"Cantidad"_s;
@@ -217,10 +214,10 @@ bool modDocumentoProductos::LimpiarCaptura(const QString& folioTabla)
     return Correr(u"DELETE FROM serieaux WHERE FolioTabla=? AND NOT EXISTS (SELECT 1 FROM "
                   "documentoaux d WHERE d.FolioTabla=? AND d.Codigo=serieaux.Codigo)"_s,
                   {folioTabla, folioTabla})
-           && Correr(u"DELETE FROM pedimentoaux WHERE FolioTabla=? AND (IFNULL(Pedimento,'')='' "
-                     "OR NOT EXISTS (SELECT 1 FROM documentoaux d WHERE d.FolioTabla=? AND "
-                     "d.Codigo=pedimentoaux.Codigo))"_s,
-                     {folioTabla, folioTabla});
+        && Correr(u"DELETE FROM pedimentoaux WHERE FolioTabla=? AND (IFNULL(Pedimento,'')='' "
+                  "OR NOT EXISTS (SELECT 1 FROM documentoaux d WHERE d.FolioTabla=? AND "
+                  "d.Codigo=pedimentoaux.Codigo))"_s,
+                  {folioTabla, folioTabla});
 }
 
 bool modDocumentoProductos::EmitirSeries(const QString& folio, const QString& tipo,
@@ -269,7 +266,7 @@ bool modDocumentoProductos::EmitirSeries(const QString& folio, const QString& ti
                   "IFNULL(a.Descripcion,'')<>? AND IFNULL(p.Folio_Salida,'')='' AND "
                   "IFNULL(p.Documento_Salida,'')=''"_s,
                   {folio, tipo, folioTabla, sinRegistroPrevio})
-           && Correr(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
+        && Correr(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
 }
 
 bool modDocumentoProductos::RecibirSeries(const QString& folio, const QString& tipo,
@@ -277,20 +274,20 @@ bool modDocumentoProductos::RecibirSeries(const QString& folio, const QString& t
 {
     return Correr(u"DELETE FROM serie WHERE Folio_Entrada=? AND Documento_Entrada=?"_s,
                   {folio, tipo})
-           && Correr(u"DELETE FROM pedimento WHERE Folio_Entrada=? AND Documento_Entrada=?"_s,
-                     {folio, tipo})
-           && Correr(u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
-                     "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
-                     "Descripcion,Serie_Lote,?,?,IFNULL(Folio_Salida,''),"
-                     "IFNULL(Documento_Salida,'') FROM serieaux WHERE FolioTabla=? AND "
-                     "IFNULL(Serie_Lote,'')<>'' ORDER BY Numero"_s,
-                     {folio, tipo, folioTabla})
-           && Correr(u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
-                     "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
-                     "Descripcion,Pedimento,?,?,IFNULL(Folio_Salida,''),"
-                     "IFNULL(Documento_Salida,'') FROM pedimentoaux WHERE FolioTabla=? AND "
-                     "IFNULL(Pedimento,'')<>'' ORDER BY Numero"_s,
-                     {folio, tipo, folioTabla});
+        && Correr(u"DELETE FROM pedimento WHERE Folio_Entrada=? AND Documento_Entrada=?"_s,
+                  {folio, tipo})
+        && Correr(u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
+                  "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
+                  "Descripcion,Serie_Lote,?,?,IFNULL(Folio_Salida,''),"
+                  "IFNULL(Documento_Salida,'') FROM serieaux WHERE FolioTabla=? AND "
+                  "IFNULL(Serie_Lote,'')<>'' ORDER BY Numero"_s,
+                  {folio, tipo, folioTabla})
+        && Correr(u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
+                  "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
+                  "Descripcion,Pedimento,?,?,IFNULL(Folio_Salida,''),"
+                  "IFNULL(Documento_Salida,'') FROM pedimentoaux WHERE FolioTabla=? AND "
+                  "IFNULL(Pedimento,'')<>'' ORDER BY Numero"_s,
+                  {folio, tipo, folioTabla});
 }
 
 bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const QString& tipo,
@@ -300,8 +297,7 @@ bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const Q
                                                    const QString& almacen, const QString& regIeps)
 {
     const TipoDocumento* clase = BuscarTipoDocumento(tipo);
-    const DireccionExistencias direccion = clase ? clase->direccion
-                                                 : DireccionExistencias::Ninguna;
+    const DireccionExistencias direccion = clase ? clase->direccion : DireccionExistencias::Ninguna;
     const bool aplicar = aplicarExistencias == 1;
     const bool compra = tipo == u"compra"_s;
 
@@ -362,7 +358,7 @@ bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const Q
     if (aplicar && !CostosCompra(productos, preciosConImpuestos, regIeps))
         return false;
     return PreciosCompra(productos, preciosConImpuestos, regIeps)
-           && RecibirSeries(folio, tipo, folioTabla);
+        && RecibirSeries(folio, tipo, folioTabla);
 }
 
 QString modDocumentoProductos::Redondeo(const QString& expresion) const
@@ -385,8 +381,8 @@ bool modDocumentoProductos::CostosCompra(const QList<CompraProducto>& productos,
 {
     for (const CompraProducto& producto : productos) {
         QVariantList valores;
-        const QString ultimo = CostoUnitario(producto.ultimoPrecio, preciosConImpuestos, regIeps,
-                                             valores);
+        const QString ultimo =
+            CostoUnitario(producto.ultimoPrecio, preciosConImpuestos, regIeps, valores);
         valores << producto.codigo;
         // Prices without taxes give every product its last cost, services included.
         if (!Correr(u"UPDATE producto p SET Ultimo_costo_producto="_s + ultimo
@@ -412,7 +408,7 @@ bool modDocumentoProductos::CostosCompra(const QList<CompraProducto>& productos,
         sql += CostoUnitario(precio, preciosConImpuestos, regIeps, valores);
         sql += u"*?)/Existencias_producto,%1)),Fecha_modificacion_producto=NOW() "
                "WHERE p.Codigo_producto=? AND "_s.arg(m_decMoneda)
-               + noEsServicio;
+            + noEsServicio;
         valores << nuevos << producto.codigo;
         if (!Correr(sql, valores))
             return false;
@@ -423,8 +419,7 @@ bool modDocumentoProductos::CostosCompra(const QList<CompraProducto>& productos,
 std::optional<QString> modDocumentoProductos::Dato(const QString& clave)
 {
     ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs, u"SELECT Valor FROM dato WHERE BINARY Dato=?"_s,
-                          {clave}))
+    if (!EjecutarConsulta(m_conexion, rs, u"SELECT Valor FROM dato WHERE BINARY Dato=?"_s, {clave}))
         return std::nullopt;
     return rs.Eof() ? QString() : rs.Campo(0).toString();
 }
@@ -444,13 +439,12 @@ bool modDocumentoProductos::PreciosCompra(const QList<CompraProducto>& productos
     QString margenes;
     for (int nivel = 2; nivel <= 5; ++nivel)
         margenes += u"%1P%2_producto="_s.arg(nivel > 2 ? u","_s : QString()).arg(nivel)
-                    + Redondeo(u"Porc%1_producto*P1_producto/100+P1_producto"_s.arg(nivel));
+            + Redondeo(u"Porc%1_producto*P1_producto/100+P1_producto"_s.arg(nivel));
     for (const CompraProducto& producto : productos) {
         // The last line's price, as for the last cost.
         QVariantList valores;
-        const QString precio = preciosConImpuestos
-                                   ? u"?"_s
-                                   : Redondeo(Bruto(producto.ultimoPrecio, regIeps, valores));
+        const QString precio =
+            preciosConImpuestos ? u"?"_s : Redondeo(Bruto(producto.ultimoPrecio, regIeps, valores));
         if (preciosConImpuestos)
             valores << producto.ultimoPrecio;
         valores << producto.codigo;

@@ -29,8 +29,8 @@ public:
                                 const QString& regIeps);
 
     /// Applies the working lines with `signo` ("+" or "-").
-    bool SumarExistencias(const QString& folioTabla, const QString& almacen,
-                          const QString& signo, const QString& tipo);
+    bool SumarExistencias(const QString& folioTabla, const QString& almacen, const QString& signo,
+                          const QString& tipo);
     /// Takes back with `signo` what the saved lines of (folio, type) applied.
     bool RevertirExistencias(const QString& folioTabla, const QString& almacen,
                              const QString& signo, const QString& tipo, const QString& folio);
