@@ -272,22 +272,52 @@ bool modDocumentoProductos::EmitirSeries(const QString& folio, const QString& ti
 bool modDocumentoProductos::RecibirSeries(const QString& folio, const QString& tipo,
                                           const QString& folioTabla)
 {
-    return Correr(u"DELETE FROM serie WHERE Folio_Entrada=? AND Documento_Entrada=?"_s,
-                  {folio, tipo})
-        && Correr(u"DELETE FROM pedimento WHERE Folio_Entrada=? AND Documento_Entrada=?"_s,
-                  {folio, tipo})
-        && Correr(u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
-                  "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
-                  "Descripcion,Serie_Lote,?,?,IFNULL(Folio_Salida,''),"
-                  "IFNULL(Documento_Salida,'') FROM serieaux WHERE FolioTabla=? AND "
-                  "IFNULL(Serie_Lote,'')<>'' ORDER BY Numero"_s,
-                  {folio, tipo, folioTabla})
-        && Correr(u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
-                  "Documento_Entrada,Folio_Salida,Documento_Salida) SELECT Codigo,"
-                  "Descripcion,Pedimento,?,?,IFNULL(Folio_Salida,''),"
-                  "IFNULL(Documento_Salida,'') FROM pedimentoaux WHERE FolioTabla=? AND "
-                  "IFNULL(Pedimento,'')<>'' ORDER BY Numero"_s,
-                  {folio, tipo, folioTabla});
+    return RecibirNumeros(u"serie"_s, u"serieaux"_s, u"Serie_Lote"_s, folio, tipo, folioTabla)
+        && RecibirNumeros(u"pedimento"_s, u"pedimentoaux"_s, u"Pedimento"_s, folio, tipo,
+                          folioTabla);
+}
+
+bool modDocumentoProductos::RecibirNumeros(const QString& tabla, const QString& captura,
+                                           const QString& columna, const QString& folio,
+                                           const QString& tipo, const QString& folioTabla)
+{
+    // The exits recorded now, which capture rows taken before a later sale do not carry.
+    ConjuntoDatos salidas;
+    if (!EjecutarConsulta(m_conexion, salidas,
+                          u"SELECT Codigo,%2,Folio_Salida,Documento_Salida,COUNT(*) FROM %1 "
+                          "WHERE Folio_Entrada=? AND Documento_Entrada=? AND "
+                          "IFNULL(Folio_Salida,'')<>'' GROUP BY Codigo,%2,Folio_Salida,"
+                          "Documento_Salida"_s.arg(tabla, columna),
+                          {folio, tipo}))
+        return false;
+    if (!Correr(u"DELETE FROM %1 WHERE Folio_Entrada=? AND Documento_Entrada=?"_s.arg(tabla),
+                {folio, tipo})
+        || !Correr(u"INSERT INTO %1 (Codigo,Descripcion,%3,Folio_Entrada,Documento_Entrada,"
+                   "Folio_Salida,Documento_Salida) SELECT Codigo,Descripcion,%3,?,?,"
+                   "IFNULL(Folio_Salida,''),IFNULL(Documento_Salida,'') FROM %2 "
+                   "WHERE FolioTabla=? AND IFNULL(%3,'')<>'' ORDER BY Numero"_s.arg(tabla, captura,
+                                                                                    columna),
+                   {folio, tipo, folioTabla}))
+        return false;
+    for (const QVariantList& salida : salidas.Filas()) {
+        const QVariantList clave{folio, tipo, salida.value(0), salida.value(1)};
+        ConjuntoDatos llevadas;
+        if (!EjecutarConsulta(m_conexion, llevadas,
+                              u"SELECT COUNT(*) FROM %1 WHERE Folio_Entrada=? AND "
+                              "Documento_Entrada=? AND Codigo=? AND %2=? AND Folio_Salida=? AND "
+                              "Documento_Salida=?"_s.arg(tabla, columna),
+                              clave + QVariantList{salida.value(2), salida.value(3)}))
+            return false;
+        const qlonglong faltan = salida.value(4).toLongLong() - llevadas.Campo(0).toLongLong();
+        if (faltan > 0
+            && !Correr(u"UPDATE %1 SET Folio_Salida=?,Documento_Salida=? WHERE Folio_Entrada=? "
+                       "AND Documento_Entrada=? AND Codigo=? AND %2=? AND "
+                       "IFNULL(Folio_Salida,'')='' AND IFNULL(Documento_Salida,'')='' "
+                       "ORDER BY No LIMIT %3"_s.arg(tabla, columna, QString::number(faltan)),
+                       QVariantList{salida.value(2), salida.value(3)} + clave))
+            return false;
+    }
+    return true;
 }
 
 bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const QString& tipo,

@@ -46,6 +46,8 @@ private:
     bool LimpiarCaptura(const QString& folioTabla);
     bool EmitirSeries(const QString& folio, const QString& tipo, const QString& folioTabla);
     bool RecibirSeries(const QString& folio, const QString& tipo, const QString& folioTabla);
+    bool RecibirNumeros(const QString& tabla, const QString& captura, const QString& columna,
+                        const QString& folio, const QString& tipo, const QString& folioTabla);
     bool CostosCompra(const QList<CompraProducto>& productos, bool preciosConImpuestos,
                       const QString& regIeps);
     bool PreciosCompra(const QList<CompraProducto>& productos, bool preciosConImpuestos,

@@ -744,3 +744,40 @@ TEST_F(AgrupacionTest, LaLlamadaDelEditorNoCambiaNada)
     EXPECT_TRUE(agrupacion.MoverExistenciasAgrupacion(3, u"NADA"_s, 5));
     EXPECT_EQ(Contadores(), antes);
 }
+
+TEST_F(SeriesTest, LaCompraConservaSalidasQueSuCapturaNoLleva)
+{
+    Producto(u"A"_s, 0);
+    const QString compra = NuevoSet();
+    Linea(compra, u"compra"_s, u"A"_s, 5);
+    for (const QString& numero : {u"S1"_s, u"S2"_s, u"L1"_s, u"L1"_s, u"L1"_s})
+        Captura(compra, u"A"_s, numero);
+    Sembrar(c,
+            {u"INSERT INTO pedimentoaux (Codigo,Pedimento,FolioTabla) VALUES "
+             "('A','P1','%1'),('A','P1','%1')"_s.arg(compra)});
+    ASSERT_TRUE(Guardar(modoExistencias, u"C1"_s, u"compra"_s, compra));
+
+    // A sale issues units while the purchase's capture rows stay as they were taken.
+    const QString venta = NuevoSet();
+    Linea(venta, u"venta"_s, u"A"_s, 3);
+    Captura(venta, u"A"_s, u"S1"_s);
+    Captura(venta, u"A"_s, u"L1"_s);
+    Captura(venta, u"A"_s, u"L1"_s);
+    ASSERT_TRUE(Guardar(modoExistencias, u"N1"_s, u"venta"_s, venta));
+    Sembrar(c,
+            {u"UPDATE pedimento SET Folio_Salida='N1',Documento_Salida='venta' "
+             "ORDER BY No LIMIT 1"_s});
+
+    const std::vector<std::string> esperadas{
+        "A | L1 | C1 | compra |  | ", "A | L1 | C1 | compra | N1 | venta",
+        "A | L1 | C1 | compra | N1 | venta", "A | S1 | C1 | compra | N1 | venta",
+        "A | S2 | C1 | compra |  | "};
+    EXPECT_EQ(Series(), esperadas);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(Guardar(modoExistencias, u"C1"_s, u"compra"_s, compra));
+        EXPECT_EQ(Series(), esperadas);
+        EXPECT_EQ(Filas(c, u"SELECT Pedimento,Folio_Salida FROM pedimento ORDER BY Folio_Salida"_s),
+                  (std::vector<std::string>{"P1 | ", "P1 | N1"}));
+    }
+}
