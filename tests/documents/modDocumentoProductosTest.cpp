@@ -1,4 +1,3 @@
-#include <map>
 #include <string>
 #include <vector>
 
@@ -172,6 +171,24 @@ TEST_F(AplicarLineasTest, NotaDeVentaSeGuardaCambiaYSeQuita)
     }
 }
 
+TEST_F(AplicarLineasTest, UnaUnidadDeshechaSeRepiteDesdeElPrincipio)
+{
+    Producto(u"A"_s, 20);
+    const QString set = NuevoSet();
+    Linea(set, u"venta"_s, u"A"_s, 5);
+    modDocumentoProductos lineas(c, modoExistencias, 2);
+    const auto aplicar = [&] {
+        return lineas.AplicarLineasDocumento(u"N1"_s, u"venta"_s, 1, true, set, QString(), u"NA"_s);
+    };
+    // As after a deadlock: everything done is rolled back and the work runs again.
+    EXPECT_FALSE(EjecutarEnTransaccion(c, [&] { return aplicar() && false; }));
+    EXPECT_EQ(Existencias(u"A"_s), 20);
+    EXPECT_EQ(Numero(u"SELECT SUM(Actualizados) FROM documentoaux"_s), 0);
+    ASSERT_TRUE(EjecutarEnTransaccion(c, aplicar));
+    EXPECT_EQ(Existencias(u"A"_s), 15);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
+}
+
 TEST_F(AplicarLineasTest, UnProductoEnDosLineasSeMueveUnaVezPorLaSuma)
 {
     struct Caso
@@ -310,6 +327,12 @@ TEST_F(AplicarLineasTest, AlmacenQueNoExisteNoMueveNadaYFalla)
         EXPECT_EQ(Almacen02(u"A"_s), 10);
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 0);
     }
+    // A warehouse of `dato` whose column is missing: the product moved first, and the failed
+    // warehouse statement takes that back with the whole unit.
+    Sembrar(c, {u"INSERT INTO dato VALUES ('Almacen03','Otra','Texto')"_s});
+    EXPECT_FALSE(Guardar(modoExistencias, u"S1"_s, u"salida"_s, set, u"03"_s));
+    EXPECT_EQ(Existencias(u"A"_s), 10);
+    EXPECT_EQ(Numero(u"SELECT SUM(Actualizados) FROM documentoaux"_s), 0);
     // Without moving stock a warehouse is not needed.
     EXPECT_TRUE(Guardar(modoExistencias, u"S1"_s, u"salida"_s, set, QString(), 0));
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
