@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "core/Instalacion.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -135,6 +136,8 @@ TEST_F(UsuariosTest, LaVentanaAbreConSusSietePestanasYSinCambios)
     EXPECT_TRUE(nueva.picOptions[4]->isEnabled());
     EXPECT_FALSE(nueva.picOptions[0]->isEnabled());
     EXPECT_EQ(nueva.ListaUsuarios->count(), 3);
+    for (const QString& nombre : {u"FrmOpciones"_s, u"FrmEliminar"_s, u"FrmPermisosUsuario"_s})
+        EXPECT_TRUE(RegistroVentanas::Registrada(nombre)) << nombre.toStdString();
 }
 
 TEST_F(UsuariosTest, CargarUnUsuarioNoCuentaComoCambio)
@@ -259,7 +262,8 @@ TEST_F(UsuariosTest, ElUsuarioEnUsoNoSeElimina)
     }
     DialogosGuionados dialogos{Respuesta::Aceptar};
     Escribir(13, u"nadie"_s);
-    ventana.CmdEliminar_Click();
+    // Releasing Delete in the list does what "Eliminar" does.
+    QTest::keyRelease(ventana.ListaUsuarios, Qt::Key_Delete);
     ASSERT_EQ(dialogos.Vistos().size(), 1u);
     EsperarMensaje(dialogos.Vistos()[0], u"El Usuario no se puede eliminar porque no existe"_s,
                    Icono::Critico);
