@@ -189,3 +189,37 @@ TEST_F(FrmPermisosUsuarioTest, CancelarNoEscribeNada)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrmPermisosUsuarioTest, UnValorQueNingunControlMuestraSeConserva)
+{
+    Sembrar(c, {u"UPDATE usuario SET Configuraciones=7, Existencias=5 WHERE Usuario='Ana'"_s});
+    modModulo::ParametroDialogo1 = u"Ana"_s;
+    const std::string antes = Fila(u"Ana"_s);
+    FrmPermisosUsuario v;
+    EXPECT_EQ(qobject_cast<QComboBox*>(v.Control(u"Existencias"_s))->currentIndex(), -1);
+    DialogosGuionados dialogos{Respuesta::Aceptar};
+    v.CmdAceptar_Click();
+    EXPECT_EQ(Fila(u"Ana"_s), antes);
+}
+
+TEST_F(FrmPermisosUsuarioTest, CopiarDeUnUsuarioQueYaNoExisteNoCambiaLoMostrado)
+{
+    modModulo::ParametroDialogo1 = u"Ana"_s;
+    const std::string antes = Fila(u"Ana"_s);
+    FrmPermisosUsuario v;
+    Sembrar(c, {u"DELETE FROM usuario WHERE Usuario='beto'"_s}); // at another station
+    DialogosGuionados dialogos{Respuesta::Aceptar, Respuesta::Aceptar};
+    Elegir(v, u"beto"_s);
+    ASSERT_EQ(dialogos.Vistos().size(), 1u);
+    EXPECT_EQ(dialogos.Vistos()[0].icono, Icono::Critico);
+    const QStringList& columnas = clsPermisosUsuario::ColumnasPermisos();
+    for (int i = 0; i < columnas.size(); ++i)
+        EXPECT_EQ(Mostrado(v, columnas[i]), i % 3) << columnas[i].toStdString();
+    v.CmdAceptar_Click();
+    EXPECT_EQ(Fila(u"Ana"_s), antes);
+    EXPECT_EQ(dialogos.Vistos().back().texto, proximaVez);
+}
+
+} // namespace
