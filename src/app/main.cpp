@@ -13,6 +13,7 @@
 #include "login/Autenticacion.h"
 #include "login/FrmInicio.h"
 #include "login/RegistroLogin.h"
+#include "options/RegistroOpciones.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     LectorHuellasArchivos lector(RutaPrograma(u"huellas"_s));
     Servicio<LectorHuellas>::Instalar(&lector);
     RegistrarVentanasLogin();
+    RegistrarVentanasOpciones();
 
     if (!AbrirEstacion())
         return 1;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "core/db/EjecutarEnTransaccion.h"
+
+/// The writes and checks of the users tab of the options window. Passwords and the
+/// installation key travel as secret parameters; the stored password never leaves the server.
+namespace Usuarios {
+
+/// The stored login name of the row named `usuario` (letter case aside, as the server
+/// compares login names); nothing when there is no row or the lookup was given up.
+std::optional<QString> Buscar(const QString& usuario);
+
+/// Adds a user without permissions; an empty `contrasena` gives no password. False when the
+/// insert did not run (an existing login name among them).
+bool Agregar(const QString& usuario, const QString& nombre, const QString& contrasena);
+
+/// Deletes the user's row and its fingerprints, all or nothing.
+ResultadoTransaccion Eliminar(const QString& usuario);
+
+/// True when `contrasena` is the stored password of `usuario`, or the user has none. A
+/// stored value that does not decrypt under the key matches nothing; no row is no match.
+bool ContrasenaValida(const QString& usuario, const QString& contrasena);
+
+/// A rename and a change of name or password of the user `anterior`.
+struct Cambio
+{
+    QString anterior;
+    QString usuario;
+    QString nombre;
+    std::optional<QString> contrasena; // a new password (empty: none); nothing: unchanged
+};
+
+/// Writes `cambio` in one unit of work: the password, the row, the fingerprints and the
+/// cash closings, collections and payments that name the user.
+ResultadoTransaccion Aplicar(const Cambio& cambio);
+
+} // namespace Usuarios
