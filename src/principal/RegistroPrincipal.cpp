@@ -1,0 +1,20 @@
+#include "principal/RegistroPrincipal.h"
+
+#include <QPointer>
+
+#include "core/ventanas/RegistroVentanas.h"
+#include "principal/FrmPrincipal.h"
+
+using namespace Qt::StringLiterals;
+
+void RegistrarVentanasPrincipal()
+{
+    RegistroVentanas::Registrar(u"FrmPrincipal"_s, [] {
+        static QPointer<FrmPrincipal> ventana;
+        if (!ventana) {
+            ventana = new FrmPrincipal;
+            ventana->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        ventana->showMaximized();
+    });
+}
