@@ -225,6 +225,8 @@ void FrmPrincipal::ConstruirBarras()
 {
     tbToolBar = addToolBar(u"tbToolBar"_s);
     tbToolBar->setObjectName(u"tbToolBar"_s);
+    // Small pictures keep the three bands of the cool bar on one row.
+    tbToolBar->setIconSize(QSize(16, 16));
     for (const BotonComando& boton : BotonesComando()) {
         if (boton.clave.isEmpty()) {
             tbToolBar->addSeparator();
@@ -277,6 +279,7 @@ void FrmPrincipal::ConstruirBarras()
 
     Toolbar2 = addToolBar(u"Toolbar2"_s);
     Toolbar2->setObjectName(u"Toolbar2"_s);
+    Toolbar2->setIconSize(QSize(16, 16));
     m_botonImpresora = new QToolButton(Toolbar2);
     m_botonImpresora->setObjectName(u"Impresora"_s);
     m_botonImpresora->setToolTip(u"Elige la Impresora deseada"_s);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -598,10 +599,17 @@ TEST_F(FrmPrincipalTest, CapturaDeLaVentana)
     modModulo::RestablecerBarraEstado();
     const bool cerrar = true;
     int preguntas = 0;
-    ventana->AgregarHija(new HijaDePrueba(cerrar, preguntas, u"venta"_s));
+    auto* hija = new HijaDePrueba(cerrar, preguntas, u"venta"_s);
+    ventana->AgregarHija(hija);
+    hija->parentWidget()->resize(420, 260);
     QString archivo = qEnvironmentVariable("KORVATEL_CAPTURA");
     if (archivo.isEmpty())
         archivo = CarpetaProgramaDePrueba() + u"/principal.png"_s;
+    // Let the maximised placement and the layout settle before the picture.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QImage imagen = ventana->grab().toImage();
     ASSERT_FALSE(imagen.isNull());
     EXPECT_TRUE(imagen.save(archivo)) << archivo.toStdString();
