@@ -105,12 +105,20 @@ QMdiSubWindow* MarcoDe(const QMdiArea* area, const QWidget* ventana)
     return nullptr;
 }
 
+// A child is open while its frame shows and it has not closed itself (a minimised frame hides
+// its child).
+bool Abierta(const QMdiSubWindow* marco)
+{
+    return !marco->isHidden() && marco->widget()
+           && (!marco->widget()->isHidden() || marco->isMinimized());
+}
+
 // The child windows a tiling arranges: open and not minimised.
 QList<QMdiSubWindow*> Acomodables(const QMdiArea* area)
 {
     QList<QMdiSubWindow*> marcos;
     for (QMdiSubWindow* marco : area->subWindowList())
-        if (!marco->isHidden() && !marco->isMinimized())
+        if (Abierta(marco) && !marco->isMinimized())
             marcos.append(marco);
     return marcos;
 }
@@ -365,7 +373,8 @@ void FrmPrincipal::LlenarCopias()
     for (int copias = 1; copias <= 5; ++copias) {
         const QString texto = QString::number(copias);
         QAction* accion = menu->addAction(texto);
-        connect(accion, &QAction::triggered, this, [this, texto] { m_botonCopias->setText(texto); });
+        connect(accion, &QAction::triggered, this,
+                [this, texto] { m_botonCopias->setText(texto); });
     }
 }
 
@@ -458,6 +467,8 @@ void FrmPrincipal::AgregarHija(QWidget* ventana)
         return;
     QMdiSubWindow* marco = MdiArea->addSubWindow(ventana);
     marco->setAttribute(Qt::WA_DeleteOnClose);
+    // A child that closes itself would leave its empty frame behind.
+    ventana->installEventFilter(this);
     marco->show();
     MdiArea->setActiveSubWindow(marco);
     ventana->setFocus();
@@ -468,14 +479,14 @@ QWidget* FrmPrincipal::HijaActiva() const
 {
     // The current child stays the target while another top-level window has the focus.
     QMdiSubWindow* marco = MdiArea->currentSubWindow();
-    return marco && !marco->isHidden() ? marco->widget() : nullptr;
+    return marco && Abierta(marco) ? marco->widget() : nullptr;
 }
 
 QList<QWidget*> FrmPrincipal::Hijas() const
 {
     QList<QWidget*> hijas;
     for (QMdiSubWindow* marco : MdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (!marco->isHidden() && marco->widget())
+        if (Abierta(marco))
             hijas.append(marco->widget());
     return hijas;
 }
@@ -496,8 +507,7 @@ void FrmPrincipal::closeEvent(QCloseEvent* evento)
     // Each child closes through its own handler; one that refuses keeps the program open.
     MdiArea->closeAllSubWindows();
     const QList<QMdiSubWindow*> marcos = MdiArea->subWindowList();
-    if (std::any_of(marcos.begin(), marcos.end(),
-                    [](const QMdiSubWindow* marco) { return !marco->isHidden(); })) {
+    if (std::any_of(marcos.begin(), marcos.end(), Abierta)) {
         evento->ignore();
         return;
     }
@@ -534,6 +544,18 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == MdiArea->viewport() && evento->type() == QEvent::MouseMove)
         ActualizarTablero();
+    if (evento->type() == QEvent::Close && objeto->isWidgetType()) {
+        auto* ventana = static_cast<QWidget*>(objeto);
+        if (QMdiSubWindow* marco = MarcoDe(MdiArea, ventana)) {
+            // Whether the child accepted shows only after its handler: look once it ran.
+            QTimer::singleShot(0, marco, [marco] {
+                if (!marco->isHidden() && !Abierta(marco)) {
+                    marco->hide();
+                    marco->deleteLater();
+                }
+            });
+        }
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }
 
@@ -574,7 +596,7 @@ void FrmPrincipal::OrganizarIconos()
     const QRect area = MdiArea->viewport()->rect();
     int x = 0;
     for (QMdiSubWindow* marco : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (marco->isHidden() || !marco->isMinimized())
+        if (!Abierta(marco) || !marco->isMinimized())
             continue;
         marco->move(x, area.height() - marco->height());
         x += marco->width();
@@ -589,7 +611,7 @@ void FrmPrincipal::ListarVentanas()
     const QList<QMdiSubWindow*> marcos = MdiArea->subWindowList(QMdiArea::CreationOrder);
     int numero = 0;
     for (QMdiSubWindow* marco : marcos) {
-        if (marco->isHidden())
+        if (!Abierta(marco))
             continue;
         if (numero == 0)
             m_listaVentanas.append(menu->addSeparator());

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -121,6 +122,15 @@ protected:
                 TwipsAPixelesX(ventana, ancho), TwipsAPixelesY(ventana, alto)};
     }
 
+    // The stored texts of a placement in pixels.
+    static QStringList EnTwips(const QWidget& ventana, const QRect& pixeles)
+    {
+        return {QString::number(PixelesATwipsX(ventana, pixeles.x())),
+                QString::number(PixelesATwipsY(ventana, pixeles.y())),
+                QString::number(PixelesATwipsX(ventana, pixeles.width())),
+                QString::number(PixelesATwipsY(ventana, pixeles.height()))};
+    }
+
     // Names of every menu entry a user can see, in a window of the current station.
     static std::set<QString> Visibles()
     {
@@ -164,20 +174,14 @@ TEST_F(FrmPrincipalTest, ColocacionGuardadaAlCerrarYRestauradaAlAbrir)
     EXPECT_EQ(Abierta(), nullptr);
     ventana = AbrirPorRegistro();
     const QRect porDefecto = EnPixeles(*ventana, 1000, 1000, 6500, 6500);
-    EXPECT_EQ(Colocacion(), (QStringList{QString::number(PixelesATwipsX(*ventana, porDefecto.x())),
-                                         QString::number(PixelesATwipsY(*ventana, porDefecto.y())),
-                                         QString::number(PixelesATwipsX(*ventana, porDefecto.width())),
-                                         QString::number(PixelesATwipsY(*ventana, porDefecto.height()))}));
+    EXPECT_EQ(Colocacion(), EnTwips(*ventana, porDefecto));
     EXPECT_EQ(ventana->normalGeometry(), porDefecto);
 
     ventana->showNormal();
     const QRect movida(90, 75, 600, 450);
     ventana->setGeometry(movida);
     ASSERT_EQ(ventana->geometry(), movida);
-    const QStringList esperada{QString::number(PixelesATwipsX(*ventana, 90)),
-                               QString::number(PixelesATwipsY(*ventana, 75)),
-                               QString::number(PixelesATwipsX(*ventana, 600)),
-                               QString::number(PixelesATwipsY(*ventana, 450))};
+    const QStringList esperada = EnTwips(*ventana, movida);
     ASSERT_TRUE(Cerrar(ventana));
     EXPECT_EQ(Colocacion(), esperada);
     ventana = AbrirPorRegistro();
@@ -254,10 +258,7 @@ TEST_F(FrmPrincipalTest, UnaHijaQueSeNiegaMantieneElProgramaAbierto)
     // Once the child lets go, the frame closes and stores its placement.
     renuenteCierra = true;
     const QRect normal = ventana->normalGeometry();
-    const QStringList esperada{QString::number(PixelesATwipsX(*ventana, normal.x())),
-                               QString::number(PixelesATwipsY(*ventana, normal.y())),
-                               QString::number(PixelesATwipsX(*ventana, normal.width())),
-                               QString::number(PixelesATwipsY(*ventana, normal.height()))};
+    const QStringList esperada = EnTwips(*ventana, normal);
     ASSERT_TRUE(Cerrar(ventana));
     EXPECT_EQ(preguntasRenuente, 2);
     EXPECT_EQ(Abierta(), nullptr);
@@ -532,9 +533,9 @@ TEST_F(FrmPrincipalTest, TextosDeAyuda)
     EXPECT_EQ(guion.Vistos()[2].texto, TextoVersion());
     EXPECT_EQ(guion.Vistos()[2].titulo, u"Korvatel"_s);
     EXPECT_EQ(guion.Vistos()[2].icono, Icono::Ninguno);
-    EXPECT_TRUE(QRegularExpression(u"^Version (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)$"_s)
-                    .match(TextoVersion())
-                    .hasMatch())
+    const QRegularExpression sinCerosIzquierda(
+        u"^Version (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)$"_s);
+    EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch())
         << TextoVersion().toStdString();
     EXPECT_EQ(TextoVersion(), u"Version %1.%2.%3"_s.arg(VersionMayor())
                                   .arg(VersionMenor())
@@ -586,6 +587,36 @@ TEST_F(FrmPrincipalTest, MarcoParaLasVentanasHijas)
     ventana.reset();
     EXPECT_EQ(Servicio<MarcoPrincipal>::Actual(), nullptr);
     EXPECT_EQ(preguntas, 0);
+}
+
+TEST_F(FrmPrincipalTest, UnaHijaQueSeCierraSolaDejaElMarco)
+{
+    FrmPrincipal ventana(ImpresorasSistema{});
+    ventana.show();
+    const bool cerrar = true;
+    int preguntas = 0;
+    auto* hija = new HijaDePrueba(cerrar, preguntas);
+    ventana.AgregarHija(hija);
+    auto* otra = new HijaDePrueba(cerrar, preguntas);
+    ventana.AgregarHija(otra);
+    otra->parentWidget()->showMinimized(); // a minimised frame hides its child: still open
+    ASSERT_TRUE(hija->close());
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(ventana.Hijas(), QList<QWidget*>{otra});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(preguntas, 1); // not asked a second time
+    EXPECT_EQ(ventana.Hijas(), QList<QWidget*>{otra});
+    otra->parentWidget()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_TRUE(ventana.Hijas().isEmpty());
+    EXPECT_EQ(ventana.HijaActiva(), nullptr);
+    int marcosVisibles = 0;
+    for (QMdiSubWindow* marco : ventana.MdiArea->subWindowList())
+        marcosVisibles += marco->isVisible();
+    EXPECT_EQ(marcosVisibles, 0);
 }
 
 // The window painted, for a look at it: KORVATEL_CAPTURA names the picture's file.
