@@ -619,6 +619,32 @@ TEST_F(FrmPrincipalTest, UnaHijaQueSeCierraSolaDejaElMarco)
     EXPECT_EQ(marcosVisibles, 0);
 }
 
+TEST_F(FrmPrincipalTest, ActivadaConHijaEscribeElUsuario)
+{
+    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
+    modModulo::UsuarioActual->Usuario = u"Ana"_s;
+    FrmPrincipal ventana(ImpresorasSistema{});
+    ventana.show();
+    QWidget otra;
+    otra.show();
+    const auto activar = [&ventana, &otra] {
+        QApplication::setActiveWindow(&otra);
+        QApplication::setActiveWindow(&ventana);
+        QCoreApplication::processEvents();
+    };
+    modModulo::Principal.PonerPanel(4, u"antes"_s);
+    activar();
+    ASSERT_TRUE(ventana.isActiveWindow());
+    EXPECT_EQ(ventana.Paneles[3]->text(), u"antes"_s); // no child: left as it was
+
+    const bool cerrar = true;
+    int preguntas = 0;
+    ventana.AgregarHija(new HijaDePrueba(cerrar, preguntas));
+    activar();
+    EXPECT_EQ(modModulo::Principal.Panel(4), u"Ana"_s);
+    EXPECT_EQ(ventana.Paneles[3]->text(), u"Ana"_s);
+}
+
 // The window painted, for a look at it: KORVATEL_CAPTURA names the picture's file.
 TEST_F(FrmPrincipalTest, CapturaDeLaVentana)
 {
