@@ -627,10 +627,17 @@ TEST_F(FrmPrincipalTest, ActivadaConHijaEscribeElUsuario)
     ventana.show();
     QWidget otra;
     otra.show();
+    // Each window becomes active once the platform has it; poll, as activation is queued.
     const auto activar = [&ventana, &otra] {
-        QApplication::setActiveWindow(&otra);
-        QApplication::setActiveWindow(&ventana);
-        QCoreApplication::processEvents();
+        for (QWidget* w : {static_cast<QWidget*>(&otra), static_cast<QWidget*>(&ventana)}) {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!w->isActiveWindow() && reloj.elapsed() < 2000) {
+                w->activateWindow();
+                QApplication::setActiveWindow(w);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+        }
     };
     modModulo::Principal.PonerPanel(4, u"antes"_s);
     activar();
