@@ -54,8 +54,7 @@ const QList<BotonComando>& BotonesComando()
     constexpr auto sinImagen = QStyle::SP_CustomBase;
     static const QList<BotonComando> botones{
         {u"Nuevo"_s, u"Nuevo"_s, QStyle::SP_FileIcon, SinRequisito},
-        {u"Modificar"_s, u"Modificar"_s, QStyle::SP_FileDialogDetailedView, ComandoPosterior,
-         true},
+        {u"Modificar"_s, u"Modificar"_s, QStyle::SP_FileDialogDetailedView, ComandoPosterior, true},
         {u"Eliminar"_s, u"Eliminar"_s, QStyle::SP_TrashIcon, SinRequisito},
         {u"Guardar"_s, u"Guardar"_s, QStyle::SP_DialogSaveButton, SinRequisito},
         {u"GuardarImpr"_s, u"Guardar e Imprimir"_s, QStyle::SP_DriveFDIcon, SinRequisito},
@@ -110,7 +109,7 @@ QMdiSubWindow* MarcoDe(const QMdiArea* area, const QWidget* ventana)
 bool Abierta(const QMdiSubWindow* marco)
 {
     return !marco->isHidden() && marco->widget()
-           && (!marco->widget()->isHidden() || marco->isMinimized());
+        && (!marco->widget()->isHidden() || marco->isMinimized());
 }
 
 // The child windows a tiling arranges: open and not minimised.
@@ -131,7 +130,9 @@ ImpresorasSistema ImpresorasSistema::Leer()
 }
 
 FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
-    : QMainWindow(parent), m_impresoras(impresoras), m_impresoraActual(impresoras.predeterminada)
+    : QMainWindow(parent)
+    , m_impresoras(impresoras)
+    , m_impresoraActual(impresoras.predeterminada)
 {
     Terminar = [] { QCoreApplication::exit(0); };
     setObjectName(u"FrmPrincipal"_s);
@@ -197,9 +198,7 @@ void FrmPrincipal::ConstruirMenus()
             continue;
         abiertos.resize(elemento.nivel);
         switch (elemento.clase) {
-        case ClaseMenu::Separador:
-            padre->addSeparator();
-            break;
+        case ClaseMenu::Separador: padre->addSeparator(); break;
         case ClaseMenu::Menu: {
             QMenu* menu = padre->addMenu(elemento.texto);
             menu->setObjectName(elemento.nombre);
@@ -241,9 +240,8 @@ void FrmPrincipal::ConstruirBarras()
             continue;
         }
         QAction* accion = boton.imagen == QStyle::SP_CustomBase
-                              ? tbToolBar->addAction(boton.clave)
-                              : tbToolBar->addAction(style()->standardIcon(boton.imagen),
-                                                     boton.clave);
+            ? tbToolBar->addAction(boton.clave)
+            : tbToolBar->addAction(style()->standardIcon(boton.imagen), boton.clave);
         accion->setObjectName(u"tb"_s + boton.clave);
         accion->setData(boton.clave);
         accion->setToolTip(boton.tip);
@@ -271,9 +269,8 @@ void FrmPrincipal::ConstruirBarras()
         accion->setToolTip(estilo.tip);
         accion->setCheckable(true);
         m_grupoEstilo->addAction(accion);
-        connect(accion, &QAction::triggered, this, [this, clave = estilo.clave] {
-            ElegirEstilo(clave);
-        });
+        connect(accion, &QAction::triggered, this,
+                [this, clave = estilo.clave] { ElegirEstilo(clave); });
     }
     Toolbar1->addSeparator();
     m_botonCopias = new QToolButton(Toolbar1);
@@ -342,9 +339,8 @@ void FrmPrincipal::ConectarMenus()
     };
     connect(Menu(u"mnuAyudaContenido"_s), &QAction::triggered, this, sinAyuda);
     connect(Menu(u"mnuAyudaBusqueda"_s), &QAction::triggered, this, sinAyuda);
-    connect(Menu(u"mnuAyudaAcercaDe"_s), &QAction::triggered, this, [] {
-        MsgBox(TextoVersion(), Botones::Aceptar, Icono::Ninguno, TituloAplicacion);
-    });
+    connect(Menu(u"mnuAyudaAcercaDe"_s), &QAction::triggered, this,
+            [] { MsgBox(TextoVersion(), Botones::Aceptar, Icono::Ninguno, TituloAplicacion); });
     // The other items' commands are wired by the tasks that bring their windows.
 }
 
@@ -401,9 +397,8 @@ void FrmPrincipal::ReducirMenus()
         for (const QString& nombre : {u"mnuPagos"_s, u"MnuProveedores"_s})
             Menu(nombre)->setVisible(false);
     // Hidden in every mode.
-    for (const QString& nombre : {u"MnuTraspasos"_s, u"MnuDistribucion"_s,
-                                  u"MnuConsultaCompras"_s, u"MnuConsultaFacturacion"_s,
-                                  u"MnuConsultaPagos"_s})
+    for (const QString& nombre : {u"MnuTraspasos"_s, u"MnuDistribucion"_s, u"MnuConsultaCompras"_s,
+                                  u"MnuConsultaFacturacion"_s, u"MnuConsultaPagos"_s})
         Menu(nombre)->setVisible(false);
 }
 

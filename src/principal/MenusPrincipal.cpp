@@ -89,8 +89,7 @@ QList<ElementoMenu> Construir()
         S(1),
         E(1, u"MnuVerificarExistencias"_s, u"&V - Verificar Existencias"_s, {}, ninguno),
         E(1, u"MnuRegistrarSeries"_s, u"&S - Registrar Series o Lotes"_s, u"F9"_s, ninguno),
-        E(1, u"MnuRegistrarPedimentos"_s, u"&P - Capturar No. Pedimento"_s, u"Ctrl+F9"_s,
-          ninguno),
+        E(1, u"MnuRegistrarPedimentos"_s, u"&P - Capturar No. Pedimento"_s, u"Ctrl+F9"_s, ninguno),
         E(1, u"MnuModificar"_s, u"&M - Modificar"_s, {}, posterior, Oculto),
         E(1, u"MnuFacturaElectronica"_s, u"&E - Factura Electronica"_s, {}, posterior, Oculto),
 

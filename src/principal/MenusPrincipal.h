@@ -6,8 +6,8 @@
 /// What an entry of the main window's menus is.
 enum class ClaseMenu
 {
-    Menu,      // opens the entries of the next level that follow it
-    Elemento,  // a command
+    Menu,     // opens the entries of the next level that follow it
+    Elemento, // a command
     Separador,
 };
 
@@ -16,9 +16,9 @@ struct ElementoMenu
 {
     int nivel = 0;
     ClaseMenu clase = ClaseMenu::Elemento;
-    QString nombre;  // the control's name, the action's object name
-    QString texto;   // the caption, character for character
-    QString atajo;   // a key sequence in portable form; empty: none
+    QString nombre; // the control's name, the action's object name
+    QString texto;  // the caption, character for character
+    QString atajo;  // a key sequence in portable form; empty: none
     /// What the command needs to run: the window it opens, registered by name in the window
     /// registry (the item is disabled while nobody registered it); `SinRequisito` for the
     /// window's own items and the record commands, `ComandoPosterior` for a command no

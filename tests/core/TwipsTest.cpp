@@ -10,9 +10,9 @@ TEST(TwipsTest, ConversionEnAmbosSentidos)
         double puntosPorPulgada;
         int pixeles;
     } casos[] = {
-        {1440, 96, 96},   {15, 96, 1},     {1000, 96, 67},  {6500, 96, 433}, {0, 96, 0},
-        {1440, 120, 120}, {1000, 120, 83}, {-60, 96, -4},   {7, 96, 0},      {8, 96, 1},
-        {6105, 96, 407},  {1440, 192, 192},
+        {1440, 96, 96}, {15, 96, 1},      {1000, 96, 67},  {6500, 96, 433},
+        {0, 96, 0},     {1440, 120, 120}, {1000, 120, 83}, {-60, 96, -4},
+        {7, 96, 0},     {8, 96, 1},       {6105, 96, 407}, {1440, 192, 192},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(std::to_string(caso.twips) + " at " + std::to_string(caso.puntosPorPulgada));

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -42,7 +43,8 @@ class HijaDePrueba : public QWidget
 {
 public:
     HijaDePrueba(const bool& cerrar, int& preguntas, const QString& titulo = u"Hija"_s)
-        : m_cerrar(cerrar), m_preguntas(preguntas)
+        : m_cerrar(cerrar)
+        , m_preguntas(preguntas)
     {
         setWindowTitle(titulo);
     }
@@ -299,9 +301,10 @@ TEST_F(FrmPrincipalTest, BarraDeMenusYAtajos)
     for (QAction* menu : ventana.menuBar()->actions())
         if (menu->isVisible())
             barra.append(menu->text());
-    EXPECT_EQ(barra, (QStringList{u"&1 - Actividades"_s, u"&2 - Registros"_s, u"&3 - Ver"_s,
-                                  u"&4 - Catálogos"_s, u"&5 - Consultas"_s, u"&6 - Almacenes"_s,
-                                  u"&7 - Herramientas"_s, u"&8 - Ventana"_s, u"&9 - Ayuda"_s}));
+    EXPECT_EQ(barra,
+              (QStringList{u"&1 - Actividades"_s, u"&2 - Registros"_s, u"&3 - Ver"_s,
+                           u"&4 - Catálogos"_s, u"&5 - Consultas"_s, u"&6 - Almacenes"_s,
+                           u"&7 - Herramientas"_s, u"&8 - Ventana"_s, u"&9 - Ayuda"_s}));
     // Every key of the table is one the key system understands, written back the same.
     for (const ElementoMenu& elemento : MenusPrincipal()) {
         if (elemento.atajo.isEmpty())
@@ -327,19 +330,19 @@ TEST_F(FrmPrincipalTest, ElementosSinVentanaRegistradaDeshabilitados)
         const char* nombre;
         bool habilitado;
     } casos[] = {
-        {"MnuClientes", true},     {"tbClientes", true},      {"MnuVenta", true},
-        {"MnuEntradas", true},     {"tbVentas", true},        {"MnuProductos", false},
-        {"tbProductos", false},    {"MnuConsultas13", false}, {"mnuCobros", false},
-        {"MnuAbrirCajon", false},  {"MnuMensajeria", false},  {"MnuCerrarSesion", false},
-        {"tbCerrarSesion", false}, {"MnuNuevo", true},        {"tbNuevo", true},
-        {"MnuGuardar", true},      {"MnuCerrar", true},       {"mnuSalir", true},
+        {"MnuClientes", true},      {"tbClientes", true},        {"MnuVenta", true},
+        {"MnuEntradas", true},      {"tbVentas", true},          {"MnuProductos", false},
+        {"tbProductos", false},     {"MnuConsultas13", false},   {"mnuCobros", false},
+        {"MnuAbrirCajon", false},   {"MnuMensajeria", false},    {"MnuCerrarSesion", false},
+        {"tbCerrarSesion", false},  {"MnuNuevo", true},          {"tbNuevo", true},
+        {"MnuGuardar", true},       {"MnuCerrar", true},         {"mnuSalir", true},
         {"mnuAyudaAcercaDe", true}, {"mnuVentanaCascada", true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const QString nombre = QString::fromUtf8(caso.nombre);
-        QAction* accion = ventana.Menu(nombre) ? ventana.Menu(nombre)
-                                               : ventana.findChild<QAction*>(nombre);
+        QAction* accion =
+            ventana.Menu(nombre) ? ventana.Menu(nombre) : ventana.findChild<QAction*>(nombre);
         ASSERT_NE(accion, nullptr);
         EXPECT_EQ(accion->isEnabled(), caso.habilitado);
     }
@@ -349,11 +352,28 @@ TEST_F(FrmPrincipalTest, BotonesDeLaBarraDeComandosPorPosicion)
 {
     FrmPrincipal ventana(ImpresorasSistema{});
     const QList<QAction*> botones = ventana.tbToolBar->actions();
-    const char* claves[] = {"Nuevo",    "Modificar", "Eliminar",    "Guardar",   "GuardarImpr",
-                            "Cancelar", "",          "Importar",    "Exportar",  "",
-                            "Buscar",   "",          "Productos",   "Clientes",  "Proveedores",
-                            "",         "Ventas",    "Compras",     "Reportes",  "",
-                            "",         "CerrarSesion"};
+    const char* claves[] = {"Nuevo",
+                            "Modificar",
+                            "Eliminar",
+                            "Guardar",
+                            "GuardarImpr",
+                            "Cancelar",
+                            "",
+                            "Importar",
+                            "Exportar",
+                            "",
+                            "Buscar",
+                            "",
+                            "Productos",
+                            "Clientes",
+                            "Proveedores",
+                            "",
+                            "Ventas",
+                            "Compras",
+                            "Reportes",
+                            "",
+                            "",
+                            "CerrarSesion"};
     ASSERT_EQ(botones.size(), qsizetype(std::size(claves)));
     for (qsizetype i = 0; i < botones.size(); ++i) {
         SCOPED_TRACE("position " + std::to_string(i + 1));
@@ -374,8 +394,8 @@ TEST_F(FrmPrincipalTest, EstiloDeImpresionPulsaSuBoton)
     {
         const char* estilo;
         int pulsado;
-    } casos[] = {{"0", 1}, {"1", 2}, {"2", 3}, {" 2", 3}, {"", 1}, {"x", 1}, {"2a", 1},
-                 {"3", 1}, {"-1", 1}};
+    } casos[] = {{"0", 1}, {"1", 2},  {"2", 3}, {" 2", 3}, {"", 1},
+                 {"x", 1}, {"2a", 1}, {"3", 1}, {"-1", 1}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.estilo);
         modModulo::Estacion.EstiloImpresion = QString::fromUtf8(caso.estilo);
@@ -535,11 +555,9 @@ TEST_F(FrmPrincipalTest, TextosDeAyuda)
     EXPECT_EQ(guion.Vistos()[2].icono, Icono::Ninguno);
     const QRegularExpression sinCerosIzquierda(
         u"^Version (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)$"_s);
-    EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch())
-        << TextoVersion().toStdString();
-    EXPECT_EQ(TextoVersion(), u"Version %1.%2.%3"_s.arg(VersionMayor())
-                                  .arg(VersionMenor())
-                                  .arg(VersionRevision()));
+    EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch()) << TextoVersion().toStdString();
+    EXPECT_EQ(TextoVersion(),
+              u"Version %1.%2.%3"_s.arg(VersionMayor()).arg(VersionMenor()).arg(VersionRevision()));
 }
 
 TEST_F(FrmPrincipalTest, MarcoParaLasVentanasHijas)
@@ -573,9 +591,9 @@ TEST_F(FrmPrincipalTest, MarcoParaLasVentanasHijas)
     for (QAction* accion : menuVentana->actions())
         if (!accion->isSeparator())
             textos.append(accion->text());
-    EXPECT_EQ(textos, (QStringList{u"&Cascada"_s, u"Mosaico &Horizontal"_s,
-                                   u"Mosaico &Vertical"_s, QString(), u"&1 Primera"_s,
-                                   u"&2 Segunda"_s}));
+    EXPECT_EQ(textos,
+              (QStringList{u"&Cascada"_s, u"Mosaico &Horizontal"_s, u"Mosaico &Vertical"_s,
+                           QString(), u"&1 Primera"_s, u"&2 Segunda"_s}));
     ventana->Menu(u"mnuVentanaMosaicoVertical"_s)->trigger();
     const QRect area = ventana->MdiArea->viewport()->rect();
     EXPECT_EQ(primera->parentWidget()->geometry().x(), 0);
@@ -650,6 +668,50 @@ TEST_F(FrmPrincipalTest, ActivadaConHijaEscribeElUsuario)
     activar();
     EXPECT_EQ(modModulo::Principal.Panel(4), u"Ana"_s);
     EXPECT_EQ(ventana.Paneles[3]->text(), u"Ana"_s);
+}
+
+TEST_F(FrmPrincipalTest, AtajosActivosSoloEnElementosVisiblesYHabilitados)
+{
+    RegistroVentanas::Registrar(u"FrmDocumentos"_s, [] {});
+    RegistroVentanas::Registrar(u"FrmFinanzas"_s, [] {});
+    modModulo::Estacion.SegundosConexiones = 254;
+    FrmPrincipal ventana(ImpresorasSistema{});
+    ventana.show();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!ventana.isActiveWindow() && reloj.elapsed() < 2000) {
+        ventana.activateWindow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(ventana.isActiveWindow());
+    const struct
+    {
+        const char* tecla;
+        const char* elemento;
+        int veces;
+    } casos[] = {
+        {"F6", "MnuVenta", 1},
+        {"Ctrl+Shift+F6", "MnuPresentarArticulos", 1},
+        {"Ctrl+N", "MnuNuevo", 1},
+        {"F2", "mnuCobros", 1},
+        {"F3", "mnuPagos", 0},         // hidden in the reduced menus
+        {"Ctrl+W", "MnuProductos", 0}, // no product catalogue registered
+        {"F11", "MnuAsignarVenta", 0},
+        {"Ctrl+H", "MnuGuardarTodos", 0},
+        {"Ctrl+Q", "MnuChecarAdeudos", 0},
+        {"Ctrl+C", "MnuCopiar", 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tecla);
+        int veces = 0;
+        QAction* accion = ventana.Menu(QString::fromUtf8(caso.elemento));
+        ASSERT_NE(accion, nullptr);
+        const auto conexion = QObject::connect(accion, &QAction::triggered, [&veces] { ++veces; });
+        const QKeyCombination tecla = QKeySequence(QString::fromUtf8(caso.tecla))[0];
+        QTest::keyClick(&ventana, tecla.key(), tecla.keyboardModifiers());
+        QObject::disconnect(conexion);
+        EXPECT_EQ(veces, caso.veces);
+    }
 }
 
 // The window painted, for a look at it: KORVATEL_CAPTURA names the picture's file.
