@@ -1,4 +1,4 @@
-#include "principal/MenusPrincipal.h"
+#include "shell/MenusPrincipal.h"
 
 using namespace Qt::StringLiterals;
 

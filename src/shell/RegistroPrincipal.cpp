@@ -1,9 +1,9 @@
-#include "principal/RegistroPrincipal.h"
+#include "shell/RegistroPrincipal.h"
 
 #include <QPointer>
 
 #include "core/ventanas/RegistroVentanas.h"
-#include "principal/FrmPrincipal.h"
+#include "shell/FrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
 

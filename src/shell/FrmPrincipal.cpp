@@ -1,4 +1,4 @@
-#include "principal/FrmPrincipal.h"
+#include "shell/FrmPrincipal.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
-#include "principal/MenusPrincipal.h"
+#include "shell/MenusPrincipal.h"
 
 using namespace Qt::StringLiterals;
 

@@ -25,9 +25,9 @@
 #include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
-#include "principal/FrmPrincipal.h"
-#include "principal/MenusPrincipal.h"
-#include "principal/RegistroPrincipal.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/MenusPrincipal.h"
+#include "shell/RegistroPrincipal.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 
