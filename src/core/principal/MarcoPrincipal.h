@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+/// The program's MDI frame as every later window sees it: installed by the main window through
+/// `Servicio<MarcoPrincipal>` while it lives, so no library depends on the main window's own.
+/// Before it is installed (or after it closed) callers find none and show their window alone.
+class MarcoPrincipal
+{
+public:
+    virtual ~MarcoPrincipal() = default;
+
+    /// Shows `ventana` as a child window of the frame, which owns it from then on, and gives
+    /// it the focus. Closing the child goes through `ventana`'s own close handler.
+    virtual void AgregarHija(QWidget* ventana) = 0;
+    /// The active child window (the widget given to `AgregarHija`); nullptr when none.
+    virtual QWidget* HijaActiva() const = 0;
+    /// Every open child window, in the order they were added.
+    virtual QList<QWidget*> Hijas() const = 0;
+    /// Brings the child `ventana` forward and gives it the focus; nothing for any other widget.
+    virtual void ActivarHija(QWidget* ventana) = 0;
+};

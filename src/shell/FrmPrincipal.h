@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "core/principal/MarcoPrincipal.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+/// The printers of the system as the printer toolbar lists them.
+struct ImpresorasSistema
+{
+    QString predeterminada;
+    QStringList instaladas; // device names, in the system's order
+
+    /// What the print system reports now.
+    static ImpresorasSistema Leer();
+};
+
+/// The program's MDI frame: menus, the cool bar with the command and print toolbars, the child
+/// windows and the status bar, which shows `modModulo::Principal`. Built hidden; the opener
+/// shows it maximised. While it lives it is the installed `MarcoPrincipal`.
+class FrmPrincipal : public QMainWindow, public MarcoPrincipal
+{
+    Q_OBJECT
+
+public:
+    explicit FrmPrincipal(const ImpresorasSistema& impresoras = ImpresorasSistema::Leer(),
+                          QWidget* parent = nullptr);
+    ~FrmPrincipal() override;
+
+    /// The menu item, or the action of the (sub)menu, named `nombre`; nullptr when none.
+    QAction* Menu(const QString& nombre) const;
+    /// The menu opened by the entry named `nombre`; nullptr when none.
+    QMenu* Submenu(const QString& nombre) const;
+
+    // The print settings the next printout of the active window takes.
+    /// Position of the pressed style button: 1 Ticket, 2 Nota A, 3 Nota B.
+    int EstiloPulsado() const;
+    /// The caption of the copies button ("Cop." until copies are chosen).
+    QString CaptionCopias() const;
+    /// The caption of the printer button: the printer in use.
+    QString CaptionImpresora() const;
+    /// The printer made current by the last choice (the default printer at first).
+    QString ImpresoraActual() const { return m_impresoraActual; }
+
+    void AgregarHija(QWidget* ventana) override;
+    QWidget* HijaActiva() const override;
+    QList<QWidget*> Hijas() const override;
+    void ActivarHija(QWidget* ventana) override;
+
+    /// What "&Salir" runs: ends the event loop, so the program ends without closing a window.
+    std::function<void()> Terminar;
+
+    QMdiArea* MdiArea = nullptr;
+    QToolBar* tbToolBar = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    /// The status bar's panels 1 to 7, at index 0 to 6.
+    std::array<QLabel*, 7> Paneles{};
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void ConstruirMenus();
+    void ConstruirBarras();
+    void ConstruirBarraEstado();
+    void ConectarMenus();
+
+    // Opening, in its order.
+    void CargarColocacion();
+    void LlenarImpresoras();
+    void LlenarCopias();
+    void PulsarEstilo();
+    void PonerTitulo();
+    void ReducirMenus();
+
+    void GuardarColocacion();
+    void MostrarPanel(int panel);
+    void MostrarFechaHora();
+    void ElegirEstilo(const QString& clave);
+    void ElegirImpresora(const QString& nombre);
+    void MosaicoHorizontal();
+    void MosaicoVertical();
+    void OrganizarIconos();
+    void ListarVentanas();
+    void ActualizarTablero();
+    void Salir();
+
+    QHash<QString, QAction*> m_acciones;
+    QHash<QString, QMenu*> m_menus;
+    QList<QAction*> m_listaVentanas;
+    QToolButton* m_botonCopias = nullptr;
+    QToolButton* m_botonImpresora = nullptr;
+    QActionGroup* m_grupoEstilo = nullptr;
+    QTimer* m_reloj = nullptr;
+    ImpresorasSistema m_impresoras;
+    QString m_impresoraActual;
+};
