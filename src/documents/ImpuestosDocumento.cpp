@@ -1,7 +1,6 @@
 #include "documents/ImpuestosDocumento.h"
 
 #include "core/Dialogos.h"
-#include "core/Registro.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -78,6 +77,11 @@ QString Segmentos(ConjuntoDatos& rs, const QString& impuesto)
 }
 
 } // namespace
+
+Ajuste AjusteMostrarDesglose(const QString& tipo)
+{
+    return {tipo, u"MostrarDesglose"_s, u"0"_s};
+}
 
 ImpuestosDocumento::ImpuestosDocumento(Conexion& conexion)
     : m_conexion(conexion)
@@ -222,7 +226,7 @@ bool ImpuestosDocumento::CambiarDesglose(const OpcionesImpuestos& opciones, cons
         }
     }
     if (!opciones.DocumentoGuardado)
-        Registro().SaveSetting(tipo, u"MostrarDesglose"_s, QString::number(modo));
+        Registro().SaveSetting(AjusteMostrarDesglose(tipo), QString::number(modo));
     return CalcularImpuestosLinea(opciones) && bien;
 }
 

@@ -4,9 +4,13 @@
 
 #include <QString>
 
+#include "core/Registro.h"
 #include "documents/TotalesDocumento.h"
 
 class Conexion;
+
+/// The tax mode new documents of type `tipo` start with: the one last chosen for the type.
+Ajuste AjusteMostrarDesglose(const QString& tipo);
 
 /// What the document window hands over of its state for the work on taxes and totals.
 struct OpcionesImpuestos
