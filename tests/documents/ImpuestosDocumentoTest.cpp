@@ -12,6 +12,7 @@
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +90,7 @@ protected:
     }
 
     BaseDePrueba bd{VersionActual};
+    SesionDePrueba sesion{bd}; // a user logged in: every change leaves its audit row
     Conexion& c = bd.ConexionPrueba();
     ImpuestosDocumento impuestos{c};
 };
