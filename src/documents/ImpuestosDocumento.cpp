@@ -59,7 +59,7 @@ QString DescuentoLinea(const OpcionesImpuestos& opciones)
     return u"a.Descuento"_s;
 }
 
-/// The discount amount and the net amount of the document recalculation, unrounded.
+/// The discount amount of the document recalculation, unrounded; the net is `Importe` less it.
 QString DescuentoDocumento(const OpcionesImpuestos& opciones)
 {
     if (!opciones.AplicarDescuento)
