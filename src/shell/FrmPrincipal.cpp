@@ -160,12 +160,15 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     // 9. The dynamic-DNS request (`DNS`, `ActualizarDns`) is sent here.
 
     Servicio<MarcoPrincipal>::Instalar(this);
+    Servicio<BarrasImpresion>::Instalar(this);
 }
 
 FrmPrincipal::~FrmPrincipal()
 {
     if (Servicio<MarcoPrincipal>::Actual() == static_cast<MarcoPrincipal*>(this))
         Servicio<MarcoPrincipal>::Instalar(nullptr);
+    if (Servicio<BarrasImpresion>::Actual() == static_cast<BarrasImpresion*>(this))
+        Servicio<BarrasImpresion>::Instalar(nullptr);
     modModulo::Principal.AlCambiar = nullptr;
 }
 
@@ -446,12 +449,28 @@ void FrmPrincipal::ElegirEstilo(const QString& clave)
     // The active child's `PropiedadesImpresion` is sent here with the record commands.
 }
 
-void FrmPrincipal::ElegirImpresora(const QString& nombre)
+void FrmPrincipal::PonerEstilo(int posicion)
+{
+    if (posicion >= 1 && posicion <= 3)
+        m_grupoEstilo->actions().at(posicion - 1)->setChecked(true);
+}
+
+void FrmPrincipal::PonerCopias(const QString& copias)
+{
+    m_botonCopias->setText(copias);
+}
+
+void FrmPrincipal::PonerImpresora(const QString& nombre)
 {
     m_botonImpresora->setText(nombre);
     // A printer no longer installed is named on the caption but not made current.
     if (m_impresoras.instaladas.contains(nombre))
         m_impresoraActual = nombre;
+}
+
+void FrmPrincipal::ElegirImpresora(const QString& nombre)
+{
+    PonerImpresora(nombre);
     if (!HijaActiva())
         Registro().SaveSetting(impresoraPrincipal, nombre);
 }

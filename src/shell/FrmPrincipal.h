@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "core/principal/BarrasImpresion.h"
 #include "core/principal/MarcoPrincipal.h"
 
 class QAction;
@@ -31,8 +32,9 @@ struct ImpresorasSistema
 
 /// The program's MDI frame: menus, the cool bar with the command and print toolbars, the child
 /// windows and the status bar, which shows `modModulo::Principal`. Built hidden; the opener
-/// shows it maximised. While it lives it is the installed `MarcoPrincipal`.
-class FrmPrincipal : public QMainWindow, public MarcoPrincipal
+/// shows it maximised. While it lives it is the installed `MarcoPrincipal` and
+/// `BarrasImpresion`.
+class FrmPrincipal : public QMainWindow, public MarcoPrincipal, public BarrasImpresion
 {
     Q_OBJECT
 
@@ -55,6 +57,13 @@ public:
     QString CaptionImpresora() const;
     /// The printer made current by the last choice (the default printer at first).
     QString ImpresoraActual() const { return m_impresoraActual; }
+
+    int Estilo() const override { return EstiloPulsado(); }
+    void PonerEstilo(int posicion) override;
+    QString Copias() const override { return CaptionCopias(); }
+    void PonerCopias(const QString& copias) override;
+    QString Impresora() const override { return CaptionImpresora(); }
+    void PonerImpresora(const QString& nombre) override;
 
     void AgregarHija(QWidget* ventana) override;
     QWidget* HijaActiva() const override;

@@ -22,6 +22,7 @@
 #include "core/Registro.h"
 #include "core/VersionPrograma.h"
 #include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
 #include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
@@ -464,6 +465,37 @@ TEST_F(FrmPrincipalTest, ImpresoraElegidaSeGuardaSoloSinVentanaHija)
     EXPECT_EQ(ventana.CaptionImpresora(), u"Bodega"_s);
     EXPECT_EQ(ventana.ImpresoraActual(), u"Bodega"_s);
     EXPECT_EQ(registro.GetSetting(u"Principal"_s, u"Impresora"_s), u"Oficina"_s);
+}
+
+TEST_F(FrmPrincipalTest, UnaVentanaQueImprimeCargaSusValoresEnLasBarras)
+{
+    modModulo::Estacion.EstiloImpresion = u"0"_s;
+    auto ventana =
+        std::make_unique<FrmPrincipal>(ImpresorasSistema{u"Caja"_s, {u"Oficina"_s, u"Caja"_s}});
+    BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
+    ASSERT_EQ(barras, static_cast<BarrasImpresion*>(ventana.get()));
+
+    barras->PonerEstilo(3);
+    barras->PonerCopias(u"2"_s);
+    barras->PonerImpresora(u"Oficina"_s);
+    EXPECT_EQ(barras->Estilo(), 3);
+    EXPECT_EQ(barras->Copias(), u"2"_s);
+    EXPECT_EQ(ventana->ImpresoraActual(), u"Oficina"_s);
+    // A window loading its own values changes neither the station's style nor the stored
+    // printer of the frame.
+    EXPECT_EQ(modModulo::Estacion.EstiloImpresion, u"0"_s);
+    EXPECT_TRUE(registro.GetSetting(u"Principal"_s, u"Impresora"_s).isEmpty());
+
+    // A stored printer since uninstalled is named but not made current; a style out of range
+    // leaves the pressed button.
+    barras->PonerImpresora(u"Bodega"_s);
+    barras->PonerEstilo(0);
+    EXPECT_EQ(barras->Impresora(), u"Bodega"_s);
+    EXPECT_EQ(ventana->ImpresoraActual(), u"Oficina"_s);
+    EXPECT_EQ(barras->Estilo(), 3);
+
+    ventana.reset();
+    EXPECT_EQ(Servicio<BarrasImpresion>::Actual(), nullptr);
 }
 
 TEST_F(FrmPrincipalTest, SinImpresorasLaBarraQuedaVacia)
