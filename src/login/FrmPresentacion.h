@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+/// The splash window of the start-up: fixed, without title-bar buttons, centred, kept out of
+/// the task bar; the program's title and its version.
+class FrmPresentacion : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmPresentacion(QWidget* parent = nullptr);
+
+    /// "Version " and the program's major, minor and revision numbers, without leading zeros.
+    static QString TextoVersion();
+
+    QLabel* lblProductName = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblPlataforma = nullptr;
+};
