@@ -25,6 +25,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "login/FrmInicio.h"
+#include "login/AccesoAutomatico.h"
 #include "login/FrmPresentacion.h"
 #include "login/Modal.h"
 #include "login/SecuenciaInicio.h"
@@ -302,6 +303,52 @@ TEST_F(InicioTest, ContrasenaEquivocadaNoAbreNada)
     EXPECT_FALSE(Main(opciones));
     EXPECT_EQ(principal, 0);
     EXPECT_EQ(modModulo::UsuarioActual, nullptr);
+}
+
+// The demo password file of tools/run logs in as typed, and only when nobody else can read it.
+TEST_F(InicioTest, AccesoDesdeElArchivoDeLaDemo)
+{
+    const QString ruta = RutaPrograma(u"demo-password"_s);
+    const struct
+    {
+        const char* contenido;
+        QFile::Permissions permisos;
+        bool usable;
+        int principal;
+    } casos[] = {
+        {"user: ana\npassword: secreta\n", QFile::ReadOwner | QFile::WriteOwner, true, 1},
+        {"user: ana\npassword: secreta\n", QFile::ReadOwner | QFile::ReadGroup, false, 0},
+        {"user: ana\npassword: secreta\n", QFile::ReadOwner | QFile::ReadOther, false, 0},
+        {"user: ana\n", QFile::ReadOwner, false, 0},
+        {"user: ana\npassword: mala\n", QFile::ReadOwner, true, 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.contenido);
+        SCOPED_TRACE(int(caso.permisos));
+        principal = 0;
+        modModulo::UsuarioActual.reset();
+        QFile::remove(ruta);
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(caso.contenido);
+        archivo.close();
+        ASSERT_TRUE(archivo.setPermissions(caso.permisos));
+        QString error;
+        const auto acceso = AccesoDesdeArchivo(ruta, &error);
+        EXPECT_EQ(bool(acceso), caso.usable) << error.toStdString();
+        if (!acceso)
+            continue;
+        DialogosGuionados guion;
+        guion.PermitirMas(); // the login's "invalid password" box
+        RegistrarPrincipal();
+        opciones.alMostrarLogin = [acceso](FrmInicio& v) {
+            acceso(v);
+            if (v.isVisible())
+                QTimer::singleShot(50, &v, [&v] { v.CmdCancelar->click(); });
+        };
+        EXPECT_EQ(Main(opciones), caso.principal == 1);
+        EXPECT_EQ(principal, caso.principal);
+    }
 }
 
 // The list shows only above one second; the record chosen in it is the one opened.
