@@ -13,6 +13,7 @@
 
 #include "core/CarpetaPrograma.h"
 #include "core/Instalacion.h"
+#include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/conexiones/FrmDatosdeConexion.h"
 #include "core/conexiones/FrmListadeConexiones.h"
@@ -430,6 +431,8 @@ TEST_F(InicioTest, ConexionQueFalla)
     }
     {
         SCOPED_TRACE("the editor mends the record");
+        const Conexion* creada = modModulo::Conexion.get();
+        ASSERT_NE(creada, nullptr);
         BaseCorta corta(otra);
         DialogosGuionados guion{Respuesta::Si};
         CuandoSeMuestre<FrmDatosdeConexion>([&](FrmDatosdeConexion& editor) {
@@ -438,11 +441,38 @@ TEST_F(InicioTest, ConexionQueFalla)
         });
         ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
         EXPECT_EQ(BaseEnUso(), corta.nombre);
+        EXPECT_EQ(modModulo::Conexion.get(), creada); // reopened, never replaced
         EXPECT_EQ(guion.Vistos().size(), 1u);
         // The file holds the mended record for the next start.
         const auto lista = LeerArchivoConexiones(RutaPrograma(u"beep2.dat"_s));
         ASSERT_TRUE(lista);
         EXPECT_EQ(lista->Conexiones[1].BaseDatos, corta.nombre);
+    }
+}
+
+// The driver named follows `VersionConector`.
+TEST_F(InicioTest, ControladorDeLaConexion)
+{
+    const struct
+    {
+        const char* version; // nullptr: missing
+        const char* driver;
+    } casos[] = {{nullptr, "MySQL ODBC 5.1 Driver"},
+                 {"3.51", "MySQL ODBC 3.51 Driver"},
+                 {"3.51 ", "MySQL ODBC 5.1 Driver"},
+                 {"8.0", "MySQL ODBC 5.1 Driver"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.version ? caso.version : "(missing)");
+        Registro registro;
+        if (caso.version)
+            registro.SaveSetting(ajusteVersionConector, QString::fromLatin1(caso.version));
+        else
+            registro.DeleteSetting(ajusteVersionConector.seccion, ajusteVersionConector.clave);
+        DialogosGuionados guion;
+        ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
+        EXPECT_TRUE(modModulo::CadenaConexion.contains(
+            u"{"_s + QString::fromLatin1(caso.driver) + u"}"_s))
+            << modModulo::CadenaConexion.toStdString();
     }
 }
 
