@@ -62,6 +62,5 @@ FrmPresentacion::FrmPresentacion(QWidget* parent)
 
 QString FrmPresentacion::TextoVersion()
 {
-    return u"Version "_s
-        + QVersionNumber(versionMayor, versionMenor, versionRevision).toString();
+    return u"Version "_s + QVersionNumber(versionMayor, versionMenor, versionRevision).toString();
 }

@@ -88,7 +88,8 @@ bool HayFilas(const QString& sql, const QVariantList& valores)
 } // namespace
 
 SecuenciaInicio::SecuenciaInicio(FrmInicio& ventana, OpcionesInicio opciones)
-    : m_ventana(ventana), m_opciones(std::move(opciones))
+    : m_ventana(ventana)
+    , m_opciones(std::move(opciones))
 { }
 
 SecuenciaInicio::~SecuenciaInicio() = default;
@@ -121,8 +122,7 @@ SecuenciaInicio::Resultado SecuenciaInicio::Ejecutar()
         }
         const bool conexion = paso >= 6 && !m_conexionCambiada;
         switch (conexion ? FalloConexion(*fallo, m_estadoSql) : FalloArchivo(*fallo)) {
-        case Decision::Repetir:
-            break;
+        case Decision::Repetir: break;
         case Decision::Reconectar:
             // New values never go to an open connection: it is closed and opened again.
             if (m_abierta && modModulo::Conexion) {
@@ -133,8 +133,7 @@ SecuenciaInicio::Resultado SecuenciaInicio::Ejecutar()
             m_abierta = false;
             paso = 6;
             break;
-        case Decision::Terminar:
-            return Resultado::Terminar;
+        case Decision::Terminar: return Resultado::Terminar;
         }
     }
     return Resultado::Lista;
@@ -152,14 +151,14 @@ std::optional<QString> SecuenciaInicio::Paso(int paso)
     case 8:
         if (!LeerEstacion(&causa))
             return u"No se puede leer el archivo %1: %2."_s.arg(modModulo::RutaArchivoEstacion,
-                                                               causa);
+                                                                causa);
         return std::nullopt;
     case 3: {
         const std::optional<ListaConexiones> lista =
             LeerArchivoConexiones(modModulo::RutaArchivoConexiones, &causa);
         if (!lista)
-            return u"No se puede leer el archivo %1: %2."_s.arg(
-                modModulo::RutaArchivoConexiones, causa);
+            return u"No se puede leer el archivo %1: %2."_s.arg(modModulo::RutaArchivoConexiones,
+                                                                causa);
         if (lista->LineasArchivo > 255)
             return u"El archivo %1 tiene %2 conexiones; el programa lee 255 como máximo."_s
                 .arg(modModulo::RutaArchivoConexiones)
@@ -180,10 +179,8 @@ std::optional<QString> SecuenciaInicio::Paso(int paso)
         m_presentacion->repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return std::nullopt;
-    case 6:
-        return m_conexionCambiada ? std::nullopt : ConstruirCadena();
-    case 7:
-        return AbrirConexion();
+    case 6: return m_conexionCambiada ? std::nullopt : ConstruirCadena();
+    case 7: return AbrirConexion();
     case 9: {
         CargarDatos();
         const std::optional<QString> valor = BuscarDato(u"Actualizacion"_s);
@@ -195,25 +192,20 @@ std::optional<QString> SecuenciaInicio::Paso(int paso)
         m_version = *version;
         return std::nullopt;
     }
-    case 10:
-        return Actualizar();
-    case 11:
-        PeriodoCaja();
-        return std::nullopt;
+    case 10: return Actualizar();
+    case 11: PeriodoCaja(); return std::nullopt;
     case 12:
         m_ventana.LlenarUsuarios(UsuariosRegistrados());
         modModulo::RsConsulta.Cerrar();
         return std::nullopt;
-    case 13:
-        return AcumularIntereses();
+    case 13: return AcumularIntereses();
     case 14: {
         modModulo::VentanasPrograma = 0;
         modModulo::ContarVentanas();
         // Another copy on this computer may be using one of them.
         if (modModulo::VentanasPrograma != 1)
             return std::nullopt;
-        const QString equipo =
-            m_opciones.equipo ? m_opciones.equipo() : modModulo::NombreEquipo();
+        const QString equipo = m_opciones.equipo ? m_opciones.equipo() : modModulo::NombreEquipo();
         const QStringList restantes = BorrarListasSobrantes(*modModulo::Conexion, equipo);
         if (!restantes.isEmpty())
             qWarning("leftover invoicing lists not dropped: %s",
@@ -226,11 +218,11 @@ std::optional<QString> SecuenciaInicio::Paso(int paso)
 
 SecuenciaInicio::Decision SecuenciaInicio::FalloArchivo(const QString& causa)
 {
-    const Respuesta respuesta =
-        MsgBox(causa
-                   + u"\r\nLa reinstalación del programa podría solucionar el problema"
-                     "\r\n¿Volver a intentar?"_s,
-               Botones::SiNo, Icono::Advertencia, u"Error de Archivo de Configuración - "_s + m_etapa);
+    const Respuesta respuesta = MsgBox(
+        causa
+            + u"\r\nLa reinstalación del programa podría solucionar el problema"
+              "\r\n¿Volver a intentar?"_s,
+        Botones::SiNo, Icono::Advertencia, u"Error de Archivo de Configuración - "_s + m_etapa);
     return respuesta == Respuesta::Si ? Decision::Repetir : Decision::Terminar;
 }
 
@@ -247,12 +239,11 @@ SecuenciaInicio::Decision SecuenciaInicio::FalloConexion(const QString& causa,
                    Botones::SiNo, Icono::Ninguno, TituloAplicacion);
         return respuesta == Respuesta::Si ? Decision::Repetir : Decision::Terminar;
     }
-    const Respuesta modificar =
-        MsgBox(causa
-                   + u"\r\nConsulte al Administrador del Sistema o modifique los valores de "
-                     "Conexión a la Base de Datos\r\n¿Desea modificar los valores de Conexión?"_s,
-               Botones::SiNo, Icono::Advertencia,
-               u"Error de conexion a la Base de Datos - "_s + m_etapa);
+    const Respuesta modificar = MsgBox(
+        causa
+            + u"\r\nConsulte al Administrador del Sistema o modifique los valores de "
+              "Conexión a la Base de Datos\r\n¿Desea modificar los valores de Conexión?"_s,
+        Botones::SiNo, Icono::Advertencia, u"Error de conexion a la Base de Datos - "_s + m_etapa);
     if (modificar == Respuesta::Si) {
         modModulo::EstadoDialogo = modoConexion;
         FrmDatosdeConexion editor;
@@ -266,14 +257,13 @@ SecuenciaInicio::Decision SecuenciaInicio::FalloConexion(const QString& causa,
     if (otra != Respuesta::Si)
         return Decision::Terminar;
     return FrmListadeConexiones::Mostrar(modoConexion) == 1 ? Decision::Reconectar
-                                                             : Decision::Terminar;
+                                                            : Decision::Terminar;
 }
 
 void SecuenciaInicio::ElegirConexion()
 {
     const quint8 guardada = modModulo::ConexionActual;
-    if (FrmListadeConexiones::Mostrar(modoConexion) != 1
-        || modModulo::ConexionActual == guardada)
+    if (FrmListadeConexiones::Mostrar(modoConexion) != 1 || modModulo::ConexionActual == guardada)
         return;
     for (;;) {
         const std::optional<QString> causa = ConstruirCadena();
@@ -331,17 +321,14 @@ std::optional<QString> SecuenciaInicio::Actualizar()
             + modModulo::Conexion->UltimoError().Mensaje;
     clsActualizarVersionBD actualizador(m_opciones.reiniciar, m_opciones.crearEjecutor);
     switch (actualizador.Actualizar(m_version)) {
-    case clsActualizarVersionBD::Resultado::Reinicio:
-        m_reiniciado = true;
-        return std::nullopt;
+    case clsActualizarVersionBD::Resultado::Reinicio: m_reiniciado = true; return std::nullopt;
     case clsActualizarVersionBD::Resultado::Error: {
         const clsEjecutarSQL* ejecutor = actualizador.Ejecutor();
         const QString mensaje = ejecutor ? ejecutor->UltimoError().Mensaje : QString();
         return mensaje.isEmpty() ? u"No se pudo actualizar la base de datos."_s : mensaje;
     }
     case clsActualizarVersionBD::Resultado::SinPaso:
-    case clsActualizarVersionBD::Resultado::VersionSinCambio:
-        break;
+    case clsActualizarVersionBD::Resultado::VersionSinCambio: break;
     }
     return std::nullopt;
 }
@@ -349,12 +336,10 @@ std::optional<QString> SecuenciaInicio::Actualizar()
 void SecuenciaInicio::PeriodoCaja()
 {
     const QString caja = modModulo::Estacion.CajaEstacion;
-    if (HayFilas(u"SELECT Id FROM cortecaja WHERE CorteRealizado = 0 AND NumeroCaja = ?"_s,
-                 {caja}))
+    if (HayFilas(u"SELECT Id FROM cortecaja WHERE CorteRealizado = 0 AND NumeroCaja = ?"_s, {caja}))
         return;
     // A closing under way: nothing is created until it ends.
-    if (HayFilas(u"SELECT Id FROM cortecaja WHERE CorteRealizado = 2 AND NumeroCaja = ?"_s,
-                 {caja}))
+    if (HayFilas(u"SELECT Id FROM cortecaja WHERE CorteRealizado = 2 AND NumeroCaja = ?"_s, {caja}))
         return;
     if (MsgBox(u"¿Deseas crear el historial para esta caja?, si eliges NO, tendras que cambiar "
                "el No. de Caja, de lo contrario no se guardara informacion de Caja."_s,

@@ -36,9 +36,9 @@ class SecuenciaInicio
 public:
     enum class Resultado
     {
-        Lista,     // the start-up window may wait for the login
-        Terminar,  // the user chose to end the program
-        Reinicio,  // an upgrade step ran and a new copy started: this one ends
+        Lista,    // the start-up window may wait for the login
+        Terminar, // the user chose to end the program
+        Reinicio, // an upgrade step ran and a new copy started: this one ends
     };
 
     SecuenciaInicio(FrmInicio& ventana, OpcionesInicio opciones = {});
@@ -82,7 +82,7 @@ private:
     OpcionesInicio m_opciones;
     std::unique_ptr<FrmPresentacion> m_presentacion;
     QString m_etapa;
-    QString m_driver; // what the driver gets for `CadenaConexion`
+    QString m_driver;    // what the driver gets for `CadenaConexion`
     QString m_estadoSql; // SQLSTATE of the last failed opening
     qint16 m_version = 0;
     bool m_conexionCambiada = false;

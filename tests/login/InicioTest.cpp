@@ -25,8 +25,8 @@
 #include "core/formapago/FrmFormaPago.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
-#include "login/FrmInicio.h"
 #include "login/AccesoAutomatico.h"
+#include "login/FrmInicio.h"
 #include "login/FrmPresentacion.h"
 #include "login/Modal.h"
 #include "login/SecuenciaInicio.h"
@@ -115,11 +115,12 @@ public:
         usuario = u"kv"_s + sufijo;
         const QStringList guion = GuionDeCopia(m_administracion, origen.Nombre());
         Sembrar(m_administracion,
-                {u"DROP DATABASE IF EXISTS `%1`"_s.arg(nombre), u"CREATE DATABASE `%1`"_s.arg(nombre),
+                {u"DROP DATABASE IF EXISTS `%1`"_s.arg(nombre),
+                 u"CREATE DATABASE `%1`"_s.arg(nombre),
                  u"CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'"_s.arg(usuario,
-                                                                                  contrasena),
+                                                                                     contrasena),
                  u"CREATE OR REPLACE USER '%1'@'localhost' IDENTIFIED BY '%2'"_s.arg(usuario,
-                                                                                  contrasena),
+                                                                                     contrasena),
                  u"GRANT ALL ON `%1`.* TO '%2'@'127.0.0.1'"_s.arg(nombre, usuario),
                  u"GRANT ALL ON `%1`.* TO '%2'@'localhost'"_s.arg(nombre, usuario)});
         Conexion copia;
@@ -137,8 +138,8 @@ public:
     QStringList Valores() const
     {
         const DatosServidor& s = BaseDePrueba::Servidor();
-        return {u"001"_s, u"Matriz"_s, nombre, s.servidor, usuario, contrasena, u"matriz"_s,
-                s.puerto};
+        return {u"001"_s, u"Matriz"_s, nombre,      s.servidor,
+                usuario,  contrasena,  u"matriz"_s, s.puerto};
     }
 
     QString nombre;
@@ -216,7 +217,8 @@ protected:
             conexionAlAbrir = modModulo::Principal.Panel(5);
             for (QWidget* ventana : QApplication::topLevelWidgets())
                 if (ventana->isVisible()
-                    && (qobject_cast<FrmInicio*>(ventana) || qobject_cast<FrmPresentacion*>(ventana)))
+                    && (qobject_cast<FrmInicio*>(ventana)
+                        || qobject_cast<FrmPresentacion*>(ventana)))
                     ++abiertasAlAbrir;
         });
     }
@@ -283,9 +285,9 @@ TEST_F(InicioTest, LoginCanceladoTerminaElPrograma)
         modModulo::UsuarioActual.reset();
         DialogosGuionados guion;
         RegistrarPrincipal();
-        opciones.alMostrarLogin = cierre ? std::function<void(FrmInicio&)>(
-                                               [](FrmInicio& v) { v.close(); })
-                                         : Acceso(QString(), QString());
+        opciones.alMostrarLogin = cierre
+            ? std::function<void(FrmInicio&)>([](FrmInicio& v) { v.close(); })
+            : Acceso(QString(), QString());
         EXPECT_FALSE(Main(opciones));
         EXPECT_EQ(principal, 0);
         EXPECT_EQ(modModulo::UsuarioActual, nullptr);
@@ -366,8 +368,11 @@ TEST_F(InicioTest, ListaDeConexionesAlIniciar)
         int segundos;
         const char* eleccion; // nullptr: the list must not show; "": cancelled
         bool enOtra;
-    } casos[] = {{0, nullptr, false}, {1, nullptr, false}, {5, "", false},
-                 {5, "Matriz", false}, {5, "Norte", true}};
+    } casos[] = {{0, nullptr, false},
+                 {1, nullptr, false},
+                 {5, "", false},
+                 {5, "Matriz", false},
+                 {5, "Norte", true}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.segundos);
         SCOPED_TRACE(caso.eleccion ? caso.eleccion : "(none)");
@@ -470,8 +475,8 @@ TEST_F(InicioTest, ControladorDeLaConexion)
             registro.DeleteSetting(ajusteVersionConector.seccion, ajusteVersionConector.clave);
         DialogosGuionados guion;
         ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
-        EXPECT_TRUE(modModulo::CadenaConexion.contains(
-            u"{"_s + QString::fromLatin1(caso.driver) + u"}"_s))
+        EXPECT_TRUE(
+            modModulo::CadenaConexion.contains(u"{"_s + QString::fromLatin1(caso.driver) + u"}"_s))
             << modModulo::CadenaConexion.toStdString();
     }
 }
@@ -677,9 +682,9 @@ TEST_F(InteresTest, UnPeriodoPorInicioSobreElSaldoAnterior)
             DialogosGuionados guion;
             ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
             std::vector<std::string> esperado = intactas;
-            esperado.insert(esperado.begin(), std::string("1 | ") + inicio.saldo + " | "
-                                                  + inicio.interes + " | "
-                                                  + std::to_string(inicio.dias));
+            esperado.insert(esperado.begin(),
+                            std::string("1 | ") + inicio.saldo + " | " + inicio.interes + " | "
+                                + std::to_string(inicio.dias));
             EXPECT_EQ(Estado(tabla), esperado);
         }
         // No interest date: nothing to move it from, so nothing is charged.
@@ -698,8 +703,11 @@ TEST_F(InteresTest, AjustesQueNoCobran)
     {
         const char* unidad;
         const char* cuantos;
-    } casos[] = {{"MONTH", "0"},  {"HOUR", "1"},  {"MONTH) , Saldo_Documento = (0", "1"},
-                 {"", "1"},       {"month ", "0"}};
+    } casos[] = {{"MONTH", "0"},
+                 {"HOUR", "1"},
+                 {"MONTH) , Saldo_Documento = (0", "1"},
+                 {"", "1"},
+                 {"month ", "0"}};
     const std::vector<std::string> antes = Estado(u"documentoventa"_s);
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.unidad);
@@ -742,7 +750,7 @@ protected:
                 quedan.append(nombre);
         return quedan;
     }
-    const QStringList todas = {u"foliosfactura_caja1_001"_s, u"foliosfactura_caja1_002"_s,
+    const QStringList todas = {u"foliosfactura_caja1_001"_s,  u"foliosfactura_caja1_002"_s,
                                u"foliosfactura_caja10_001"_s, u"foliosfactura_caja1x001"_s,
                                u"foliosfactura_cajaa1_001"_s, u"foliosfactura_otra_001"_s};
     const QStringList ajenas = {u"foliosfactura_caja10_001"_s, u"foliosfactura_caja1x001"_s,
