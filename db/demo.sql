@@ -255,3 +255,8 @@ INSERT INTO almacen (Codigo, Almacen01, Almacen02) VALUES
 ('F0005', 4, 10),
 ('F0006', 6, 12),
 ('/', 0, 0);
+
+-- The station's cash box (number 1) has its period open, as in a shop at work: the start
+-- asks nothing about it.
+INSERT INTO cortecaja (NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, ActualEnCaja)
+VALUES (1, 0, 1, 17.5, 500);
