@@ -1,6 +1,8 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaEjecucion.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv)
     CarpetaEjecucionPrivada();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
+    // Qt's own texts (message-box buttons, file dialogs, edit menus) in Spanish too.
+    QTranslator traduccionQt;
+    if (traduccionQt.load(u"qtbase_es"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduccionQt);
     DialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
     // Counted by `ContarVentanas` in every copy for as long as this one runs.

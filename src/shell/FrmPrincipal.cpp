@@ -417,10 +417,11 @@ void FrmPrincipal::MostrarPanel(int panel)
 
 void FrmPrincipal::MostrarFechaHora()
 {
+    // In the shop's own form, whatever the machine's locale.
     const QDateTime ahora = QDateTime::currentDateTime();
-    const QLocale local;
-    Paneles[5]->setText(local.toString(ahora.date(), QLocale::ShortFormat));
-    Paneles[6]->setText(local.toString(ahora.time(), QLocale::ShortFormat));
+    const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
+    Paneles[5]->setText(mexico.toString(ahora.date(), u"dd/MM/yyyy"_s));
+    Paneles[6]->setText(mexico.toString(ahora.time(), QLocale::ShortFormat));
 }
 
 int FrmPrincipal::EstiloPulsado() const

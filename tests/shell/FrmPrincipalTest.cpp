@@ -529,8 +529,14 @@ TEST_F(FrmPrincipalTest, PanelesSiguenElEstadoPrincipal)
         EXPECT_EQ(ventana.Paneles[panel - 1]->toolTip(), EstadoPrincipal::TipPanel(panel));
         EXPECT_EQ(ventana.Paneles[panel - 1]->parentWidget(), ventana.sbStatusBar);
     }
-    EXPECT_FALSE(ventana.Paneles[5]->text().isEmpty()); // date
-    EXPECT_FALSE(ventana.Paneles[6]->text().isEmpty()); // time
+    // Date and time in the Mexican form, whatever the machine's locale.
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}$"_s)
+                    .match(ventana.Paneles[5]->text())
+                    .hasMatch())
+        << ventana.Paneles[5]->text().toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(u"^\\d{1,2}:\\d\\d"_s).match(ventana.Paneles[6]->text()).hasMatch())
+        << ventana.Paneles[6]->text().toStdString();
 }
 
 TEST_F(FrmPrincipalTest, TituloSinConexionQuedaElDeDiseno)
