@@ -16,6 +16,7 @@
 #include "options/RegistroOpciones.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
+#include "shell/RegistroAlmacenes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     Servicio<LectorHuellas>::Instalar(&lector);
     RegistrarVentanasLogin();
     RegistrarVentanasOpciones();
+    RegistrarVentanasAlmacenes();
 
     if (!AbrirEstacion())
         return 1;
