@@ -188,6 +188,22 @@ TEST_F(HerramientasBdTest, NadaSeIniciaSinUnaBaseValidaOUnArchivoUtil)
                     .isEmpty());
 }
 
+TEST_F(HerramientasBdTest, UnaHerramientaQueNoArrancaSeInformaYNoDejaOpciones)
+{
+    QFile herramienta(RutaPrograma(u"mysqldump"_s));
+    ASSERT_TRUE(herramienta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    herramienta.write("#!/no/existe/interprete\n");
+    herramienta.close();
+    const std::optional<ResultadoHerramienta> resultado = Ejecutar(HerramientaBd::Respaldo);
+    ASSERT_TRUE(resultado);
+    EXPECT_FALSE(resultado->iniciada);
+    EXPECT_FALSE(resultado->error.isEmpty());
+    EXPECT_EQ(HerramientasBdEnCurso(), 0);
+    EXPECT_TRUE(QDir(CarpetaOpcionesHerramientas())
+                    .entryList({u"korvatel-herramientas-*"_s}, QDir::Dirs)
+                    .isEmpty());
+}
+
 TEST_F(HerramientasBdTest, SeQuitanLasCarpetasDeProgramasQueYaNoCorren)
 {
     const QDir base(CarpetaOpcionesHerramientas());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +127,31 @@ TEST_F(RespaldoDatosTest, UnRespaldoRealLlegaIntactoAUnaRutaConEspaciosYComillas
     EXPECT_TRUE(volcado.contains("CREATE TABLE `documento`")) << volcado.left(500).toStdString();
     EXPECT_EQ(QFile(ruta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
+}
+
+TEST_F(RespaldoDatosTest, UnaContrasenaConSignosLlegaIntactaALaHerramienta)
+{
+    // A user of its own whose password holds what an option file would read otherwise: an
+    // edge space, "#", quotes, a backslash and a letter outside ASCII.
+    const QString usuario = u"resp%1"_s.arg(QCoreApplication::applicationPid());
+    const QString contrasena = u" s3cr#to \"ñu\\ 'x' "_s;
+    Conexion& c = bd.ConexionPrueba();
+    const QString cuenta = u"'"_s + usuario + u"'@'"_s + BaseDePrueba::Servidor().servidor + u"'"_s;
+    // CREATE USER takes no parameter: the literal is written out here.
+    QString literal = contrasena;
+    literal.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"''"_s);
+    ASSERT_TRUE(c.Ejecutar(u"CREATE USER "_s + cuenta + u" IDENTIFIED BY '"_s + literal + u"'"_s))
+        << c.UltimoError().Mensaje.toStdString();
+    const auto quitar = qScopeGuard([&] { c.Ejecutar(u"DROP USER "_s + cuenta); });
+    ASSERT_TRUE(c.Ejecutar(u"GRANT ALL PRIVILEGES ON `"_s + bd.Nombre() + u"`.* TO "_s + cuenta));
+    Registrar(contrasena);
+    modModulo::Conexiones[1].Usuario = usuario;
+
+    const QString ruta = carpeta.filePath(u"respaldo.sql"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    Respaldar(guion, ruta);
+    ASSERT_EQ(guion.Vistos().size(), 2u) << guion.Vistos().back().texto.toStdString();
+    EXPECT_TRUE(Leer(ruta).contains("CREATE TABLE `documento`"));
 }
 
 TEST_F(RespaldoDatosTest, UnaContrasenaEquivocadaSeAvisaDespuesDelConsejo)

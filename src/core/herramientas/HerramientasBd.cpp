@@ -181,10 +181,13 @@ bool EjecutarHerramientaBd(HerramientaBd herramienta, const QString& archivo,
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.remove(u"MYSQL_PWD"_s);
     proceso->setProcessEnvironment(entorno);
-    if (respaldo)
+    if (respaldo) {
         proceso->setStandardOutputFile(archivo, QIODevice::Truncate);
-    else
+    } else {
         proceso->setStandardInputFile(archivo);
+        // What the script's statements print is of no use and must not pile up in memory.
+        proceso->setStandardOutputFile(QProcess::nullDevice());
+    }
 
     ++enCurso;
     auto terminar = [proceso, carpeta, alTerminar](ResultadoHerramienta resultado) {

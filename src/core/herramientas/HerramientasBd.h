@@ -25,8 +25,8 @@ struct ResultadoHerramienta
 using AlTerminarHerramienta = std::function<void(const ResultadoHerramienta&)>;
 
 /// Runs `herramienta` on the database of the current connection record
-/// (`modModulo::Conexiones[ConexionActual]`) and returns at once, never waiting for it: true
-/// when the tool was started. The tool is `mysqldump` or `mysql` of the program folder, else
+/// (`modModulo::Conexiones[ConexionActual]`) and returns at once, never waiting for it: false
+/// when it was refused before any tool was started. The tool is `mysqldump` or `mysql` of the program folder, else
 /// the MariaDB client's own; it is started directly (no shell) with exactly
 /// `--defaults-extra-file=<file>`, `-u<user>` and the database name. The option file (mode
 /// 0600 in a new folder of mode 0700) holds the password, host and port, so no password is on
