@@ -189,8 +189,7 @@ void MnuAgregarAlmacen()
     // Every answer is taken before anything is written.
     bool enCeros = false;
     if (existe) {
-        enCeros = MsgBox(preguntaReusar, Botones::SiNo, Icono::Pregunta, tituloAviso,
-                         Respuesta::No)
+        enCeros = MsgBox(preguntaReusar, Botones::SiNo, Icono::Pregunta, tituloAviso, Respuesta::No)
             != Respuesta::Si;
     } else if (!Almacenes::AgregarColumna(columna)) {
         MsgBox(falloAgregar, Botones::Aceptar, Icono::Advertencia, tituloAviso);

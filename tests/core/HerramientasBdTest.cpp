@@ -54,7 +54,8 @@ protected:
     {
         const QString r = registro.path();
         const QString guion = u"#!/bin/sh\n"
-                              "r='"_s + r
+                              "r='"_s
+            + r
             + u"'\n"
               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$r/argumentos\"\n"
               "o=\"${1#--defaults-extra-file=}\"\n"
@@ -77,7 +78,8 @@ protected:
     }
 
     // Starts the tool and waits for its end; the outcome, or nothing when none came.
-    std::optional<ResultadoHerramienta> Ejecutar(HerramientaBd herramienta, bool* iniciada = nullptr)
+    std::optional<ResultadoHerramienta> Ejecutar(HerramientaBd herramienta,
+                                                 bool* iniciada = nullptr)
     {
         std::optional<ResultadoHerramienta> resultado;
         const bool inicio = EjecutarHerramientaBd(
@@ -109,8 +111,8 @@ TEST_F(HerramientasBdTest, ElRespaldoLlevaLaContrasenaSoloEnElArchivoDeOpciones)
                                       [&](const ResultadoHerramienta& r) { resultado = r; }));
     // The call returned while the tool still waits: nothing blocks the window.
     EXPECT_EQ(HerramientasBdEnCurso(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registro.filePath(u"entorno"_s)); },
-                                20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(registro.filePath(u"entorno"_s)); }, 20000));
     EXPECT_FALSE(resultado);
     esperar.remove();
     ASSERT_TRUE(QTest::qWaitFor([&] { return resultado.has_value(); }, 20000));
@@ -124,8 +126,9 @@ TEST_F(HerramientasBdTest, ElRespaldoLlevaLaContrasenaSoloEnElArchivoDeOpciones)
         SCOPED_TRACE(lugar.toStdString());
         EXPECT_FALSE(Registrado(lugar).contains(u"s3cr"_s));
     }
-    EXPECT_EQ(Registrado(u"opciones"_s),
-              u"[client]\npassword=\" s3cr#to \\\"ñu\\\\ \"\nhost=\"db.ejemplo.mx\"\nport=3307\n"_s);
+    EXPECT_EQ(
+        Registrado(u"opciones"_s),
+        u"[client]\npassword=\" s3cr#to \\\"ñu\\\\ \"\nhost=\"db.ejemplo.mx\"\nport=3307\n"_s);
     EXPECT_EQ(Registrado(u"modo-archivo"_s).trimmed(), u"600"_s);
     EXPECT_EQ(Registrado(u"modo-carpeta"_s).trimmed(), u"700"_s);
 

@@ -19,8 +19,7 @@ const QString pedirNombre = u"Ingrese el Nombre del Nuevo Almacen.\r\n"
                             "No usar espacios, en su lugar use guión bajo."_s;
 const QString preguntaReusar = u"¿Deseas utilizar el registro de existencias que ya existe?, "
                                "elige no, para comenzar el inventario en ceros."_s;
-const std::string descripcion =
-    "Texto - Nombre de cada uno de los almacenes que tiene la empresa.";
+const std::string descripcion = "Texto - Nombre de cada uno de los almacenes que tiene la empresa.";
 
 clsPermisosUsuario ConPermiso()
 {
@@ -40,12 +39,13 @@ protected:
     // product P1 has stock in each of them.
     void TresAlmacenesYUnHueco()
     {
-        Sembrar(c, {u"ALTER TABLE almacen ADD Almacen01 double default 0, "
-                    "ADD Almacen02 double default 0, ADD Almacen03 double default 0, "
-                    "ADD Almacen04 double default 0"_s,
-                    u"INSERT INTO almacen VALUES ('P1', 1, 2, 3, 4), ('P2', 5, 6, 7, 8)"_s,
-                    u"INSERT INTO dato VALUES ('Almacen01', 'Central', 'Texto'), "
-                    "('Almacen02', 'Sur', 'Texto'), ('Almacen04', 'Norte', 'Texto')"_s});
+        Sembrar(c,
+                {u"ALTER TABLE almacen ADD Almacen01 double default 0, "
+                 "ADD Almacen02 double default 0, ADD Almacen03 double default 0, "
+                 "ADD Almacen04 double default 0"_s,
+                 u"INSERT INTO almacen VALUES ('P1', 1, 2, 3, 4), ('P2', 5, 6, 7, 8)"_s,
+                 u"INSERT INTO dato VALUES ('Almacen01', 'Central', 'Texto'), "
+                 "('Almacen02', 'Sur', 'Texto'), ('Almacen04', 'Norte', 'Texto')"_s});
     }
 
     std::vector<std::string> Datos()
@@ -100,8 +100,9 @@ TEST_F(AlmacenesTest, ElHuecoSeReusaYLaRespuestaDecideLasExistencias)
     } casos[] = {{Respuesta::No, {"0", "0"}}, {Respuesta::Si, {"3", "7"}}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(int(caso.respuesta));
-        Sembrar(c, {u"UPDATE almacen SET Almacen03=IF(Codigo='P1', 3, 7)"_s,
-                    u"DELETE FROM dato WHERE Dato='Almacen03'"_s});
+        Sembrar(c,
+                {u"UPDATE almacen SET Almacen03=IF(Codigo='P1', 3, 7)"_s,
+                 u"DELETE FROM dato WHERE Dato='Almacen03'"_s});
         DialogosGuionados guion{caso.respuesta};
         guion.ResponderEntrada(u"Oriente"_s);
         MnuAgregarAlmacen();
@@ -112,8 +113,9 @@ TEST_F(AlmacenesTest, ElHuecoSeReusaYLaRespuestaDecideLasExistencias)
         EXPECT_EQ(pregunta.icono, Icono::Pregunta);
         EXPECT_EQ(pregunta.botones, Botones::SiNo);
         EXPECT_EQ(pregunta.porDefecto, Respuesta::No);
-        EXPECT_EQ(Datos(), (std::vector<std::string>{"Almacen01 | Central", "Almacen02 | Sur",
-                                                     "Almacen03 | Oriente", "Almacen04 | Norte"}));
+        EXPECT_EQ(Datos(),
+                  (std::vector<std::string>{"Almacen01 | Central", "Almacen02 | Sur",
+                                            "Almacen03 | Oriente", "Almacen04 | Norte"}));
         EXPECT_EQ(Existencias(u"03"_s), caso.existencias);
         EXPECT_EQ(Existencias(u"02"_s), (std::vector<std::string>{"2", "6"}));
     }
@@ -143,8 +145,9 @@ TEST_F(AlmacenesTest, QuitarConNoPoneCerosBorraElDatoYConservaLaColumna)
     MnuAgregarAlmacen();
     ASSERT_EQ(guion.Vistos().size(), 2u);
     EXPECT_EQ(guion.Vistos()[1].texto, preguntaReusar);
-    EXPECT_EQ(Datos(), (std::vector<std::string>{"Almacen01 | Central", "Almacen02 | Poniente",
-                                                 "Almacen04 | Norte"}));
+    EXPECT_EQ(Datos(),
+              (std::vector<std::string>{"Almacen01 | Central", "Almacen02 | Poniente",
+                                        "Almacen04 | Norte"}));
 }
 
 TEST_F(AlmacenesTest, QuitarConSiConservaYSinEleccionNoHaceNada)
@@ -172,8 +175,8 @@ TEST_F(AlmacenesTest, QuitarConSiConservaYSinEleccionNoHaceNada)
 TEST_F(AlmacenesTest, UnNombreNoValidoORepetidoSePideOtraVez)
 {
     TresAlmacenesYUnHueco();
-    const QString rechazados[] = {u"Mi Almacen"_s, u"Almacén"_s, u"Niño"_s, u"CENTRAL"_s,
-                                  u"sur"_s, u"Bodega-1"_s};
+    const QString rechazados[] = {u"Mi Almacen"_s, u"Almacén"_s, u"Niño"_s,
+                                  u"CENTRAL"_s,    u"sur"_s,     u"Bodega-1"_s};
     DialogosGuionados guion{Respuesta::Si};
     for (const QString& nombre : rechazados)
         guion.ResponderEntrada(nombre);
@@ -191,15 +194,17 @@ TEST_F(AlmacenesTest, UnNombreNoValidoORepetidoSePideOtraVez)
 
 TEST_F(AlmacenesTest, CancelarOVacioTerminaSinCambios)
 {
-    for (const std::optional<QString>& respuesta : {std::optional<QString>(), std::optional(QString())}) {
+    for (const std::optional<QString>& respuesta :
+         {std::optional<QString>(), std::optional(QString())}) {
         SCOPED_TRACE(respuesta.has_value());
         DialogosGuionados guion;
         guion.ResponderEntrada(respuesta);
         MnuAgregarAlmacen();
         EXPECT_EQ(guion.Vistos().size(), 1u);
         EXPECT_TRUE(Datos().empty());
-        EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
-                           "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='almacen'"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                        "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='almacen'"_s),
                   std::vector<std::string>{"1"});
     }
 }
@@ -230,10 +235,12 @@ TEST_F(AlmacenesTest, CadaComandoPideSuPermiso)
     } casos[] = {{"AgregarAlmacen", "ModificarTablas"},
                  {"EliminarAlmacen", "ModificarTablas"},
                  {"RespaldarDatos", "Configuraciones"}};
-    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>(SesionDePrueba::UsuarioDePrueba());
+    modModulo::UsuarioActual =
+        std::make_unique<clsPermisosUsuario>(SesionDePrueba::UsuarioDePrueba());
     ElegirEnEliminar(QString(), QString());
-    Sembrar(c, {u"INSERT INTO usuario (Usuario, ModificarTablas, Configuraciones) "
-                "VALUES ('jefe', 1, 1), ('cajero', 0, 0)"_s});
+    Sembrar(c,
+            {u"INSERT INTO usuario (Usuario, ModificarTablas, Configuraciones) "
+             "VALUES ('jefe', 1, 1), ('cajero', 0, 0)"_s});
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.comando);
         const QString comando = QString::fromUtf8(caso.comando);

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QScopeGuard>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 

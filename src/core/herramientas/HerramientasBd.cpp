@@ -82,9 +82,9 @@ QString EscribirOpciones(const RegistroConexion& registro, QString& carpeta, QSt
 {
     const QString base = CarpetaOpcionesHerramientas();
     QDir().mkpath(base);
-    QByteArray plantilla = QFile::encodeName(
-        base + u'/' + prefijoCarpeta + QString::number(QCoreApplication::applicationPid())
-        + u"-XXXXXX"_s);
+    QByteArray plantilla =
+        QFile::encodeName(base + u'/' + prefijoCarpeta
+                          + QString::number(QCoreApplication::applicationPid()) + u"-XXXXXX"_s);
     if (!::mkdtemp(plantilla.data())) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return {};
@@ -163,8 +163,9 @@ bool EjecutarHerramientaBd(HerramientaBd herramienta, const QString& archivo,
     const QString programa = RutaHerramienta(herramienta);
     const bool respaldo = herramienta == HerramientaBd::Respaldo;
     if (programa.isEmpty())
-        return NoIniciada(alTerminar, u"No se encontró el programa "_s
-                                          + (respaldo ? u"mysqldump"_s : u"mysql"_s) + u"."_s);
+        return NoIniciada(alTerminar,
+                          u"No se encontró el programa "_s
+                              + (respaldo ? u"mysqldump"_s : u"mysql"_s) + u"."_s);
     QString error;
     if (respaldo ? !PrepararSalida(archivo, error) : !PrepararEntrada(archivo, error))
         return NoIniciada(alTerminar, error);
@@ -176,8 +177,8 @@ bool EjecutarHerramientaBd(HerramientaBd herramienta, const QString& archivo,
     // Owned by the application, not by a window: closing the window must not kill the tool.
     auto* proceso = new QProcess(QCoreApplication::instance());
     proceso->setProgram(programa);
-    proceso->setArguments({u"--defaults-extra-file="_s + opciones, u"-u"_s + registro.Usuario,
-                           registro.BaseDatos});
+    proceso->setArguments(
+        {u"--defaults-extra-file="_s + opciones, u"-u"_s + registro.Usuario, registro.BaseDatos});
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.remove(u"MYSQL_PWD"_s);
     proceso->setProcessEnvironment(entorno);
@@ -217,9 +218,8 @@ bool EjecutarHerramientaBd(HerramientaBd herramienta, const QString& archivo,
                          ResultadoHerramienta resultado;
                          resultado.error = proceso->errorString();
                          // Never inside the caller's call.
-                         QTimer::singleShot(0, proceso, [terminar, resultado] {
-                             terminar(resultado);
-                         });
+                         QTimer::singleShot(0, proceso,
+                                            [terminar, resultado] { terminar(resultado); });
                      });
     // A backup or restore cut short by the program's end would leave a half-written file or a
     // half-restored database.

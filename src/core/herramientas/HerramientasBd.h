@@ -26,14 +26,15 @@ using AlTerminarHerramienta = std::function<void(const ResultadoHerramienta&)>;
 
 /// Runs `herramienta` on the database of the current connection record
 /// (`modModulo::Conexiones[ConexionActual]`) and returns at once, never waiting for it: false
-/// when it was refused before any tool was started. The tool is `mysqldump` or `mysql` of the program folder, else
-/// the MariaDB client's own; it is started directly (no shell) with exactly
-/// `--defaults-extra-file=<file>`, `-u<user>` and the database name. The option file (mode
-/// 0600 in a new folder of mode 0700) holds the password, host and port, so no password is on
-/// any command line; the folder is deleted when the tool ends. `archivo` is created or replaced
-/// with the dump, or fed to the client. `alTerminar` gets the outcome once the tool ended or
-/// failed to start, always from the event loop, never inside this call. A database name that
-/// is empty or begins with "-" (the tool would read an option) starts nothing.
+/// when it was refused before any tool was started. The tool is `mysqldump` or `mysql` of the
+/// program folder, else the MariaDB client's own; it is started directly (no shell) with
+/// exactly `--defaults-extra-file=<file>`, `-u<user>` and the database name. The option file
+/// (mode 0600 in a new folder of mode 0700) holds the password, host and port, so no password
+/// is on any command line; the folder is deleted when the tool ends. `archivo` is created (mode
+/// 0600) or replaced with the dump, or fed to the client. `alTerminar` gets the outcome once
+/// the tool ended or failed to start, always from the event loop, never inside this call. A
+/// database name that is empty or begins with "-" (the tool would read an option) starts
+/// nothing.
 bool EjecutarHerramientaBd(HerramientaBd herramienta, const QString& archivo,
                            AlTerminarHerramienta alTerminar);
 
