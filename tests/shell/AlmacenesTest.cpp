@@ -172,6 +172,19 @@ TEST_F(AlmacenesTest, QuitarConSiConservaYSinEleccionNoHaceNada)
     }
 }
 
+TEST_F(AlmacenesTest, SiNoSePuedenPonerCerosElAlmacenSeQueda)
+{
+    // A warehouse whose column is missing: zeroing fails, so its row must stay too.
+    TresAlmacenesYUnHueco();
+    Sembrar(c, {u"INSERT INTO dato VALUES ('Almacen07', 'Roto', 'Texto')"_s});
+    ElegirEnEliminar(u"07"_s, u"Roto"_s);
+    DialogosGuionados guion{Respuesta::No, Respuesta::Aceptar};
+    MnuEliminarAlmacen();
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, u"No se pudo eliminar el almacén."_s);
+    EXPECT_EQ(Datos().back(), "Almacen07 | Roto");
+}
+
 TEST_F(AlmacenesTest, UnNombreNoValidoORepetidoSePideOtraVez)
 {
     TresAlmacenesYUnHueco();
