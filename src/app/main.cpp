@@ -16,6 +16,7 @@
 #include "options/RegistroOpciones.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
+#include "shell/RegistroAlmacenes.h"
 #include "shell/RegistroPrincipal.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     RegistrarVentanasLogin();
     RegistrarVentanasPrincipal();
     RegistrarVentanasOpciones();
+    RegistrarVentanasAlmacenes();
 
     OpcionesInicio opciones;
     // tools/run logs the demo user in with the password it keeps.

@@ -1,0 +1,8 @@
+#pragma once
+
+/// Registers the warehouse and backup commands in `RegistroVentanas` under the names the main
+/// window's menu opens: "AgregarAlmacen", "EliminarAlmacen" and "RespaldarDatos" (which needs
+/// the permission "Configuraciones": it copies the whole database, users included). Called
+/// once at start, it also removes the option files that earlier runs of the database tools
+/// left behind.
+void RegistrarVentanasAlmacenes();

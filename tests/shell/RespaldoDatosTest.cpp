@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/CarpetaPrograma.h"
+#include "core/Instalacion.h"
+#include "core/Windows1252.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/estacion/Encriptar.h"
+#include "core/herramientas/HerramientasBd.h"
+#include "core/herramientas/RespaldoBd.h"
+#include "core/modModulo.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "shell/RegistroAlmacenes.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString consejo =
+    u"Si no se genera el archivo correctamente, pruebe cambiando el \"Directorio Destino\",\r\n"
+    "elimine los espacios en el \"Nombre de Archivo\"\r\n"
+    "o compruebe que la propiedad \"Lock Tables\" este activada para este usuario."_s;
+
+clsPermisosUsuario ConPermiso()
+{
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    usuario.Configuraciones = 1;
+    return usuario;
+}
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+// The backup command as the menu opens it, on the test database through the connection
+// record of the station, with the MariaDB client's own dump tool.
+class RespaldoDatosTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Instalacion().GuardarClaveContrasenas("Rsp4ld0#xY"));
+        Registrar(BaseDePrueba::Servidor().contrasena);
+        RegistrarVentanasAlmacenes();
+    }
+
+    void Registrar(const QString& contrasena)
+    {
+        const DatosServidor& servidor = BaseDePrueba::Servidor();
+        RegistroConexion registro;
+        registro.Codigo = u"EMP"_s;
+        registro.BaseDatos = bd.Nombre();
+        registro.Servidor = servidor.servidor;
+        registro.Puerto = servidor.puerto;
+        registro.Usuario = servidor.usuario;
+        registro.Contrasena = Encriptar(Windows1252::Codificar(contrasena), 1);
+        modModulo::Conexiones = {RegistroConexion(), registro};
+        modModulo::ConexionActual = 1;
+    }
+
+    // Runs the menu command to `ruta` and waits for the dump to end.
+    void Respaldar(DialogosGuionados& guion, const QString& ruta)
+    {
+        guion.ResponderArchivo(ruta);
+        ASSERT_TRUE(RegistroVentanas::Abrir(u"RespaldarDatos"_s));
+        ASSERT_TRUE(QTest::qWaitFor([] { return HerramientasBdEnCurso() == 0; }, 60000));
+        QTest::qWait(50); // the outcome is handed over from the event loop
+    }
+
+    BaseDePrueba bd{VersionActual};
+    SesionDePrueba sesion{bd, ConPermiso()};
+    QTemporaryDir carpeta;
+};
+
+TEST_F(RespaldoDatosTest, ElNombrePropuestoLlevaLaFecha)
+{
+    EXPECT_EQ(NombreRespaldo(QDate(2026, 12, 14)), u"Korvatel_14-12-2026"_s);
+    EXPECT_EQ(NombreRespaldo(QDate(2014, 3, 5)), u"Korvatel_05-03-2014"_s);
+}
+
+TEST_F(RespaldoDatosTest, CancelarNoIniciaNadaNiMuestraNada)
+{
+    // A stand-in tool that would leave a mark if it ever ran.
+    const QString marca = carpeta.filePath(u"corrio"_s);
+    QFile herramienta(RutaPrograma(u"mysqldump"_s));
+    ASSERT_TRUE(herramienta.open(QIODevice::WriteOnly));
+    herramienta.write("#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n");
+    herramienta.close();
+    herramienta.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                               | QFileDevice::ExeOwner);
+
+    DialogosGuionados guion;
+    guion.ResponderArchivo(std::nullopt);
+    ASSERT_TRUE(RegistroVentanas::Abrir(u"RespaldarDatos"_s));
+    EXPECT_EQ(HerramientasBdEnCurso(), 0);
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(marca));
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    const auto& dialogo = guion.Vistos()[0];
+    EXPECT_EQ(dialogo.tipo, DialogosGuionados::Tipo::GuardarArchivo);
+    EXPECT_EQ(dialogo.titulo, u"Indicar Directorio para el respaldo"_s);
+    EXPECT_EQ(dialogo.filtros, u"Archivos MySql(sql) (*.sql)"_s);
+    EXPECT_EQ(dialogo.inicial, NombreRespaldo(QDate::currentDate()));
+}
+
+TEST_F(RespaldoDatosTest, UnRespaldoRealLlegaIntactoAUnaRutaConEspaciosYComillas)
+{
+    const QString ruta = carpeta.filePath(u"mi respaldo \"uno\"; 'dos' $(x).sql"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    Respaldar(guion, ruta);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, consejo);
+    EXPECT_EQ(guion.Vistos()[1].titulo, u"Aviso"_s);
+    EXPECT_EQ(guion.Vistos()[1].icono, Icono::Informacion);
+    const QByteArray volcado = Leer(ruta);
+    EXPECT_TRUE(volcado.contains("CREATE TABLE `documento`")) << volcado.left(500).toStdString();
+    EXPECT_EQ(QFile(ruta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+}
+
+TEST_F(RespaldoDatosTest, UnaContrasenaConSignosLlegaIntactaALaHerramienta)
+{
+    // A user of its own whose password holds what an option file would read otherwise: an
+    // edge space, "#", quotes, a backslash and a letter outside ASCII.
+    const QString usuario = u"resp%1"_s.arg(QCoreApplication::applicationPid());
+    const QString contrasena = u" s3cr#to \"ñu\\ 'x' "_s;
+    Conexion& c = bd.ConexionPrueba();
+    const QString cuenta = u"'"_s + usuario + u"'@'"_s + BaseDePrueba::Servidor().servidor + u"'"_s;
+    // CREATE USER takes no parameter: the literal is written out here.
+    QString literal = contrasena;
+    literal.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"''"_s);
+    ASSERT_TRUE(c.Ejecutar(u"CREATE USER "_s + cuenta + u" IDENTIFIED BY '"_s + literal + u"'"_s))
+        << c.UltimoError().Mensaje.toStdString();
+    const auto quitar = qScopeGuard([&] { c.Ejecutar(u"DROP USER "_s + cuenta); });
+    ASSERT_TRUE(c.Ejecutar(u"GRANT ALL PRIVILEGES ON `"_s + bd.Nombre() + u"`.* TO "_s + cuenta));
+    Registrar(contrasena);
+    modModulo::Conexiones[1].Usuario = usuario;
+
+    const QString ruta = carpeta.filePath(u"respaldo.sql"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    Respaldar(guion, ruta);
+    ASSERT_EQ(guion.Vistos().size(), 2u) << guion.Vistos().back().texto.toStdString();
+    EXPECT_TRUE(Leer(ruta).contains("CREATE TABLE `documento`"));
+}
+
+TEST_F(RespaldoDatosTest, UnaContrasenaEquivocadaSeAvisaDespuesDelConsejo)
+{
+    Registrar(u"no-es-esta"_s);
+    const QString ruta = carpeta.filePath(u"respaldo.sql"_s);
+    DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar};
+    Respaldar(guion, ruta);
+    ASSERT_EQ(guion.Vistos().size(), 3u);
+    EXPECT_EQ(guion.Vistos()[1].texto, consejo);
+    const auto& fallo = guion.Vistos()[2];
+    EXPECT_TRUE(fallo.texto.startsWith(u"No se pudo generar el respaldo.\r\n"_s))
+        << fallo.texto.toStdString();
+    EXPECT_TRUE(fallo.texto.contains(u"Access denied"_s)) << fallo.texto.toStdString();
+    EXPECT_EQ(fallo.titulo, u"Aviso"_s);
+}
+
+} // namespace
