@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 

@@ -25,8 +25,8 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
-#include "shell/MenusPrincipal.h"
 #include "shell/Mensajeria.h"
+#include "shell/MenusPrincipal.h"
 
 using namespace Qt::StringLiterals;
 
