@@ -25,6 +25,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
+#include "shell/Mensajeria.h"
 #include "shell/MenusPrincipal.h"
 
 using namespace Qt::StringLiterals;
@@ -155,7 +156,7 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     PulsarEstilo();
     PonerTitulo();
     ReducirMenus();
-    // 7. The chat listener on the `dato` port `PuertoMensajeria` starts here.
+    (new Mensajeria(this))->Escuchar();
     // 8. The network text-printer mapping (`DOC`, `ActualizarImpresora`) runs here.
     // 9. The dynamic-DNS request (`DNS`, `ActualizarDns`) is sent here.
 
@@ -527,7 +528,8 @@ void FrmPrincipal::closeEvent(QCloseEvent* evento)
         return;
     }
     GuardarColocacion();
-    // The first chat window is unloaded here with the station chat.
+    if (Mensajeria* chat = findChild<Mensajeria*>())
+        chat->DescargarPrimera();
     evento->accept();
 }
 

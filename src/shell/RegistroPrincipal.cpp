@@ -4,6 +4,7 @@
 
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Mensajeria.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,4 +18,5 @@ void RegistrarVentanasPrincipal()
         }
         ventana->showMaximized();
     });
+    RegistrarVentanasMensajeria();
 }
