@@ -10,6 +10,7 @@
 #include "core/folios/TablaNumeracion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
 #include "login/Autenticacion.h"
 #include "login/FrmInicio.h"
 #include "login/RegistroLogin.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     Servicio<LectorHuellas>::Instalar(&lector);
     RegistrarVentanasLogin();
     RegistrarVentanasOpciones();
+    RegistrarVentanasDocumentos();
 
     if (!AbrirEstacion())
         return 1;

@@ -29,6 +29,10 @@ public:
     /// `Numero` of the line at `fila`; 0 when there is none.
     qint64 NumeroDe(int fila) const;
 
+    /// The grid's layout: locked columns refuse edits; a column with a number format shows
+    /// its values in it (an empty format shows them as read).
+    void PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos);
+
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
@@ -43,5 +47,7 @@ private:
     QString m_tipo;
     QString m_folioTabla;
     QStringList m_columnas;
+    QList<bool> m_bloqueadas;
+    QStringList m_formatos;
     ConjuntoDatos m_rs;
 };
