@@ -57,7 +57,7 @@ constexpr int izquierdaVisible = 240;
 constexpr int izquierdaOculta = 30000;
 constexpr int anchoTotales = 3200;
 constexpr int altoTotales = 2760;
-constexpr int anchoDocumento = 3800;
+constexpr int anchoDocumento = 4600;
 
 const QString tituloInicial = u"Documentos"_s;
 const QString seccionDoc = u"DOC"_s;
@@ -551,6 +551,8 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
     }
     Grilla->setModel(DataProductos);
     delete anterior;
+    // A grid bound afresh would show its key columns until the next refresh.
+    AplicarDisenoGrilla();
 
     ChkPago->setVisible(tipo && tipo->pagoInmediato);
     TablaDocumento = TablaDocumentoDe(TipoDocumento);

@@ -36,6 +36,13 @@ bool ModeloLineas::Leer(const QString& folioTabla)
 
 bool ModeloLineas::Releer()
 {
+    // Rows of number 0 belong to no set: a window without a set shows none of them.
+    if (m_folioTabla.toLongLong() == 0) {
+        beginResetModel();
+        m_rs = ConjuntoDatos();
+        endResetModel();
+        return true;
+    }
     beginResetModel();
     const bool ok = EjecutarConsulta(m_conexion, m_rs, ConjuntoLineas::ConsultaLineas(m_tipo),
                                      {m_folioTabla.toLongLong()});

@@ -16,7 +16,7 @@ class ModeloLineas : public QAbstractTableModel
 public:
     ModeloLineas(Conexion& conexion, const QString& tipo, QObject* padre = nullptr);
 
-    /// Binds the model to set `folioTabla` ("0": none) and reads it.
+    /// Binds the model to set `folioTabla` ("0": none, so no rows) and reads it.
     bool Leer(const QString& folioTabla);
     /// Reads the set again.
     bool Releer();

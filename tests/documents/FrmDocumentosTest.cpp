@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -23,6 +24,7 @@
 #include "documents/ModeloLineas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/TiposDocumento.h"
+#include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -494,4 +496,40 @@ TEST_F(FrmDocumentosConDerechos, FormatearGrillaOcultaLasClavesYGuardaLaPosicion
     EXPECT_EQ(ventana->Grilla->currentIndex().row(), 2);
     EXPECT_EQ(ventana->Grilla->currentIndex().column(), 3);
     EXPECT_EQ(ventana->TxtTotales[5]->text(), u"6"_s);
+}
+
+TEST_F(FrmDocumentosConDerechos, HijaMaximizadaDelPrincipalQueCargaSusBarrasAlActivarse)
+{
+    Registro registro;
+    registro.SaveSetting(u"venta"_s, u"Impresora"_s, u"Oficina"_s);
+    registro.SaveSetting(u"venta"_s, u"Impresion"_s, u"2"_s);
+    registro.SaveSetting(u"venta"_s, u"Copias"_s, u"3"_s);
+    FrmPrincipal principal(ImpresorasSistema{u"Caja"_s, {u"Caja"_s, u"Oficina"_s}});
+    principal.show();
+    RegistrarVentanasDocumentos();
+
+    modModulo::ParametroDialogo1 = u"venta"_s;
+    ASSERT_TRUE(AbrirDocumento());
+    auto* venta = qobject_cast<FrmDocumentos*>(principal.HijaActiva());
+    ASSERT_NE(venta, nullptr);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(venta->parentWidget()));
+    EXPECT_TRUE(venta->parentWidget()->isMaximized());
+    EXPECT_EQ(principal.CaptionImpresora(), u"Oficina"_s);
+    EXPECT_EQ(principal.EstiloPulsado(), 2);
+    EXPECT_EQ(principal.CaptionCopias(), u"3"_s);
+    EXPECT_TRUE(venta->Define(Comando::Nuevo));
+    EXPECT_TRUE(venta->EjecutarComando(Comando::Nuevo)); // and nothing happens
+
+    modModulo::ParametroDialogo1 = u"pedido"_s;
+    ASSERT_TRUE(AbrirDocumento());
+    EXPECT_EQ(principal.Hijas().size(), 2);
+    EXPECT_EQ(modModulo::DocumentosAbiertos, 2);
+    EXPECT_EQ(principal.EstiloPulsado(), 1);
+    EXPECT_EQ(principal.CaptionCopias(), u"1"_s);
+
+    principal.ActivarHija(venta);
+    EXPECT_EQ(principal.CaptionImpresora(), u"Oficina"_s);
+    EXPECT_EQ(principal.EstiloPulsado(), 2);
+    EXPECT_EQ(principal.CaptionCopias(), u"3"_s);
+    RegistroVentanas::Quitar(u"FrmDocumentos"_s);
 }

@@ -113,3 +113,13 @@ TEST_F(ModeloLineasTest, ColumnaBloqueadaNoSeEscribeYFormatoAlMostrar)
     EXPECT_EQ(modelo.data(modelo.index(fila, 3)).toString(), u"1"_s);
     EXPECT_TRUE(modelo.flags(modelo.index(fila, 3)).testFlag(Qt::ItemIsEditable));
 }
+
+TEST_F(ModeloLineasTest, SinConjuntoNoMuestraFilasHuerfanas)
+{
+    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('H', 0)"_s});
+    ModeloLineas modelo(c, u"venta"_s);
+    ASSERT_TRUE(modelo.Leer(u"0"_s));
+    EXPECT_EQ(modelo.rowCount(), 0);
+    ASSERT_TRUE(modelo.Leer(u"5"_s));
+    EXPECT_EQ(modelo.rowCount(), 2);
+}
