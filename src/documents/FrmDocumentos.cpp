@@ -132,7 +132,6 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     setWindowTitle(tituloInicial);
     ConstruirControles();
     DefinirComando(Comando::Nuevo, [] {});
-    DefinirComando(Comando::ImportarDocumento, [this] { ImportarDocumento(); });
     DefinirComando(Comando::PropiedadesImpresion, [this] {
         if (BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual()) {
             ImpresionDocumento = static_cast<quint8>(barras->Estilo());
@@ -163,8 +162,7 @@ QStringList FrmDocumentos::EntradasGrupo() const
 
 void FrmDocumentos::ConstruirControles()
 {
-    FrmCliente0 = ConstruirBarraSuperior();
-    FrmCliente[0] = FrmCliente0;
+    FrmCliente[0] = ConstruirBarraSuperior();
     TabStrip2 = new QTabBar(this);
     for (const QString& pestana : {u"Cliente"_s, u"Ubicación"_s, u"Entrega"_s, u"Configuraciones"_s,
                                    u"Permisos"_s, u"Documento"_s, u"CFDI"_s})
@@ -887,7 +885,7 @@ void FrmDocumentos::ReacomodarControles()
     const int ancho = PixelesATwipsX(*this, width());
     const int alto = PixelesATwipsY(*this, height());
 
-    FrmCliente0->setGeometry(0, 0, width(), y(altoBarra));
+    FrmCliente[0]->setGeometry(0, 0, width(), y(altoBarra));
     TabStrip2->setGeometry(x(120), y(altoBarra), x(ancho - 240), y(altoPestanas));
     const int arribaMarcos = altoBarra + altoPestanas;
     const int pestana = TabStrip2->currentIndex() + 1;

@@ -85,7 +85,6 @@ public:
     void CargarCFDI();
 
     // Top bar.
-    QFrame* FrmCliente0 = nullptr;
     QLineEdit* TxtBuscar = nullptr;
     QPushButton* CmdBuscar = nullptr;
     QLineEdit* TxtCodigo = nullptr;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,4 +100,20 @@ TEST_F(TeclasNavegacionTest, OtraVentanaNoSeVe)
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Down);
     EXPECT_TRUE(a->hasFocus());
+}
+
+TEST_F(TeclasNavegacionTest, LaListaAbiertaDeUnaCajaConservaSusFlechas)
+{
+    auto* caja = new QComboBox(&ventana);
+    caja->addItems({u"uno"_s, u"dos"_s, u"tres"_s});
+    ventana.layout()->addWidget(caja);
+    caja->setFocus();
+    caja->showPopup();
+    QAbstractItemView* lista = caja->view();
+    ASSERT_TRUE(lista->isVisible());
+    lista->setFocus();
+    lista->setCurrentIndex(caja->model()->index(0, 0));
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(lista->currentIndex().row(), 1);
+    caja->hidePopup();
 }

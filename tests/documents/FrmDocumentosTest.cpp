@@ -6,10 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 
 #include "core/Registro.h"
@@ -19,6 +22,7 @@
 #include "core/permisos/VerificarPermiso.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "core/ventanas/Twips.h"
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
@@ -450,9 +454,11 @@ TEST(EmpresaDemoTest, LimiteDeLineasParaCadaTipoYEstilo)
     BaseDePrueba bd(VersionActual);
     QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s);
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll())))
-        if (!sql.startsWith(u"SET NAMES"_s))
-            ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(sql)) << sql.left(120).toStdString();
+    for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
+        if (sql.startsWith(u"SET NAMES"_s))
+            continue;
+        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(sql)) << sql.left(120).toStdString();
+    }
     DatosVentanaDocumento datos(bd.ConexionPrueba());
     for (const TipoDocumento& tipo : TiposDocumento()) {
         if (!tipo.enCaja)
@@ -532,4 +538,43 @@ TEST_F(FrmDocumentosConDerechos, HijaMaximizadaDelPrincipalQueCargaSusBarrasAlAc
     EXPECT_EQ(principal.EstiloPulsado(), 2);
     EXPECT_EQ(principal.CaptionCopias(), u"3"_s);
     RegistroVentanas::Quitar(u"FrmDocumentos"_s);
+}
+
+TEST_F(FrmDocumentosConDerechos, ReacomodoYRatonSobreLosMarcos)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->resize(1200, 800);
+    ventana->show();
+    // Sizes read back in twips round once more on the way to pixels.
+    const auto x = [&](int twips) { return TwipsAPixelesX(*ventana, twips); };
+    const auto y = [&](int twips) { return TwipsAPixelesY(*ventana, twips); };
+    const int ancho = PixelesATwipsX(*ventana, 1200);
+    const int alto = PixelesATwipsY(*ventana, 800);
+    const QRect totales = ventana->FrameTotales->geometry();
+    const QRect grilla = ventana->Grilla->geometry();
+    const int anchoTotales = PixelesATwipsX(*ventana, totales.width());
+    const int altoTotales = PixelesATwipsY(*ventana, totales.height());
+    const int arribaGrilla = PixelesATwipsY(*ventana, grilla.top());
+    EXPECT_NEAR(totales.left(), x(ancho - anchoTotales - 200), 1);
+    EXPECT_NEAR(totales.top(), y(alto - altoTotales - 600), 1);
+    EXPECT_NEAR(grilla.width(), x(ancho - anchoTotales - 400), 1);
+    EXPECT_NEAR(grilla.height(), y(alto - arribaGrilla - 600), 1);
+    EXPECT_EQ(ventana->ImgProducto->geometry().left(), totales.left());
+
+    // Only the selected tab's frame is in view and enabled.
+    ventana->TabStrip2->setCurrentIndex(3);
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ventana->FrmCliente[i]->isEnabled(), i == 4);
+        EXPECT_EQ(ventana->FrmCliente[i]->geometry().left() < ventana->width(), i == 4);
+    }
+
+    for (int i = 0; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        ventana->ToolTipMostrado = 1;
+        QMouseEvent movimiento(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                               Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(ventana->FrmCliente[i], &movimiento);
+        EXPECT_EQ(ventana->ToolTipMostrado, 0);
+    }
 }

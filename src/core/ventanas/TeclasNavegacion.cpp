@@ -23,6 +23,9 @@ bool TeclasNavegacion::eventFilter(QObject* objeto, QEvent* evento)
     // A key reaches the focused widget and then, when ignored, its parents: take it once.
     if (destino != QApplication::focusWidget())
         return false;
+    // The open list of a combo box is a window of its own, whose arrows are its own.
+    if (destino->window() != m_ventana->window())
+        return false;
     return Procesar(destino, static_cast<QKeyEvent*>(evento));
 }
 
