@@ -260,3 +260,19 @@ INSERT INTO almacen (Codigo, Almacen01, Almacen02) VALUES
 -- asks nothing about it.
 INSERT INTO cortecaja (NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, ActualEnCaja)
 VALUES (1, 0, 1, 17.5, 500);
+
+-- A line limit for every document type and print style (1 Ticket, 2 Nota A, 3 Nota B): without
+-- its row a document window refuses every line. Rows the upgrade already made stay as they are.
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT t.Formulario, f.Forma, 'Configurar', '', 1, 'NoArticulos', '', 0, 0,
+       IF(f.Forma = 1, 50, 15), 0, 0, 0,
+       '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'
+FROM (SELECT 'cotizacion' AS Formulario UNION ALL SELECT 'pedido' UNION ALL SELECT 'venta'
+      UNION ALL SELECT 'factura' UNION ALL SELECT 'salida' UNION ALL SELECT 'devolucion'
+      UNION ALL SELECT 'credito' UNION ALL SELECT 'requisicion' UNION ALL SELECT 'fechaentrega'
+      UNION ALL SELECT 'compra' UNION ALL SELECT 'entrada' UNION ALL SELECT 'rechazo'
+      UNION ALL SELECT 'saldofavor') AS t
+CROSS JOIN (SELECT 1 AS Forma UNION ALL SELECT 2 UNION ALL SELECT 3) AS f
+WHERE NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = t.Formulario
+                  AND i.Forma = f.Forma AND i.Sector = 'Configurar' AND i.Campo = 'NoArticulos');

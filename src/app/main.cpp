@@ -10,6 +10,7 @@
 #include "core/DialogosQt.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
 #include "login/AccesoAutomatico.h"
 #include "login/RegistroLogin.h"
 #include "login/SecuenciaInicio.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     RegistrarVentanasPrincipal();
     RegistrarVentanasOpciones();
     RegistrarVentanasAlmacenes();
+    RegistrarVentanasDocumentos();
 
     OpcionesInicio opciones;
     // tools/run logs the demo user in with the password it keeps.

@@ -2,6 +2,7 @@
 
 #include "core/db/Conexion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/numeros/FormatoNumero.h"
 #include "documents/ConjuntoLineas.h"
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,13 @@ bool ModeloLineas::Leer(const QString& folioTabla)
 
 bool ModeloLineas::Releer()
 {
+    // Rows of number 0 belong to no set: a window without a set shows none of them.
+    if (m_folioTabla.toLongLong() == 0) {
+        beginResetModel();
+        m_rs = ConjuntoDatos();
+        endResetModel();
+        return true;
+    }
     beginResetModel();
     const bool ok = EjecutarConsulta(m_conexion, m_rs, ConjuntoLineas::ConsultaLineas(m_tipo),
                                      {m_folioTabla.toLongLong()});
@@ -64,6 +72,14 @@ bool ModeloLineas::BorrarFila(int fila)
     return ok;
 }
 
+void ModeloLineas::PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos)
+{
+    m_bloqueadas = bloqueadas;
+    m_formatos = formatos;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 qint64 ModeloLineas::NumeroDe(int fila) const
 {
     if (fila < 0 || fila >= m_rs.Filas().size())
@@ -87,7 +103,14 @@ QVariant ModeloLineas::data(const QModelIndex& indice, int rol) const
         return {};
     if (indice.row() >= m_rs.Filas().size())
         return {};
-    return m_rs.Filas().at(indice.row()).value(indice.column());
+    const QVariant valor = m_rs.Filas().at(indice.row()).value(indice.column());
+    const QString formato = m_formatos.value(indice.column());
+    if (rol != Qt::DisplayRole || formato.isEmpty() || valor.isNull())
+        return valor;
+    // "#,##0.00": the zeros after the point are the decimals.
+    const qsizetype punto = formato.indexOf(u'.');
+    const int decimales = punto < 0 ? 0 : static_cast<int>(formato.size() - punto - 1);
+    return FormatoNumero(valor.toDouble(), decimales);
 }
 
 QVariant ModeloLineas::headerData(int seccion, Qt::Orientation orientacion, int rol) const
@@ -101,7 +124,7 @@ QVariant ModeloLineas::headerData(int seccion, Qt::Orientation orientacion, int 
 bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int rol)
 {
     if (!indice.isValid() || rol != Qt::EditRole || indice.column() <= 0
-        || indice.column() >= m_columnas.size() - 1)
+        || indice.column() >= m_columnas.size() - 1 || m_bloqueadas.value(indice.column(), false))
         return false;
     const qint64 numero = NumeroDe(indice.row());
     if (numero == 0)
@@ -119,5 +142,7 @@ Qt::ItemFlags ModeloLineas::flags(const QModelIndex& indice) const
 {
     if (!indice.isValid())
         return Qt::NoItemFlags;
+    if (m_bloqueadas.value(indice.column(), false))
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }

@@ -16,7 +16,7 @@ class ModeloLineas : public QAbstractTableModel
 public:
     ModeloLineas(Conexion& conexion, const QString& tipo, QObject* padre = nullptr);
 
-    /// Binds the model to set `folioTabla` ("0": none) and reads it.
+    /// Binds the model to set `folioTabla` ("0": none, so no rows) and reads it.
     bool Leer(const QString& folioTabla);
     /// Reads the set again.
     bool Releer();
@@ -28,6 +28,10 @@ public:
     bool BorrarFila(int fila);
     /// `Numero` of the line at `fila`; 0 when there is none.
     qint64 NumeroDe(int fila) const;
+
+    /// The grid's layout: locked columns refuse edits; a column with a number format shows
+    /// its values in it (an empty format shows them as read).
+    void PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos);
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -43,5 +47,7 @@ private:
     QString m_tipo;
     QString m_folioTabla;
     QStringList m_columnas;
+    QList<bool> m_bloqueadas;
+    QStringList m_formatos;
     ConjuntoDatos m_rs;
 };

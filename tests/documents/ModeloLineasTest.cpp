@@ -89,3 +89,37 @@ TEST_F(ModeloLineasTest, BorrarUnaYLiberarTrasLaUltima)
     EXPECT_EQ(
         c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=6"_s).toLongLong(), 1);
 }
+
+TEST_F(ModeloLineasTest, ColumnaBloqueadaNoSeEscribeYFormatoAlMostrar)
+{
+    Sembrar(c, {u"UPDATE documentoaux SET Precio=1234.5 WHERE Numero=10"_s});
+    ModeloLineas modelo(c, u"venta"_s);
+    ASSERT_TRUE(modelo.Leer(u"5"_s));
+    const int fila = modelo.NumeroDe(0) == 10 ? 0 : 1;
+    QList<bool> bloqueadas(8, false);
+    bloqueadas[4] = true;
+    QStringList formatos(8);
+    formatos[4] = u"#,##0.00"_s;
+    formatos[3] = u"#,##0"_s;
+    modelo.PonerDiseno(bloqueadas, formatos);
+
+    EXPECT_FALSE(modelo.flags(modelo.index(fila, 4)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(modelo.setData(modelo.index(fila, 4), 5));
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Precio FROM documentoaux WHERE Numero=10"_s).toDouble(),
+              1234.5);
+    EXPECT_EQ(modelo.data(modelo.index(fila, 4)).toString(), u"1,234.50"_s);
+    // Editing takes the stored value, not the shown text.
+    EXPECT_EQ(modelo.data(modelo.index(fila, 4), Qt::EditRole).toDouble(), 1234.5);
+    EXPECT_EQ(modelo.data(modelo.index(fila, 3)).toString(), u"1"_s);
+    EXPECT_TRUE(modelo.flags(modelo.index(fila, 3)).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(ModeloLineasTest, SinConjuntoNoMuestraFilasHuerfanas)
+{
+    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('H', 0)"_s});
+    ModeloLineas modelo(c, u"venta"_s);
+    ASSERT_TRUE(modelo.Leer(u"0"_s));
+    EXPECT_EQ(modelo.rowCount(), 0);
+    ASSERT_TRUE(modelo.Leer(u"5"_s));
+    EXPECT_EQ(modelo.rowCount(), 2);
+}

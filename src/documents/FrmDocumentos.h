@@ -1,0 +1,183 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QWidget>
+
+#include "core/folios/clsObtenerFolios.h"
+#include "shell/ComandosVentana.h"
+
+class Conexion;
+struct ResumenDocumento;
+class DatosVentanaDocumento;
+class ModeloLineas;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableView;
+class TeclasNavegacion;
+
+/// The window in which every commercial document is written and consulted: one document of
+/// one type, its lines in the working set `FolioTabla` of `documentoaux`. Loads itself as
+/// `EstadoDialogo` and `ParametroDialogo1` to `3` say when it is made.
+class FrmDocumentos : public QWidget, public ComandosVentana
+{
+    Q_OBJECT
+
+public:
+    explicit FrmDocumentos(Conexion& conexion, QWidget* parent = nullptr);
+    ~FrmDocumentos() override;
+
+    // State every part of the editor reads.
+    QString TipoDocumento;
+    QString FolioTabla = QStringLiteral("0");
+    QString TablaDocumento;
+    QString TablaEmpresa;
+    QString CampoCondicion;
+    QString NoDocumento;
+    QString NumeroControl;
+    QString FolioOrigen;
+    QString DocumentoOrigen;
+    QString TablaOrigen;
+    QString TablaFoliosFactura;
+    QString CondicionAnterior;
+    quint8 Cargando = 0;
+    quint8 DocumentoModificado = 0;
+    quint8 DocumentoValido = 0;
+    quint8 CerrarVentana = 0;
+    QString ImpresoraDocumento;
+    quint8 ImpresionDocumento = 1;
+    quint8 CopiasDocumento = 1;
+    int PosponerVencimiento = 0;
+    int ToolTipMostrado = 0;
+    qint16 MaximoLineas = 0;
+    QString DesgloseIeps;
+    QString DesgloseIva;
+    clsObtenerFolios& FoliosDocumento();
+
+    void AjustarTituloYFolio();
+    void LimpiarDocumento();
+    void NumeroDeFolio();
+    void Maximoproductos();
+    void ActualizarDataProductos();
+    void FormatearGrillaLineas();
+    void MostrarTotales();
+    void CalcularTotalesDocumento();
+    /// Each time the window comes forward.
+    void Activar();
+    /// The stored print settings of the type on the main window's print toolbars.
+    void MostrarImpresion();
+
+    // Filled by the issues that own them; nothing until then.
+    void CargarPermisos();
+    void ListarCondiciones();
+    void CargarDocumento(const QString& noDocumento, const QString& tabla);
+    void ImportarDocumento();
+    void OfrecerRecuperacion();
+    void CargarCFDI();
+
+    // Top bar.
+    QLineEdit* TxtBuscar = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    QLineEdit* TxtCodigo = nullptr;
+    QLabel* LblEstadoDocumento = nullptr;
+    QComboBox* CmbDocumento = nullptr;
+
+    QTabBar* TabStrip2 = nullptr;
+    /// Index 0 is the top bar, 1 to 7 the tabs' frames.
+    std::array<QFrame*, 8> FrmCliente{};
+    std::array<QLineEdit*, 16> Dato{};
+
+    // "Cliente"
+    QComboBox* CmbCond = nullptr;
+    QComboBox* CmbPrecio = nullptr;
+    QCheckBox* ChkDescuento = nullptr;
+    QCheckBox* ChkPago = nullptr;
+    QLabel* LblAlmacen = nullptr;
+    QComboBox* CmbAlmacen = nullptr;
+    // "Ubicación"
+    QComboBox* CmbFormaPago = nullptr;
+    QLineEdit* TxtNoCuenta = nullptr;
+    QComboBox* CmbObservaciones = nullptr;
+    // "Configuraciones"
+    QCheckBox* ChkModoLector = nullptr;
+    QCheckBox* ChkMostrarImagen = nullptr;
+    std::array<QRadioButton*, 3> OptDesglose{};
+    QCheckBox* ChkPedido = nullptr;
+    QCheckBox* ChkAcumulado = nullptr;
+    QCheckBox* ChkExistenciasCero = nullptr;
+    QCheckBox* ChkDescuentoEnDinero = nullptr;
+    QCheckBox* ChkConservarCliente = nullptr;
+    QComboBox* CmbMoneda = nullptr;
+    QPushButton* CmdFuente = nullptr;
+    // "Permisos"
+    QComboBox* CmbPendiente = nullptr;
+    QComboBox* CmbVencida = nullptr;
+    QComboBox* CmbExcedente = nullptr;
+    QComboBox* CmbRango = nullptr;
+    QComboBox* CmbDevolucion = nullptr;
+    QCheckBox* ChkCobros = nullptr;
+    QCheckBox* ChkDescuentos = nullptr;
+    QCheckBox* ChkPrecios = nullptr;
+    QCheckBox* ChkDocumento = nullptr;
+    QCheckBox* ChkColumnaPrecios = nullptr;
+    // "Documento"
+    QDateTimeEdit* Fecha = nullptr;
+    QLineEdit* Folio_Documento = nullptr;
+    QComboBox* CmbFolio_Documento = nullptr;
+    QCheckBox* ChkActualizarInventario = nullptr;
+    // "CFDI"
+    QCheckBox* ChkUsarCFDI = nullptr;
+    QCheckBox* ChkTimbrarAlGuardarCFDI = nullptr;
+    QCheckBox* ChkImprimirCFDI = nullptr;
+    QLineEdit* TxtUsuarioCFDI = nullptr;
+    QLineEdit* TxtContrasenaCFDI = nullptr;
+
+    QTableView* Grilla = nullptr;
+    QTableView* GrillaBusqueda = nullptr;
+    QGroupBox* FrameTotales = nullptr;
+    std::array<QLabel*, 6> LblTotales{};
+    std::array<QLineEdit*, 6> TxtTotales{};
+    QLabel* ImgProducto = nullptr;
+
+    ModeloLineas* DataProductos = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void ConstruirControles();
+    QFrame* ConstruirBarraSuperior();
+    void ConstruirPestanas(QWidget* area);
+    QGroupBox* ConstruirTotales();
+    void Cargar();
+    /// Runs whenever the type box's text changes.
+    void AjustarTipo(const QString& texto);
+    /// The box left with a text that is no type of the window's group.
+    void RestaurarTipo();
+    void LlenarAlmacenes();
+    void CargarOpciones(bool primeras);
+    void ListarSeriesFolio(const QString& tipo, const QString& tabla);
+    void MostrarDesglose();
+    void AplicarDisenoGrilla();
+    void MostrarResumen(const ResumenDocumento& resumen);
+    void ReacomodarControles();
+    QStringList EntradasGrupo() const;
+
+    Conexion& m_conexion;
+    std::unique_ptr<DatosVentanaDocumento> m_datos;
+    std::unique_ptr<clsObtenerFolios> m_folios;
+    TeclasNavegacion* m_teclas = nullptr;
+    int m_estadoApertura = 0;
+    bool m_activacionConectada = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+/// Registers the document window under "FrmDocumentos", the name `AbrirDocumento` opens: each
+/// call makes a new maximised child of the main window (alone when there is none), loaded as
+/// the dialog protocol says at that moment.
+void RegistrarVentanasDocumentos();
