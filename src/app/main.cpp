@@ -1,13 +1,12 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaEjecucion.h"
 #include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
+#include "core/Idioma.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
@@ -27,10 +26,7 @@ int main(int argc, char** argv)
     CarpetaEjecucionPrivada();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
-    // Qt's own texts (message-box buttons, file dialogs, edit menus) in Spanish too.
-    QTranslator traduccionQt;
-    if (traduccionQt.load(u"qtbase_es"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduccionQt);
+    UsarIdiomaDelPrograma();
     DialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
     // Counted by `ContarVentanas` in every copy for as long as this one runs.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/CarpetaEjecucion.h"
+#include "core/Idioma.h"
 #include "core/Registro.h"
 #include "core/db/ColumnaDesconocida.h"
 #include "core/modModulo.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
     QTemporaryDir carpetaEjecucion;
     UsarCarpetaEjecucion(carpetaEjecucion.path());
     QApplication aplicacion(argc, argv);
+    // Tests see the same locale as the program, whatever the machine's.
+    UsarIdiomaDelPrograma();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
     InstalarAvisoColumnaDesconocida(&ColumnaDesconocidaEnPrueba);

@@ -1,0 +1,7 @@
+#pragma once
+
+/// The program speaks Mexican Spanish whatever the machine's locale: dates, times and numbers
+/// of Qt's widgets in the es_MX form, and Qt's own texts (message-box buttons, file dialogs,
+/// edit menus) in Spanish when the translations are installed. Called once, right after the
+/// application object exists, by the program and by the test runner alike.
+void UsarIdiomaDelPrograma();
