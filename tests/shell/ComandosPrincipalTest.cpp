@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -585,16 +586,115 @@ TEST_F(ComandosPrincipalTest, LasTeclasDeElementosOcultosNoHacenNada)
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
+TEST_F(ComandosPrincipalTest, CadaBotonDeLaBarraHaceLoDeSuClave)
+{
+    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
+    for (const ColumnaPermiso& columna : clsPermisosUsuario::TablaPermisos())
+        columna.Valor(*modModulo::UsuarioActual) = 1;
+    for (const char* nombre : {"FrmProductos", "FrmClientes", "FrmProveedores", "FrmDocumentos",
+                               "FrmReportesEjecucion", "FrmUsuario"})
+        Registrar(QString::fromUtf8(nombre));
+    Mostrar();
+    ASSERT_FALSE(HasFatalFailure());
+    DialogosGuionados guion;
+    const struct
+    {
+        int posicion;
+        std::optional<Comando> comando;
+        const char* ventana;
+        int estado;
+        const char* p1;
+    } botones[] = {
+        {1, Comando::Nuevo, "", 0, ""},
+        {2, std::nullopt, "", 0, ""},
+        {3, Comando::Eliminar, "", 0, ""},
+        {4, Comando::Guardar, "", 0, ""},
+        {5, Comando::GuardarImpr, "", 0, ""},
+        {6, Comando::Cancelar, "", 0, ""},
+        {8, Comando::Importar, "", 0, ""},
+        {9, Comando::Exportar, "", 0, ""},
+        {11, Comando::Busqueda, "", 0, ""},
+        {13, std::nullopt, "FrmProductos", 7, ""},
+        {14, std::nullopt, "FrmClientes", 7, ""},
+        {15, std::nullopt, "FrmProveedores", 7, ""},
+        {17, std::nullopt, "FrmDocumentos", 7, "venta"},
+        {18, std::nullopt, "FrmDocumentos", 7, "compra"},
+        {19, std::nullopt, "FrmReportesEjecucion", 7, ""},
+        {22, std::nullopt, "FrmUsuario", 12, ""},
+    };
+    std::vector<Comando> todos;
+    for (const auto& boton : botones)
+        if (boton.comando)
+            todos.push_back(*boton.comando);
+    HijaComandos* hija = AgregarHija(todos);
+    for (const auto& boton : botones) {
+        SCOPED_TRACE(boton.posicion);
+        aperturas.clear();
+        hija->veces.clear();
+        modModulo::EstadoDialogo = 7;
+        modModulo::ParametroDialogo1.clear();
+        ASSERT_NE(principal->Boton(boton.posicion), nullptr);
+        principal->Boton(boton.posicion)->trigger();
+        if (boton.comando) {
+            EXPECT_EQ(hija->veces, (std::map<Comando, int>{{*boton.comando, 1}}));
+        } else {
+            EXPECT_TRUE(hija->veces.empty());
+        }
+        const QString ventana = QString::fromUtf8(boton.ventana);
+        ASSERT_EQ(aperturas.size(), ventana.isEmpty() ? 0u : 1u);
+        if (!ventana.isEmpty()) {
+            EXPECT_EQ(aperturas[0].ventana, ventana);
+            EXPECT_EQ(aperturas[0].estado, boton.estado);
+            EXPECT_EQ(aperturas[0].p1, QString::fromUtf8(boton.p1));
+        }
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST_F(ComandosPrincipalTest, UnClicDeEstiloPideALaHijaQueLeaLasBarras)
+{
+    Mostrar();
+    ASSERT_FALSE(HasFatalFailure());
+    HijaComandos* sinPropiedades = AgregarHija({});
+    principal->findChild<QAction*>(u"NotaB"_s)->trigger();
+    EXPECT_EQ(modModulo::Estacion.EstiloImpresion, u"2"_s);
+    EXPECT_TRUE(sinPropiedades->veces.empty());
+    HijaComandos* documento = AgregarHija({Comando::PropiedadesImpresion});
+    principal->findChild<QAction*>(u"Ticket"_s)->trigger();
+    EXPECT_EQ(modModulo::Estacion.EstiloImpresion, u"0"_s);
+    EXPECT_EQ(documento->veces[Comando::PropiedadesImpresion], 1);
+}
+
 TEST_F(ComandosPrincipalTest, CerrarPasaPorElManejadorDeLaHija)
 {
     Mostrar();
     ASSERT_FALSE(HasFatalFailure());
     Teclear("Ctrl+S"); // no child: nothing
     AgregarHija({});
-    ASSERT_EQ(principal->Hijas().size(), 1);
+    // A child with unsaved work keeps itself open.
+    class HijaQueSeNiega : public HijaComandos
+    {
+    public:
+        HijaQueSeNiega() : HijaComandos({}) {}
+        int preguntas = 0;
+
+    protected:
+        void closeEvent(QCloseEvent* evento) override
+        {
+            ++preguntas;
+            evento->ignore();
+        }
+    };
+    auto* terca = new HijaQueSeNiega;
+    principal->AgregarHija(terca);
     Teclear("Ctrl+S");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(principal->Hijas().isEmpty());
+    EXPECT_EQ(terca->preguntas, 1);
+    EXPECT_EQ(principal->Hijas().size(), 2);
+    principal->ActivarHija(principal->Hijas().at(0));
+    Teclear("Ctrl+S");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(principal->Hijas(), (QList<QWidget*>{terca}));
 }
 
 } // namespace
