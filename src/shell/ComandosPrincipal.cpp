@@ -132,8 +132,7 @@ void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
         ElementoMenu propia = elemento;
         propia.modo = SinModo;
         Abrir(propia);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void ComandosPrincipal::EjecutarComando(Comando comando)
@@ -173,9 +172,8 @@ bool ComandosPrincipal::Permitido(const QString& columna) const
 {
     // The column and the user's flag come from the permission table, never from a caller.
     const QList<ColumnaPermiso>& tabla = clsPermisosUsuario::TablaPermisos();
-    const auto permiso = std::find_if(tabla.begin(), tabla.end(), [&columna](const auto& c) {
-        return c.nombre == columna;
-    });
+    const auto permiso = std::find_if(tabla.begin(), tabla.end(),
+                                      [&columna](const auto& c) { return c.nombre == columna; });
     if (permiso == tabla.end())
         return false;
     const quint8 bandera =

@@ -139,8 +139,8 @@ protected:
     void Teclear(const char* teclas)
     {
         const QKeyCombination tecla = QKeySequence(QString::fromUtf8(teclas))[0];
-        QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                       : principal.get();
+        QWidget* destino =
+            QApplication::focusWidget() ? QApplication::focusWidget() : principal.get();
         QTest::keyClick(destino, tecla.key(), tecla.keyboardModifiers());
     }
 
@@ -180,8 +180,8 @@ protected:
         for (const QString& c : clsPermisosUsuario::ColumnasPermisos())
             asignaciones += (asignaciones.isEmpty() ? u""_s : u", "_s) + u'`' + c + u"`="_s
                 + ((c == columna) == con ? u"1"_s : u"0"_s);
-        ASSERT_TRUE(EjecutarConsulta(u"UPDATE usuario SET "_s + asignaciones
-                                     + u" WHERE Usuario='jefe'"_s));
+        ASSERT_TRUE(
+            EjecutarConsulta(u"UPDATE usuario SET "_s + asignaciones + u" WHERE Usuario='jefe'"_s));
     }
 
     BaseDePrueba bd{VersionActual};
@@ -221,8 +221,7 @@ TEST_F(TablaDeMenusTest, CadaElementoPideSuPermisoYAbreConSuModoYParametros)
         {"mnuCortedeCaja", "CorteCajaCrear", "FrmCorteCaja", 12, "", "", ""},
         {"MnuCerrarSesion", "", "FrmUsuario", 12, "", "", ""},
         {"MnuProductos", "ProductoConsultar", "FrmProductos", -1, "", "", ""},
-        {"MnuModificarExistencias", "ProductoModificar", "FrmModificarExistencias", 12, "", "",
-         ""},
+        {"MnuModificarExistencias", "ProductoModificar", "FrmModificarExistencias", 12, "", "", ""},
         {"MnuAdministrarGrupos", "GrupoConsultar", "FrmAgruparArticulos", 12, "", "", ""},
         {"MnuClientes", "ClienteConsultar", "FrmClientes", -1, "", "", ""},
         {"MnuVendedores", "", "FrmVendedores", 12, "", "", ""},
@@ -276,8 +275,9 @@ TEST_F(TablaDeMenusTest, CadaElementoPideSuPermisoYAbreConSuModoYParametros)
     };
     // The supervisor "jefe" authorises; the gate then reads his rights.
     RegistroVentanas::Registrar(u"FrmUsuario"_s, [this] {
-        aperturas.push_back({u"FrmUsuario"_s, modModulo::EstadoDialogo, modModulo::ParametroDialogo1,
-                             modModulo::ParametroDialogo2, modModulo::ParametroDialogo3});
+        aperturas.push_back({u"FrmUsuario"_s, modModulo::EstadoDialogo,
+                             modModulo::ParametroDialogo1, modModulo::ParametroDialogo2,
+                             modModulo::ParametroDialogo3});
         if (modModulo::EstadoDialogo == 0) {
             modModulo::EstadoDialogo = 1;
             modModulo::ParametroDialogo1 = u"jefe"_s;
@@ -292,8 +292,8 @@ TEST_F(TablaDeMenusTest, CadaElementoPideSuPermisoYAbreConSuModoYParametros)
 
     const auto pulsar = [&](const char* elemento) {
         modModulo::EstadoDialogo = 7;
-        modModulo::ParametroDialogo1 = modModulo::ParametroDialogo2 =
-            modModulo::ParametroDialogo3 = fijo;
+        modModulo::ParametroDialogo1 = modModulo::ParametroDialogo2 = modModulo::ParametroDialogo3 =
+            fijo;
         aperturas.clear();
         QAction* accion = principal->Menu(QString::fromUtf8(elemento));
         ASSERT_NE(accion, nullptr);
@@ -675,7 +675,9 @@ TEST_F(ComandosPrincipalTest, CerrarPasaPorElManejadorDeLaHija)
     class HijaQueSeNiega : public HijaComandos
     {
     public:
-        HijaQueSeNiega() : HijaComandos({}) {}
+        HijaQueSeNiega()
+            : HijaComandos({})
+        { }
         int preguntas = 0;
 
     protected:
