@@ -281,19 +281,26 @@ protected:
                  u"INSERT INTO cortecaja (Id, NumeroCaja, CorteRealizado) VALUES (1, 1, 0)"_s});
     }
 
+    // The example record, on this test's database.
+    RegistroConexion RegistroDeLaBase() const
+    {
+        const DatosServidor& s = BaseDePrueba::Servidor();
+        RegistroConexion registro = EjemploConexion();
+        registro.Servidor = s.servidor;
+        registro.Usuario = s.usuario;
+        registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, clave);
+        registro.BaseDatos = bd.Nombre();
+        registro.Puerto = s.puerto;
+        return registro;
+    }
+
     BaseDePrueba bd{VersionActual};
 };
 
 // Yes to the question reads the file again: put in place meanwhile, the start goes on.
 TEST_F(InicioConBaseTest, SiSeVuelveAIntentarLeeOtraVez)
 {
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    RegistroConexion registro = EjemploConexion();
-    registro.Servidor = s.servidor;
-    registro.Usuario = s.usuario;
-    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, clave);
-    registro.BaseDatos = bd.Nombre();
-    registro.Puerto = s.puerto;
+    const RegistroConexion registro = RegistroDeLaBase();
     const QString ruta = Ruta(u"beep2.dat"_s);
     QFile::remove(ruta);
 
@@ -327,13 +334,7 @@ TEST_F(InicioConBaseTest, SiSeVuelveAIntentarLeeOtraVez)
 // Only the current record's line must be whole: a damaged other line does not stop the start.
 TEST_F(InicioConBaseTest, UnaLineaDanadaQueNoSeUsaNoDetieneElInicio)
 {
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    RegistroConexion registro = EjemploConexion();
-    registro.Servidor = s.servidor;
-    registro.Usuario = s.usuario;
-    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, clave);
-    registro.BaseDatos = bd.Nombre();
-    registro.Puerto = s.puerto;
+    const RegistroConexion registro = RegistroDeLaBase();
     const QByteArray linea = LineaConexion(registro);
     for (const QByteArray& contenido :
          {QByteArray("\"002\",\"Norte\r\n") + linea, linea + "\x8f\x01garbage\xff,,\r\n"}) {
