@@ -76,6 +76,42 @@ std::optional<qint16> NumeroInicial(const QString& texto)
     return qint16(numero);
 }
 
+// Why the start cannot take `lista`, read from `archivo`, as it is; empty when it can. A
+// file without any byte is one empty record, which the connection editor fills.
+QString ProblemaDeLista(const ListaConexiones& lista, const QString& archivo)
+{
+    // Lines ended by LF alone, as an editor of another system leaves them, hold no record.
+    if (lista.LineasArchivo == 0 && lista.TamanoArchivo > 0)
+        return u"El archivo %1 no tiene ninguna conexión: cada conexión es una línea "
+               "terminada en retorno de carro y salto de línea."_s.arg(archivo);
+    // Record 1 in its place would connect to a database the user did not choose.
+    if (lista.LineaActualNoLeida > 0)
+        return u"La conexión actual del archivo %1 está en la línea %2, más allá de las 255 "
+               "conexiones que lee el programa."_s.arg(archivo)
+                   .arg(lista.LineaActualNoLeida);
+    if (lista.LineasArchivo > 255)
+        return u"El archivo %1 tiene %2 conexiones; el programa lee 255 como máximo."_s.arg(archivo)
+            .arg(lista.LineasArchivo);
+    if (lista.LineasIlegibles.contains(lista.ConexionActual))
+        return u"La conexión actual del archivo %1 (línea %2) está cortada o dañada: no tiene "
+               "los doce datos de una conexión separados por comas."_s.arg(archivo)
+                   .arg(lista.ConexionActual);
+    return {};
+}
+
+// What `registro` lacks to be connected to; empty when nothing.
+QString FaltaEnRegistro(const RegistroConexion& registro)
+{
+    QStringList faltan;
+    if (registro.Servidor.trimmed().isEmpty())
+        faltan.append(u"el servidor"_s);
+    if (registro.BaseDatos.trimmed().isEmpty())
+        faltan.append(u"la base de datos"_s);
+    if (registro.Usuario.trimmed().isEmpty())
+        faltan.append(u"el usuario"_s);
+    return faltan.join(u", "_s);
+}
+
 // Whether `sql` with `valores` gives at least one row; `RsConsulta` is closed afterwards.
 bool HayFilas(const QString& sql, const QVariantList& valores)
 {
@@ -154,15 +190,12 @@ std::optional<QString> SecuenciaInicio::Paso(int paso)
                                                                 causa);
         return std::nullopt;
     case 3: {
-        const std::optional<ListaConexiones> lista =
-            LeerArchivoConexiones(modModulo::RutaArchivoConexiones, &causa);
+        const QString& archivo = modModulo::RutaArchivoConexiones;
+        const std::optional<ListaConexiones> lista = LeerArchivoConexiones(archivo, &causa);
         if (!lista)
-            return u"No se puede leer el archivo %1: %2."_s.arg(modModulo::RutaArchivoConexiones,
-                                                                causa);
-        if (lista->LineasArchivo > 255)
-            return u"El archivo %1 tiene %2 conexiones; el programa lee 255 como máximo."_s
-                .arg(modModulo::RutaArchivoConexiones)
-                .arg(lista->LineasArchivo);
+            return u"No se puede leer el archivo %1: %2."_s.arg(archivo, causa);
+        if (const QString problema = ProblemaDeLista(*lista, archivo); !problema.isEmpty())
+            return problema;
         modModulo::Conexiones = lista->Conexiones;
         modModulo::NumeroConexiones = lista->NumeroConexiones;
         modModulo::ConexionActual = lista->ConexionActual;
@@ -284,14 +317,24 @@ void SecuenciaInicio::ElegirConexion()
 std::optional<QString> SecuenciaInicio::ConstruirCadena()
 {
     const quint8 indice = modModulo::ConexionActual;
+    const QString& archivo = modModulo::RutaArchivoConexiones;
+    // The record's own line: records are read in the file's order.
+    const auto revise = [&](const QString& causa) {
+        return u"Revise el archivo %1: en la conexión actual (línea %2) %3."_s.arg(archivo)
+            .arg(indice)
+            .arg(causa);
+    };
+    // Without a database the connection would open and every statement fail later.
+    if (indice >= 1 && indice < modModulo::Conexiones.size())
+        if (const QString falta = FaltaEnRegistro(modModulo::Conexiones[indice]); !falta.isEmpty())
+            return revise(u"falta "_s + falta);
     const QString cadena = clsConexion().LeerConexion(indice);
     if (cadena.isEmpty())
-        return u"No se puede leer la conexión %1 del archivo %2."_s.arg(indice).arg(
-            modModulo::RutaArchivoConexiones);
+        return u"No se puede leer la conexión %1 del archivo %2."_s.arg(indice).arg(archivo);
     QString causa;
     const QString driver = CadenaDriver(cadena, &causa);
     if (driver.isEmpty())
-        return causa;
+        return revise(causa);
     modModulo::CadenaConexion = cadena;
     m_driver = driver;
     return std::nullopt;

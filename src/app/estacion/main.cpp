@@ -24,8 +24,8 @@
 #include "core/db/Secreto.h"
 #include "core/estacion/ArchivoConexiones.h"
 #include "core/estacion/ArchivoEstacion.h"
+#include "core/estacion/CadenaDriver.h"
 #include "core/estacion/Encriptar.h"
-#include "core/estacion/InicioEstacion.h"
 #include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "core/actualizacion/clsEjecutarSQL.h"
 
 #include "core/ejecutor/TextoSentencia.h"
-#include "core/estacion/InicioEstacion.h"
+#include "core/estacion/CadenaDriver.h"
 #include "core/estacion/clsConexion.h"
 #include "core/modModulo.h"
 

@@ -1,5 +1,6 @@
 #include "core/estacion/ArchivoConexiones.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <QFile>
@@ -74,6 +75,52 @@ QString Ilegible(const QList<RegistroConexion>& registros, const QString& ruta,
     return {};
 }
 
+// Whether `linea` holds a record's items as the file writes them: eight texts (quoted, or
+// bare without a quote) and four numbers 0..255, separated by commas, nothing after.
+bool TieneFormaDeRegistro(const QByteArray& linea)
+{
+    if (linea.contains('\n'))
+        return false;
+    const QByteArrayList items = [&] {
+        QByteArrayList partes;
+        qsizetype i = 0;
+        for (;;) {
+            while (i < linea.size() && linea[i] == ' ')
+                ++i;
+            qsizetype fin = i;
+            if (fin < linea.size() && linea[fin] == '"') {
+                fin = linea.indexOf('"', fin + 1);
+                if (fin < 0)
+                    return QByteArrayList(); // no closing quote
+                ++fin;
+            } else {
+                while (fin < linea.size() && linea[fin] != ',')
+                    ++fin;
+            }
+            partes.append(linea.mid(i, fin - i));
+            if (fin == linea.size())
+                return partes;
+            if (linea[fin] != ',')
+                return QByteArrayList(); // something after the closing quote
+            i = fin + 1;
+        }
+    }();
+    if (items.size() != 12)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (!items[i].startsWith('"') && items[i].contains('"'))
+            return false;
+    for (int i = 8; i < 12; ++i) {
+        const QByteArray& numero = items[i];
+        if (numero.isEmpty() || numero.size() > 3
+            || !std::all_of(numero.begin(), numero.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })
+            || numero.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray LineaConexion(const RegistroConexion& registro)
@@ -114,6 +161,7 @@ std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta, QStrin
 
     ListaConexiones lista;
     lista.LineasArchivo = contenido.count('\r');
+    lista.TamanoArchivo = contenido.size();
     lista.ConexionActual = 1;
     if (lista.LineasArchivo == 0) {
         lista.NumeroConexiones = 1;
@@ -125,7 +173,10 @@ std::optional<ListaConexiones> LeerArchivoConexiones(const QString& ruta, QStrin
     qsizetype inicio = 0;
     for (int indice = 1; indice <= lista.NumeroConexiones; ++indice) {
         const qsizetype fin = contenido.indexOf('\r', inicio);
-        const RegistroConexion registro = RegistroDeLinea(contenido.mid(inicio, fin - inicio));
+        const QByteArray linea = contenido.mid(inicio, fin - inicio);
+        const RegistroConexion registro = RegistroDeLinea(linea);
+        if (!TieneFormaDeRegistro(linea))
+            lista.LineasIlegibles.append(indice);
         if (registro.Posicion == 1)
             lista.ConexionActual = quint8(indice);
         lista.Conexiones.append(registro);

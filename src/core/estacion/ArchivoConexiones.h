@@ -23,6 +23,12 @@ struct ListaConexiones
     /// The line (above 255) of the last record whose `Posicion` is 1 when it was not
     /// loaded; 0 when there is none.
     qsizetype LineaActualNoLeida = 0;
+    /// Bytes in the file, so a file with content but no CR LF line can be told from an
+    /// empty one.
+    qsizetype TamanoArchivo = 0;
+    /// The records (1..NumeroConexiones) whose line does not hold the twelve items in the
+    /// file's form; such a line was cut short or garbled, and reads as a record anyway.
+    QList<int> LineasIlegibles;
 };
 
 /// The file's line for `registro`, CR LF included. The password goes out as its raw bytes.

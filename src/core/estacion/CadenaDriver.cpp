@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include "core/estacion/clsConexion.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -180,4 +182,15 @@ QString CadenaDriver(const QString& cadena, QString* error)
     if (!pares.empty())
         return Fallar(error, u"la clave %1 no es de una conexión"_s.arg(pares.begin()->first));
     return resultado + u"charset=utf8mb4"_s;
+}
+
+QString CadenaDriverDeConexion(qint16 indice, QString* error)
+{
+    const QString cadena = clsConexion().LeerConexion(indice);
+    if (cadena.isEmpty()) {
+        if (error)
+            error->clear();
+        return {};
+    }
+    return CadenaDriver(cadena, error);
 }

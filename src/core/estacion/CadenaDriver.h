@@ -12,3 +12,8 @@
 /// refused, a key repeated or unknown, or a string that does not parse gives an empty text
 /// and, in `error`, the cause in Spanish naming the field.
 QString CadenaDriver(const QString& cadena, QString* error = nullptr);
+
+/// The string for the driver for record `indice` of `modModulo::Conexiones`; empty when it
+/// cannot be built, after `clsConexion`'s own message when the record cannot be read, else
+/// with the cause in `error`.
+QString CadenaDriverDeConexion(qint16 indice, QString* error = nullptr);
