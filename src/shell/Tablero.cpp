@@ -96,6 +96,49 @@ void PintarSigno(QPainter& pintor, const QString& etiqueta, const QRectF& caja)
     pintor.restore();
 }
 
+enum class Arco
+{
+    Ninguno,
+    Izquierdo, // the add arc of a catalogue ring
+    Derecho,   // modify
+    Inferior,  // delete
+};
+
+Arco ArcoDe(const BotonTablero& boton)
+{
+    if (boton.etiqueta == u"AGREGAR"_s)
+        return Arco::Izquierdo;
+    if (boton.etiqueta == u"MODIFICAR"_s)
+        return Arco::Derecho;
+    if (boton.etiqueta == u"ELIMINAR"_s)
+        return Arco::Inferior;
+    return Arco::Ninguno;
+}
+
+// A band of the ellipse `elipse`, `grosor` thick, from `inicio` over `barrido` degrees.
+QPainterPath Banda(const QRectF& elipse, double inicio, double barrido, double grosor)
+{
+    QPainterPath banda;
+    banda.arcMoveTo(elipse, inicio);
+    banda.arcTo(elipse, inicio, barrido);
+    banda.arcTo(elipse.adjusted(grosor, grosor, -grosor, -grosor), inicio + barrido, -barrido);
+    banda.closeSubpath();
+    return banda;
+}
+
+// The arcs are bands of one ring around the catalogue's central picture.
+QPainterPath FormaArco(Arco arco, const QSizeF& tamano)
+{
+    const double w = tamano.width() - 2, h = tamano.height() - 2;
+    switch (arco) {
+    case Arco::Izquierdo: return Banda(QRectF(1, 1, 2 * w, h), 90, 180, w * 0.34);
+    case Arco::Derecho: return Banda(QRectF(1 - w, 1, 2 * w, h), -90, 180, w * 0.34);
+    case Arco::Inferior: return Banda(QRectF(1, 1 - h, w, 2 * h), 180, 180, h * 0.42);
+    case Arco::Ninguno: break;
+    }
+    return {};
+}
+
 } // namespace
 
 const std::array<BotonTablero, BotonesDelTablero>& BotonesTablero()
@@ -192,6 +235,17 @@ ImagenTablero::ImagenTablero(Clase clase, int indice, QWidget* parent)
         setCursor(Qt::PointingHandCursor);
 }
 
+void ImagenTablero::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    if (clase == Clase::Esquema)
+        return;
+    // An arc takes the mouse on its band only, so the picture it rings stays reachable.
+    const Arco arco = ArcoDe(BotonesTablero()[indice]);
+    if (arco != Arco::Ninguno)
+        setMask(QRegion(FormaArco(arco, size()).toFillPolygon().toPolygon()));
+}
+
 void ImagenTablero::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
@@ -211,11 +265,34 @@ void ImagenTablero::PintarBoton(QPainter& pintor)
     const double radio = std::min(caja.width(), caja.height()) / 6;
     pintor.setPen(QPen(sobre ? color.darker(150) : color, sobre ? 3 : 1.5));
     pintor.setBrush(sobre ? color.lighter(165) : color.lighter(195));
-    pintor.drawRoundedRect(caja, radio, radio);
+    const Arco arco = ArcoDe(boton);
+    if (arco != Arco::Ninguno)
+        pintor.drawPath(FormaArco(arco, size()));
+    else
+        pintor.drawRoundedRect(caja, radio, radio);
     pintor.setPen(sobre ? Qt::black : color.darker(160));
     QFont fuente = font();
     fuente.setBold(sobre);
     pintor.setFont(fuente);
+    if (arco == Arco::Izquierdo || arco == Arco::Derecho) {
+        // Written along the band.
+        const double grosor = width() * 0.34;
+        const double centro = arco == Arco::Izquierdo ? grosor / 2 + 1 : width() - grosor / 2 - 1;
+        pintor.translate(centro, height() / 2.0);
+        pintor.rotate(arco == Arco::Izquierdo ? -90 : 90);
+        // Short of the band's ends, where it curves away from the words.
+        EscribirAjustado(pintor,
+                         QRectF(-height() * 0.27, -grosor * 0.32, height() * 0.54, grosor * 0.64),
+                         boton.etiqueta);
+        return;
+    }
+    if (arco == Arco::Inferior) {
+        const double grosor = height() * 0.42;
+        EscribirAjustado(pintor,
+                         QRectF(width() * 0.2, height() - grosor - 1, width() * 0.6, grosor),
+                         boton.etiqueta);
+        return;
+    }
     if (!Pequeno(boton)) {
         EscribirAjustado(pintor, caja.adjusted(3, 3, -3, -3), boton.etiqueta);
         return;
