@@ -386,3 +386,46 @@ TEST_F(TableroTest, SalirTerminaSinGuardarLaColocacion)
     EXPECT_EQ(Registro().GetSetting(u"Settings"_s, u"MainLeft"_s, u"(nada)"_s), u"(nada)"_s);
     EXPECT_EQ(Registro().GetSetting(u"Settings"_s, u"MainWidth"_s, u"(nada)"_s), u"(nada)"_s);
 }
+
+TEST_F(TableroTest, ElModoSobreviveALaAutorizacionDeUnSupervisor)
+{
+    ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(
+        u"INSERT INTO usuario (Usuario, Nombre, ProductoModificar, ClienteConsultar, VentaCrear) "
+        "VALUES ('jefe', 'Jefe', 1, 1, 1)"_s));
+    modModulo::UsuarioActual->Producto.Modificar = 0;
+    modModulo::UsuarioActual->Cliente.Consultar = 0;
+    modModulo::UsuarioActual->Venta.Crear = 0;
+    // The supervisor "jefe" authorises, leaving his answer in the dialog state.
+    RegistroVentanas::Registrar(u"FrmUsuario"_s, [] {
+        modModulo::EstadoDialogo = 1;
+        modModulo::ParametroDialogo1 = u"jefe"_s;
+    });
+    for (const char* ventana : {"FrmModificarExistencias", "FrmClientes", "FrmDocumentos"})
+        Registrar(QString::fromUtf8(ventana));
+    Abrir();
+    const struct
+    {
+        int boton;
+        const char* ventana;
+        int estado;
+        const char* p1;
+    } casos[] = {
+        {23, "FrmModificarExistencias", 100, ""},
+        {0, "FrmClientes", 101, ""},
+        {9, "FrmDocumentos", 100, "venta"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.boton);
+        MoverSobreElAreaVacia();
+        modModulo::EstadoDialogo = 7;
+        modModulo::ParametroDialogo1.clear();
+        aperturas.clear();
+        DialogosGuionados guion;
+        Pulsar(caso.boton);
+        ASSERT_EQ(aperturas.size(), 1u);
+        EXPECT_EQ(aperturas[0].ventana, QString::fromUtf8(caso.ventana));
+        EXPECT_EQ(aperturas[0].estado, caso.estado);
+        EXPECT_EQ(aperturas[0].p1, QString::fromUtf8(caso.p1)); // not the supervisor's name
+        EXPECT_TRUE(guion.Vistos().empty());
+    }
+}
