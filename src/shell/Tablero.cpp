@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,12 +27,21 @@ constexpr int izquierdaAparcada = 15645;
 
 const Ajuste impresoraPrincipal{u"Principal"_s, u"Impresora"_s, QString()};
 
-BotonTablero B(int indice, const QString& grupo, const QString& etiqueta, int izquierda,
-               int arriba, int ancho, int alto, int anchoSobre, int altoSobre,
-               const QString& elemento, int modo = -1)
+BotonTablero B(int indice, const QString& grupo, const QString& etiqueta, int izquierda, int arriba,
+               int ancho, int alto, int anchoSobre, int altoSobre, const QString& elemento,
+               int modo = -1)
 {
-    return {indice, grupo, etiqueta, izquierda, arriba, ancho, alto,
-            anchoSobre ? anchoSobre : ancho, altoSobre ? altoSobre : alto, elemento, modo};
+    return {indice,
+            grupo,
+            etiqueta,
+            izquierda,
+            arriba,
+            ancho,
+            alto,
+            anchoSobre ? anchoSobre : ancho,
+            altoSobre ? altoSobre : alto,
+            elemento,
+            modo};
 }
 
 bool Pequeno(const BotonTablero& boton)
@@ -42,16 +52,11 @@ bool Pequeno(const BotonTablero& boton)
 QColor ColorGrupo(const QString& grupo)
 {
     static const QHash<QString, QColor> colores{
-        {u"Clientes"_s, QColor(0x2e, 0x7d, 0x32)},
-        {u"Ventas"_s, QColor(0x15, 0x65, 0xc0)},
-        {u"Articulos"_s, QColor(0xef, 0x6c, 0x00)},
-        {u"Proveedores"_s, QColor(0x6a, 0x1b, 0x9a)},
-        {u"Facturacion"_s, QColor(0x00, 0x83, 0x8f)},
-        {u"Cobros"_s, QColor(0x2e, 0x7d, 0x32)},
-        {u"Inventario"_s, QColor(0xef, 0x6c, 0x00)},
-        {u"Compras"_s, QColor(0xad, 0x14, 0x57)},
-        {u"Pagos"_s, QColor(0x6d, 0x4c, 0x41)},
-        {u"Comunes"_s, QColor(0x45, 0x5a, 0x64)},
+        {u"Clientes"_s, QColor(0x2e, 0x7d, 0x32)},    {u"Ventas"_s, QColor(0x15, 0x65, 0xc0)},
+        {u"Articulos"_s, QColor(0xef, 0x6c, 0x00)},   {u"Proveedores"_s, QColor(0x6a, 0x1b, 0x9a)},
+        {u"Facturacion"_s, QColor(0x00, 0x83, 0x8f)}, {u"Cobros"_s, QColor(0x2e, 0x7d, 0x32)},
+        {u"Inventario"_s, QColor(0xef, 0x6c, 0x00)},  {u"Compras"_s, QColor(0xad, 0x14, 0x57)},
+        {u"Pagos"_s, QColor(0x6d, 0x4c, 0x41)},       {u"Comunes"_s, QColor(0x45, 0x5a, 0x64)},
     };
     return colores.value(grupo, QColor(Qt::darkGray));
 }
@@ -77,8 +82,8 @@ void PintarSigno(QPainter& pintor, const QString& etiqueta, const QRectF& caja)
     const QRectF cuadro(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
     pintor.save();
     if (etiqueta == u"Cancelar"_s) {
-        pintor.setPen(QPen(QColor(0xc6, 0x28, 0x28), std::max(2.0, lado / 7), Qt::SolidLine,
-                           Qt::RoundCap));
+        pintor.setPen(
+            QPen(QColor(0xc6, 0x28, 0x28), std::max(2.0, lado / 7), Qt::SolidLine, Qt::RoundCap));
         pintor.drawLine(cuadro.topLeft(), cuadro.bottomRight());
         pintor.drawLine(cuadro.topRight(), cuadro.bottomLeft());
     } else if (etiqueta == u"Imprimir"_s) {
@@ -88,8 +93,8 @@ void PintarSigno(QPainter& pintor, const QString& etiqueta, const QRectF& caja)
         pintor.setBrush(Qt::darkGray);
         pintor.drawRect(cuadro.adjusted(0, lado * 0.35, 0, -lado * 0.2));
     } else {
-        pintor.setPen(QPen(QColor(0xf9, 0xa8, 0x25), std::max(3.0, lado / 5), Qt::SolidLine,
-                           Qt::FlatCap));
+        pintor.setPen(
+            QPen(QColor(0xf9, 0xa8, 0x25), std::max(3.0, lado / 5), Qt::SolidLine, Qt::FlatCap));
         pintor.drawLine(cuadro.bottomLeft() + QPointF(lado * 0.15, -lado * 0.15),
                         cuadro.topRight() + QPointF(-lado * 0.1, lado * 0.1));
     }
@@ -143,11 +148,10 @@ QPainterPath FormaArco(Arco arco, const QSizeF& tamano)
 
 const std::array<BotonTablero, BotonesDelTablero>& BotonesTablero()
 {
-    static const QString clientes = u"Clientes"_s, ventas = u"Ventas"_s,
-                         articulos = u"Articulos"_s, proveedores = u"Proveedores"_s,
-                         facturas = u"Facturacion"_s, cobros = u"Cobros"_s,
-                         inventario = u"Inventario"_s, compras = u"Compras"_s, pagos = u"Pagos"_s,
-                         comunes = u"Comunes"_s;
+    static const QString clientes = u"Clientes"_s, ventas = u"Ventas"_s, articulos = u"Articulos"_s,
+                         proveedores = u"Proveedores"_s, facturas = u"Facturacion"_s,
+                         cobros = u"Cobros"_s, inventario = u"Inventario"_s, compras = u"Compras"_s,
+                         pagos = u"Pagos"_s, comunes = u"Comunes"_s;
     static const QString agregar = u"AGREGAR"_s, eliminar = u"ELIMINAR"_s,
                          modificarArco = u"MODIFICAR"_s, cancelar = u"Cancelar"_s,
                          imprimir = u"Imprimir"_s, modificar = u"Modificar"_s;
@@ -167,8 +171,7 @@ const std::array<BotonTablero, BotonesDelTablero>& BotonesTablero()
         B(10, articulos, modificarArco, 1155, 3450, 1050, 1470, 0, 0, u"MnuProductos"_s, 102),
         B(11, articulos, eliminar, 315, 4800, 1770, 750, 0, 0, u"MnuProductos"_s, 103),
         B(12, articulos, agregar, 120, 3465, 1050, 1455, 0, 0, u"MnuProductos"_s, 101),
-        B(13, proveedores, modificarArco, 1155, 5625, 1050, 1470, 0, 0, u"MnuProveedores"_s,
-          102),
+        B(13, proveedores, modificarArco, 1155, 5625, 1050, 1470, 0, 0, u"MnuProveedores"_s, 102),
         B(14, proveedores, eliminar, 315, 6975, 1770, 750, 0, 0, u"MnuProveedores"_s, 103),
         B(15, proveedores, agregar, 120, 5640, 1050, 1455, 0, 0, u"MnuProveedores"_s, 101),
         B(16, facturas, u"Factura Nueva"_s, 8535, 1590, 720, 1110, 0, 0, u"MnuFacturar"_s),
@@ -196,8 +199,7 @@ const std::array<BotonTablero, BotonesDelTablero>& BotonesTablero()
         B(37, comunes, u"Cambiar Empresa"_s, 300, 8355, 810, 1185, 0, 0, u"MnuElegirEmpresa"_s),
         B(38, comunes, u"Mensajería"_s, 2910, 8385, 1005, 1110, 0, 0, u"MnuMensajeria"_s),
         B(39, comunes, u"Reportes"_s, 7215, 8355, 1095, 1200, 0, 0, u"MnuEjecutarReporte"_s),
-        B(40, comunes, u"Respaldar Datos"_s, 10545, 8475, 1020, 1050, 0, 0,
-          u"MnuRespaldarDatos"_s),
+        B(40, comunes, u"Respaldar Datos"_s, 10545, 8475, 1020, 1050, 0, 0, u"MnuRespaldarDatos"_s),
         B(41, comunes, u"Salir"_s, 14340, 6855, 810, 1080, 0, 0, QString()),
     };
     return botones;
@@ -328,8 +330,7 @@ void ImagenTablero::PintarEsquema(QPainter& pintor)
         QPolygonF punta;
         // The arrow between the sales and the purchases points down, the others on.
         if (esquema.indice == 6)
-            punta << caja.topLeft() << caja.topRight()
-                  << QPointF(caja.center().x(), caja.bottom());
+            punta << caja.topLeft() << caja.topRight() << QPointF(caja.center().x(), caja.bottom());
         else
             punta << caja.topLeft() << QPointF(caja.right(), caja.center().y())
                   << caja.bottomLeft();

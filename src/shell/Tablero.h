@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FrmPrincipal;
+class QPainter;
 
 /// One button of the dashboard: positions and sizes in twips from the dashboard's corner.
 struct BotonTablero
@@ -81,8 +82,8 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    void PintarBoton(class QPainter& pintor);
-    void PintarEsquema(class QPainter& pintor);
+    void PintarBoton(QPainter& pintor);
+    void PintarEsquema(QPainter& pintor);
 
     bool m_presionado = false;
 };
