@@ -28,6 +28,7 @@
 #include "shell/ComandosPrincipal.h"
 #include "shell/Mensajeria.h"
 #include "shell/MenusPrincipal.h"
+#include "shell/Tablero.h"
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +150,7 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     ConstruirBarras();
     ConstruirBarraEstado();
     ConectarMenus();
+    ImgMenu = new Tablero(*this, MdiArea->viewport());
 
     // Opening: each step stands alone, and a failing one leaves the next to run.
     CargarColocacion();
@@ -612,8 +614,7 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 
 void FrmPrincipal::ActualizarTablero()
 {
-    // The dashboard shows while no child window is open and hides when one is; it is added
-    // here, on activation and on mouse moves over the empty client area.
+    ImgMenu->MostrarTablero(!HijaActiva());
 }
 
 void FrmPrincipal::MosaicoHorizontal()

@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class Tablero;
 
 /// The printers of the system as the printer toolbar lists them.
 struct ImpresorasSistema
@@ -90,6 +91,8 @@ public:
     std::function<void()> Terminar;
 
     QMdiArea* MdiArea = nullptr;
+    /// The picture dashboard over the empty client area.
+    Tablero* ImgMenu = nullptr;
     QToolBar* tbToolBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
