@@ -174,6 +174,7 @@ void FrmDocumentos::ConstruirControles()
     GrillaBusqueda = new QTableView(this);
     GrillaBusqueda->setObjectName(u"GrillaBusqueda"_s);
     GrillaBusqueda->hide();
+    ConstruirEntradaProductos();
     FrameTotales = ConstruirTotales();
     ImgProducto = new QLabel(this);
     ImgProducto->setObjectName(u"ImgProducto"_s);
@@ -190,8 +191,8 @@ void FrmDocumentos::ConstruirControles()
     excepciones.flechasPropias = {Dato[6],         Dato[0],           Dato[15],
                                   OptDesglose[1],  CmbPendiente,      CmbVencida,
                                   CmbExcedente,    ChkPrecios,        ChkActualizarInventario,
-                                  Folio_Documento, CmbFolio_Documento};
-    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento};
+                                  Folio_Documento, CmbFolio_Documento, Grilla2};
+    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2};
     excepciones.escape = {GrillaBusqueda};
     excepciones.alEscape = [this](QWidget*) { TxtBuscar->setFocus(); };
     m_teclas = new TeclasNavegacion(this, std::move(excepciones));
@@ -548,6 +549,7 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
         CmbAlmacen->hide();
     }
     Grilla->setModel(DataProductos);
+    ConectarGrillaLineas();
     delete anterior;
     // A grid bound afresh would show its key columns until the next refresh.
     AplicarDisenoGrilla();
@@ -772,6 +774,11 @@ OpcionesImpuestos OpcionesDe(const FrmDocumentos& ventana)
 
 } // namespace
 
+OpcionesImpuestos FrmDocumentos::OpcionesImpuestosVentana() const
+{
+    return OpcionesDe(*this);
+}
+
 void FrmDocumentos::MostrarTotales()
 {
     if (const auto resumen = ImpuestosDocumento(m_conexion).MostrarTotales(OpcionesDe(*this)))
@@ -850,6 +857,8 @@ void FrmDocumentos::CargarCFDI()
 
 bool FrmDocumentos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (EventoEntradaProductos(objeto, evento))
+        return true;
     if (evento->type() == QEvent::MouseMove)
         for (QFrame* marco : FrmCliente)
             if (objeto == marco)
