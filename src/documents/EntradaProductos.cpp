@@ -57,10 +57,10 @@ QString Precio(const OpcionesEntrada& opciones)
 
 QStringList ColumnasFijasLista()
 {
-    return {u"Codigo_producto"_s,  u"C_barras_producto"_s, u"Nombre_producto"_s,
-            u"Iva_producto"_s,     u"Ieps_producto"_s,     u"P1_producto"_s,
-            u"P2_producto"_s,      u"P3_producto"_s,       u"P4_producto"_s,
-            u"P5_producto"_s,      u"Descuento_producto"_s, u"Costo_promedio_producto"_s};
+    return {u"Codigo_producto"_s, u"C_barras_producto"_s,  u"Nombre_producto"_s,
+            u"Iva_producto"_s,    u"Ieps_producto"_s,      u"P1_producto"_s,
+            u"P2_producto"_s,     u"P3_producto"_s,        u"P4_producto"_s,
+            u"P5_producto"_s,     u"Descuento_producto"_s, u"Costo_promedio_producto"_s};
 }
 
 std::optional<QStringList> ColumnasFiltro(const QString& valor)
@@ -98,7 +98,8 @@ ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos
         return consulta;
     }
     const QString t = texto.trimmed();
-    consulta.sql = u"SELECT "_s + (ColumnasFijasLista() + *visibles).join(u',') + u" FROM producto"_s;
+    consulta.sql =
+        u"SELECT "_s + (ColumnasFijasLista() + *visibles).join(u',') + u" FROM producto"_s;
     if (t.isEmpty()) {
         consulta.sql += u" ORDER BY Fecha_modificacion_producto DESC LIMIT "_s
             + QString::number(qMax(filas, 0));
@@ -159,10 +160,10 @@ qint64 EntradaProductos::InsertarLinea(const OpcionesEntrada& opciones, const QS
         "WHERE p.Codigo_producto=?"_s.arg(precio, ExpresionDescuento(), ExpresionCosto(),
                                           TablaDecimales());
     ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs, sql,
-                          QVariantList{folioTabla.toLongLong(), opciones.TipoDocumento,
-                                       opciones.Equipo}
-                              + ValoresDecimales() + QVariantList{codigo})
+    if (!EjecutarConsulta(
+            m_conexion, rs, sql,
+            QVariantList{folioTabla.toLongLong(), opciones.TipoDocumento, opciones.Equipo}
+                + ValoresDecimales() + QVariantList{codigo})
         || rs.FilasAfectadas() != 1)
         return 0;
     return UltimoNumero(m_conexion);
@@ -197,10 +198,11 @@ bool EntradaProductos::LlenarLinea(const OpcionesEntrada& opciones, qint64 numer
     const QString precio = Precio(opciones);
     // Before the name is written: a multi-table UPDATE does not promise the order of its
     // assignments.
-    if (!Correr(m_conexion,
-                u"UPDATE documentoaux a JOIN producto p ON p.Codigo_producto=? "
-                "SET a.Actualizados=0 WHERE a.Numero=? AND NOT (a.Descripcion <=> p.Nombre_producto)"_s,
-                {codigo, numero}))
+    if (!Correr(
+            m_conexion,
+            u"UPDATE documentoaux a JOIN producto p ON p.Codigo_producto=? "
+            "SET a.Actualizados=0 WHERE a.Numero=? AND NOT (a.Descripcion <=> p.Nombre_producto)"_s,
+            {codigo, numero}))
         return false;
     const QString sql =
         u"UPDATE documentoaux a JOIN producto p ON p.Codigo_producto=? JOIN %1 k "

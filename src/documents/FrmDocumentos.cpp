@@ -740,7 +740,7 @@ void FrmDocumentos::FormatearGrillaLineas()
 void FrmDocumentos::ActualizarDataProductos()
 {
     const QModelIndex actual = Grilla->currentIndex();
-    // The position is kept as an 8-bit value: a larger one is not restored.
+    // Plain ints: a set of more than 255 lines keeps its position too.
     const int fila = actual.isValid() ? actual.row() + 1 : 0;
     const int columna = actual.isValid() ? actual.column() : 0;
     ConjuntoLineas(m_conexion).BorrarSinConjunto();
@@ -752,7 +752,7 @@ void FrmDocumentos::ActualizarDataProductos()
     if (DataProductos->rowCount() > 0)
         Grilla->setCurrentIndex(DataProductos->index(0, 1));
     CalcularTotalesDocumento();
-    if (fila > 0 && fila <= 255 && columna <= 255 && fila <= DataProductos->rowCount())
+    if (fila > 0 && fila <= DataProductos->rowCount())
         Grilla->setCurrentIndex(DataProductos->index(fila - 1, columna == 0 ? 1 : columna));
 }
 

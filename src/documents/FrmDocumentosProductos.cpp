@@ -4,8 +4,8 @@
 #include <functional>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -292,9 +292,9 @@ void FrmDocumentos::IrALineaAgregada(qint64 numero)
             continue;
         const QString codigo =
             DataProductos->data(DataProductos->index(fila, columnaCodigo), Qt::EditRole).toString();
-        const int columna = codigo == u"/"_s          ? columnaDescripcion
-                            : ChkModoLector->isChecked() ? columnaCodigo
-                                                         : columnaCantidad;
+        const int columna = codigo == u"/"_s ? columnaDescripcion
+            : ChkModoLector->isChecked()     ? columnaCodigo
+                                             : columnaCantidad;
         Grilla->setCurrentIndex(DataProductos->index(fila, columna));
         return;
     }
@@ -304,9 +304,9 @@ void FrmDocumentos::AbrirListaProductos(bool enfocar)
 {
     const QRect lineas = Grilla->geometry();
     const QModelIndex actual = Grilla->currentIndex();
-    const int fila = actual.isValid() ? Grilla->rowViewportPosition(actual.row())
-            + Grilla->rowHeight(actual.row())
-                                      : 0;
+    const int fila = actual.isValid()
+        ? Grilla->rowViewportPosition(actual.row()) + Grilla->rowHeight(actual.row())
+        : 0;
     const int arriba = lineas.top() + Grilla->horizontalHeader()->height() + qMax(fila, 0);
     Grilla2->setGeometry(lineas.left(), arriba, lineas.width(),
                          qMax(lineas.bottom() - arriba, lineas.height() / 2));
@@ -324,9 +324,8 @@ void FrmDocumentos::CerrarListaProductos()
 void FrmDocumentos::ConsultaProductos(const QString& texto)
 {
     const int filas = BuscarDato(u"FilasFiltroDocumentos"_s).value_or(QString()).toInt();
-    const ConsultaLista consulta =
-        ConsultaListaProductos(texto, BuscarDato(u"CamposFiltroDocumentos"_s).value_or(QString()),
-                               filas);
+    const ConsultaLista consulta = ConsultaListaProductos(
+        texto, BuscarDato(u"CamposFiltroDocumentos"_s).value_or(QString()), filas);
     if (!consulta.error.isEmpty()) {
         DataProducto->Consultar(QString(), {});
         // Once per value: the list is asked for at every keystroke.
@@ -510,7 +509,8 @@ bool FrmDocumentos::EventoEntradaProductos(QObject* objeto, QEvent* evento)
     }
     // F4 in the code cell, editing or not.
     const bool enLineas = objeto == Grilla || (objeto->parent() == Grilla->viewport());
-    if (enLineas && tecla->key() == Qt::Key_F4 && Grilla->currentIndex().column() == columnaCodigo) {
+    if (enLineas && tecla->key() == Qt::Key_F4
+        && Grilla->currentIndex().column() == columnaCodigo) {
         // Editing ends without the typed road: the list already follows the typed text.
         auto* delegado = static_cast<DelegadoLineas*>(Grilla->itemDelegate());
         if (QLineEdit* editor = delegado->EditorCodigo(); editor && editor->isVisible())

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +15,10 @@
 #include <QTest>
 
 #include "core/CargarDatos.h"
+#include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
+#include "core/ventanas/Twips.h"
 #include "documents/EntradaProductos.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ListaProductos.h"
@@ -39,23 +42,24 @@ protected:
         modModulo::DecMoneda = 2;
         modModulo::DecCant = 2;
         modModulo::DecPorc = 2;
-        Sembrar(c, {u"DELETE FROM producto"_s, u"DELETE FROM fotoproducto"_s,
-                    u"DELETE FROM impresion WHERE Campo='NoArticulos'"_s,
-                    u"INSERT INTO producto (Codigo_producto, C_barras_producto, Nombre_producto, "
-                    "Iva_producto, Ieps_producto, P1_producto, P2_producto, P5_producto, "
-                    "Descuento_producto, Costo_promedio_producto, Fecha_modificacion_producto) "
-                    "VALUES "
-                    "('M1', '7501000000011', 'Martillo de uña', '16', '0', 116, 58, 120, 5, 70.456,"
-                    " '2026-01-03'), "
-                    "('P2', '7501000000028', 'Pinza de presión', '16', '0', 50, 40, 60, 0, 20,"
-                    " '2026-01-05'), "
-                    "('C50', '', 'Cinta 50% algodón', '0', '0', 10, 10, 10, 0, 5, '2026-01-01'), "
-                    "('C51', '', 'Cinta 50 nylon', '0', '0', 10, 10, 10, 0, 5, '2026-01-02'), "
-                    "('X9', 'PIN-50', 'Tornillo', '0', '0', 1, 1, 1, 0, 1, '2026-01-04'), "
-                    "('/', '', 'Artículo libre', '0', '0', 0, 0, 0, 0, 0, '2025-01-01')"_s,
-                    u"UPDATE dato SET valor='Nombre_producto AS Descripcion,P1_producto AS Precio' "
-                    "WHERE dato='CamposFiltroDocumentos'"_s,
-                    u"UPDATE dato SET valor='3' WHERE dato='FilasFiltroDocumentos'"_s});
+        Sembrar(c,
+                {u"DELETE FROM producto"_s, u"DELETE FROM fotoproducto"_s,
+                 u"DELETE FROM impresion WHERE Campo='NoArticulos'"_s,
+                 u"INSERT INTO producto (Codigo_producto, C_barras_producto, Nombre_producto, "
+                 "Iva_producto, Ieps_producto, P1_producto, P2_producto, P5_producto, "
+                 "Descuento_producto, Costo_promedio_producto, Fecha_modificacion_producto) "
+                 "VALUES "
+                 "('M1', '7501000000011', 'Martillo de uña', '16', '0', 116, 58, 120, 5, 70.456,"
+                 " '2026-01-03'), "
+                 "('P2', '7501000000028', 'Pinza de presión', '16', '0', 50, 40, 60, 0, 20,"
+                 " '2026-01-05'), "
+                 "('C50', '', 'Cinta 50% algodón', '0', '0', 10, 10, 10, 0, 5, '2026-01-01'), "
+                 "('C51', '', 'Cinta 50 nylon', '0', '0', 10, 10, 10, 0, 5, '2026-01-02'), "
+                 "('X9', 'PIN-50', 'Tornillo', '0', '0', 1, 1, 1, 0, 1, '2026-01-04'), "
+                 "('/', '', 'Artículo libre', '0', '0', 0, 0, 0, 0, 0, '2025-01-01')"_s,
+                 u"UPDATE dato SET valor='Nombre_producto AS Descripcion,P1_producto AS Precio' "
+                 "WHERE dato='CamposFiltroDocumentos'"_s,
+                 u"UPDATE dato SET valor='3' WHERE dato='FilasFiltroDocumentos'"_s});
         CargarDatos();
     }
 
@@ -63,8 +67,9 @@ protected:
     std::unique_ptr<FrmDocumentos> Abrir(int limite = 500)
     {
         if (limite >= 0)
-            Sembrar(c, {u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) "
-                        "VALUES ('venta', 1, 'Configurar', 'NoArticulos', %1)"_s.arg(limite)});
+            Sembrar(c,
+                    {u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) "
+                     "VALUES ('venta', 1, 'Configurar', 'NoArticulos', %1)"_s.arg(limite)});
         modModulo::EstadoDialogo = 0;
         modModulo::ParametroDialogo1 = u"venta"_s;
         auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
@@ -115,8 +120,9 @@ protected:
 
     std::vector<std::string> Lineas(const FrmDocumentos& v)
     {
-        return Filas(c, u"SELECT Codigo, Descripcion, Cantidad, Precio, Importe, DocumentoTabla "
-                        "FROM documentoaux WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(v.FolioTabla));
+        return Filas(c,
+                     u"SELECT Codigo, Descripcion, Cantidad, Precio, Importe, DocumentoTabla "
+                     "FROM documentoaux WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(v.FolioTabla));
     }
 
     std::vector<std::string> Lista(const FrmDocumentos& v)
@@ -141,7 +147,8 @@ TEST_F(EntradaProductosTest, UnCodigoDeBarrasDaLaLineaDelProductoYLoMismoNoCambi
     const auto v = Abrir();
     Teclear(*v, u"7501000000028"_s);
     ASSERT_NE(v->FolioTabla, u"0"_s);
-    EXPECT_EQ(Lineas(*v), (Filas_{"P2 | Pinza de presión | 1.000000 | 60.000000 | 60.000000 | venta"}));
+    EXPECT_EQ(Lineas(*v),
+              (Filas_{"P2 | Pinza de presión | 1.000000 | 60.000000 | 60.000000 | venta"}));
     EXPECT_EQ(v->Grilla->currentIndex().row(), 0);
     EXPECT_EQ(v->Grilla->currentIndex().column(), 3);
     EXPECT_EQ(v->TxtTotales[4]->text(), u"60.00"_s);
@@ -162,16 +169,19 @@ TEST_F(EntradaProductosTest, CambiarElProductoDeUnaLineaConservaCantidadYAnulaAp
 {
     const auto v = Abrir();
     Teclear(*v, u"P2"_s);
-    Sembrar(c, {u"UPDATE documentoaux SET Cantidad=4, Actualizados=3, Verificados=2, "
-                "FechaEntrega='2026-02-01' WHERE FolioTabla=%1"_s.arg(v->FolioTabla)});
+    Sembrar(c,
+            {u"UPDATE documentoaux SET Cantidad=4, Actualizados=3, Verificados=2, "
+             "FechaEntrega='2026-02-01' WHERE FolioTabla=%1"_s.arg(v->FolioTabla)});
     v->ActualizarDataProductos();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
     Teclear(*v, u"7501000000011"_s, 0);
-    EXPECT_EQ(Filas(c, u"SELECT Codigo, Cantidad, Precio, Importe, Actualizados, Verificados, "
-                       "FechaEntrega, Costo, DocumentoTabla FROM documentoaux WHERE FolioTabla=%1"_s
-                           .arg(v->FolioTabla)),
-              (Filas_{"M1 | 4.000000 | 120.000000 | 480.000000 | 0.000000 | 0.000000 | 2026-02-01 "
-                      "| 70.46 | venta"}));
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Codigo, Cantidad, Precio, Importe, Actualizados, Verificados, "
+              "FechaEntrega, Costo, DocumentoTabla FROM documentoaux WHERE FolioTabla=%1"_s.arg(
+                  v->FolioTabla)),
+        (Filas_{"M1 | 4.000000 | 120.000000 | 480.000000 | 0.000000 | 0.000000 | 2026-02-01 "
+                "| 70.46 | venta"}));
 }
 
 TEST_F(EntradaProductosTest, ProductosAcumuladosEnAmbosCaminos)
@@ -214,10 +224,12 @@ TEST_F(EntradaProductosTest, ProductosAcumuladosEnAmbosCaminos)
         const auto lineas = Lineas(*v);
         if (caso.acumulado) {
             ASSERT_EQ(lineas.size(), antes);
-            EXPECT_EQ(lineas.front(), "M1 | Martillo de uña | 2.000000 | 120.000000 | 240.000000 | venta");
+            EXPECT_EQ(lineas.front(),
+                      "M1 | Martillo de uña | 2.000000 | 120.000000 | 240.000000 | venta");
         } else {
             ASSERT_EQ(lineas.size(), antes + 1);
-            EXPECT_EQ(lineas.back(), "M1 | Martillo de uña | 1.000000 | 120.000000 | 120.000000 | venta");
+            EXPECT_EQ(lineas.back(),
+                      "M1 | Martillo de uña | 1.000000 | 120.000000 | 120.000000 | venta");
         }
         EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=%1 AND "
                                  "(Descripcion='' OR Precio=0)"_s.arg(v->FolioTabla))
@@ -278,8 +290,11 @@ TEST_F(EntradaProductosTest, PrecioPorNivelYDesglose)
         int nivel; // entry of the price-level selector
         int desglose;
         const char* precio;
-    } casos[] = {{1, 1, "100.000000"}, {1, 0, "116.000000"}, {0, 0, "120.000000"},
-                 {-1, 2, "120.000000"}, {2, 0, "58.000000"}};
+    } casos[] = {{1, 1, "100.000000"},
+                 {1, 0, "116.000000"},
+                 {0, 0, "120.000000"},
+                 {-1, 2, "120.000000"},
+                 {2, 0, "58.000000"}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.nivel << " " << caso.desglose);
         const auto v = Abrir();
@@ -290,8 +305,9 @@ TEST_F(EntradaProductosTest, PrecioPorNivelYDesglose)
         Teclear(*v, u"M1"_s);
         v->ChkAcumulado->setChecked(false);
         Elegir(*v, u"M1"_s);
-        EXPECT_EQ(Filas(c, u"SELECT DISTINCT Precio FROM documentoaux WHERE FolioTabla=%1"_s.arg(
-                               v->FolioTabla)),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT DISTINCT Precio FROM documentoaux WHERE FolioTabla=%1"_s.arg(
+                            v->FolioTabla)),
                   (Filas_{caso.precio}));
         v->LimpiarDocumento();
     }
@@ -306,11 +322,11 @@ TEST_F(EntradaProductosTest, ListaPorPalabrasYRecientes)
         Filas_ codigos;
     } casos[] = {
         {u"cinta 50"_s, {"C51", "C50"}},
-        {u"50%"_s, {"C50"}},             // the % is a character, not a wildcard
-        {u"PIN-50"_s, {"X9"}},           // the whole text in the barcode
-        {u"cinta_"_s, {}},               // nor is the _
+        {u"50%"_s, {"C50"}},   // the % is a character, not a wildcard
+        {u"PIN-50"_s, {"X9"}}, // the whole text in the barcode
+        {u"cinta_"_s, {}},     // nor is the _
         {u"de pres"_s, {"P2"}},
-        {u"  "_s, {"P2", "X9", "M1"}},   // blanks only: the newest, FilasFiltroDocumentos of them
+        {u"  "_s, {"P2", "X9", "M1"}}, // blanks only: the newest, FilasFiltroDocumentos of them
         {QString(), {"P2", "X9", "M1"}},
         {u"cinta  50"_s, {"C51", "C50"}}, // two blanks: the empty word between matches every name
     };
@@ -349,8 +365,9 @@ TEST_F(EntradaProductosTest, CamposFiltroQueNoSonColumnasNoLleganALaConsulta)
         EXPECT_EQ(consulta.sql.isEmpty(), !caso.valido);
     }
 
-    Sembrar(c, {u"UPDATE dato SET valor='Nombre_producto, (SELECT 1) AS x' "
-                "WHERE dato='CamposFiltroDocumentos'"_s});
+    Sembrar(c,
+            {u"UPDATE dato SET valor='Nombre_producto, (SELECT 1) AS x' "
+             "WHERE dato='CamposFiltroDocumentos'"_s});
     CargarDatos();
     const auto v = Abrir();
     dialogos.Responder(Respuesta::Aceptar);
@@ -385,8 +402,9 @@ TEST_F(EntradaProductosTest, LimiteDeLineasEnAmbosCaminos)
         EXPECT_EQ(Lineas(*v).size(), size_t(caso.admitidas));
         ASSERT_EQ(dialogos.Vistos().size(), 2u);
         for (const auto& visto : dialogos.Vistos()) {
-            EXPECT_EQ(visto.texto, u"El número máximo de productos para esta nota es de: ''"_s
-                                       + QString::fromLatin1(caso.cifra) + u"'' productos."_s);
+            EXPECT_EQ(visto.texto,
+                      u"El número máximo de productos para esta nota es de: ''"_s
+                          + QString::fromLatin1(caso.cifra) + u"'' productos."_s);
             EXPECT_EQ(visto.titulo, u"Korvatel - ¡Aviso!"_s);
             EXPECT_EQ(visto.icono, Icono::Advertencia);
         }
@@ -424,4 +442,55 @@ TEST_F(EntradaProductosTest, ImagenDelProductoDesdeLaMemoria)
         if (caso.imagen)
             EXPECT_EQ(v->ImgProducto->pixmap().size(), QSize(8, 6));
     }
+}
+
+TEST_F(EntradaProductosTest, LaListaSeAbreYSeCierraConSusTeclas)
+{
+    const auto v = Abrir();
+    v->DataProductos->AbrirFilaNueva();
+    v->Grilla->setFocus();
+    v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
+    QTest::keyClick(v->Grilla, Qt::Key_F4);
+    EXPECT_TRUE(v->Grilla2->isVisible());
+    QTest::keyClick(v->Grilla2, Qt::Key_Escape);
+    EXPECT_FALSE(v->Grilla2->isVisible());
+
+    QTest::mouseDClick(v->Grilla->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(v->Grilla2->isVisible());
+    EXPECT_EQ(v->Grilla->currentIndex().column(), 1);
+    QTest::keyClick(v->Grilla2, Qt::Key_F5);
+    EXPECT_FALSE(v->Grilla2->isVisible());
+
+    // Widths of the list are kept under their own section, in twips.
+    v->ConsultaProductos(u"cinta"_s);
+    v->Grilla2->horizontalHeader()->resizeSection(12, 150);
+    const double guardado =
+        Registro().GetSetting(u"AnchoCol_FIL"_s, u"Col12"_s, QString()).toDouble();
+    EXPECT_NEAR(guardado, PixelesATwipsX(*v->Grilla2, 150), 1);
+    Registro().SaveSetting(u"AnchoCol_FIL"_s, u"Col13"_s, u"99.5"_s);
+    v->ConsultaProductos(u"cinta"_s);
+    EXPECT_TRUE(v->Grilla2->isColumnHidden(13)); // narrower than 100 twips
+    EXPECT_FALSE(v->Grilla2->isColumnHidden(12));
+}
+
+TEST_F(EntradaProductosTest, MasDeDoscientasCincuentaYCincoLineas)
+{
+    const auto v = Abrir();
+    Teclear(*v, u"X9"_s);
+    Sembrar(c,
+            {u"INSERT INTO documentoaux (Codigo, Descripcion, FolioTabla) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<299) "
+             "SELECT 'X9', 'Tornillo', %1 FROM n"_s.arg(v->FolioTabla)});
+    v->ActualizarDataProductos();
+    ASSERT_EQ(v->DataProductos->Lineas(), 300);
+    v->Grilla->setCurrentIndex(v->DataProductos->index(280, 3));
+    v->ActualizarDataProductos();
+    EXPECT_EQ(v->Grilla->currentIndex().row(), 280);
+
+    Elegir(*v, u"P2"_s);
+    EXPECT_EQ(v->Grilla->currentIndex().row(), 300);
+    EXPECT_EQ(v->Grilla->currentIndex().column(), 3);
+    Teclear(*v, u"M1"_s);
+    EXPECT_EQ(v->Grilla->currentIndex().row(), 301);
+    EXPECT_EQ(v->DataProductos->data(v->DataProductos->index(301, 1)).toString(), u"M1"_s);
 }
