@@ -208,6 +208,7 @@ private:
     void TextoCeldaCambiado(const QString& texto);
     void ElegirDeLista();
     void CerrarListaProductos();
+    void AbrirFilaNueva();
     void AnchosListaProductos();
     void RecalcularImpuestosLineas();
     /// Makes line `numero` current at the column product entry leaves the cursor in.

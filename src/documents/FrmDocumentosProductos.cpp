@@ -269,6 +269,7 @@ void FrmDocumentos::InsertarLinea()
     DataProductos->DescartarFilaNueva();
     RecalcularImpuestosLineas();
     IrALineaAgregada(numero);
+    AbrirFilaNueva();
 }
 
 void FrmDocumentos::CambiarProductoLinea(const QString& numeroLinea)
@@ -314,6 +315,13 @@ void FrmDocumentos::AbrirListaProductos(bool enfocar)
     Grilla2->raise();
     if (enfocar)
         Grilla2->setFocus();
+}
+
+void FrmDocumentos::AbrirFilaNueva()
+{
+    // Where the next code is typed; not while the code column is locked.
+    if (DataProductos && !DataProductos->Bloqueada(columnaCodigo))
+        DataProductos->AbrirFilaNueva();
 }
 
 void FrmDocumentos::CerrarListaProductos()
@@ -439,6 +447,7 @@ void FrmDocumentos::AgregarProducto()
     entradas.LlenarLinea(opciones, numero, codigo);
     ActualizarDataProductos();
     IrALineaAgregada(numero);
+    AbrirFilaNueva();
     DocumentoModificado = 1;
     CerrarListaProductos();
     Grilla->setFocus();
@@ -470,6 +479,9 @@ bool FrmDocumentos::EventoEntradaProductos(QObject* objeto, QEvent* evento)
         return false;
     if (objeto == Grilla && evento->type() == QEvent::FocusIn) {
         CerrarListaProductos();
+        AbrirFilaNueva();
+        if (DataProductos && !Grilla->currentIndex().isValid() && DataProductos->rowCount() > 0)
+            Grilla->setCurrentIndex(DataProductos->index(DataProductos->rowCount() - 1, 1));
         return false;
     }
     if (objeto == Grilla->viewport() && evento->type() == QEvent::MouseButtonDblClick) {

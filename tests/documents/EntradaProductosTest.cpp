@@ -165,6 +165,21 @@ TEST_F(EntradaProductosTest, UnCodigoDeBarrasDaLaLineaDelProductoYLoMismoNoCambi
     EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
+TEST_F(EntradaProductosTest, LaGrillaEnfocadaOfreceLaFilaNuevaTrasCadaLinea)
+{
+    const auto v = Abrir();
+    v->Grilla->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(v->Grilla->hasFocus());
+    ASSERT_EQ(v->DataProductos->rowCount(), 1);
+    EXPECT_TRUE(v->DataProductos->EsFilaNueva(0));
+    EXPECT_EQ(v->Grilla->currentIndex(), v->DataProductos->index(0, 1));
+    Teclear(*v, u"P2"_s, 0);
+    Teclear(*v, u"X9"_s, 1); // the new row again, under the line just added
+    EXPECT_EQ(Lineas(*v).size(), 2u);
+    EXPECT_TRUE(v->DataProductos->EsFilaNueva(2));
+}
+
 TEST_F(EntradaProductosTest, CambiarElProductoDeUnaLineaConservaCantidadYAnulaAplicados)
 {
     const auto v = Abrir();
