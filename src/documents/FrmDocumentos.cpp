@@ -184,7 +184,7 @@ void FrmDocumentos::ConstruirControles()
         marco->setMouseTracking(true);
         marco->installEventFilter(this);
     }
-    connect(TabStrip2, &QTabBar::currentChanged, this, [this] { ReacomodarControles(); });
+    ConectarPestanas();
 
     ExcepcionesTeclas excepciones;
     excepciones.descartar = {TxtBuscar};
@@ -688,7 +688,7 @@ void FrmDocumentos::LimpiarDocumento()
     CondicionAnterior.clear();
     DocumentoModificado = 0;
     modModulo::RestablecerBarraEstado();
-    ReacomodarControles();
+    ReentrarPestana();
     if (!Dato[15]->text().isEmpty() || ChkConservarCliente->isChecked()) {
         TxtBuscar->setText(Dato[15]->text());
         ActualizarDataProductos();
@@ -774,11 +774,6 @@ OpcionesImpuestos OpcionesDe(const FrmDocumentos& ventana)
 
 } // namespace
 
-OpcionesImpuestos FrmDocumentos::OpcionesImpuestosVentana() const
-{
-    return OpcionesDe(*this);
-}
-
 void FrmDocumentos::MostrarTotales()
 {
     if (const auto resumen = ImpuestosDocumento(m_conexion).MostrarTotales(OpcionesDe(*this)))
@@ -799,6 +794,11 @@ void FrmDocumentos::MostrarResumen(const ResumenDocumento& resumen)
         TxtTotales[i]->setText(textos[i]);
     DesgloseIeps = resumen.Desglose.DesgloseIeps;
     DesgloseIva = resumen.Desglose.DesgloseIva;
+}
+
+OpcionesImpuestos FrmDocumentos::OpcionesTotales() const
+{
+    return OpcionesDe(*this);
 }
 
 void FrmDocumentos::MostrarDesglose()
@@ -832,9 +832,6 @@ void FrmDocumentos::Activar()
     }
 }
 
-void FrmDocumentos::CargarPermisos()
-{ }
-
 void FrmDocumentos::ListarCondiciones()
 { }
 
@@ -847,9 +844,6 @@ void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& t
 }
 
 void FrmDocumentos::ImportarDocumento()
-{ }
-
-void FrmDocumentos::OfrecerRecuperacion()
 { }
 
 void FrmDocumentos::CargarCFDI()
@@ -897,14 +891,16 @@ void FrmDocumentos::ReacomodarControles()
     FrmCliente[0]->setGeometry(0, 0, width(), y(altoBarra));
     TabStrip2->setGeometry(x(120), y(altoBarra), x(ancho - 240), y(altoPestanas));
     const int arribaMarcos = altoBarra + altoPestanas;
-    const int pestana = TabStrip2->currentIndex() + 1;
+    const int pestana = m_marcoMostrado;
     for (int i = 1; i <= 7; ++i) {
-        // The "Documento" frame also shows beside the "Cliente" tab, under its empty corner.
-        const bool visible = i == pestana || (i == 6 && pestana == 1);
+        // The "Documento" frame stays at the left, under the "Cliente" frame's empty corner;
+        // the other frames cover it, and a covered frame takes no focus.
+        const bool cubierto = i == 6 && pestana != 0 && pestana != 1 && pestana != 6;
+        const bool visible = i == 6 ? !cubierto : i == pestana;
         const int anchoMarco = i == 6 ? anchoDocumento : ancho - 480;
         FrmCliente[i]->setGeometry(x(visible ? izquierdaVisible : izquierdaOculta), y(arribaMarcos),
                                    x(anchoMarco), y(altoMarcos));
-        FrmCliente[i]->setEnabled(visible);
+        FrmCliente[i]->setEnabled(visible && (i != 6 || m_documentoHabilitado));
     }
     FrmCliente[6]->raise();
 

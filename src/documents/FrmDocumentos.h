@@ -26,7 +26,9 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
+class QTimer;
 class TeclasNavegacion;
+struct OpcionesImpuestos;
 
 /// The window in which every commercial document is written and consulted: one document of
 /// one type, its lines in the working set `FolioTabla` of `documentoaux`. Loads itself as
@@ -86,6 +88,10 @@ public:
     void ImportarDocumento();
     void OfrecerRecuperacion();
     void CargarCFDI();
+    /// The checks before saving: `DocumentoValido` 1 when they pass.
+    void ValidarDocumento();
+    /// Saves the document: `DocumentoValido` 1 when it was saved.
+    void GuardarDocumento(bool imprimir);
 
     // Adding products: the typed code road and the pick list.
     QString TextoEntrada;
@@ -172,8 +178,11 @@ public:
     QLabel* ImgProducto = nullptr;
 
     ModeloLineas* DataProductos = nullptr;
+    /// One-shot refresh of the lines after a line is deleted or the grid reports a data error.
+    QTimer* Timer1 = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -196,7 +205,17 @@ private:
     void MostrarResumen(const ResumenDocumento& resumen);
     void ReacomodarControles();
     QStringList EntradasGrupo() const;
-    OpcionesImpuestos OpcionesImpuestosVentana() const;
+    OpcionesImpuestos OpcionesTotales() const;
+    // Tabs, options and rights.
+    void ConectarPestanas();
+    void DejarPestana();
+    void EntrarPestana(int pestana);
+    void ReentrarPestana();
+    void CambiarDesgloseElegido(int modo);
+    void ElegirFuenteGrilla();
+    // Closing.
+    bool PermitirCierre();
+    void Descargar();
 
     // Adding products.
     void ConstruirEntradaProductos();
@@ -222,6 +241,11 @@ private:
     TeclasNavegacion* m_teclas = nullptr;
     int m_estadoApertura = 0;
     bool m_activacionConectada = false;
+    /// The tab frame in view (1 to 7); 0 after a refused rights test.
+    int m_marcoMostrado = 1;
+    int m_pestanaActual = 0;
+    bool m_documentoHabilitado = true;
+    bool m_descargada = false;
     QString m_errorLista;
     bool m_ajustandoLista = false;
 };

@@ -242,7 +242,7 @@ void FrmDocumentos::ValidarCodigoLinea(const QString& numeroLinea, const QString
 
 void FrmDocumentos::RecalcularImpuestosLineas()
 {
-    ImpuestosDocumento(m_conexion).CalcularImpuestosLinea(OpcionesImpuestosVentana());
+    ImpuestosDocumento(m_conexion).CalcularImpuestosLinea(OpcionesTotales());
     FormatearGrillaLineas();
     DocumentoModificado = 1;
 }

@@ -1,7 +1,5 @@
 #include "login/RegistroLogin.h"
 
-#include <QApplication>
-
 #include "core/ventanas/RegistroVentanas.h"
 #include "login/FrmCapturaHuella.h"
 #include "login/FrmLeeHuella.h"
@@ -9,19 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <typename Ventana> void Mostrar()
-{
-    Ventana ventana(QApplication::activeWindow());
-    ventana.exec();
-}
-
-} // namespace
-
 void RegistrarVentanasLogin()
 {
-    RegistroVentanas::Registrar(u"FrmUsuario"_s, &Mostrar<FrmUsuario>);
-    RegistroVentanas::Registrar(u"FrmLeeHuella"_s, &Mostrar<FrmLeeHuella>);
-    RegistroVentanas::Registrar(u"FrmCapturaHuella"_s, &Mostrar<FrmCapturaHuella>);
+    RegistroVentanas::Registrar(u"FrmUsuario"_s, &MostrarModal<FrmUsuario>);
+    RegistroVentanas::Registrar(u"FrmLeeHuella"_s, &MostrarModal<FrmLeeHuella>);
+    RegistroVentanas::Registrar(u"FrmCapturaHuella"_s, &MostrarModal<FrmCapturaHuella>);
 }

@@ -3,6 +3,10 @@
 #include <functional>
 #include <map>
 
+#include <QtGlobal>
+
+class QWidget;
+
 /// The record commands the main window sends to its active child window, by the name each
 /// child knows them by.
 enum class Comando
@@ -48,6 +52,15 @@ public:
     }
 
     bool Define(Comando comando) const { return m_manejadores.contains(comando); }
+
+    /// The data-entry control `Dato(indice)` of the window, or nullptr when it has none. The
+    /// main window moves the focus to `Dato(1)` before "save and print", so the field being
+    /// left runs its own check first.
+    virtual QWidget* ControlDato(int indice) const
+    {
+        Q_UNUSED(indice);
+        return nullptr;
+    }
 
 protected:
     void DefinirComando(Comando comando, std::function<void()> manejador)

@@ -25,6 +25,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
+#include "shell/ComandosPrincipal.h"
 #include "shell/Mensajeria.h"
 #include "shell/MenusPrincipal.h"
 
@@ -181,6 +182,37 @@ QAction* FrmPrincipal::Menu(const QString& nombre) const
 QMenu* FrmPrincipal::Submenu(const QString& nombre) const
 {
     return m_menus.value(nombre);
+}
+
+FrmPrincipal* FrmPrincipal::Actual()
+{
+    return dynamic_cast<FrmPrincipal*>(Servicio<MarcoPrincipal>::Actual());
+}
+
+QAction* FrmPrincipal::Boton(int posicion) const
+{
+    const QList<QAction*> botones = tbToolBar->actions();
+    return posicion >= 1 && posicion <= botones.size() ? botones.at(posicion - 1) : nullptr;
+}
+
+void FrmPrincipal::HabilitarComando(Comando comando, bool habilitado)
+{
+    // The menu item and the button are separate controls: both are set.
+    const auto poner = [this, habilitado](const QString& elemento, int boton) {
+        Menu(elemento)->setEnabled(habilitado);
+        Boton(boton)->setEnabled(habilitado);
+    };
+    switch (comando) {
+    case Comando::Nuevo: poner(u"MnuNuevo"_s, 1); break;
+    case Comando::Eliminar: poner(u"MnuEliminar"_s, 3); break;
+    case Comando::Guardar: poner(u"MnuGuardar"_s, 4); break;
+    default: break;
+    }
+}
+
+QMenu* FrmPrincipal::MenuEdicion() const
+{
+    return Submenu(u"MnuEdicion"_s);
 }
 
 void FrmPrincipal::ConstruirMenus()
@@ -345,7 +377,8 @@ void FrmPrincipal::ConectarMenus()
     connect(Menu(u"mnuAyudaBusqueda"_s), &QAction::triggered, this, sinAyuda);
     connect(Menu(u"mnuAyudaAcercaDe"_s), &QAction::triggered, this,
             [] { MsgBox(TextoVersion(), Botones::Aceptar, Icono::Ninguno, TituloAplicacion); });
-    // The other items' commands are wired by the tasks that bring their windows.
+    // Every other visible item and the command toolbar.
+    m_comandos = new ComandosPrincipal(*this, m_acciones, tbToolBar, this);
 }
 
 void FrmPrincipal::CargarColocacion()
@@ -448,7 +481,8 @@ void FrmPrincipal::ElegirEstilo(const QString& clave)
         modModulo::Estacion.EstiloImpresion = u"1"_s;
     else if (clave == u"NotaB"_s)
         modModulo::Estacion.EstiloImpresion = u"2"_s;
-    // The active child's `PropiedadesImpresion` is sent here with the record commands.
+    // The active child reads the toolbars again.
+    m_comandos->EjecutarComando(Comando::PropiedadesImpresion);
 }
 
 void FrmPrincipal::PonerEstilo(int posicion)

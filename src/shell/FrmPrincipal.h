@@ -9,7 +9,9 @@
 
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/MarcoPrincipal.h"
+#include "shell/ComandosVentana.h"
 
+class ComandosPrincipal;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -47,6 +49,20 @@ public:
     QAction* Menu(const QString& nombre) const;
     /// The menu opened by the entry named `nombre`; nullptr when none.
     QMenu* Submenu(const QString& nombre) const;
+
+    /// The main window alive now; nullptr when none.
+    static FrmPrincipal* Actual();
+    /// The command toolbar's button at `posicion` (1 to 22, separators counted); nullptr
+    /// outside.
+    QAction* Boton(int posicion) const;
+    /// Enables or disables the record command `Nuevo`, `Eliminar` or `Guardar` in the menu and
+    /// its toolbar button (1, 3 or 4) together; other commands are left alone.
+    void HabilitarComando(Comando comando, bool habilitado);
+    /// The hidden menu "Edicion" ("&Copiar", "&Pegar" to the active child), for a child
+    /// window's grid to pop up.
+    QMenu* MenuEdicion() const;
+    /// What the items and buttons run.
+    ComandosPrincipal& Comandos() const { return *m_comandos; }
 
     // The print settings the next printout of the active window takes.
     /// Position of the pressed style button: 1 Ticket, 2 Nota A, 3 Nota B.
@@ -112,6 +128,7 @@ private:
     void ActualizarTablero();
     void Salir();
 
+    ComandosPrincipal* m_comandos = nullptr;
     QHash<QString, QAction*> m_acciones;
     QHash<QString, QMenu*> m_menus;
     QList<QAction*> m_listaVentanas;

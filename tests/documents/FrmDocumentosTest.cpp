@@ -145,7 +145,9 @@ TEST_F(FrmDocumentosTest, PagoInmediatoPorModoYDerechos)
         {"100 clears whatever is stored", 100, "1", UsuarioConDerechos(), false, true},
         {"any other mode takes the stored option", 0, "1", UsuarioConDerechos(), true, true},
         {"no create right on collections", 101, "1", sinCobros, false, false},
-        {"no create right on payments", 101, "1", sinPagos, false, false},
+        // The set-up disables the box; loading the rights ticks "Realizar Cobros", which
+        // enables it again, still unchecked.
+        {"no create right on payments", 101, "1", sinPagos, false, true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);

@@ -334,7 +334,7 @@ TEST_F(FrmPrincipalTest, ElementosSinVentanaRegistradaDeshabilitados)
         {"MnuClientes", true},      {"tbClientes", true},        {"MnuVenta", true},
         {"MnuEntradas", true},      {"tbVentas", true},          {"MnuProductos", false},
         {"tbProductos", false},     {"MnuConsultas13", false},   {"mnuCobros", false},
-        {"MnuAbrirCajon", false},   {"MnuMensajeria", false},    {"MnuCerrarSesion", false},
+        {"MnuAbrirCajon", true},    {"MnuMensajeria", false},    {"MnuCerrarSesion", false},
         {"tbCerrarSesion", false},  {"MnuNuevo", true},          {"tbNuevo", true},
         {"MnuGuardar", true},       {"MnuCerrar", true},         {"mnuSalir", true},
         {"mnuAyudaAcercaDe", true}, {"mnuVentanaCascada", true},
@@ -712,6 +712,10 @@ TEST_F(FrmPrincipalTest, AtajosActivosSoloEnElementosVisiblesYHabilitados)
 {
     RegistroVentanas::Registrar(u"FrmDocumentos"_s, [] {});
     RegistroVentanas::Registrar(u"FrmFinanzas"_s, [] {});
+    // Rights of their own, so the items open without asking a supervisor.
+    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
+    modModulo::UsuarioActual->Venta.Crear = 1;
+    modModulo::UsuarioActual->Cobro.Consultar = 1;
     modModulo::Estacion.SegundosConexiones = 254;
     FrmPrincipal ventana(ImpresorasSistema{});
     ventana.show();

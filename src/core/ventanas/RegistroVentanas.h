@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QString>
 
 /// The one way an earlier folder opens a window of a later one: by the window's name. Each
@@ -27,6 +28,13 @@ public:
     /// Forgets every registration (tests, between tests).
     static void Limpiar();
 };
+
+/// The usual opener of a modal window: shown over the active window until it closes.
+template <typename Ventana> void MostrarModal()
+{
+    Ventana ventana(QApplication::activeWindow());
+    ventana.exec();
+}
 
 /// The one implementation of a core interface `T` that a later library provides (stamping,
 /// transfer files, a print): installed by that library's registration function, looked up

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class Conexion;
+
+/// The newest working set of type `tipo` that station `equipo` left in `documentoaux`: an
+/// interrupted document its window never closed. Empty when there is none or the question
+/// failed.
+QString ConjuntoInterrumpido(Conexion& conexion, const QString& tipo, const QString& equipo);
+
+/// Whether an interrupted set may be offered: only while no other window could own it (this
+/// copy runs alone, no other document window is open) and not to a consulting window.
+bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int estadoDialogo);
+
+/// True when `tabla` is one of station `equipo`'s own lists of picked sale notes:
+/// "foliosfactura_" + `equipo` + "_" + three digits, and a name that may go into a statement.
+bool EsListaFacturaDeEstacion(const QString& tabla, const QString& equipo);
+
+/// What a closing window leaves behind goes: its working set `folioTabla` from the three
+/// tables in one unit of work ("0", no set, deletes nothing) and, for an invoice (`tipo`
+/// "factura"), its list of picked notes `tablaFolios` when it is station `equipo`'s own (the
+/// DROP commits by itself, so it runs outside the unit of work). False when something
+/// failed or a list named no table of the station.
+bool DescartarAlCerrar(Conexion& conexion, const QString& folioTabla, const QString& tipo,
+                       const QString& tablaFolios, const QString& equipo);

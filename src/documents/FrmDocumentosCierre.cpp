@@ -1,0 +1,122 @@
+// The document window's offer of an interrupted document, its closing and unloading.
+
+#include <QCloseEvent>
+
+#include "core/Dialogos.h"
+#include "core/Registro.h"
+#include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "documents/CierreDocumento.h"
+#include "documents/ConjuntoLineas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/ModeloLineas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString tituloRecuperacion = u"Aviso de Recuperación"_s;
+const QString textoRecuperacion =
+    u"Korvatel encontró un documento ''auto recuperado'', ¿Deseas cargarlo?\r\n"
+    "Presiona Cancelar si deseas eliminar el documento ''auto recuperado''"_s;
+const QString textoCierre = u"¿Deseas GUARDAR los cambios al documento?"_s;
+
+} // namespace
+
+void FrmDocumentos::OfrecerRecuperacion()
+{
+    const QString equipo = modModulo::NombreEquipo();
+    for (;;) {
+        const QString conjunto = ConjuntoInterrumpido(m_conexion, TipoDocumento, equipo);
+        if (conjunto.isEmpty())
+            return;
+        modModulo::VentanasPrograma = 0;
+        modModulo::ContarVentanas();
+        if (!PuedeOfrecerRecuperacion(modModulo::VentanasPrograma, modModulo::DocumentosAbiertos,
+                                      m_estadoApertura))
+            return;
+        const Respuesta respuesta =
+            MsgBox(textoRecuperacion, Botones::SiNoCancelar, Icono::Ninguno, tituloRecuperacion);
+        if (respuesta == Respuesta::Si) {
+            FolioTabla = conjunto;
+            return;
+        }
+        if (respuesta != Respuesta::Cancelar)
+            return;
+        // A set that could not be deleted would be offered again and again.
+        if (!ConjuntoLineas(m_conexion).Descartar(conjunto))
+            return;
+        FolioTabla = u"0"_s;
+    }
+}
+
+void FrmDocumentos::ValidarDocumento()
+{
+    // The checks before saving are not in place yet: nothing passes them.
+    DocumentoValido = 0;
+}
+
+void FrmDocumentos::GuardarDocumento(bool imprimir)
+{
+    Q_UNUSED(imprimir);
+    // Saving is not in place yet: nothing is saved.
+    DocumentoValido = 0;
+}
+
+bool FrmDocumentos::PermitirCierre()
+{
+    const bool sinLineas = !DataProductos || DataProductos->rowCount() == 0;
+    Respuesta respuesta = Respuesta::No;
+    if (!sinLineas && CerrarVentana != 1)
+        respuesta = MsgBox(textoCierre, Botones::SiNoCancelar, Icono::Pregunta, u"Aviso"_s);
+    switch (respuesta) {
+    case Respuesta::Si:
+        ValidarDocumento();
+        if (DocumentoValido == 0)
+            return false;
+        GuardarDocumento(false);
+        if (DocumentoValido == 0)
+            return false;
+        if (FolioTabla != u"0"_s)
+            ConjuntoLineas(m_conexion).Descartar(FolioTabla);
+        return true;
+    case Respuesta::No:
+        DescartarAlCerrar(m_conexion, FolioTabla, TipoDocumento, TablaFoliosFactura,
+                          modModulo::NombreEquipo());
+        return true;
+    default: return false;
+    }
+}
+
+void FrmDocumentos::Descargar()
+{
+    modModulo::RestablecerBarraEstado();
+    BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
+    if (barras && !TipoDocumento.isEmpty()) {
+        Registro registro;
+        registro.SaveSetting(TipoDocumento, u"Impresora"_s, barras->Impresora());
+        registro.SaveSetting(TipoDocumento, u"Copias"_s, barras->Copias());
+        const int estilo = barras->Estilo();
+        registro.SaveSetting(TipoDocumento, u"Impresion"_s,
+                             estilo == 1       ? u"1"_s
+                                 : estilo == 2 ? u"2"_s
+                                               : u"3"_s);
+    }
+    // `DocumentosAbiertos` stops counting the window when it is destroyed.
+}
+
+void FrmDocumentos::closeEvent(QCloseEvent* evento)
+{
+    if (m_descargada) {
+        evento->accept();
+        return;
+    }
+    if (!PermitirCierre()) {
+        evento->ignore();
+        return;
+    }
+    m_descargada = true;
+    Descargar();
+    evento->accept();
+}

@@ -1,0 +1,241 @@
+#include "shell/ComandosPrincipal.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "core/clsPermisosUsuario.h"
+#include "core/modModulo.h"
+#include "core/permisos/VerificarPermiso.h"
+#include "core/principal/MarcoPrincipal.h"
+#include "core/salida/AbrirCajon.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "login/ElegirEmpresa.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The item each button of the command toolbar runs, by the button's key.
+const QHash<QString, QString>& ElementosDeBotones()
+{
+    static const QHash<QString, QString> elementos{
+        {u"Nuevo"_s, u"MnuNuevo"_s},
+        {u"Eliminar"_s, u"MnuEliminar"_s},
+        {u"Guardar"_s, u"MnuGuardar"_s},
+        {u"GuardarImpr"_s, u"MnuGardarImpr"_s},
+        {u"Cancelar"_s, u"MnuCancelar"_s},
+        {u"Importar"_s, u"MnuImportar"_s},
+        {u"Exportar"_s, u"MnuExportar"_s},
+        {u"Buscar"_s, u"MnuBuscar"_s},
+        {u"Productos"_s, u"MnuProductos"_s},
+        {u"Clientes"_s, u"MnuClientes"_s},
+        {u"Proveedores"_s, u"MnuProveedores"_s},
+        {u"Ventas"_s, u"MnuVenta"_s},
+        {u"Compras"_s, u"MnuCompra"_s},
+        {u"Reportes"_s, u"MnuEjecutarReporte"_s},
+        {u"CerrarSesion"_s, u"MnuCerrarSesion"_s},
+    };
+    return elementos;
+}
+
+QString& ParametroDialogo(int numero)
+{
+    switch (numero) {
+    case 2: return modModulo::ParametroDialogo2;
+    case 3: return modModulo::ParametroDialogo3;
+    case 4: return modModulo::ParametroDialogo4;
+    case 5: return modModulo::ParametroDialogo5;
+    default: return modModulo::ParametroDialogo1;
+    }
+}
+
+// The skip rule looks at these: a refused field swallows the next one.
+bool SeOmite(Comando comando)
+{
+    return comando == Comando::Nuevo || comando == Comando::Guardar
+        || comando == Comando::GuardarImpr;
+}
+
+} // namespace
+
+ComandosPrincipal::ComandosPrincipal(MarcoPrincipal& marco,
+                                     const QHash<QString, QAction*>& acciones,
+                                     const QToolBar* botones, QObject* parent)
+    : QObject(parent)
+    , m_marco(marco)
+{
+    for (const ElementoMenu& elemento : MenusPrincipal()) {
+        // Hidden items have no command.
+        if (elemento.clase != ClaseMenu::Elemento || elemento.oculto)
+            continue;
+        QAction* accion = acciones.value(elemento.nombre);
+        if (!accion)
+            continue;
+        m_elementos.insert(elemento.nombre, &elemento);
+        connect(accion, &QAction::triggered, this, [this, &elemento] { Ejecutar(elemento); });
+    }
+    for (QAction* boton : botones->actions())
+        if (!boton->isSeparator())
+            connect(boton, &QAction::triggered, this,
+                    [this, clave = boton->data().toString()] { PulsarBoton(clave); });
+}
+
+void ComandosPrincipal::EjecutarElemento(const QString& nombre)
+{
+    if (const ElementoMenu* elemento = m_elementos.value(nombre))
+        Ejecutar(*elemento);
+}
+
+void ComandosPrincipal::PulsarBoton(const QString& clave)
+{
+    // "Modificar" and any key not in the table do nothing.
+    const QString elemento = ElementosDeBotones().value(clave);
+    if (!elemento.isEmpty())
+        EjecutarElemento(elemento);
+}
+
+void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
+{
+    // An exception must not leave a slot: the command ends where it was raised.
+    try {
+        if (!elemento.permiso.isEmpty() && !Permitido(elemento.permiso))
+            return;
+        if (elemento.nombre == u"MnuCerrar"_s) {
+            CerrarHija();
+            return;
+        }
+        if (elemento.nombre == u"MnuAbrirCajon"_s) {
+            AbrirCajon();
+            return;
+        }
+        if (elemento.nombre == u"MnuElegirEmpresa"_s) {
+            MnuElegirEmpresa_Click();
+            return;
+        }
+        if (!elemento.comando) {
+            Abrir(elemento);
+            return;
+        }
+        if (elemento.apertura == Apertura::Ninguna) {
+            EjecutarComando(*elemento.comando);
+            return;
+        }
+        // A command with a window of its own: opened when no child carries the command out.
+        if (Enviar(*elemento.comando))
+            return;
+        // The dashboard's mode survives, so the dialog starts as it asked.
+        if (elemento.modo != SinModo && modModulo::EstadoDialogo != ModoTablero)
+            modModulo::EstadoDialogo = elemento.modo;
+        ElementoMenu propia = elemento;
+        propia.modo = SinModo;
+        Abrir(propia);
+    } catch (...) { }
+}
+
+void ComandosPrincipal::EjecutarComando(Comando comando)
+{
+    QWidget* hija = m_marco.HijaActiva();
+    if (!hija)
+        return;
+    if (comando == Comando::GuardarImpr) {
+        // The field being left runs its check now, before the skip rule looks.
+        const auto* comandos = dynamic_cast<const ComandosVentana*>(hija);
+        if (QWidget* dato = comandos ? comandos->ControlDato(1) : nullptr)
+            dato->setFocus(Qt::OtherFocusReason);
+        hija = m_marco.HijaActiva();
+        if (!hija)
+            return;
+    }
+    if (SeOmite(comando) && modModulo::OmitirComando) {
+        modModulo::OmitirComando = false;
+        return;
+    }
+    Enviar(comando);
+}
+
+bool ComandosPrincipal::Enviar(Comando comando)
+{
+    auto* comandos = dynamic_cast<ComandosVentana*>(m_marco.HijaActiva());
+    if (!comandos)
+        return false;
+    try {
+        return comandos->EjecutarComando(comando);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ComandosPrincipal::Permitido(const QString& columna) const
+{
+    // The column and the user's flag come from the permission table, never from a caller.
+    const QList<ColumnaPermiso>& tabla = clsPermisosUsuario::TablaPermisos();
+    const auto permiso = std::find_if(tabla.begin(), tabla.end(),
+                                      [&columna](const auto& c) { return c.nombre == columna; });
+    if (permiso == tabla.end())
+        return false;
+    const quint8 bandera =
+        modModulo::UsuarioActual ? permiso->Valor(*modModulo::UsuarioActual) : quint8(0);
+    // The gate leaves the authorising user's answer in the dialog state; the window to open
+    // takes the state its caller left.
+    const int estado = modModulo::EstadoDialogo;
+    const QString parametro1 = modModulo::ParametroDialogo1;
+    if (VerificarPermiso(bandera, permiso->nombre) != 1)
+        return false;
+    modModulo::EstadoDialogo = estado;
+    modModulo::ParametroDialogo1 = parametro1;
+    return true;
+}
+
+void ComandosPrincipal::Abrir(const ElementoMenu& elemento)
+{
+    if (elemento.modo != SinModo)
+        modModulo::EstadoDialogo = elemento.modo;
+    for (const ParametroMenu& parametro : elemento.parametros)
+        ParametroDialogo(parametro.numero) = parametro.valor;
+    switch (elemento.apertura) {
+    case Apertura::Ninguna: break;
+    case Apertura::Ventana: RegistroVentanas::Abrir(elemento.requiere); break;
+    case Apertura::Compartida: AbrirCompartida(elemento.requiere); break;
+    case Apertura::Documento: AbrirDocumento(); break;
+    case Apertura::Consulta: BuscarDocumento(); break;
+    case Apertura::Mostrador:
+        if (RegistroVentanas::Registrada(elemento.requiere)) {
+            ++modModulo::DocumentosAbiertos;
+            RegistroVentanas::Abrir(elemento.requiere);
+        }
+        break;
+    }
+}
+
+void ComandosPrincipal::AbrirCompartida(const QString& nombre)
+{
+    QPointer<QWidget>& compartida = m_compartidas[nombre];
+    if (compartida && m_marco.Hijas().contains(compartida.data())) {
+        m_marco.ActivarHija(compartida);
+        return;
+    }
+    // The child the window's opener added is the shared one from now on.
+    const QList<QWidget*> antes = m_marco.Hijas();
+    if (!RegistroVentanas::Abrir(nombre))
+        return;
+    for (QWidget* hija : m_marco.Hijas())
+        if (!antes.contains(hija)) {
+            compartida = hija;
+            break;
+        }
+}
+
+void ComandosPrincipal::CerrarHija()
+{
+    QWidget* hija = m_marco.HijaActiva();
+    if (!hija)
+        return;
+    // Through the frame, so the child's own closing handler decides.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(hija->parentWidget()))
+        marco->close();
+    else
+        hija->close();
+}

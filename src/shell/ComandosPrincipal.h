@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include "shell/MenusPrincipal.h"
+
+class MarcoPrincipal;
+class QAction;
+class QToolBar;
+
+/// What the main window's menu items and command toolbar do: an item checks its permission
+/// and opens its window as its row of `MenusPrincipal()` says, a record command goes to the
+/// active child window. Nothing escapes: an error inside a child's command or an opened
+/// window ends that command silently.
+class ComandosPrincipal : public QObject
+{
+public:
+    /// Wires every visible item among `acciones` (by the rows' names) and every button of
+    /// `botones` (by the key in its data). `marco` gives the child windows.
+    ComandosPrincipal(MarcoPrincipal& marco, const QHash<QString, QAction*>& acciones,
+                      const QToolBar* botones, QObject* parent = nullptr);
+
+    /// Runs the item named `nombre` as its click does; nothing for an unknown or hidden one.
+    void EjecutarElemento(const QString& nombre);
+    /// Sends `comando` to the active child window with the skip rule, without fallbacks.
+    void EjecutarComando(Comando comando);
+    /// A click on the command toolbar's button with the key `clave`.
+    void PulsarBoton(const QString& clave);
+
+private:
+    void Ejecutar(const ElementoMenu& elemento);
+    bool Permitido(const QString& columna) const;
+    void Abrir(const ElementoMenu& elemento);
+    void AbrirCompartida(const QString& nombre);
+    /// True when the active child carried `comando` out (it has it and it raised nothing).
+    bool Enviar(Comando comando);
+    void CerrarHija();
+
+    MarcoPrincipal& m_marco;
+    QHash<QString, const ElementoMenu*> m_elementos;
+    QHash<QString, QPointer<QWidget>> m_compartidas;
+};
