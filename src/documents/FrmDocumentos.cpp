@@ -174,6 +174,7 @@ void FrmDocumentos::ConstruirControles()
     GrillaBusqueda = new QTableView(this);
     GrillaBusqueda->setObjectName(u"GrillaBusqueda"_s);
     GrillaBusqueda->hide();
+    ConstruirEntradaProductos();
     FrameTotales = ConstruirTotales();
     ImgProducto = new QLabel(this);
     ImgProducto->setObjectName(u"ImgProducto"_s);
@@ -190,8 +191,8 @@ void FrmDocumentos::ConstruirControles()
     excepciones.flechasPropias = {Dato[6],         Dato[0],           Dato[15],
                                   OptDesglose[1],  CmbPendiente,      CmbVencida,
                                   CmbExcedente,    ChkPrecios,        ChkActualizarInventario,
-                                  Folio_Documento, CmbFolio_Documento};
-    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento};
+                                  Folio_Documento, CmbFolio_Documento, Grilla2};
+    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2};
     excepciones.escape = {GrillaBusqueda};
     excepciones.alEscape = [this](QWidget*) { TxtBuscar->setFocus(); };
     m_teclas = new TeclasNavegacion(this, std::move(excepciones));
@@ -548,6 +549,7 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
         CmbAlmacen->hide();
     }
     Grilla->setModel(DataProductos);
+    ConectarGrillaLineas();
     delete anterior;
     // A grid bound afresh would show its key columns until the next refresh.
     AplicarDisenoGrilla();
@@ -738,7 +740,7 @@ void FrmDocumentos::FormatearGrillaLineas()
 void FrmDocumentos::ActualizarDataProductos()
 {
     const QModelIndex actual = Grilla->currentIndex();
-    // The position is kept as an 8-bit value: a larger one is not restored.
+    // Plain ints: a set of more than 255 lines keeps its position too.
     const int fila = actual.isValid() ? actual.row() + 1 : 0;
     const int columna = actual.isValid() ? actual.column() : 0;
     ConjuntoLineas(m_conexion).BorrarSinConjunto();
@@ -750,7 +752,7 @@ void FrmDocumentos::ActualizarDataProductos()
     if (DataProductos->rowCount() > 0)
         Grilla->setCurrentIndex(DataProductos->index(0, 1));
     CalcularTotalesDocumento();
-    if (fila > 0 && fila <= 255 && columna <= 255 && fila <= DataProductos->rowCount())
+    if (fila > 0 && fila <= DataProductos->rowCount())
         Grilla->setCurrentIndex(DataProductos->index(fila - 1, columna == 0 ? 1 : columna));
 }
 
@@ -849,6 +851,8 @@ void FrmDocumentos::CargarCFDI()
 
 bool FrmDocumentos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (EventoEntradaProductos(objeto, evento))
+        return true;
     if (evento->type() == QEvent::MouseMove)
         for (QFrame* marco : FrmCliente)
             if (objeto == marco)

@@ -9,6 +9,9 @@
 #include "shell/ComandosVentana.h"
 
 class Conexion;
+class ListaProductos;
+struct OpcionesEntrada;
+struct OpcionesImpuestos;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
 class ModeloLineas;
@@ -89,6 +92,26 @@ public:
     void ValidarDocumento();
     /// Saves the document: `DocumentoValido` 1 when it was saved.
     void GuardarDocumento(bool imprimir);
+
+    // Adding products: the typed code road and the pick list.
+    QString TextoEntrada;
+    QString AccionCodigo;
+    QString CodigoEncontrado;
+    /// Sets `AccionCodigo` and `CodigoEncontrado` for text `texto` typed into the code cell of
+    /// line `numeroLinea` (empty for the new row), which held `entrada` when entered.
+    void ValidarCodigoLinea(const QString& numeroLinea, const QString& entrada,
+                            const QString& texto);
+    void InsertarLinea();
+    void CambiarProductoLinea(const QString& numeroLinea);
+    /// The pick-list road for the pick list's current row.
+    void AgregarProducto();
+    /// The pick list for the text `texto` of the current cell.
+    void ConsultaProductos(const QString& texto);
+    void MostrarImagenProducto();
+    /// Shows the pick list under the lines grid; `enfocar` gives it the focus.
+    void AbrirListaProductos(bool enfocar);
+    QTableView* Grilla2 = nullptr;
+    ListaProductos* DataProducto = nullptr;
 
     // Top bar.
     QLineEdit* TxtBuscar = nullptr;
@@ -194,6 +217,24 @@ private:
     bool PermitirCierre();
     void Descargar();
 
+    // Adding products.
+    void ConstruirEntradaProductos();
+    /// After every binding of the lines grid to a new model.
+    void ConectarGrillaLineas();
+    bool EventoEntradaProductos(QObject* objeto, QEvent* evento);
+    void CodigoEscrito(int fila, const QString& texto);
+    void CeldaCambiada();
+    void TextoCeldaCambiado(const QString& texto);
+    void ElegirDeLista();
+    void CerrarListaProductos();
+    void AbrirFilaNueva();
+    void AnchosListaProductos();
+    void RecalcularImpuestosLineas();
+    /// Makes line `numero` current at the column product entry leaves the cursor in.
+    void IrALineaAgregada(qint64 numero);
+    OpcionesEntrada OpcionesDeEntrada() const;
+    void ReabrirCodigo(int fila, const QString& texto);
+
     Conexion& m_conexion;
     std::unique_ptr<DatosVentanaDocumento> m_datos;
     std::unique_ptr<clsObtenerFolios> m_folios;
@@ -205,4 +246,6 @@ private:
     int m_pestanaActual = 0;
     bool m_documentoHabilitado = true;
     bool m_descargada = false;
+    QString m_errorLista;
+    bool m_ajustandoLista = false;
 };

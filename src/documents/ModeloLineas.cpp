@@ -36,6 +36,8 @@ bool ModeloLineas::Leer(const QString& folioTabla)
 
 bool ModeloLineas::Releer()
 {
+    m_filaNueva = false;
+    m_codigoNuevo.clear();
     // Rows of number 0 belong to no set: a window without a set shows none of them.
     if (m_folioTabla.toLongLong() == 0) {
         beginResetModel();
@@ -72,6 +74,26 @@ bool ModeloLineas::BorrarFila(int fila)
     return ok;
 }
 
+void ModeloLineas::AbrirFilaNueva()
+{
+    if (m_filaNueva)
+        return;
+    beginInsertRows({}, Lineas(), Lineas());
+    m_filaNueva = true;
+    m_codigoNuevo.clear();
+    endInsertRows();
+}
+
+void ModeloLineas::DescartarFilaNueva()
+{
+    if (!m_filaNueva)
+        return;
+    beginRemoveRows({}, Lineas(), Lineas());
+    m_filaNueva = false;
+    m_codigoNuevo.clear();
+    endRemoveRows();
+}
+
 void ModeloLineas::PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos)
 {
     m_bloqueadas = bloqueadas;
@@ -89,7 +111,7 @@ qint64 ModeloLineas::NumeroDe(int fila) const
 
 int ModeloLineas::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : static_cast<int>(m_rs.Filas().size());
+    return padre.isValid() ? 0 : Lineas() + (m_filaNueva ? 1 : 0);
 }
 
 int ModeloLineas::columnCount(const QModelIndex& padre) const
@@ -101,6 +123,8 @@ QVariant ModeloLineas::data(const QModelIndex& indice, int rol) const
 {
     if (!indice.isValid() || (rol != Qt::DisplayRole && rol != Qt::EditRole))
         return {};
+    if (EsFilaNueva(indice.row()))
+        return indice.column() == 1 ? QVariant(m_codigoNuevo) : QVariant();
     if (indice.row() >= m_rs.Filas().size())
         return {};
     const QVariant valor = m_rs.Filas().at(indice.row()).value(indice.column());
@@ -126,6 +150,14 @@ bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int
     if (!indice.isValid() || rol != Qt::EditRole || indice.column() <= 0
         || indice.column() >= m_columnas.size() - 1 || m_bloqueadas.value(indice.column(), false))
         return false;
+    if (EsFilaNueva(indice.row())) {
+        // Only the code is typed there; the row is written when a product fills it.
+        if (indice.column() != 1)
+            return false;
+        m_codigoNuevo = valor.toString();
+        emit dataChanged(indice, indice);
+        return true;
+    }
     const qint64 numero = NumeroDe(indice.row());
     if (numero == 0)
         return false;
@@ -142,7 +174,8 @@ Qt::ItemFlags ModeloLineas::flags(const QModelIndex& indice) const
 {
     if (!indice.isValid())
         return Qt::NoItemFlags;
-    if (m_bloqueadas.value(indice.column(), false))
+    if (m_bloqueadas.value(indice.column(), false)
+        || (EsFilaNueva(indice.row()) && indice.column() != 1))
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }

@@ -29,6 +29,16 @@ public:
     /// `Numero` of the line at `fila`; 0 when there is none.
     qint64 NumeroDe(int fila) const;
 
+    /// The grid's empty last row, where a new line is typed: shown after the lines, holding
+    /// only the text typed into its code cell, never written. Every reading drops it.
+    void AbrirFilaNueva();
+    void DescartarFilaNueva();
+    bool HayFilaNueva() const { return m_filaNueva; }
+    bool EsFilaNueva(int fila) const { return m_filaNueva && fila == Lineas(); }
+    /// The rows of the set, without the new row.
+    int Lineas() const { return static_cast<int>(m_rs.Filas().size()); }
+    bool Bloqueada(int columna) const { return m_bloqueadas.value(columna, false); }
+
     /// The grid's layout: locked columns refuse edits; a column with a number format shows
     /// its values in it (an empty format shows them as read).
     void PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos);
@@ -50,4 +60,6 @@ private:
     QList<bool> m_bloqueadas;
     QStringList m_formatos;
     ConjuntoDatos m_rs;
+    bool m_filaNueva = false;
+    QString m_codigoNuevo;
 };
