@@ -503,6 +503,7 @@ void FrmDocumentos::Cargar()
     fuente.setPointSizeF(registro.GetSetting(seccionDoc, u"TamañoGrilla"_s, u"8.25"_s).toDouble());
     fuente.setBold(registro.GetSetting(seccionDoc, u"NegritaGrilla"_s, u"False"_s) == u"True"_s);
     Grilla->setFont(fuente);
+    Grilla2->setFont(fuente);
     PosponerVencimiento = BuscarDato(u"PosponerVencimiento"_s).value_or(QString()).toInt();
 
     if (m_estadoApertura == modoConsulta) {

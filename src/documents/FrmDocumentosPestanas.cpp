@@ -159,9 +159,7 @@ void FrmDocumentos::ElegirFuenteGrilla()
     if (!fuente || fuente->family().isEmpty() || fuente->pointSizeF() <= 5)
         return;
     Grilla->setFont(*fuente);
-    // The product pick list, when the window has one.
-    if (auto* lista = findChild<QTableView*>(u"Grilla2"_s))
-        lista->setFont(*fuente);
+    Grilla2->setFont(*fuente);
     Registro registro;
     registro.SaveSetting(seccionDoc, u"FuenteGrilla"_s, Grilla->font().family());
     registro.SaveSetting(seccionDoc, u"TamañoGrilla"_s,

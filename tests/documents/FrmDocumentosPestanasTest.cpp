@@ -225,6 +225,7 @@ TEST_F(PestanasConDerechos, FuenteDeLasCuadriculas)
     EXPECT_EQ(guion.Vistos()[0].titulo, u"Formato de Texto Para las Cuadriculas"_s);
     EXPECT_EQ(ventana->Grilla->font().pointSizeF(), 12);
     EXPECT_TRUE(ventana->Grilla->font().bold());
+    EXPECT_EQ(ventana->Grilla2->font(), ventana->Grilla->font());
     const Registro registro;
     EXPECT_EQ(registro.GetSetting(u"DOC"_s, u"FuenteGrilla"_s, QString()),
               ventana->Grilla->font().family());
@@ -235,6 +236,7 @@ TEST_F(PestanasConDerechos, FuenteDeLasCuadriculas)
     const auto otra = Abrir(u"compra"_s);
     EXPECT_EQ(otra->Grilla->font().pointSizeF(), 12);
     EXPECT_TRUE(otra->Grilla->font().bold());
+    EXPECT_EQ(otra->Grilla2->font(), otra->Grilla->font());
 }
 
 TEST_F(PestanasConDerechos, DesglosarUnDocumentoGuardadoNoGuardaElModo)
