@@ -195,8 +195,8 @@ void Restaurar(BaseDePrueba& bd, const Instantanea& origen, const QString& base)
 // How a run of step `version` on `bd` is cut short after its statement `tras`.
 enum class Corte
 {
-    Detener,         // the process ends there
-    PerderConexion,  // the server drops the executor's connection there; the step goes on
+    Detener,        // the process ends there
+    PerderConexion, // the server drops the executor's connection there; the step goes on
 };
 
 // Runs step `version` on `bd`; `tras` > 0 cuts it short after that many statements.

@@ -51,8 +51,8 @@ T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion, T a
     ++m_sinGuion;
     if (m_permitirMas)
         return sinGuion;
-    ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \""
-                  << visto.titulo.toStdString() << "\": " << visto.texto.toStdString();
+    ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \"" << visto.titulo.toStdString()
+                  << "\": " << visto.texto.toStdString();
     return alCerrar;
 }
 
@@ -60,8 +60,8 @@ Respuesta DialogosGuionados::Mensaje(const QString& texto, Botones botones, Icon
                                      const QString& titulo, std::optional<Respuesta> porDefecto)
 {
     const Respuesta defecto = porDefecto.value_or(PrimerBoton(botones));
-    return Siguiente(m_respuestas, {Tipo::Mensaje, titulo, texto, icono, botones, defecto},
-                     defecto, RespuestaAlCerrar(botones));
+    return Siguiente(m_respuestas, {Tipo::Mensaje, titulo, texto, icono, botones, defecto}, defecto,
+                     RespuestaAlCerrar(botones));
 }
 
 std::optional<QString> DialogosGuionados::Entrada(const QString& texto, const QString& titulo,
