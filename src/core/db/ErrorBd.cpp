@@ -35,10 +35,9 @@ bool ErrorBd::EsServidorPerdido() const
 
 bool ErrorBd::NoLlegoAlServidor() const
 {
-    // A packet the server never got whole is never run.
+    // A write error is left out: part of what was sent may have reached the server.
     return CodigoNativo == servidorSeFue || CodigoNativo == fueraDeOrden
-        || CodigoNativo == conexionYaCerrada || CodigoNativo == errorAlEscribir
-        || (CodigoNativo == 0 && EstadoSql == u"08003"_s);
+        || CodigoNativo == conexionYaCerrada || (CodigoNativo == 0 && EstadoSql == u"08003"_s);
 }
 
 bool ErrorBd::EsBloqueo() const
