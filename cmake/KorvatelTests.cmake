@@ -1,5 +1,9 @@
 include(GoogleTest)
 
+# The longest test takes under a minute alone; a hung one fails at this point instead of
+# holding the whole run until CI's limit.
+set(KORVATEL_TIEMPO_PRUEBA 300)
+
 # Precompiled Qt headers for a target, when enabled.
 function(korvatel_pch objetivo)
     if(KORVATEL_PCH)
@@ -18,5 +22,6 @@ function(korvatel_add_tests nombre)
     gtest_discover_tests(test_${nombre}
         DISCOVERY_TIMEOUT 60
         PROPERTIES FIXTURES_REQUIRED servidor_bd
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   TIMEOUT ${KORVATEL_TIEMPO_PRUEBA})
 endfunction()

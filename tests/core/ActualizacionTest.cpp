@@ -163,7 +163,7 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
         ejecutor.ConexionPropia().ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
     ASSERT_TRUE(MatarConexion(c, id));
     EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
-              clsEjecutarSQL::Resultado::Abandonado);
+              clsEjecutarSQL::Resultado::Desconocido);
     EXPECT_TRUE(ejecutor.UltimoError().EsResultadoDesconocido())
         << ejecutor.UltimoError().Mensaje.toStdString();
     EXPECT_TRUE(ejecutor.Conectado());

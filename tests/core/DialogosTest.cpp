@@ -100,6 +100,35 @@ TEST(DialogosGuionadosTest, UnGuionAgotadoFallaSalvoQueSePermitanMas)
     EXPECT_EQ(guion.Vistos().size(), 4u);
 }
 
+TEST(DialogosGuionadosTest, UnaPreguntaSinGuionSeCierraYUnBucleDePreguntasTermina)
+{
+    // Pressing the default button (Yes) answered a retry question again and again forever.
+    {
+        DialogosGuionados guion;
+        Respuesta dadas[2] = {};
+        const auto fallas = FallasDe([&] {
+            dadas[0] = MsgBox(u"¿Deseas Intentarlo de Nuevo?"_s, Botones::SiNo);
+            dadas[1] = MsgBox(u"¿Reintentar?"_s, Botones::ReintentarCancelar);
+        });
+        EXPECT_EQ(fallas.size(), 2u);
+        EXPECT_EQ(dadas[0], Respuesta::No);
+        EXPECT_EQ(dadas[1], Respuesta::Cancelar);
+    }
+    // With more allowed, a loop that keeps answering Yes still ends, with one failure.
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    int preguntas = 0;
+    const auto fallas = FallasDe([&] {
+        while (preguntas < 10 * DialogosGuionados::maximoSinGuion
+               && MsgBox(u"¿Deseas Intentarlo de Nuevo?"_s, Botones::SiNo) == Respuesta::Si)
+            ++preguntas;
+    });
+    EXPECT_EQ(preguntas, DialogosGuionados::maximoSinGuion);
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_NE(fallas[0].find("asks in a loop"), std::string::npos) << fallas[0];
+    EXPECT_EQ(guion.Vistos().size(), std::size_t(DialogosGuionados::maximoSinGuion));
+}
+
 TEST(DialogosGuionadosTest, CadaTipoRespondeDeSuColaYQuedaRegistrado)
 {
     DialogosGuionados guion;

@@ -139,16 +139,30 @@ TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
     EXPECT_EQ(modModulo::Conexion.get(), compartida);
     EXPECT_NE(modModulo::Conexion->ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong(), id);
 
-    // A write that met the loss may have run: reported as unknown, never repeated; the
-    // connection is open again for what comes next.
+    // A write that met the loss: the connector tells, by the moment the link broke, either
+    // that nothing was sent ("gone away": run once on the link opened again) or that the
+    // answer was lost (unknown, never repeated; RespuestaPerdidaTest makes that case sure).
+    // Either way it runs at most once, and the connection is open again for what comes next.
     id = matar();
-    EXPECT_FALSE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s}));
-    EXPECT_TRUE(modModulo::RsConsulta.UltimoError().EsResultadoDesconocido())
-        << modModulo::RsConsulta.UltimoError().Mensaje.toStdString();
+    const bool corrio =
+        EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C3"_s, u"Tres"_s});
+    const auto filas = [&](const QString& codigo) {
+        return bd.ConexionPrueba()
+            .ValorEscalar(u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente=?"_s, {codigo})
+            .toInt();
+    };
+    if (corrio) {
+        EXPECT_EQ(filas(u"C3"_s), 1);
+    } else {
+        EXPECT_TRUE(modModulo::RsConsulta.UltimoError().EsResultadoDesconocido())
+            << modModulo::RsConsulta.UltimoError().Mensaje.toStdString();
+        // The server had let the connection go before the statement was sent.
+        EXPECT_EQ(filas(u"C3"_s), 0);
+    }
     EXPECT_EQ(modModulo::Conexion.get(), compartida);
     EXPECT_TRUE(EjecutarConsulta(u"INSERT INTO cliente VALUES (?, ?)"_s, {u"C4"_s, u"Cuatro"_s}));
+    EXPECT_EQ(filas(u"C4"_s), 1);
     EXPECT_TRUE(guion.Vistos().empty());
-    EXPECT_EQ(bd.ConexionPrueba().ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 3);
 }
 
 TEST_F(EjecutarConsultaTest, UnConjuntoDejadoAbiertoSeCierraYLaSentenciaCorre)

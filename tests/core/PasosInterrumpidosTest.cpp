@@ -192,60 +192,102 @@ void Restaurar(BaseDePrueba& bd, const Instantanea& origen, const QString& base)
     Sembrar(conexion, sentencias);
 }
 
-// Runs step `version` on `bd`; `detenerTras` > 0 stops it after that many statements.
-clsActualizarVersionBD::Resultado Correr(BaseDePrueba& bd, int version, int detenerTras = 0)
+// How a run of step `version` on `bd` is cut short after its statement `tras`.
+enum class Corte
+{
+    Detener,        // the process ends there
+    PerderConexion, // the server drops the executor's connection there; the step goes on
+};
+
+// Runs step `version` on `bd`; `tras` > 0 cuts it short after that many statements.
+clsActualizarVersionBD::Resultado Correr(BaseDePrueba& bd, int version, int tras = 0,
+                                         Corte corte = Corte::Detener)
 {
     const QString cadena = CadenaDriver(bd.Cadena());
     clsActualizarVersionBD actualizador(
         [] { return true; },
         [cadena] { return std::make_unique<clsEjecutarSQL>([cadena] { return cadena; }); },
         BaseDePrueba::AjustesDePrueba());
-    if (detenerTras > 0)
-        actualizador.DetenerTras([detenerTras](int corridas) { return corridas < detenerTras; });
+    if (tras > 0 && corte == Corte::Detener)
+        actualizador.DetenerTras([tras](int corridas) { return corridas < tras; });
+    if (tras > 0 && corte == Corte::PerderConexion)
+        actualizador.DetenerTras([&bd, &actualizador, tras](int corridas) {
+            if (corridas == tras) {
+                Conexion& propia = actualizador.Ejecutor()->ConexionPropia();
+                MatarConexion(bd.ConexionPrueba(),
+                              propia.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong());
+            }
+            return true;
+        });
     return actualizador.Actualizar(qint16(version));
 }
 
 class PasosInterrumpidosTest : public ::testing::TestWithParam<int>
-{ };
+{
+protected:
+    // Cuts the step short after each of its statements in turn, the way `corte` says, and
+    // runs it again from its first one: the tables must end as one uninterrupted run leaves
+    // them.
+    void CortarYRepetir(Corte corte)
+    {
+        const int version = GetParam();
+        const int sentencias =
+            int(SentenciasDelPaso(version, BaseDePrueba::AjustesDePrueba()).size());
+
+        // The state before the step, kept apart to copy tables back from.
+        BaseDePrueba antes(version);
+        Sembrar(antes.ConexionPrueba(), Semillas(version));
+        const Instantanea inicial = Tomar(antes.ConexionPrueba());
+
+        BaseDePrueba bd(version);
+        Restaurar(bd, inicial, antes.Nombre());
+        ASSERT_EQ(Diferencias(inicial, Tomar(bd.ConexionPrueba())), "");
+        {
+            DialogosGuionados sinPreguntas;
+            ASSERT_EQ(Correr(bd, version), clsActualizarVersionBD::Resultado::Reinicio);
+        }
+        const Instantanea esperada = Tomar(bd.ConexionPrueba());
+        ASSERT_EQ(bd.Version(), version + 1);
+
+        for (int tras = 1; tras < sentencias; ++tras) {
+            SCOPED_TRACE(testing::Message() << "step " << version << " cut short after statement "
+                                            << tras << " of " << sentencias);
+            Restaurar(bd, inicial, antes.Nombre());
+            clsActualizarVersionBD::Resultado resultado;
+            {
+                // A statement that met the loss unsent runs again on a new connection; one
+                // whose answer was lost ends the step at once. Nothing is asked either way.
+                DialogosGuionados sinPreguntas;
+                resultado = Correr(bd, version, tras, corte);
+                ASSERT_TRUE(sinPreguntas.Vistos().empty());
+            }
+            if (corte == Corte::PerderConexion
+                && resultado == clsActualizarVersionBD::Resultado::Reinicio) {
+                EXPECT_EQ(Diferencias(esperada, Tomar(bd.ConexionPrueba())), "");
+                continue;
+            }
+            ASSERT_EQ(resultado, clsActualizarVersionBD::Resultado::Error);
+            ASSERT_EQ(bd.Version(), version);
+            {
+                // What the first run did already fails again: each question is answered No.
+                DialogosGuionados preguntas;
+                for (int i = 0; i < sentencias; ++i)
+                    preguntas.Responder(Respuesta::No);
+                ASSERT_EQ(Correr(bd, version), clsActualizarVersionBD::Resultado::Reinicio);
+            }
+            EXPECT_EQ(Diferencias(esperada, Tomar(bd.ConexionPrueba())), "");
+        }
+    }
+};
 
 TEST_P(PasosInterrumpidosTest, OtraVueltaDejaLoMismoQueUnaSola)
 {
-    const int version = GetParam();
-    const int sentencias = int(SentenciasDelPaso(version, BaseDePrueba::AjustesDePrueba()).size());
+    CortarYRepetir(Corte::Detener);
+}
 
-    // The state before the step, kept apart to copy tables back from.
-    BaseDePrueba antes(version);
-    Sembrar(antes.ConexionPrueba(), Semillas(version));
-    const Instantanea inicial = Tomar(antes.ConexionPrueba());
-
-    BaseDePrueba bd(version);
-    Restaurar(bd, inicial, antes.Nombre());
-    ASSERT_EQ(Diferencias(inicial, Tomar(bd.ConexionPrueba())), "");
-    {
-        DialogosGuionados sinPreguntas;
-        ASSERT_EQ(Correr(bd, version), clsActualizarVersionBD::Resultado::Reinicio);
-    }
-    const Instantanea esperada = Tomar(bd.ConexionPrueba());
-    ASSERT_EQ(bd.Version(), version + 1);
-
-    for (int tras = 1; tras < sentencias; ++tras) {
-        SCOPED_TRACE(testing::Message() << "step " << version << " stopped after statement " << tras
-                                        << " of " << sentencias);
-        Restaurar(bd, inicial, antes.Nombre());
-        {
-            DialogosGuionados sinPreguntas;
-            ASSERT_EQ(Correr(bd, version, tras), clsActualizarVersionBD::Resultado::Error);
-        }
-        ASSERT_EQ(bd.Version(), version);
-        {
-            // What the first run did already fails again: each question is answered No.
-            DialogosGuionados preguntas;
-            for (int i = 0; i < sentencias; ++i)
-                preguntas.Responder(Respuesta::No);
-            ASSERT_EQ(Correr(bd, version), clsActualizarVersionBD::Resultado::Reinicio);
-        }
-        EXPECT_EQ(Diferencias(esperada, Tomar(bd.ConexionPrueba())), "");
-    }
+TEST_P(PasosInterrumpidosTest, UnaConexionPerdidaDetieneElPasoYOtraVueltaLoTermina)
+{
+    CortarYRepetir(Corte::PerderConexion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pasos, PasosInterrumpidosTest, testing::ValuesIn(PasosConDatos()),

@@ -30,26 +30,38 @@ DialogosGuionados::~DialogosGuionados()
     Dialogos::Instalar(m_anteriores);
 }
 
-template <typename T> T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion)
+template <typename T>
+T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion, T alCerrar)
 {
-    m_vistos.push_back(visto);
-    if (cola.empty()) {
-        if (!m_permitirMas)
-            ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \""
-                          << visto.titulo.toStdString() << "\": " << visto.texto.toStdString();
-        return sinGuion;
+    if (cola.empty() && m_sinGuion >= maximoSinGuion) {
+        // Reported once and no longer recorded: a loop must not grow the test without end.
+        if (m_sinGuion++ == maximoSinGuion)
+            ADD_FAILURE() << "more than " << maximoSinGuion << " dialogs beyond the script, "
+                          << "the code asks in a loop; the last: " << NombreTipo(visto.tipo)
+                          << " \"" << visto.titulo.toStdString()
+                          << "\": " << visto.texto.toStdString();
+        return alCerrar;
     }
-    T respuesta = std::move(cola.front());
-    cola.pop_front();
-    return respuesta;
+    m_vistos.push_back(visto);
+    if (!cola.empty()) {
+        T respuesta = std::move(cola.front());
+        cola.pop_front();
+        return respuesta;
+    }
+    ++m_sinGuion;
+    if (m_permitirMas)
+        return sinGuion;
+    ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \"" << visto.titulo.toStdString()
+                  << "\": " << visto.texto.toStdString();
+    return alCerrar;
 }
 
 Respuesta DialogosGuionados::Mensaje(const QString& texto, Botones botones, Icono icono,
                                      const QString& titulo, std::optional<Respuesta> porDefecto)
 {
     const Respuesta defecto = porDefecto.value_or(PrimerBoton(botones));
-    return Siguiente(m_respuestas, {Tipo::Mensaje, titulo, texto, icono, botones, defecto},
-                     defecto);
+    return Siguiente(m_respuestas, {Tipo::Mensaje, titulo, texto, icono, botones, defecto}, defecto,
+                     RespuestaAlCerrar(botones));
 }
 
 std::optional<QString> DialogosGuionados::Entrada(const QString& texto, const QString& titulo,
@@ -58,7 +70,7 @@ std::optional<QString> DialogosGuionados::Entrada(const QString& texto, const QS
     Visto visto{Tipo::Entrada, titulo, texto};
     visto.botones = Botones::AceptarCancelar;
     visto.inicial = porDefecto;
-    return Siguiente(m_entradas, visto, std::optional<QString>());
+    return Siguiente(m_entradas, visto, std::optional<QString>(), std::optional<QString>());
 }
 
 std::optional<QString> DialogosGuionados::AbrirArchivo(const QString& titulo,
@@ -68,7 +80,7 @@ std::optional<QString> DialogosGuionados::AbrirArchivo(const QString& titulo,
     Visto visto{Tipo::AbrirArchivo, titulo};
     visto.filtros = filtros;
     visto.inicial = carpetaInicial;
-    return Siguiente(m_archivos, visto, std::optional<QString>());
+    return Siguiente(m_archivos, visto, std::optional<QString>(), std::optional<QString>());
 }
 
 std::optional<QString> DialogosGuionados::GuardarArchivo(const QString& titulo,
@@ -78,7 +90,7 @@ std::optional<QString> DialogosGuionados::GuardarArchivo(const QString& titulo,
     Visto visto{Tipo::GuardarArchivo, titulo};
     visto.filtros = filtros;
     visto.inicial = rutaInicial;
-    return Siguiente(m_archivos, visto, std::optional<QString>());
+    return Siguiente(m_archivos, visto, std::optional<QString>(), std::optional<QString>());
 }
 
 std::optional<QString> DialogosGuionados::ElegirCarpeta(const QString& titulo,
@@ -86,7 +98,7 @@ std::optional<QString> DialogosGuionados::ElegirCarpeta(const QString& titulo,
 {
     Visto visto{Tipo::Carpeta, titulo};
     visto.inicial = carpetaInicial;
-    return Siguiente(m_archivos, visto, std::optional<QString>());
+    return Siguiente(m_archivos, visto, std::optional<QString>(), std::optional<QString>());
 }
 
 std::optional<ImpresoraElegida> DialogosGuionados::ElegirImpresora(const QString& titulo,
@@ -94,21 +106,22 @@ std::optional<ImpresoraElegida> DialogosGuionados::ElegirImpresora(const QString
 {
     Visto visto{Tipo::Impresora, titulo};
     visto.inicial = inicial.impresora;
-    return Siguiente(m_impresoras, visto, std::optional<ImpresoraElegida>());
+    return Siguiente(m_impresoras, visto, std::optional<ImpresoraElegida>(),
+                     std::optional<ImpresoraElegida>());
 }
 
 std::optional<QFont> DialogosGuionados::ElegirFuente(const QString& titulo, const QFont& inicial)
 {
     Visto visto{Tipo::Fuente, titulo};
     visto.inicial = inicial.family();
-    return Siguiente(m_fuentes, visto, std::optional<QFont>());
+    return Siguiente(m_fuentes, visto, std::optional<QFont>(), std::optional<QFont>());
 }
 
 std::optional<QColor> DialogosGuionados::ElegirColor(const QString& titulo, const QColor& inicial)
 {
     Visto visto{Tipo::Color, titulo};
     visto.inicial = inicial.name();
-    return Siguiente(m_colores, visto, std::optional<QColor>());
+    return Siguiente(m_colores, visto, std::optional<QColor>(), std::optional<QColor>());
 }
 
 void DialogosGuionados::Rechazado(const QString& titulo, const QString& texto)

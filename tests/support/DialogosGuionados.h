@@ -10,8 +10,10 @@
 /// Scripted dialogs: each kind of dialog answers from its own queue, in the order given, and
 /// every dialog shown is recorded. Installs itself for its lifetime; the dialogs installed
 /// before come back when it ends. A dialog whose queue is empty fails the test with its
-/// title and text, unless the test called `PermitirMas`: then a message box gets its default
-/// button and every other dialog is cancelled.
+/// title and text and is closed (No, Cancel: a retry question stops the retries); after
+/// `PermitirMas` a message box beyond the script gets its default button instead and every
+/// other dialog is cancelled. Past `maximoSinGuion` dialogs beyond the script the test fails
+/// and each box is closed, so code that asks again and again ends.
 class DialogosGuionados : public Dialogos
 {
 public:
@@ -60,6 +62,9 @@ public:
     /// Dialogs beyond the script are allowed (and still recorded).
     void PermitirMas() { m_permitirMas = true; }
 
+    /// More unscripted dialogs than any test means to see: something asks in a loop.
+    static constexpr int maximoSinGuion = 1000;
+
     const std::vector<Visto>& Vistos() const { return m_vistos; }
     void Limpiar() { m_vistos.clear(); }
 
@@ -81,9 +86,10 @@ public:
     void Rechazado(const QString& titulo, const QString& texto) override;
 
 private:
-    /// Records `visto` and takes the next answer of `cola`; an empty queue is a failure of the
-    /// test unless more are allowed, and then gives `sinGuion`.
-    template <typename T> T Siguiente(std::deque<T>& cola, Visto visto, T sinGuion);
+    /// Records `visto` and takes the next answer of `cola`. An empty queue gives `sinGuion`
+    /// when more are allowed and `alCerrar` otherwise (a failure of the test then), and
+    /// `alCerrar` with a failure once past `maximoSinGuion`.
+    template <typename T> T Siguiente(std::deque<T>& cola, Visto visto, T sinGuion, T alCerrar);
 
     std::deque<Respuesta> m_respuestas;
     std::deque<std::optional<QString>> m_entradas;
@@ -93,6 +99,7 @@ private:
     std::deque<std::optional<QColor>> m_colores;
     std::vector<Visto> m_vistos;
     bool m_permitirMas = false;
+    int m_sinGuion = 0;
     Dialogos* m_anteriores = nullptr;
 };
 

@@ -32,10 +32,17 @@ clsActualizarVersionBD::Resultado clsActualizarVersionBD::Actualizar(qint16 vers
         // A guarded statement whose work is done already, or a removal whose copy did not
         // carry everything over, is skipped: nothing doubled, no row lost.
         if (sentencia.condicion && !sentencia.condicion(m_ejecutor->ConexionPropia())) {
+            // A guard that lost the connection decided nothing: skipping could lose rows.
+            const Conexion& propia = m_ejecutor->ConexionPropia();
+            if (propia.Perdida() || propia.UltimoError().EsServidorPerdido())
+                return Resultado::Error;
             ultimo = clsEjecutarSQL::Resultado::Abandonado;
         } else {
             ultimo = m_ejecutor->ComandoSQL(sentencia.sql, sentencia.valores);
-            if (ultimo == clsEjecutarSQL::Resultado::SinConexion)
+            // After a lost answer the later statements would meet a half-done state and fail
+            // again and again; the step stops, and the next start runs it from its first one.
+            if (ultimo == clsEjecutarSQL::Resultado::SinConexion
+                || ultimo == clsEjecutarSQL::Resultado::Desconocido)
                 return Resultado::Error;
         }
         if (m_trasSentencia && !m_trasSentencia(++corridas))

@@ -15,7 +15,8 @@ public:
         SinPaso,          // no step for that version: start-up goes on
         Reinicio,         // step run and the program started again
         VersionSinCambio, // the version statement was given up: start-up goes on
-        Error,            // no connection, or the new copy did not start
+        Error,            // no connection, a statement whose outcome is unknown (the step
+                          // stops there), or the new copy did not start
     };
 
     using Reiniciar = std::function<bool()>;

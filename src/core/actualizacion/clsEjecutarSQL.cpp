@@ -49,7 +49,7 @@ clsEjecutarSQL::Resultado clsEjecutarSQL::ComandoSQL(const QString& comando,
             // The statement may have run: the step stops here rather than run it twice.
             Class_Initialize();
             m_error = ErrorBd::ResultadoDesconocido(error);
-            return Resultado::Abandonado;
+            return Resultado::Desconocido;
         case PoliticaReintentos::Decision::CerrarYRepetir: m_conjunto.Cerrar(); break;
         case PoliticaReintentos::Decision::ReconectarYRepetir:
             if (!Class_Initialize())

@@ -20,6 +20,7 @@ public:
     {
         Ejecutado,
         Abandonado,  // given up: No to the question, or a duplicate key
+        Desconocido, // sent, and the connection dropped before the answer: it may have run
         SinConexion, // the connection could not be opened again
     };
 

@@ -13,6 +13,7 @@ constexpr int conexionPerdida = 2013;       // CR_SERVER_LOST
 constexpr int fueraDeOrden = 2014;          // CR_COMMANDS_OUT_OF_SYNC
 constexpr int conexionPerdidaAlLeer = 2055; // CR_SERVER_LOST_EXTENDED
 constexpr int metadatosNuevos = 2057;       // CR_NEW_STMT_METADATA
+constexpr int errorAlEscribir = 5014;       // the connector's "Write error" (broken pipe)
 // Our own state for a lost answer: ODBC's "connection failure during transaction".
 const QString estadoDesconocido = u"08007"_s;
 } // namespace
@@ -26,7 +27,7 @@ bool ErrorBd::EsServidorPerdido() const
 {
     if (CodigoNativo == servidorSeFue || CodigoNativo == conexionPerdida
         || CodigoNativo == conexionPerdidaAlLeer || CodigoNativo == fueraDeOrden
-        || CodigoNativo == conexionYaCerrada)
+        || CodigoNativo == conexionYaCerrada || CodigoNativo == errorAlEscribir)
         return true;
     // The connector's own states for a link that failed or no longer exists.
     return EstadoSql == u"08S01"_s || EstadoSql == u"08003"_s || EstadoSql == estadoDesconocido;
@@ -34,6 +35,7 @@ bool ErrorBd::EsServidorPerdido() const
 
 bool ErrorBd::NoLlegoAlServidor() const
 {
+    // A write error is left out: part of what was sent may have reached the server.
     return CodigoNativo == servidorSeFue || CodigoNativo == fueraDeOrden
         || CodigoNativo == conexionYaCerrada || (CodigoNativo == 0 && EstadoSql == u"08003"_s);
 }

@@ -144,6 +144,8 @@ bool Sentencia::Asignar()
     if (!odbc::Exito(SQLAllocHandle(SQL_HANDLE_STMT, m_conexion->Manejador(), &stmt))) {
         m_error = odbc::LeerError(SQL_HANDLE_DBC, m_conexion->Manejador());
         m_conexion->RegistrarError(m_error);
+        // The driver closed a link that broke: the connection is lost like any other.
+        m_conexion->AnotarFallo(m_error);
         return false;
     }
     m_stmt = stmt;
