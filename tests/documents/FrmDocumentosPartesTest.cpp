@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -699,4 +702,60 @@ TEST_F(PartesTest, ClientePredeterminadoYToolTipDelNombre)
     EXPECT_EQ(globo.vistos[0].icono, 0);
     EXPECT_EQ(globo.vistos[0].transparencia, 100);
     Servicio<Plumeta>::Instalar(nullptr);
+}
+
+TEST_F(PartesTest, FotoDelClienteDesdeLaBase)
+{
+    QImage imagen(8, 6, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer salida(&jpeg);
+    salida.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(imagen.save(&salida, "JPG"));
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO fotocliente (codigo_fotocliente, Imagen1) VALUES "
+                           "('C001', ?), ('C002', NULL)"_s,
+                           {jpeg}));
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    const auto ventana = Abrir(u"factura"_s);
+    ventana->ChkPrecios->setCheckState(Qt::Checked);
+    const struct
+    {
+        bool mostrar;
+        QString codigo;
+        bool conFoto;
+    } casos[] = {{true, u"C001"_s, true},
+                 {true, u"C002"_s, false},
+                 {true, u"C001"_s, true},
+                 {false, u"C001"_s, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE((caso.codigo + (caso.mostrar ? u" con"_s : u" sin"_s)).toStdString());
+        ventana->ChkMostrarImagen->setChecked(caso.mostrar);
+        Buscar(*ventana, caso.codigo);
+        const QPixmap foto = ventana->ImgProducto->pixmap();
+        EXPECT_EQ(!foto.isNull(), caso.conFoto);
+        if (caso.conFoto) {
+            EXPECT_EQ(foto.size(), QSize(8, 6));
+        }
+    }
+}
+
+TEST_F(PartesTest, RegistroSinDerechoNoAbreNada)
+{
+    int aperturas = 0;
+    for (const QString& nombre : {u"FrmAltaCliente"_s, u"FrmAltaProducto"_s})
+        RegistroVentanas::Registrar(nombre, [&] { ++aperturas; });
+    modModulo::UsuarioActual->Cliente.Crear = 0;
+    modModulo::UsuarioActual->Producto.Crear = 0;
+    DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar}; // the two refusals
+    const auto ventana = Abrir(u"factura"_s);
+    ventana->TxtBuscar->setText(u"C001"_s);
+    for (const quint8 grilla : {0, 1}) {
+        SCOPED_TRACE(grilla);
+        ventana->GrillaActiva = grilla;
+        ASSERT_TRUE(ventana->EjecutarComando(Comando::Registro));
+    }
+    EXPECT_EQ(aperturas, 0);
+    EXPECT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(ventana->TxtBuscar->text(), u"C001"_s);
 }
