@@ -196,6 +196,7 @@ void FrmDocumentos::ConstruirControles()
     excepciones.escape = {GrillaBusqueda};
     excepciones.alEscape = [this](QWidget*) { TxtBuscar->setFocus(); };
     m_teclas = new TeclasNavegacion(this, std::move(excepciones));
+    ConectarPartes();
 
     setTabOrder(TxtBuscar, CmdBuscar);
     TxtBuscar->setFocus();
@@ -767,6 +768,7 @@ OpcionesImpuestos OpcionesDe(const FrmDocumentos& ventana)
             opciones.OptDesglose = i;
     opciones.AplicarDescuento = ventana.ChkDescuento->isChecked();
     opciones.DescuentoEnDinero = ventana.ChkDescuentoEnDinero->isChecked();
+    opciones.RegIeps = ventana.RegIepsEmpresa;
     opciones.NivelPrecio = ventana.CmbPrecio->currentIndex();
     opciones.FolioTabla = ventana.FolioTabla == u"0"_s ? QString() : ventana.FolioTabla;
     opciones.DocumentoGuardado = !ventana.NoDocumento.isEmpty();
@@ -833,12 +835,10 @@ void FrmDocumentos::Activar()
     }
 }
 
-void FrmDocumentos::ListarCondiciones()
-{ }
-
 void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& tabla)
 {
-    Q_UNUSED(tabla);
+    if (AlCargarDocumento)
+        AlCargarDocumento(noDocumento, tabla);
     // A saved document shows its own folio and control number.
     if (!noDocumento.isEmpty() && !NoDocumento.isEmpty())
         NumeroDeFolio();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -12,8 +13,10 @@ class Conexion;
 class ListaProductos;
 struct OpcionesEntrada;
 struct OpcionesImpuestos;
+struct ConsultaEmpresas;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
+class ModeloEmpresas;
 class ModeloLineas;
 class QCheckBox;
 class QComboBox;
@@ -63,6 +66,15 @@ public:
     quint8 CopiasDocumento = 1;
     int PosponerVencimiento = 0;
     int ToolTipMostrado = 0;
+    /// 1 while the lines grid has the focus: the search and registration commands then work
+    /// on products.
+    quint8 GrillaActiva = 0;
+    /// The price level last accepted; 0 until one is chosen in the window.
+    double NivelPrecio = 0;
+    /// The party last loaded into the header and its IEPS registration: what taxes, checks
+    /// and saving read, whatever a later search lists.
+    QString CodigoEmpresa;
+    QString RegIepsEmpresa;
     qint16 MaximoLineas = 0;
     QString DesgloseIeps;
     QString DesgloseIva;
@@ -76,6 +88,11 @@ public:
     void FormatearGrillaLineas();
     void MostrarTotales();
     void CalcularTotalesDocumento();
+    // Party selection, payment condition and price level.
+    void BuscarEmpresas();
+    void CargarEmpresa();
+    void RevisarPendientes();
+    void AplicarCondicionPago();
     /// Each time the window comes forward.
     void Activar();
     /// The stored print settings of the type on the main window's print toolbars.
@@ -85,6 +102,8 @@ public:
     void CargarPermisos();
     void ListarCondiciones();
     void CargarDocumento(const QString& noDocumento, const QString& tabla);
+    /// Until the loading is filled: called with each load asked for.
+    std::function<void(const QString& noDocumento, const QString& tabla)> AlCargarDocumento;
     void ImportarDocumento();
     void OfrecerRecuperacion();
     void CargarCFDI();
@@ -172,6 +191,7 @@ public:
 
     QTableView* Grilla = nullptr;
     QTableView* GrillaBusqueda = nullptr;
+    ModeloEmpresas* DataBusqueda = nullptr;
     QGroupBox* FrameTotales = nullptr;
     std::array<QLabel*, 6> LblTotales{};
     std::array<QLineEdit*, 6> TxtTotales{};
@@ -213,6 +233,16 @@ private:
     void ReentrarPestana();
     void CambiarDesgloseElegido(int modo);
     void ElegirFuenteGrilla();
+    // Parties, condition and price level.
+    void ConectarPartes();
+    bool FiltrarPartes(QObject* objeto, QEvent* evento);
+    bool ConsultarEmpresas(const ConsultaEmpresas& consulta);
+    void Busqueda();
+    void RegistroEmpresa();
+    void PonerCondicion(const QString& condicion);
+    void CambiarCondicion();
+    void CambiarNivelPrecio();
+    void MostrarToolTipNombre();
     // Closing.
     bool PermitirCierre();
     void Descargar();
@@ -248,4 +278,9 @@ private:
     bool m_descargada = false;
     QString m_errorLista;
     bool m_ajustandoLista = false;
+    /// Held while a document offered for the chosen party loads: no second offer.
+    bool m_cargandoOferta = false;
+    /// The party filters, gone before the controls they read are.
+    std::unique_ptr<QObject> m_filtroPartes;
+    std::unique_ptr<QObject> m_teclasPartes;
 };
