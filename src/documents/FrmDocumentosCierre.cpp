@@ -51,12 +51,6 @@ void FrmDocumentos::OfrecerRecuperacion()
     }
 }
 
-void FrmDocumentos::ValidarDocumento()
-{
-    // The checks before saving are not in place yet: nothing passes them.
-    DocumentoValido = 0;
-}
-
 void FrmDocumentos::GuardarDocumento(bool imprimir)
 {
     Q_UNUSED(imprimir);

@@ -260,7 +260,7 @@ TEST_F(CierreTest, LasRespuestasDeLaPreguntaAlCerrar)
     } casos[] = {
         {"no", Respuesta::No, true},
         {"cancelar", Respuesta::Cancelar, false},
-        // The checks before saving refuse until they stand: the window stays.
+        // The checks before saving refuse (no line limit is set): the window stays.
         {"si", Respuesta::Si, false},
     };
     for (const auto& caso : casos) {
@@ -277,8 +277,10 @@ TEST_F(CierreTest, LasRespuestasDeLaPreguntaAlCerrar)
         ventana->DocumentoModificado = 0;
 
         DialogosGuionados guion{caso.respuesta};
+        if (caso.respuesta == Respuesta::Si)
+            guion.Responder(Respuesta::Aceptar);
         EXPECT_EQ(ventana->close(), caso.cierra);
-        ASSERT_EQ(guion.Vistos().size(), 1u);
+        ASSERT_EQ(guion.Vistos().size(), caso.respuesta == Respuesta::Si ? 2u : 1u);
         EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
         EXPECT_EQ(guion.Vistos()[0].texto, u"¿Deseas GUARDAR los cambios al documento?"_s);
         EXPECT_EQ(guion.Vistos()[0].botones, Botones::SiNoCancelar);

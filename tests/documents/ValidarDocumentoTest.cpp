@@ -1,0 +1,705 @@
+#include <gtest/gtest.h>
+
+#include "core/CargarDatos.h"
+#include "core/Registro.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/Conexion.h"
+#include "core/modModulo.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "documents/ValidarDocumento.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString noSePudo = u"No se pudo revisar el documento antes de guardarlo, no se guardó. "
+                         "Inténtalo de nuevo."_s;
+
+clsPermisosUsuario UsuarioQueModifica()
+{
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    for (clsPermisosDocumentos* d :
+         {&usuario.Cotizacion, &usuario.Pedido, &usuario.Venta, &usuario.Factura, &usuario.Salida,
+          &usuario.Devolucion, &usuario.NotaCredito, &usuario.Requisicion, &usuario.Entrega,
+          &usuario.Compra, &usuario.Entrada, &usuario.Rechazo, &usuario.SaldoaFavor})
+        d->Modificar = 1;
+    return usuario;
+}
+
+class ValidarDocumentoTest : public ::testing::Test
+{
+protected:
+    ValidarDocumentoTest()
+    {
+        modModulo::DecMoneda = 2;
+        // A new document that passes every check: the cases spoil one thing each.
+        datos.tipo = u"pedido"_s;
+        datos.modificado = true;
+        datos.folioTabla = u"5"_s;
+        datos.tablaDocumento = u"documentoventa"_s;
+        datos.maximoLineas = 10;
+        datos.condicion = u"CONTADO"_s;
+        datos.codigoEmpresa = u"C1"_s;
+        datos.regIeps = u"NA"_s;
+        datos.pendiente = datos.vencida = datos.excedente = datos.rango = 2;
+        datos.desglosar = false;
+        Dato(u"CreditoEnMostrador"_s, u"1"_s);
+        Dato(u"CreditoConHuella"_s, u"0"_s);
+    }
+
+    void Dato(const QString& clave, const QString& valor)
+    {
+        c.Ejecutar(u"DELETE FROM dato WHERE Dato=?"_s, {clave});
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO dato (Dato, Valor) VALUES (?, ?)"_s, {clave, valor}));
+        CargarDatos();
+    }
+
+    void Linea(const QString& codigo, double cantidad, double precio = 10,
+               const QString& conjunto = u"5"_s)
+    {
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
+                               "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
+                               {codigo, cantidad, precio, cantidad * precio, conjunto, datos.tipo}));
+    }
+
+    void Nota(const QString& folio, int diasAtras, const QString& condicion, double saldo,
+              const QString& control = QString(), const QString& estado = u"Pendiente"_s)
+    {
+        ASSERT_TRUE(c.Ejecutar(
+            u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento, Fecha_Documento, "
+            "No_Cliente, Condicion_Pago, Saldo_Documento, Estado_Documento, Control_Documento) "
+            "VALUES ('venta', ?, NOW() - INTERVAL ? DAY, ?, ?, ?, ?, ?)"_s,
+            {folio, diasAtras, datos.codigoEmpresa, condicion, saldo, estado, control}));
+    }
+
+    bool Validar() { return ValidadorDocumento(c, datos).Validar(); }
+
+    int Contar(const QString& sql) { return c.ValorEscalar(sql).toInt(); }
+
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion{bd, UsuarioQueModifica()};
+    DatosValidacion datos;
+};
+
+void EsperarAviso(const DialogosGuionados& guion, const QString& texto,
+                  const QString& titulo = u"Aviso"_s, Icono icono = Icono::Informacion)
+{
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, texto);
+    EXPECT_EQ(guion.Vistos()[0].titulo, titulo);
+    EXPECT_EQ(guion.Vistos()[0].icono, icono);
+    EXPECT_EQ(guion.Vistos()[0].botones, Botones::Aceptar);
+}
+
+void EsperarPregunta(const DialogosGuionados::Visto& visto, const QString& texto)
+{
+    EXPECT_EQ(visto.texto, texto);
+    EXPECT_EQ(visto.titulo, u"Aviso"_s);
+    EXPECT_EQ(visto.icono, Icono::Ninguno);
+    EXPECT_EQ(visto.botones, Botones::SiNo);
+    EXPECT_EQ(visto.porDefecto, Respuesta::Si);
+}
+
+} // namespace
+
+TEST_F(ValidarDocumentoTest, UnDocumentoSinLineasNuncaPasa)
+{
+    for (const char16_t* tipo :
+         {u"cotizacion", u"pedido", u"venta", u"factura", u"salida", u"devolucion", u"credito",
+          u"requisicion", u"fechaentrega", u"compra", u"entrada", u"rechazo", u"saldofavor"}) {
+        SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
+        datos.tipo = QString::fromUtf16(tipo);
+        DialogosGuionados guion{Respuesta::Aceptar};
+        EXPECT_FALSE(Validar());
+        EsperarAviso(guion, u"No hay Articulos en el documento"_s);
+    }
+    // The set that belongs to no window has no lines either.
+    Linea(u"A"_s, 1, 10, u"0"_s);
+    datos.folioTabla = u"0"_s;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+    EsperarAviso(guion, u"No hay Articulos en el documento"_s);
+}
+
+TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCambiado)
+{
+    Linea(u"A"_s, 1);
+    const struct
+    {
+        const char16_t* tipo;
+        const char16_t* noDocumento;
+        bool modificado;
+        bool pasa;
+        QString texto;
+    } casos[] = {
+        {u"pedido", u"7", true, true, {}},
+        {u"factura", u"7", false, true, {}},
+        {u"devolucion", u"", true, true, {}},
+        {u"factura", u"7", true, false,
+         u"Una factura no puede ser modificada, debes cancelarla y volver a crearla."_s},
+        {u"devolucion", u"7", true, false,
+         u"Una devolucion no puede ser modificada, debes cancelarla y volver a crearla."_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString());
+        datos.tipo = QString::fromUtf16(caso.tipo);
+        datos.noDocumento = QString::fromUtf16(caso.noDocumento);
+        datos.modificado = caso.modificado;
+        datos.tablaFoliosFactura = u"x"_s; // no credit questions for the invoice
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        if (!caso.pasa)
+            EsperarAviso(guion, caso.texto);
+        else
+            EXPECT_TRUE(guion.Vistos().empty());
+    }
+    // Without the right, and nobody to authorise it, the save is refused.
+    modModulo::UsuarioActual->Pedido.Modificar = 0;
+    datos.tipo = u"pedido"_s;
+    datos.noDocumento = u"7"_s;
+    datos.modificado = true;
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    EXPECT_FALSE(Validar());
+    EXPECT_FALSE(guion.Vistos().empty());
+}
+
+TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
+{
+    Linea(u"A"_s, 1);
+    Linea(u"B"_s, 1);
+    datos.maximoLineas = 1;
+    datos.condicion.clear();
+    for (const int limite : {1, 0}) {
+        SCOPED_TRACE(limite);
+        datos.maximoLineas = limite;
+        datos.tipo = u"venta"_s;
+        DialogosGuionados guion{Respuesta::Aceptar};
+        EXPECT_FALSE(Validar());
+        EsperarAviso(guion,
+                     u"El número máximo de productos para este documento es de: ''%1'' productos."_s
+                         .arg(limite),
+                     u"Korvatel - ¡Aviso!"_s, Icono::Advertencia);
+
+        datos.tipo = u"factura"_s;
+        DialogosGuionados no{Respuesta::No};
+        EXPECT_FALSE(Validar());
+        ASSERT_EQ(no.Vistos().size(), 1u);
+        EsperarPregunta(no.Vistos()[0],
+                        u"El número máximo de productos para este documento es de: ''%1'' "
+                        "productos, ¿deseas guardarlo bajo un concepto único?"_s
+                            .arg(limite));
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 2);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
+{
+    const struct
+    {
+        const char* caso;
+        std::optional<QString> respuesta;
+        QString concepto;
+    } casos[] = {
+        {"escrito", u"Servicios del mes"_s, u"Servicios del mes"_s},
+        {"cancelado", std::nullopt, QString()},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        c.Ejecutar(u"DELETE FROM documentoaux"_s);
+        datos.tipo = u"factura"_s;
+        Linea(u"A"_s, 2, 10);
+        Linea(u"B"_s, 1, 5);
+        Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
+                    "('A', 'S1', '5'), ('A', 'S2', '5')"_s,
+                    u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
+                    "('A', 'P1', '5')"_s});
+        Registro().SaveSetting(u"factura"_s, u"Concepto"_s, u"Anterior"_s);
+        datos.maximoLineas = 1;
+        // 3c to 3e would refuse: they are skipped after the conversion.
+        datos.condicion.clear();
+        datos.estado = u"Facturado A1"_s;
+        datos.tablaFoliosFactura = u"x"_s;
+        datos.totales = {25, 1, 2, 4, 30, 3};
+
+        DialogosGuionados guion{Respuesta::Si};
+        guion.ResponderEntrada(caso.respuesta);
+        ValidadorDocumento validador(c, datos);
+        EXPECT_TRUE(validador.Validar());
+        EXPECT_TRUE(validador.UnaLinea());
+        ASSERT_EQ(guion.Vistos().size(), 2u);
+        EXPECT_EQ(guion.Vistos()[1].tipo, DialogosGuionados::Tipo::Entrada);
+        EXPECT_EQ(guion.Vistos()[1].texto, u"Indica el concepto que se imprimirá en la factura:"_s);
+        EXPECT_EQ(guion.Vistos()[1].titulo, u"Concepto para la Factura"_s);
+        EXPECT_EQ(guion.Vistos()[1].inicial, u"Anterior"_s);
+        EXPECT_EQ(Registro().GetSetting(u"factura"_s, u"Concepto"_s, u"?"_s), caso.concepto);
+        EXPECT_EQ(Filas(c, u"SELECT Codigo, Descripcion, Cantidad, Precio, Descuento, Importe, "
+                           "Descuentos, Ieps, Iva, Total, Actualizados, Verificados, "
+                           "DocumentoTabla, FechaEntrega = CURDATE() FROM documentoaux "
+                           "WHERE FolioTabla=5"_s),
+                  std::vector<std::string>{
+                      "/ | " + caso.concepto.toStdString()
+                      + " | 1.000000 | 25.000000 | 1.000000 | 25.000000 | 1.000000 | 2.000000 | "
+                        "4.000000 | 30.000000 | 0.000000 | 0.000000 | factura | 1"});
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM serieaux WHERE FolioTabla='5'"_s), 0);
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM pedimentoaux WHERE FolioTabla='5'"_s), 0);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, CondicionYEstadoDelDocumento)
+{
+    Linea(u"A"_s, 1);
+    const struct
+    {
+        QString condicion, estado;
+        bool modificado;
+        QString texto, titulo;
+    } casos[] = {
+        {u""_s, u""_s, false, u"Debes elegir una condición de pago."_s, u"Aviso"_s},
+        {u"CONTADO"_s, u"Cancelado"_s, true, u"No puedes modificar un documento Cancelado."_s,
+         u"Problema de cancelación."_s},
+        {u"CONTADO"_s, u"Facturado F0012"_s, true,
+         u"No puedes modificar un documento Facturado, antes debes cancelar la factura"_s,
+         u"Aviso."_s},
+        {u"CONTADO"_s, u"Cancelado"_s, false, {}, {}},
+        {u"CONTADO"_s, u"Facturado F0012"_s, false, {}, {}},
+        {u"CONTADO"_s, u"cancelado"_s, true, {}, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.estado.toStdString() + (caso.modificado ? " changed" : ""));
+        datos.condicion = caso.condicion;
+        datos.estado = caso.estado;
+        datos.modificado = caso.modificado;
+        DialogosGuionados guion;
+        if (!caso.texto.isEmpty())
+            guion.Responder(Respuesta::Aceptar);
+        ValidadorDocumento validador(c, datos);
+        EXPECT_EQ(validador.Validar(), caso.texto.isEmpty());
+        EXPECT_EQ(validador.FaltaCondicion(), caso.condicion.isEmpty());
+        if (!caso.texto.isEmpty())
+            EsperarAviso(guion, caso.texto, caso.titulo);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
+{
+    Linea(u"A"_s, 1);
+    Nota(u"A0107"_s, 0, u"X"_s, 0);
+    const struct
+    {
+        const char16_t* folio;
+        const char16_t* tipo;
+        const char16_t* noDocumento;
+        bool pasa;
+    } casos[] = {
+        {u"A0107", u"venta", u"", false},
+        {u"A0107", u"venta", u"3", false}, // also the saved document's own folio
+        {u"A0108", u"venta", u"", true},
+        {u"A0107", u"pedido", u"", true},
+        {u"", u"venta", u"", true},
+        {u"x' OR '1'='1", u"venta", u"", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.folio).toStdString());
+        datos.folioManual = QString::fromUtf16(caso.folio);
+        datos.tipo = QString::fromUtf16(caso.tipo);
+        datos.noDocumento = QString::fromUtf16(caso.noDocumento);
+        datos.modificado = false;
+        datos.codigoEmpresa = u"OTRO"_s;
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        if (!caso.pasa)
+            EsperarAviso(guion, u"El Folio:  A0107  ya existe, indica otro."_s);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, SeriesYPedimentosPorProductoDelConjunto)
+{
+    Linea(u"B"_s, 1);
+    Linea(u"A"_s, 2);
+    // Another set's numbers never count for this one.
+    Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
+                "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s,
+                u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
+                "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s});
+    const struct
+    {
+        QString tabla, columna;
+        int numeros;
+        bool pasa;
+        QString texto;
+    } casos[] = {
+        {u"serieaux"_s, u"Serie_Lote"_s, 1, true, {}},
+        {u"serieaux"_s, u"Serie_Lote"_s, 2, true, {}},
+        {u"serieaux"_s, u"Serie_Lote"_s, 3, false,
+         u"Debes revisar las Series o Lotes del Articulo ''A'' antes de continuar."_s},
+        {u"pedimentoaux"_s, u"Pedimento"_s, 2, true, {}},
+        {u"pedimentoaux"_s, u"Pedimento"_s, 3, false,
+         u"Debes revisar los Pedimentos del Articulo ''A'' antes de continuar."_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tabla.toStdString() + " " + std::to_string(caso.numeros));
+        c.Ejecutar(u"DELETE FROM serieaux WHERE FolioTabla='5'"_s);
+        c.Ejecutar(u"DELETE FROM pedimentoaux WHERE FolioTabla='5'"_s);
+        for (int i = 0; i < caso.numeros; ++i)
+            ASSERT_TRUE(c.Ejecutar(u"INSERT INTO `%1` (Codigo, `%2`, FolioTabla) "
+                                   "VALUES ('A', ?, '5')"_s.arg(caso.tabla, caso.columna),
+                                   {u"N%1"_s.arg(i)}));
+        // An empty number is no number.
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO `%1` (Codigo, `%2`, FolioTabla) "
+                               "VALUES ('A', '', '5')"_s.arg(caso.tabla, caso.columna)));
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        if (!caso.pasa)
+            EsperarAviso(guion, caso.texto);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
+{
+    Sembrar(c, {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
+                "Ieps_producto) VALUES ('P', 10, 20, '16', '8'), ('R', 20, 10, '0', '0')"_s});
+    const struct
+    {
+        const char* caso;
+        const char16_t* codigo;
+        double precio;
+        bool desglosar;
+        const char16_t* regIeps;
+        bool pasa;
+    } casos[] = {
+        {"P2 exacto", u"P", 10, false, u"NA", true},
+        {"P5 exacto", u"P", 20, false, u"NA", true},
+        {"un centavo abajo", u"P", 9.99, false, u"NA", false},
+        {"un centavo arriba", u"P", 20.01, false, u"NA", false},
+        {"P2 sobre P5", u"R", 15, false, u"NA", false},
+        {"P2 sobre P5 en P2", u"R", 20, false, u"NA", false},
+        // 17.24 * 1.16 = 19.9984, 20.00 at two decimals.
+        {"NA con IVA", u"P", 17.24, true, u"NA", true},
+        {"NA con IVA fuera", u"P", 17.25, true, u"NA", false},
+        // 15.96 * 1.08 * 1.16 = 19.9947; 15.97 gives 20.0072.
+        {"IEPS e IVA", u"P", 15.96, true, u"SI", true},
+        {"IEPS e IVA fuera", u"P", 15.97, true, u"SI", false},
+        {"sin producto", u"/", 1000, true, u"SI", true},
+    };
+    datos.tipo = u"venta"_s;
+    datos.rango = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        c.Ejecutar(u"DELETE FROM documentoaux"_s);
+        Linea(QString::fromUtf16(caso.codigo), 1, caso.precio);
+        datos.desglosar = caso.desglosar;
+        datos.regIeps = QString::fromUtf16(caso.regIeps);
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        if (!caso.pasa)
+            EsperarAviso(guion, u"El precio: $ %1 para el producto : %2, esta fuera del rango "
+                                "permitido, corrigelo."_s
+                                    .arg(caso.precio)
+                                    .arg(QString::fromUtf16(caso.codigo)));
+    }
+    // The other two answers of the right.
+    c.Ejecutar(u"DELETE FROM documentoaux"_s);
+    Linea(u"P"_s, 1, 9.5);
+    datos.desglosar = false;
+    datos.rango = 1;
+    for (const Respuesta respuesta : {Respuesta::Si, Respuesta::No}) {
+        DialogosGuionados guion{respuesta};
+        EXPECT_EQ(Validar(), respuesta == Respuesta::Si);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, u"El precio: $ 9.5 para el producto : P, esta fuera "
+                                           "del rango permitido, ¿Deseas continuar con la venta?"_s);
+        EXPECT_EQ(guion.Vistos()[0].icono, Icono::Pregunta);
+        EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
+        EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
+    }
+    datos.rango = 2;
+    DialogosGuionados guion;
+    EXPECT_TRUE(Validar());
+    // Other types have no price range.
+    datos.tipo = u"pedido"_s;
+    datos.rango = 0;
+    EXPECT_TRUE(Validar());
+}
+
+TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
+{
+    Linea(u"A"_s, 1);
+    Dato(u"CreditoEnMostrador"_s, u"0"_s);
+    datos.tipo = u"venta"_s;
+    const struct
+    {
+        const char16_t* cliente;
+        bool pago;
+        bool pasa;
+    } casos[] = {
+        {u"000", false, false},
+        {u"000", true, true},
+        {u"C1", false, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.cliente).toStdString());
+        datos.codigoEmpresa = QString::fromUtf16(caso.cliente);
+        datos.pagoInmediato = caso.pago;
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        if (!caso.pasa)
+            EsperarAviso(guion,
+                         u"El cliente VENTAS DE MOSTRADOR debe pagar sus notas de contado."_s);
+    }
+    // The type's own counter-sale customer.
+    Registro().SaveSetting(u"venta"_s, u"ClientePredeterminado"_s, u"C1"_s);
+    datos.pagoInmediato = false;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+    Dato(u"CreditoEnMostrador"_s, u"1"_s);
+    EXPECT_TRUE(Validar());
+}
+
+TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
+{
+    Linea(u"A"_s, 1);
+    Dato(u"CreditoConHuella"_s, u"1"_s);
+    int lecturas = 0;
+    QString cliente, tabla;
+    bool coincide = false;
+    RegistroVentanas::Registrar(u"FrmLeeHuella"_s, [&] {
+        ++lecturas;
+        cliente = modModulo::ParametroDialogo1;
+        tabla = modModulo::ParametroDialogo2;
+        modModulo::ParametroDialogo1 = coincide ? u"Verificado"_s : u"No"_s;
+        modModulo::ParametroDialogo2 = u"cambiado"_s;
+    });
+    const struct
+    {
+        const char16_t* tipo;
+        const char16_t* notas;
+        bool pago;
+        bool coincide;
+        int lecturas;
+        bool pasa;
+    } casos[] = {
+        {u"venta", u"", false, true, 1, true},
+        {u"venta", u"", false, false, 1, false},
+        {u"factura", u"", false, true, 1, true},
+        {u"factura", u"foliosfactura_x_001", false, false, 0, true},
+        {u"venta", u"", true, false, 0, true},
+        {u"pedido", u"", false, false, 0, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString() + (caso.pago ? " pago" : ""));
+        datos.tipo = QString::fromUtf16(caso.tipo);
+        datos.tablaFoliosFactura = QString::fromUtf16(caso.notas);
+        datos.pagoInmediato = caso.pago;
+        coincide = caso.coincide;
+        lecturas = 0;
+        modModulo::ParametroDialogo1 = u"uno"_s;
+        modModulo::ParametroDialogo2 = u"dos"_s;
+        DialogosGuionados guion;
+        if (!caso.pasa)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), caso.pasa);
+        EXPECT_EQ(lecturas, caso.lecturas);
+        if (caso.lecturas) {
+            EXPECT_EQ(cliente, u"C1"_s);
+            EXPECT_EQ(tabla, u"cliente"_s);
+        }
+        EXPECT_EQ(modModulo::ParametroDialogo1, u"uno"_s);
+        EXPECT_EQ(modModulo::ParametroDialogo2, u"dos"_s);
+        if (!caso.pasa)
+            EsperarAviso(guion, u"Debes activar la casilla pago inmediato para la verificacion "
+                                "por huella digital."_s);
+    }
+    // No fingerprint window: nothing is verified.
+    RegistroVentanas::Quitar(u"FrmLeeHuella"_s);
+    datos.tipo = u"venta"_s;
+    datos.pagoInmediato = false;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+}
+
+TEST_F(ValidarDocumentoTest, NotasVencidasPorLosDiasDeLaCondicion)
+{
+    Linea(u"A"_s, 1);
+    Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30), ('C0', 0)"_s});
+    datos.tipo = u"venta"_s;
+    datos.vencida = 0;
+    const struct
+    {
+        const char* caso;
+        int dias;
+        const char16_t* condicion;
+        double saldo;
+        const char16_t* estado;
+        bool vencida;
+    } casos[] = {
+        {"31 de 30", 31, u"C30", 5, u"Pendiente", true},
+        {"30 de 30", 30, u"C30", 5, u"Pendiente", false},
+        {"hoy de 0", 0, u"C0", 5, u"Pendiente", false},
+        {"ayer de 0", 1, u"C0", 5, u"Pendiente", true},
+        {"pagada", 31, u"C30", 0, u"Pendiente", false},
+        {"cancelada", 31, u"C30", 5, u"Cancelado", false},
+        {"sin condicion", 31, u"NADA", 5, u"Pendiente", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        c.Ejecutar(u"DELETE FROM documentoventa"_s);
+        Nota(u"N1"_s, caso.dias, QString::fromUtf16(caso.condicion), caso.saldo, QString(),
+             QString::fromUtf16(caso.estado));
+        DialogosGuionados guion;
+        if (caso.vencida)
+            guion.Responder(Respuesta::Aceptar);
+        EXPECT_EQ(Validar(), !caso.vencida);
+        if (caso.vencida)
+            EsperarAviso(guion, u"Este cliente tiene una cuenta vencida."_s);
+    }
+}
+
+TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
+{
+    Linea(u"A"_s, 1);
+    Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s});
+    for (const char16_t* folio : {u"N1", u"N2", u"N3"})
+        Nota(QString::fromUtf16(folio), 40, u"C30"_s, 5);
+    datos.tipo = u"venta"_s;
+    datos.pendiente = 1;
+    datos.vencida = 1;
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
+    EXPECT_TRUE(Validar());
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EsperarPregunta(guion.Vistos()[0],
+                    u"Este cliente tiene cuenta por pagar, ¿deseas generar otra?"_s);
+    EsperarPregunta(guion.Vistos()[1],
+                    u"Este cliente tiene una cuenta vencida, ¿deseas generar otra?"_s);
+
+    DialogosGuionados no{Respuesta::No};
+    EXPECT_FALSE(Validar());
+    EXPECT_EQ(no.Vistos().size(), 1u);
+
+    datos.pendiente = 0;
+    DialogosGuionados rechazo{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+    EsperarAviso(rechazo, u"Este cliente tiene cuenta por pagar."_s);
+
+    // A saved document, or an invoice made from a sale note, is not asked.
+    datos.noDocumento = u"9"_s;
+    datos.modificado = false;
+    EXPECT_TRUE(Validar());
+    datos.noDocumento.clear();
+    datos.tipo = u"factura"_s;
+    datos.documentoOrigen = u"venta"_s;
+    datos.modificado = false;
+    EXPECT_TRUE(Validar());
+}
+
+TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
+{
+    Linea(u"A"_s, 1);
+    Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
+                u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0)"_s});
+    datos.tipo = u"venta"_s;
+    datos.excedente = 0;
+    datos.totales.Total = 30;
+    const QString excede = u"Este cliente excede su límite de crédito."_s;
+
+    // No unpaid note: passes whatever the total and the limit.
+    datos.codigoEmpresa = u"C2"_s;
+    datos.totales.Total = 1000;
+    EXPECT_TRUE(Validar());
+
+    datos.codigoEmpresa = u"C1"_s;
+    Nota(u"N1"_s, 1, u"C30"_s, 80, u"K1"_s);
+    datos.totales.Total = 20;
+    EXPECT_TRUE(Validar()); // 80 + 20 is not above 100
+    datos.totales.Total = 20.01;
+    {
+        DialogosGuionados guion{Respuesta::Aceptar};
+        EXPECT_FALSE(Validar());
+        EsperarAviso(guion, excede);
+    }
+    // Re-saving the changed note itself leaves its own balance out.
+    datos.noDocumento = u"4"_s;
+    datos.numeroControl = u"K1"_s;
+    EXPECT_TRUE(Validar());
+    // Unchanged: not tested.
+    datos.numeroControl = u"K9"_s;
+    datos.modificado = false;
+    EXPECT_TRUE(Validar());
+    datos.modificado = true;
+    datos.excedente = 1;
+    for (const Respuesta respuesta : {Respuesta::Si, Respuesta::No}) {
+        DialogosGuionados guion{respuesta};
+        EXPECT_EQ(Validar(), respuesta == Respuesta::Si);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EsperarPregunta(guion.Vistos()[0],
+                        u"El cliente excede su límite de crédito, ¿Deseas Continuar?"_s);
+    }
+    // A limit of 0 with any unpaid note is exceeded.
+    datos.codigoEmpresa = u"C2"_s;
+    datos.noDocumento.clear();
+    datos.totales.Total = 0.01;
+    Nota(u"N2"_s, 1, u"C30"_s, 0.5);
+    datos.excedente = 0;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+    EsperarAviso(guion, excede);
+}
+
+TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
+{
+    Sembrar(c, {u"INSERT INTO producto (Codigo_producto, Existencias_producto, P2_producto, "
+                "P5_producto) VALUES ('A', 1, 0, 100)"_s});
+    Linea(u"A"_s, 50);
+    for (const char16_t* tipo : {u"venta", u"salida", u"pedido"}) {
+        SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
+        datos.tipo = QString::fromUtf16(tipo);
+        datos.actualizarInventario = false;
+        DialogosGuionados guion;
+        EXPECT_TRUE(Validar());
+    }
+}
+
+TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
+{
+    Linea(u"A"_s, 1);
+    Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES ('A', 'S', '5')"_s,
+                u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto) "
+                "VALUES ('A', 0, 100)"_s});
+    datos.tipo = u"venta"_s;
+    datos.folioManual = u"F1"_s;
+    const struct
+    {
+        const char16_t* tabla;
+    } casos[] = {{u"documentoventa"}, {u"serieaux"}, {u"pedimentoaux"}, {u"producto"},
+                 {u"documentoaux"}};
+    ASSERT_TRUE(Validar());
+    for (const auto& caso : casos) {
+        const QString tabla = QString::fromUtf16(caso.tabla);
+        SCOPED_TRACE(tabla.toStdString());
+        ASSERT_TRUE(c.Ejecutar(u"RENAME TABLE `%1` TO `%1_x`"_s.arg(tabla)));
+        DialogosGuionados guion{Respuesta::Aceptar};
+        EXPECT_FALSE(Validar());
+        EsperarAviso(guion, noSePudo);
+        ASSERT_TRUE(c.Ejecutar(u"RENAME TABLE `%1_x` TO `%1`"_s.arg(tabla)));
+    }
+    // A header table name that cannot be spliced is refused before any statement.
+    datos.tablaDocumento = u"documentoventa` WHERE 1 --"_s;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EXPECT_FALSE(Validar());
+    EsperarAviso(guion, noSePudo);
+}
