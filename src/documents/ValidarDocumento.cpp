@@ -279,7 +279,7 @@ bool ValidadorDocumento::LimiteCredito()
                   "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado'"_s;
     QVariantList valores{m_datos.codigoEmpresa};
     if (!m_datos.noDocumento.isEmpty()) {
-        sql += u" AND COALESCE(v.Control_Documento, '') <> ?"_s;
+        sql += u" AND NOT (v.Control_Documento <=> ?)"_s;
         valores << m_datos.numeroControl;
     }
     sql += u" GROUP BY c.Codigo_cliente, c.Credito"_s;

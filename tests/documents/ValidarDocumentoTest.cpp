@@ -67,7 +67,7 @@ protected:
     }
 
     void Nota(const QString& folio, int diasAtras, const QString& condicion, double saldo,
-              const QString& control = QString(), const QString& estado = u"Pendiente"_s)
+              const QString& control = u"0"_s, const QString& estado = u"Pendiente"_s)
     {
         ASSERT_TRUE(c.Ejecutar(
             u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento, Fecha_Documento, "
@@ -623,7 +623,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
     EXPECT_TRUE(Validar());
 
     datos.codigoEmpresa = u"C1"_s;
-    Nota(u"N1"_s, 1, u"C30"_s, 80, u"K1"_s);
+    Nota(u"N1"_s, 1, u"C30"_s, 80, u"41"_s);
     datos.totales.Total = 20;
     EXPECT_TRUE(Validar()); // 80 + 20 is not above 100
     datos.totales.Total = 20.01;
@@ -634,10 +634,10 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
     }
     // Re-saving the changed note itself leaves its own balance out.
     datos.noDocumento = u"4"_s;
-    datos.numeroControl = u"K1"_s;
+    datos.numeroControl = u"41"_s;
     EXPECT_TRUE(Validar());
     // Unchanged: not tested.
-    datos.numeroControl = u"K9"_s;
+    datos.numeroControl = u"49"_s;
     datos.modificado = false;
     EXPECT_TRUE(Validar());
     datos.modificado = true;

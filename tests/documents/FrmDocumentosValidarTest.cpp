@@ -1,0 +1,117 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/Registro.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/Conexion.h"
+#include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/ModeloLineas.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Barras : public BarrasImpresion
+{
+public:
+    int Estilo() const override { return 1; }
+    void PonerEstilo(int) override {}
+    QString Copias() const override { return u"1"_s; }
+    void PonerCopias(const QString&) override {}
+    QString Impresora() const override { return {}; }
+    void PonerImpresora(const QString&) override {}
+};
+
+class ValidarVentanaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Servicio<BarrasImpresion>::Instalar(&barras);
+        modModulo::DecMoneda = 2;
+    }
+    void TearDown() override { Servicio<BarrasImpresion>::Instalar(nullptr); }
+
+    std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo)
+    {
+        modModulo::EstadoDialogo = 0;
+        modModulo::ParametroDialogo1 = tipo;
+        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        ventana->FolioTabla = u"3"_s;
+        ventana->MaximoLineas = 1;
+        ventana->CodigoEmpresa = u"C1"_s;
+        ventana->CmbCond->addItem(u"CONTADO"_s);
+        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
+        for (QComboBox* combo : {ventana->CmbPendiente, ventana->CmbVencida,
+                                 ventana->CmbExcedente, ventana->CmbRango})
+            combo->setCurrentIndex(2);
+        return ventana;
+    }
+
+    Barras barras;
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion{bd};
+};
+
+} // namespace
+
+TEST_F(ValidarVentanaTest, LaVentanaGuardaElResultadoDeLasRevisiones)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    {
+        DialogosGuionados guion{Respuesta::Aceptar};
+        ventana->DocumentoValido = 1;
+        ventana->ValidarDocumento();
+        EXPECT_EQ(ventana->DocumentoValido, 0);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, u"No hay Articulos en el documento"_s);
+    }
+    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla, "
+                "DocumentoTabla) VALUES ('A', 1, 10, 10, 3, 'venta')"_s});
+    ventana->DataProductos->Leer(u"3"_s);
+    {
+        DialogosGuionados guion;
+        ventana->ValidarDocumento();
+        EXPECT_EQ(ventana->DocumentoValido, 1);
+    }
+    // The condition box left empty: refused.
+    ventana->CmbCond->setCurrentIndex(-1);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    ventana->ValidarDocumento();
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, u"Debes elegir una condición de pago."_s);
+}
+
+TEST_F(ValidarVentanaTest, LaFacturaDeUnaLineaLlevaLosTotalesDeSusLineas)
+{
+    const auto ventana = Abrir(u"factura"_s);
+    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Descuentos, Ieps, "
+                "Iva, Total, FolioTabla, DocumentoTabla) VALUES "
+                "('A', 1, 10, 10, 1, 0, 1.44, 10.44, 3, 'factura'), "
+                "('B', 2, 5, 10, 0, 0, 1.6, 11.6, 3, 'factura')"_s});
+    ventana->DataProductos->Leer(u"3"_s);
+    ventana->TablaFoliosFactura = u"x"_s;
+    DialogosGuionados guion{Respuesta::Si};
+    guion.ResponderEntrada(u"Varios"_s);
+    ventana->ValidarDocumento();
+    EXPECT_EQ(ventana->DocumentoValido, 1);
+    EXPECT_EQ(Filas(c, u"SELECT Codigo, Descripcion, Importe, Descuentos, Iva, Total "
+                       "FROM documentoaux WHERE FolioTabla=3"_s),
+              std::vector<std::string>{
+                  "/ | Varios | 20.000000 | 1.000000 | 3.040000 | 22.040000"});
+    // The grid shows the one line the save will store.
+    EXPECT_EQ(ventana->DataProductos->Lineas(), 1);
+}
