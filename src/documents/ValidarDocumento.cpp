@@ -32,20 +32,20 @@ bool Preguntar(const QString& texto)
 }
 
 /// A three-state right: 0 refuses with `rechazo`, 1 asks `pregunta` (once when `preguntado`
-/// is given), 2 passes.
+/// is given), 2 passes. A combo left without a choice refuses like 0.
 bool TresEstados(int derecho, const QString& rechazo, const QString& pregunta,
                  bool* preguntado = nullptr)
 {
-    if (derecho == 0)
+    if (derecho == 2)
+        return true;
+    if (derecho != 1)
         return Rechazar(rechazo);
-    if (derecho == 1) {
-        if (preguntado && *preguntado)
-            return true;
-        if (!Preguntar(pregunta))
-            return false;
-        if (preguntado)
-            *preguntado = true;
-    }
+    if (preguntado && *preguntado)
+        return true;
+    if (!Preguntar(pregunta))
+        return false;
+    if (preguntado)
+        *preguntado = true;
     return true;
 }
 
@@ -81,9 +81,9 @@ QString Limite(int limite)
 } // namespace
 
 ValidadorDocumento::ValidadorDocumento(Conexion& conexion, const DatosValidacion& datos)
-    : m_conexion(conexion), m_datos(datos)
-{
-}
+    : m_conexion(conexion)
+    , m_datos(datos)
+{ }
 
 bool ValidadorDocumento::NoSePudo()
 {
@@ -105,9 +105,11 @@ bool ValidadorDocumento::Validar()
         return false;
     if (!FolioEscrito())
         return false;
-    if (!Capturas(u"serieaux"_s, u"Serie_Lote"_s, u"Debes revisar las Series o Lotes del Articulo ''"_s))
+    if (!Capturas(u"serieaux"_s, u"Serie_Lote"_s,
+                  u"Debes revisar las Series o Lotes del Articulo ''"_s))
         return false;
-    if (!Capturas(u"pedimentoaux"_s, u"Pedimento"_s, u"Debes revisar los Pedimentos del Articulo ''"_s))
+    if (!Capturas(u"pedimentoaux"_s, u"Pedimento"_s,
+                  u"Debes revisar los Pedimentos del Articulo ''"_s))
         return false;
     if (cliente && !RangoPrecios())
         return false;
@@ -177,18 +179,16 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
     // The concept is asked before the set is touched, so no question runs inside the work.
     Registro registro;
     const QString anterior = registro.GetSetting(u"factura"_s, u"Concepto"_s, QString());
-    const QString concepto =
-        Dialogos::Actual()
-            .Entrada(u"Indica el concepto que se imprimirá en la factura:"_s,
-                     u"Concepto para la Factura"_s, anterior)
-            .value_or(QString());
+    const QString concepto = Dialogos::Actual()
+                                 .Entrada(u"Indica el concepto que se imprimirá en la factura:"_s,
+                                          u"Concepto para la Factura"_s, anterior)
+                                 .value_or(QString());
     registro.SaveSetting(u"factura"_s, u"Concepto"_s, concepto);
 
     const TotalesDocumento& t = m_datos.totales;
     Transaccion trabajo(m_conexion);
     const QVariantList conjunto{m_datos.folioTabla};
-    const bool escrito =
-        trabajo.Iniciada()
+    const bool escrito = trabajo.Iniciada()
         && m_conexion.Ejecutar(u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, conjunto)
         && m_conexion.Ejecutar(u"DELETE FROM serieaux WHERE FolioTabla=?"_s, conjunto)
         && m_conexion.Ejecutar(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, conjunto)
@@ -341,8 +341,7 @@ bool ValidadorDocumento::RangoPrecios()
         const QString base = m_datos.regIeps == u"NA"_s
             ? u"d.Precio"_s
             : u"(d.Precio + d.Precio * CAST(p.Ieps_producto AS DECIMAL(15,6)) / 100)"_s;
-        precio = u"ROUND(%1 + %1 * %2 / 100, %3)"_s.arg(base, iva)
-                     .arg(int(modModulo::DecMoneda));
+        precio = u"ROUND(%1 + %1 * %2 / 100, %3)"_s.arg(base, iva).arg(int(modModulo::DecMoneda));
     }
     const auto fila = m_conexion.Consultar(
         u"SELECT d.Precio, d.Codigo FROM documentoaux d "
@@ -356,13 +355,14 @@ bool ValidadorDocumento::RangoPrecios()
         return fila->UltimoError().Hay() ? NoSePudo() : true;
     const QString texto = u"El precio: $ "_s + QString::number(fila->Valor(0).toDouble())
         + u" para el producto : "_s + fila->Valor(1).toString();
-    if (m_datos.rango == 0)
-        return Rechazar(texto + u", esta fuera del rango permitido, corrigelo."_s);
+    if (m_datos.rango == 2)
+        return true;
     if (m_datos.rango == 1)
-        return MsgBox(texto + u", esta fuera del rango permitido, ¿Deseas continuar con la venta?"_s,
+        return MsgBox(texto
+                          + u", esta fuera del rango permitido, ¿Deseas continuar con la venta?"_s,
                       Botones::SiNo, Icono::Pregunta, aviso, Respuesta::No)
             == Respuesta::Si;
-    return true;
+    return Rechazar(texto + u", esta fuera del rango permitido, corrigelo."_s);
 }
 
 bool ValidadorDocumento::Existencias()

@@ -9,18 +9,18 @@ class Conexion;
 /// What the checks before saving read of the document window, collected by the window.
 struct DatosValidacion
 {
-    QString tipo;           // type key
-    QString noDocumento;    // empty for a new document
+    QString tipo;        // type key
+    QString noDocumento; // empty for a new document
     bool modificado = false;
     QString folioTabla;     // the working set
     QString tablaDocumento; // header table of the type
     QString folioManual;    // the folio typed or picked
     int maximoLineas = 0;
-    QString condicion;      // text of the condition box
-    QString estado;         // caption of the state label
+    QString condicion; // text of the condition box
+    QString estado;    // caption of the state label
     TotalesDocumento totales;
-    bool desglosar = true;  // false: "No Desglosar Impuestos"
-    QString codigoEmpresa;  // the party loaded into the header
+    bool desglosar = true; // false: "No Desglosar Impuestos"
+    QString codigoEmpresa; // the party loaded into the header
     QString regIeps;
     bool pagoInmediato = false;
     bool actualizarInventario = true;

@@ -26,11 +26,11 @@ class Barras : public BarrasImpresion
 {
 public:
     int Estilo() const override { return 1; }
-    void PonerEstilo(int) override {}
+    void PonerEstilo(int) override { }
     QString Copias() const override { return u"1"_s; }
-    void PonerCopias(const QString&) override {}
+    void PonerCopias(const QString&) override { }
     QString Impresora() const override { return {}; }
-    void PonerImpresora(const QString&) override {}
+    void PonerImpresora(const QString&) override { }
 };
 
 class ValidarVentanaTest : public ::testing::Test
@@ -53,8 +53,8 @@ protected:
         ventana->CodigoEmpresa = u"C1"_s;
         ventana->CmbCond->addItem(u"CONTADO"_s);
         ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
-        for (QComboBox* combo : {ventana->CmbPendiente, ventana->CmbVencida,
-                                 ventana->CmbExcedente, ventana->CmbRango})
+        for (QComboBox* combo :
+             {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
             combo->setCurrentIndex(2);
         return ventana;
     }
@@ -78,8 +78,9 @@ TEST_F(ValidarVentanaTest, LaVentanaGuardaElResultadoDeLasRevisiones)
         ASSERT_EQ(guion.Vistos().size(), 1u);
         EXPECT_EQ(guion.Vistos()[0].texto, u"No hay Articulos en el documento"_s);
     }
-    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla, "
-                "DocumentoTabla) VALUES ('A', 1, 10, 10, 3, 'venta')"_s});
+    Sembrar(c,
+            {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla, "
+             "DocumentoTabla) VALUES ('A', 1, 10, 10, 3, 'venta')"_s});
     ventana->DataProductos->Leer(u"3"_s);
     {
         DialogosGuionados guion;
@@ -98,20 +99,21 @@ TEST_F(ValidarVentanaTest, LaVentanaGuardaElResultadoDeLasRevisiones)
 TEST_F(ValidarVentanaTest, LaFacturaDeUnaLineaLlevaLosTotalesDeSusLineas)
 {
     const auto ventana = Abrir(u"factura"_s);
-    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Descuentos, Ieps, "
-                "Iva, Total, FolioTabla, DocumentoTabla) VALUES "
-                "('A', 1, 10, 10, 1, 0, 1.44, 10.44, 3, 'factura'), "
-                "('B', 2, 5, 10, 0, 0, 1.6, 11.6, 3, 'factura')"_s});
+    Sembrar(c,
+            {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Descuentos, Ieps, "
+             "Iva, Total, FolioTabla, DocumentoTabla) VALUES "
+             "('A', 1, 10, 10, 1, 0, 1.44, 10.44, 3, 'factura'), "
+             "('B', 2, 5, 10, 0, 0, 1.6, 11.6, 3, 'factura')"_s});
     ventana->DataProductos->Leer(u"3"_s);
     ventana->TablaFoliosFactura = u"x"_s;
     DialogosGuionados guion{Respuesta::Si};
     guion.ResponderEntrada(u"Varios"_s);
     ventana->ValidarDocumento();
     EXPECT_EQ(ventana->DocumentoValido, 1);
-    EXPECT_EQ(Filas(c, u"SELECT Codigo, Descripcion, Importe, Descuentos, Iva, Total "
-                       "FROM documentoaux WHERE FolioTabla=3"_s),
-              std::vector<std::string>{
-                  "/ | Varios | 20.000000 | 1.000000 | 3.040000 | 22.040000"});
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Codigo, Descripcion, Importe, Descuentos, Iva, Total "
+                    "FROM documentoaux WHERE FolioTabla=3"_s),
+              std::vector<std::string>{"/ | Varios | 20.000000 | 1.000000 | 3.040000 | 22.040000"});
     // The grid shows the one line the save will store.
     EXPECT_EQ(ventana->DataProductos->Lineas(), 1);
 }

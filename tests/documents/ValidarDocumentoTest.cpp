@@ -61,9 +61,10 @@ protected:
     void Linea(const QString& codigo, double cantidad, double precio = 10,
                const QString& conjunto = u"5"_s)
     {
-        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
-                               "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
-                               {codigo, cantidad, precio, cantidad * precio, conjunto, datos.tipo}));
+        ASSERT_TRUE(
+            c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
+                       "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
+                       {codigo, cantidad, precio, cantidad * precio, conjunto, datos.tipo}));
     }
 
     void Nota(const QString& folio, int diasAtras, const QString& condicion, double saldo,
@@ -183,10 +184,11 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
         datos.tipo = u"venta"_s;
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
-        EsperarAviso(guion,
-                     u"El número máximo de productos para este documento es de: ''%1'' productos."_s
-                         .arg(limite),
-                     u"Korvatel - ¡Aviso!"_s, Icono::Advertencia);
+        EsperarAviso(
+            guion,
+            u"El número máximo de productos para este documento es de: ''%1'' productos."_s.arg(
+                limite),
+            u"Korvatel - ¡Aviso!"_s, Icono::Advertencia);
 
         datos.tipo = u"factura"_s;
         DialogosGuionados no{Respuesta::No};
@@ -194,8 +196,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
         ASSERT_EQ(no.Vistos().size(), 1u);
         EsperarPregunta(no.Vistos()[0],
                         u"El número máximo de productos para este documento es de: ''%1'' "
-                        "productos, ¿deseas guardarlo bajo un concepto único?"_s
-                            .arg(limite));
+                        "productos, ¿deseas guardarlo bajo un concepto único?"_s.arg(limite));
         EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 2);
     }
 }
@@ -217,10 +218,11 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
         datos.tipo = u"factura"_s;
         Linea(u"A"_s, 2, 10);
         Linea(u"B"_s, 1, 5);
-        Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
-                    "('A', 'S1', '5'), ('A', 'S2', '5')"_s,
-                    u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
-                    "('A', 'P1', '5')"_s});
+        Sembrar(c,
+                {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
+                 "('A', 'S1', '5'), ('A', 'S2', '5')"_s,
+                 u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
+                 "('A', 'P1', '5')"_s});
         Registro().SaveSetting(u"factura"_s, u"Concepto"_s, u"Anterior"_s);
         datos.maximoLineas = 1;
         // 3c to 3e would refuse: they are skipped after the conversion.
@@ -240,10 +242,11 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
         EXPECT_EQ(guion.Vistos()[1].titulo, u"Concepto para la Factura"_s);
         EXPECT_EQ(guion.Vistos()[1].inicial, u"Anterior"_s);
         EXPECT_EQ(Registro().GetSetting(u"factura"_s, u"Concepto"_s, u"?"_s), caso.concepto);
-        EXPECT_EQ(Filas(c, u"SELECT Codigo, Descripcion, Cantidad, Precio, Descuento, Importe, "
-                           "Descuentos, Ieps, Iva, Total, Actualizados, Verificados, "
-                           "DocumentoTabla, FechaEntrega = CURDATE() FROM documentoaux "
-                           "WHERE FolioTabla=5"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Codigo, Descripcion, Cantidad, Precio, Descuento, Importe, "
+                        "Descuentos, Ieps, Iva, Total, Actualizados, Verificados, "
+                        "DocumentoTabla, FechaEntrega = CURDATE() FROM documentoaux "
+                        "WHERE FolioTabla=5"_s),
                   std::vector<std::string>{
                       "/ | " + caso.concepto.toStdString()
                       + " | 1.000000 | 25.000000 | 1.000000 | 25.000000 | 1.000000 | 2.000000 | "
@@ -327,10 +330,11 @@ TEST_F(ValidarDocumentoTest, SeriesYPedimentosPorProductoDelConjunto)
     Linea(u"B"_s, 1);
     Linea(u"A"_s, 2);
     // Another set's numbers never count for this one.
-    Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
-                "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s,
-                u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
-                "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s});
+    Sembrar(c,
+            {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES "
+             "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s,
+             u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
+             "('A', 'Z1', '6'), ('A', 'Z2', '6'), ('A', 'Z3', '6')"_s});
     const struct
     {
         QString tabla, columna;
@@ -368,8 +372,9 @@ TEST_F(ValidarDocumentoTest, SeriesYPedimentosPorProductoDelConjunto)
 
 TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
 {
-    Sembrar(c, {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
-                "Ieps_producto) VALUES ('P', 10, 20, '16', '8'), ('R', 20, 10, '0', '0')"_s});
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
+             "Ieps_producto) VALUES ('P', 10, 20, '16', '8'), ('R', 20, 10, '0', '0')"_s});
     const struct
     {
         const char* caso;
@@ -406,10 +411,10 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
             guion.Responder(Respuesta::Aceptar);
         EXPECT_EQ(Validar(), caso.pasa);
         if (!caso.pasa)
-            EsperarAviso(guion, u"El precio: $ %1 para el producto : %2, esta fuera del rango "
-                                "permitido, corrigelo."_s
-                                    .arg(caso.precio)
-                                    .arg(QString::fromUtf16(caso.codigo)));
+            EsperarAviso(guion,
+                         u"El precio: $ %1 para el producto : %2, esta fuera del rango "
+                         "permitido, corrigelo."_s.arg(caso.precio)
+                             .arg(QString::fromUtf16(caso.codigo)));
     }
     // The other two answers of the right.
     c.Ejecutar(u"DELETE FROM documentoaux"_s);
@@ -420,8 +425,9 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
         DialogosGuionados guion{respuesta};
         EXPECT_EQ(Validar(), respuesta == Respuesta::Si);
         ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(guion.Vistos()[0].texto, u"El precio: $ 9.5 para el producto : P, esta fuera "
-                                           "del rango permitido, ¿Deseas continuar con la venta?"_s);
+        EXPECT_EQ(guion.Vistos()[0].texto,
+                  u"El precio: $ 9.5 para el producto : P, esta fuera "
+                  "del rango permitido, ¿Deseas continuar con la venta?"_s);
         EXPECT_EQ(guion.Vistos()[0].icono, Icono::Pregunta);
         EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
         EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
@@ -429,6 +435,12 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
     datos.rango = 2;
     DialogosGuionados guion;
     EXPECT_TRUE(Validar());
+    // A combo left without a choice refuses.
+    datos.rango = -1;
+    guion.Responder(Respuesta::Aceptar);
+    EXPECT_FALSE(Validar());
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].icono, Icono::Informacion);
     // Other types have no price range.
     datos.tipo = u"pedido"_s;
     datos.rango = 0;
@@ -522,8 +534,9 @@ TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
         EXPECT_EQ(modModulo::ParametroDialogo1, u"uno"_s);
         EXPECT_EQ(modModulo::ParametroDialogo2, u"dos"_s);
         if (!caso.pasa)
-            EsperarAviso(guion, u"Debes activar la casilla pago inmediato para la verificacion "
-                                "por huella digital."_s);
+            EsperarAviso(guion,
+                         u"Debes activar la casilla pago inmediato para la verificacion "
+                         "por huella digital."_s);
     }
     // No fingerprint window: nothing is verified.
     RegistroVentanas::Quitar(u"FrmLeeHuella"_s);
@@ -610,8 +623,9 @@ TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
 TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
 {
     Linea(u"A"_s, 1);
-    Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
-                u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0)"_s});
+    Sembrar(c,
+            {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
+             u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0)"_s});
     datos.tipo = u"venta"_s;
     datos.excedente = 0;
     datos.totales.Total = 30;
@@ -662,8 +676,9 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
 
 TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
 {
-    Sembrar(c, {u"INSERT INTO producto (Codigo_producto, Existencias_producto, P2_producto, "
-                "P5_producto) VALUES ('A', 1, 0, 100)"_s});
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, Existencias_producto, P2_producto, "
+             "P5_producto) VALUES ('A', 1, 0, 100)"_s});
     Linea(u"A"_s, 50);
     for (const char16_t* tipo : {u"venta", u"salida", u"pedido"}) {
         SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
@@ -677,16 +692,17 @@ TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
 TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
 {
     Linea(u"A"_s, 1);
-    Sembrar(c, {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES ('A', 'S', '5')"_s,
-                u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto) "
-                "VALUES ('A', 0, 100)"_s});
+    Sembrar(c,
+            {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES ('A', 'S', '5')"_s,
+             u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto) "
+             "VALUES ('A', 0, 100)"_s});
     datos.tipo = u"venta"_s;
     datos.folioManual = u"F1"_s;
     const struct
     {
         const char16_t* tabla;
-    } casos[] = {{u"documentoventa"}, {u"serieaux"}, {u"pedimentoaux"}, {u"producto"},
-                 {u"documentoaux"}};
+    } casos[] = {
+        {u"documentoventa"}, {u"serieaux"}, {u"pedimentoaux"}, {u"producto"}, {u"documentoaux"}};
     ASSERT_TRUE(Validar());
     for (const auto& caso : casos) {
         const QString tabla = QString::fromUtf16(caso.tabla);
