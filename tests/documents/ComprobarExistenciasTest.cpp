@@ -129,6 +129,8 @@ TEST_F(ExistenciasTest, ElFaltanteSeRechazaOSePreguntaSegunElModoYElAjuste)
         DialogosGuionados guion;
         for (Respuesta respuesta : caso.respuestas)
             guion.Responder(respuesta);
+        if (caso.texto && caso.respuestas.empty())
+            guion.Responder(Respuesta::Aceptar);
         EXPECT_EQ(ComprobarExistencias(
                       c, Documento(u"venta"_s, caso.modo, QString::fromLatin1(caso.comprobar))),
                   caso.pasa);
@@ -160,7 +162,7 @@ TEST_F(ExistenciasTest, LasLineasDeUnProductoCompartenSusExistencias)
     Linea(u"A"_s, 2);
     Linea(u"B"_s, 3);
     Linea(u"B"_s, 3);
-    DialogosGuionados guion;
+    DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(ComprobarExistencias(c, Documento(u"venta"_s, 0, u"1"_s)));
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos().front().texto,

@@ -127,7 +127,7 @@ TEST_F(VentanaExistenciasTest, ModificarExistenciasAbreElAjusteConElCodigoDeLaFi
 
 TEST_F(VentanaExistenciasTest, LaComprobacionLeeElAjusteYElEstadoDeLaVentana)
 {
-    Sembrar(c, {u"INSERT INTO dato VALUES ('ComprobarExistencias','1','Texto')"_s});
+    Sembrar(c, {u"UPDATE dato SET Valor='1' WHERE Dato='ComprobarExistencias'"_s});
     CargarDatos();
     DialogosGuionados guion;
     const auto ventana = AbrirVenta();
