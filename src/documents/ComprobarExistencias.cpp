@@ -71,8 +71,7 @@ bool ComprobarDevolucion(Conexion& conexion, const DocumentoExistencias& documen
         return true;
     // The header table goes into the statement: only the three known ones.
     const QString tabla = documento.tablaOrigen;
-    if (tabla != u"documento"_s && tabla != u"documentoventa"_s
-        && tabla != u"documentocompra"_s)
+    if (tabla != u"documento"_s && tabla != u"documentoventa"_s && tabla != u"documentocompra"_s)
         return false;
     // A saved line holds its quantity in `Cantidad` or, under "Verificador", in `Verificador`.
     const QString cantidad = u"SUM(IFNULL(d.Cantidad,0)+IFNULL(d.Verificador,0))"_s;
@@ -125,20 +124,26 @@ bool ComprobarExistencias(Conexion& conexion, const DocumentoExistencias& docume
     if (!tipo)
         return true;
     switch (tipo->revision) {
-    case RevisionExistencias::Ninguna:
-        return true;
-    case RevisionExistencias::Devolucion:
-        return ComprobarDevolucion(conexion, documento);
-    case RevisionExistencias::Existencias:
-        return ComprobarStock(conexion, documento);
+    case RevisionExistencias::Ninguna: return true;
+    case RevisionExistencias::Devolucion: return ComprobarDevolucion(conexion, documento);
+    case RevisionExistencias::Existencias: return ComprobarStock(conexion, documento);
     }
     return true;
 }
 
-bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 modo)
+bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 modo, bool& cambiado)
 {
-    return bool(EjecutarEnTransaccion(conexion, [&] {
+    bool cambio = false;
+    const bool bien = bool(EjecutarEnTransaccion(conexion, [&] {
+        cambio = false;
         ConjuntoDatos rs;
+        // Lines the recomputation and the deletion below change whatever the stock.
+        if (!EjecutarConsulta(conexion, rs,
+                              u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=? AND "
+                              "(Cantidad<=0 OR NOT Importe<=>ROUND(Cantidad*Precio,6))"_s,
+                              {folioTabla}))
+            return false;
+        cambio = rs.Abierto() && !rs.Eof() && rs.Campo(0).toLongLong() > 0;
         if (!EjecutarConsulta(conexion, rs,
                               u"SELECT d.Numero,d.Codigo,d.Cantidad,d.Actualizados,"_s
                                   + Contador(modo)
@@ -162,10 +167,13 @@ bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 m
             double& libre = libres[fila.at(1).toString()];
             const double nueva = std::min(cantidad, std::max(libre, 0.0));
             libre -= nueva;
-            if (nueva != cantidad
-                && !Correr(conexion, u"UPDATE documentoaux SET Cantidad=? WHERE Numero=? "
-                                     "AND FolioTabla=?"_s,
-                           {nueva, fila.at(0), folioTabla}))
+            if (nueva == cantidad)
+                continue;
+            cambio = true;
+            if (!Correr(conexion,
+                        u"UPDATE documentoaux SET Cantidad=? WHERE Numero=? "
+                        "AND FolioTabla=?"_s,
+                        {nueva, fila.at(0), folioTabla}))
                 return false;
         }
         return Correr(conexion,
@@ -174,6 +182,8 @@ bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 m
             && Correr(conexion, u"DELETE FROM documentoaux WHERE FolioTabla=? AND Cantidad<=0"_s,
                       {folioTabla});
     }));
+    cambiado = bien && cambio;
+    return bien;
 }
 
 bool TomarAplicadosDeOrigen(Conexion& conexion, const QString& folioTabla,
@@ -189,5 +199,6 @@ bool TomarAplicadosDeOrigen(Conexion& conexion, const QString& folioTabla,
         ? u"UPDATE documentoaux SET Actualizados=GREATEST(0,LEAST(Actualizados,Cantidad)) "
           "WHERE FolioTabla=?"_s
         : u"UPDATE documentoaux SET Actualizados=0 WHERE FolioTabla=?"_s;
-    return bool(EjecutarEnTransaccion(conexion, [&] { return Correr(conexion, sql, {folioTabla}); }));
+    return bool(
+        EjecutarEnTransaccion(conexion, [&] { return Correr(conexion, sql, {folioTabla}); }));
 }

@@ -30,9 +30,11 @@ bool ComprobarExistencias(Conexion& conexion, const DocumentoExistencias& docume
 
 /// Cuts the lines of set `folioTabla` to the stock the check allows under stock mode `modo`
 /// (per product, in line order: the counter plus what the lines already hold), never cutting
-/// service lines; recomputes every `Importe` and deletes the lines left at 0 or less. One
-/// unit of work; false when it failed and nothing changed.
-bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 modo);
+/// service lines; recomputes every `Importe` and deletes the lines left at 0 or less.
+/// `cambiado` tells whether any line changed. One unit of work; false when it failed and
+/// nothing changed.
+bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 modo,
+                         bool& cambiado);
 
 /// The applied quantities a new document of type `tipo` keeps from the saved lines of its
 /// source of type `tipoOrigen`: when both move stock the same way the source already moved

@@ -33,7 +33,10 @@ void FrmDocumentos::VerificarExistencias()
 {
     if (FolioTabla.isEmpty() || FolioTabla == u"0"_s)
         return;
-    AjustarAExistencias(m_conexion, FolioTabla, ModoExistencias());
+    bool cambiado = false;
+    // Changed lines must reach the saved document: saving writes lines only when modified.
+    if (AjustarAExistencias(m_conexion, FolioTabla, ModoExistencias(), cambiado) && cambiado)
+        DocumentoModificado = 1;
     ActualizarDataProductos();
     CalcularTotalesDocumento();
 }
@@ -43,9 +46,9 @@ void FrmDocumentos::ModificarExistencias()
     QString codigo;
     const QModelIndex actual = Grilla ? Grilla->currentIndex() : QModelIndex();
     if (actual.isValid() && DataProductos)
-        codigo = DataProductos->data(DataProductos->index(actual.row(), columnaCodigo),
-                                     Qt::EditRole)
-                     .toString();
+        codigo =
+            DataProductos->data(DataProductos->index(actual.row(), columnaCodigo), Qt::EditRole)
+                .toString();
     modModulo::EstadoDialogo = modoDesdeDocumento;
     modModulo::ParametroDialogo1 = codigo;
     RegistroVentanas::Abrir(u"FrmModificarExistencias"_s);

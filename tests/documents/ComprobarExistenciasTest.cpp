@@ -38,14 +38,14 @@ protected:
             << c.UltimoError().Mensaje.toStdString();
     }
 
-    void Linea(const QString& codigo, double cantidad, double actualizados = 0,
-               double precio = 10, double importe = 0)
+    void Linea(const QString& codigo, double cantidad, double actualizados = 0, double precio = 10,
+               double importe = 0)
     {
-        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
-                               "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
-                               "VALUES (?,?,?,?,?,?,?,'venta','caja1')"_s,
-                               {codigo, codigo, cantidad, precio, importe, actualizados,
-                                set.toLongLong()}))
+        ASSERT_TRUE(
+            c.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+                       "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+                       "VALUES (?,?,?,?,?,?,?,'venta','caja1')"_s,
+                       {codigo, codigo, cantidad, precio, importe, actualizados, set.toLongLong()}))
             << c.UltimoError().Mensaje.toStdString();
     }
 
@@ -58,10 +58,10 @@ protected:
                                "Control_Documento,Estado_Documento) VALUES (?,?,?,?)"_s.arg(tabla),
                                {folio, tipo, control, estado}))
             << c.UltimoError().Mensaje.toStdString();
-        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
-                               "Cantidad,Actualizados,Verificador) VALUES (?,?,?,?,?,?)"_s,
-                               {folio, tipo, codigo, cantidad, cantidad + verificador,
-                                verificador}))
+        ASSERT_TRUE(
+            c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
+                       "Cantidad,Actualizados,Verificador) VALUES (?,?,?,?,?,?)"_s,
+                       {folio, tipo, codigo, cantidad, cantidad + verificador, verificador}))
             << c.UltimoError().Mensaje.toStdString();
     }
 
@@ -78,8 +78,9 @@ protected:
 
     std::vector<std::string> Lineas()
     {
-        return Filas(c, u"SELECT Codigo,Cantidad+0e0,Importe+0e0,Actualizados+0e0 FROM documentoaux "
-                        "WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(set));
+        return Filas(c,
+                     u"SELECT Codigo,Cantidad+0e0,Importe+0e0,Actualizados+0e0 FROM documentoaux "
+                     "WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(set));
     }
 };
 
@@ -102,19 +103,64 @@ TEST_F(ExistenciasTest, ElFaltanteSeRechazaOSePreguntaSegunElModoYElAjuste)
         const char* texto; // nullptr: nothing shown
     };
     const std::vector<Caso> casos = {
-        {"modo 0, pregunta, si", 0, "0", 5, 0, 3, 0, "Producto", {Respuesta::Si}, true,
+        {"modo 0, pregunta, si",
+         0,
+         "0",
+         5,
+         0,
+         3,
+         0,
+         "Producto",
+         {Respuesta::Si},
+         true,
          "Solo hay 3 existencias suficientes para el producto : X"},
-        {"modo 0, pregunta, no", 0, "0", 5, 0, 3, 0, "Producto", {Respuesta::No}, false,
+        {"modo 0, pregunta, no",
+         0,
+         "0",
+         5,
+         0,
+         3,
+         0,
+         "Producto",
+         {Respuesta::No},
+         false,
          "Solo hay 3 existencias suficientes para el producto : X"},
         {"modo 1 no pregunta", 1, "0", 5, 0, 3, 0, "Producto", {}, true, nullptr},
         {"modo 2 no pregunta", 2, "0", 5, 0, 3, 3, "Producto", {}, true, nullptr},
-        {"guardada de 5 a 6 sin existencias", 0, "1", 6, 5, 0, 0, "Producto", {}, false,
+        {"guardada de 5 a 6 sin existencias",
+         0,
+         "1",
+         6,
+         5,
+         0,
+         0,
+         "Producto",
+         {},
+         false,
          "Solo hay 5 existencias suficientes para el producto : X"},
         {"guardada sin cambio", 0, "1", 5, 5, 0, 0, "Producto", {}, true, nullptr},
-        {"verificador", 1, "1", 3, 0, 50, 2, "Producto", {}, false,
+        {"verificador",
+         1,
+         "1",
+         3,
+         0,
+         50,
+         2,
+         "Producto",
+         {},
+         false,
          "Solo hay 2 existencias suficientes para el producto : X"},
         {"ambos suma", 2, "1", 4, 0, 2, 2, "Producto", {}, true, nullptr},
-        {"ambos corto", 2, "1", 5, 0, 2, 2, "Producto", {}, false,
+        {"ambos corto",
+         2,
+         "1",
+         5,
+         0,
+         2,
+         2,
+         "Producto",
+         {},
+         false,
          "Solo hay 4 existencias suficientes para el producto : X"},
         {"servicio nunca falta", 0, "1", 5, 0, 0, 0, "Servicio", {}, true, nullptr},
         {"otro valor pasa", 0, "2", 5, 0, 0, 0, "Producto", {}, true, nullptr},
@@ -173,8 +219,8 @@ TEST_F(ExistenciasTest, SoloLosTiposQueSacanExistenciasSeComprueban)
 {
     Producto(u"X"_s, 0);
     Linea(u"X"_s, 5);
-    for (const char* tipo : {"entrada", "compra", "cotizacion", "requisicion", "pedido",
-                             "devolucion"}) {
+    for (const char* tipo :
+         {"entrada", "compra", "cotizacion", "requisicion", "pedido", "devolucion"}) {
         SCOPED_TRACE(tipo);
         DialogosGuionados guion;
         EXPECT_TRUE(ComprobarExistencias(c, Documento(QString::fromLatin1(tipo), 0, u"1"_s)));
@@ -214,8 +260,9 @@ TEST_F(ExistenciasTest, UnaDevolucionNoDevuelveMasDeLoVendido)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Sembrar(c, {u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
-                    u"DELETE FROM documentoventa"_s, u"DELETE FROM documento"_s});
+        Sembrar(c,
+                {u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
+                 u"DELETE FROM documentoventa"_s, u"DELETE FROM documento"_s});
         const double vendidos = caso.verificadorVenta > 0 ? 0 : 10;
         Guardado(u"documentoventa"_s, u"venta"_s, u"V1"_s, u"77"_s, u"X"_s, vendidos,
                  caso.verificadorVenta);
@@ -232,8 +279,8 @@ TEST_F(ExistenciasTest, UnaDevolucionNoDevuelveMasDeLoVendido)
         documento.tablaOrigen = QString::fromLatin1(caso.tabla);
         documento.numeroControl = u"77"_s;
         DialogosGuionados guion;
-        const bool refusesWithMessage = !caso.pasa && QString::fromLatin1(caso.tabla)
-            == u"documentoventa"_s;
+        const bool refusesWithMessage =
+            !caso.pasa && QString::fromLatin1(caso.tabla) == u"documentoventa"_s;
         if (refusesWithMessage)
             guion.Responder(Respuesta::Aceptar);
         EXPECT_EQ(ComprobarExistencias(c, documento), caso.pasa);
@@ -300,7 +347,9 @@ TEST_F(ExistenciasTest, AjustarCortaALoQueLaComprobacionPermite)
         // A line that is no product keeps its quantity.
         Linea(u"LIBRE"_s, 2, 0, 1, 0);
         DialogosGuionados guion;
-        ASSERT_TRUE(AjustarAExistencias(c, set, caso.modo));
+        bool cambiado = false;
+        ASSERT_TRUE(AjustarAExistencias(c, set, caso.modo, cambiado));
+        EXPECT_TRUE(cambiado);
         std::vector<std::string> esperadas = caso.lineas;
         esperadas.push_back("LIBRE | 2 | 2 | 0");
         EXPECT_EQ(Lineas(), esperadas);
@@ -316,8 +365,21 @@ TEST_F(ExistenciasTest, AjustarRepartePorProductoEnOrdenDeLineas)
     Linea(u"B"_s, 3);
     Linea(u"B"_s, 3);
     Linea(u"B"_s, 2);
-    ASSERT_TRUE(AjustarAExistencias(c, set, 0));
+    bool cambiado = false;
+    ASSERT_TRUE(AjustarAExistencias(c, set, 0, cambiado));
     EXPECT_EQ(Lineas(), (std::vector<std::string>{"B | 3 | 30 | 0", "B | 1 | 10 | 0"}));
+    EXPECT_TRUE(cambiado);
+}
+
+TEST_F(ExistenciasTest, AjustarSinNadaQueCortarNoCambiaNada)
+{
+    Producto(u"B"_s, 4);
+    Linea(u"B"_s, 3, 0, 3.333333, 9.999999);
+    Linea(u"SERVICIO"_s, 1, 0, 2, 2);
+    bool cambiado = true;
+    ASSERT_TRUE(AjustarAExistencias(c, set, 0, cambiado));
+    EXPECT_FALSE(cambiado);
+    EXPECT_EQ(Lineas(), (std::vector<std::string>{"B | 3 | 9.999999 | 0", "SERVICIO | 1 | 2 | 0"}));
 }
 
 TEST_F(ExistenciasTest, LoAplicadoQueSeHeredaDelOrigen)
@@ -331,14 +393,14 @@ TEST_F(ExistenciasTest, LoAplicadoQueSeHeredaDelOrigen)
         double esperado;
     };
     const std::vector<Caso> casos = {
-        {"venta", "devolucion", 4, 10, 0},   // opposite ways
+        {"venta", "devolucion", 4, 10, 0}, // opposite ways
         {"compra", "rechazo", 4, 10, 0},
-        {"venta", "factura", 10, 10, 10},    // same way: moved once, by the note
+        {"venta", "factura", 10, 10, 10}, // same way: moved once, by the note
         {"compra", "entrada", 10, 10, 10},
         {"venta", "factura", 12, 10, 10},
-        {"venta", "factura", 0, 10, 0},      // never more than the line holds
-        {"cotizacion", "venta", 5, 5, 0},    // the source moved nothing
-        {"venta", "credito", 5, 5, 0},       // the new one moves nothing
+        {"venta", "factura", 0, 10, 0},   // never more than the line holds
+        {"cotizacion", "venta", 5, 5, 0}, // the source moved nothing
+        {"venta", "credito", 5, 5, 0},    // the new one moves nothing
         {"cotizacion", "pedido", 5, 5, 0},
     };
     for (const Caso& caso : casos) {
@@ -357,18 +419,18 @@ TEST_F(ExistenciasTest, UnaDevolucionHechaDeUnaVentaRegresaLasExistencias)
     // A sale of 10 took its stock: 20 left. The return of 4 loads the sale's applied 10.
     for (const double devueltos : {4.0, 10.0}) {
         SCOPED_TRACE(devueltos);
-        Sembrar(c, {u"DELETE FROM producto"_s, u"DELETE FROM documentoaux"_s,
-                    u"DELETE FROM documentodescripcion"_s});
+        Sembrar(c,
+                {u"DELETE FROM producto"_s, u"DELETE FROM documentoaux"_s,
+                 u"DELETE FROM documentodescripcion"_s});
         Producto(u"X"_s, 20);
         Linea(u"X"_s, devueltos, 10);
         ASSERT_TRUE(TomarAplicadosDeOrigen(c, set, u"venta"_s, u"devolucion"_s));
         modDocumentoProductos lineas(c, 0, 2);
         ASSERT_TRUE(EjecutarEnTransaccion(c, [&] {
-            return lineas.AplicarLineasDocumento(u"D9"_s, u"devolucion"_s, 1, true, set,
-                                                 QString(), u"NA"_s);
+            return lineas.AplicarLineasDocumento(u"D9"_s, u"devolucion"_s, 1, true, set, QString(),
+                                                 u"NA"_s);
         }));
-        EXPECT_DOUBLE_EQ(
-            c.ValorEscalar(u"SELECT Existencias_producto FROM producto"_s).toDouble(),
-            20 + devueltos);
+        EXPECT_DOUBLE_EQ(c.ValorEscalar(u"SELECT Existencias_producto FROM producto"_s).toDouble(),
+                         20 + devueltos);
     }
 }

@@ -90,15 +90,24 @@ TEST_F(VentanaExistenciasTest, VerificarExistenciasAjustaLasLineasYLasVuelveALee
     Sembrar(c, {u"UPDATE documentoaux SET Actualizados=0"_s});
     ventana->TxtTotales[4]->setText(u"sin calcular"_s);
 
+    ventana->DocumentoModificado = 0;
     ASSERT_TRUE(ventana->EjecutarComando(Comando::VerificarExistencias));
+    EXPECT_EQ(ventana->DocumentoModificado, 1);
 
-    EXPECT_EQ(Filas(c, u"SELECT Codigo,Cantidad*1e0,Importe*1e0 FROM documentoaux "
-                       "ORDER BY Numero"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Codigo,Cantidad*1e0,Importe*1e0 FROM documentoaux "
+                    "ORDER BY Numero"_s),
               (std::vector<std::string>{"X | 4 | 10", "S | 3 | 21"}));
     ASSERT_EQ(ventana->DataProductos->Lineas(), 2);
     EXPECT_EQ(ventana->DataProductos->index(0, 3).data(Qt::EditRole).toDouble(), 4);
     EXPECT_NE(ventana->TxtTotales[4]->text(), u"sin calcular"_s);
     EXPECT_TRUE(guion.Vistos().empty());
+
+    // Now it fits: a second run changes nothing and leaves the document unmodified.
+    ventana->DocumentoModificado = 0;
+    ASSERT_TRUE(ventana->EjecutarComando(Comando::VerificarExistencias));
+    EXPECT_EQ(ventana->DocumentoModificado, 0);
+    EXPECT_EQ(ventana->DataProductos->Lineas(), 2);
 }
 
 TEST_F(VentanaExistenciasTest, ModificarExistenciasAbreElAjusteConElCodigoDeLaFilaActual)
