@@ -91,7 +91,7 @@ bool ComprobarDevolucion(Conexion& conexion, const DocumentoExistencias& documen
                 + u" AS Cantidades FROM documentodescripcion d JOIN documento h "
                   "ON h.Folio_Documento=d.Folio AND h.Nombre_Documento=d.Documento "
                   "WHERE d.Documento='devolucion' AND h.Control_Documento=? "
-                  "AND IFNULL(h.Estado_Documento,'')<>'Cancelado' AND d.Folio<>? "
+                  "AND IFNULL(h.Estado_Documento,'')<>'Cancelado' AND NOT d.Folio<=>? "
                   "GROUP BY d.Codigo) e ON e.Codigo=w.Codigo "
                   "WHERE s.Codigo IS NOT NULL OR e.Codigo IS NOT NULL ORDER BY w.Primero"_s,
             {documento.folioTabla, documento.documentoOrigen, documento.numeroControl,
