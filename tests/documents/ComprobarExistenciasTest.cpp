@@ -434,3 +434,18 @@ TEST_F(ExistenciasTest, UnaDevolucionHechaDeUnaVentaRegresaLasExistencias)
                          20 + devueltos);
     }
 }
+
+TEST_F(ExistenciasTest, UnaDevolucionGuardadaNoSeCuentaComoAnterior)
+{
+    Guardado(u"documentoventa"_s, u"venta"_s, u"V1"_s, u"77"_s, u"X"_s, 10);
+    Guardado(u"documento"_s, u"devolucion"_s, u"D1"_s, u"77"_s, u"X"_s, 7);
+    Linea(u"X"_s, 8);
+    DocumentoExistencias documento = Documento(u"devolucion"_s, 1, u"1"_s);
+    documento.documentoOrigen = u"venta"_s;
+    documento.tablaOrigen = u"documentoventa"_s;
+    documento.numeroControl = u"77"_s;
+    documento.folio = u"D1"_s; // re-saving D1 itself, now with 8 of the 10 sold
+    DialogosGuionados guion;
+    EXPECT_TRUE(ComprobarExistencias(c, documento));
+    EXPECT_TRUE(guion.Vistos().empty());
+}
