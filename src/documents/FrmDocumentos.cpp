@@ -142,6 +142,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
         }
         Maximoproductos();
     });
+    ConectarExistencias();
     Cargar();
 }
 

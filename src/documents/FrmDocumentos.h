@@ -111,6 +111,14 @@ public:
     void ValidarDocumento();
     /// Saves the document: `DocumentoValido` 1 when it was saved.
     void GuardarDocumento(bool imprimir);
+    // Stock: the two commands and the checks' parts of `ValidarDocumento`.
+    void VerificarExistencias();
+    void ModificarExistencias();
+    /// First of the checks: a new document made from a source takes over its applied
+    /// quantities. False when that failed.
+    bool TomarAplicadosOrigen();
+    /// The stock and return checks: true when the document passes.
+    bool ComprobarExistenciasDocumento();
 
     // Adding products: the typed code road and the pick list.
     QString TextoEntrada;
@@ -243,6 +251,7 @@ private:
     void CambiarCondicion();
     void CambiarNivelPrecio();
     void MostrarToolTipNombre();
+    void ConectarExistencias();
     // Closing.
     bool PermitirCierre();
     void Descargar();
