@@ -12,6 +12,12 @@
 void FrmDocumentos::ValidarDocumento()
 {
     DocumentoValido = 0;
+    // A new document made from a source takes over what the source's lines applied, before
+    // the stock checks count it.
+    if (!TomarAplicadosOrigen()) {
+        ValidadorDocumento::NoSePudo();
+        return;
+    }
     // The totals the save stores, read from the lines rather than from the boxes' texts.
     const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(m_conexion, FolioTabla);
     if (!totales) {
@@ -41,6 +47,7 @@ void FrmDocumentos::ValidarDocumento()
     datos.numeroControl = NumeroControl;
     datos.documentoOrigen = DocumentoOrigen;
     datos.tablaFoliosFactura = TablaFoliosFactura;
+    datos.comprobarExistencias = [this] { return ComprobarExistenciasDocumento(); };
 
     ValidadorDocumento validador(m_conexion, datos);
     const bool valido = validador.Validar();

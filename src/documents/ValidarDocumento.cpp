@@ -113,9 +113,9 @@ bool ValidadorDocumento::Validar()
         return false;
     if (cliente && !RangoPrecios())
         return false;
-    if (!m_datos.actualizarInventario)
+    if (!m_datos.actualizarInventario || !m_datos.comprobarExistencias)
         return true;
-    return Existencias();
+    return m_datos.comprobarExistencias();
 }
 
 bool ValidadorDocumento::DerechoModificar()
@@ -363,9 +363,4 @@ bool ValidadorDocumento::RangoPrecios()
                       Botones::SiNo, Icono::Pregunta, aviso, Respuesta::No)
             == Respuesta::Si;
     return Rechazar(texto + u", esta fuera del rango permitido, corrigelo."_s);
-}
-
-bool ValidadorDocumento::Existencias()
-{
-    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "documents/TotalesDocumento.h"
@@ -32,6 +34,8 @@ struct DatosValidacion
     QString numeroControl;
     QString documentoOrigen;
     QString tablaFoliosFactura;
+    /// Step 10, the stock and return checks of the window's lines; none passes.
+    std::function<bool()> comprobarExistencias;
 };
 
 /// The checks before saving: every question of a save is asked here, before anything of the
@@ -63,8 +67,6 @@ private:
     bool FolioEscrito();
     bool Capturas(const QString& tabla, const QString& columna, const QString& texto);
     bool RangoPrecios();
-    /// The stock and return checks; they pass until they are in place.
-    bool Existencias();
 
     Conexion& m_conexion;
     const DatosValidacion& m_datos;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/Conexion.h"
@@ -116,4 +118,32 @@ TEST_F(ValidarVentanaTest, LaFacturaDeUnaLineaLlevaLosTotalesDeSusLineas)
               std::vector<std::string>{"/ | Varios | 20.000000 | 1.000000 | 3.040000 | 22.040000"});
     // The grid shows the one line the save will store.
     EXPECT_EQ(ventana->DataProductos->Lineas(), 1);
+}
+
+TEST_F(ValidarVentanaTest, LasExistenciasSeRevisanAlFinalYSoloSiSeActualizaElInventario)
+{
+    Sembrar(c,
+            {u"UPDATE dato SET Valor='1' WHERE Dato='ComprobarExistencias'"_s,
+             u"INSERT INTO producto (Codigo_producto, Nombre_producto, Existencias_producto) "
+             "VALUES ('A', 'A', 3)"_s,
+             u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla, "
+             "DocumentoTabla) VALUES ('A', 5, 10, 50, 3, 'venta')"_s});
+    CargarDatos();
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->DataProductos->Leer(u"3"_s);
+
+    ventana->ChkActualizarInventario->setChecked(true);
+    {
+        DialogosGuionados guion{Respuesta::Aceptar};
+        ventana->ValidarDocumento();
+        EXPECT_EQ(ventana->DocumentoValido, 0);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto,
+                  u"Solo hay 3 existencias suficientes para el producto : A"_s);
+    }
+    // Without moving stock on saving, the shortage does not stop the save.
+    ventana->ChkActualizarInventario->setChecked(false);
+    DialogosGuionados guion;
+    ventana->ValidarDocumento();
+    EXPECT_EQ(ventana->DocumentoValido, 1);
 }
