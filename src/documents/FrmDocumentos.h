@@ -19,6 +19,8 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QKeyEvent;
+class QModelIndex;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -170,6 +172,16 @@ public:
     QLineEdit* TxtUsuarioCFDI = nullptr;
     QLineEdit* TxtContrasenaCFDI = nullptr;
 
+    // The lines grid and the line commands.
+    /// 1 while the lines grid (or its cell editor) has the focus, 0 otherwise.
+    quint8 GrillaActiva = 0;
+    /// Deletes the current line without a question.
+    void Eliminar();
+    void RegistrarSeries();
+    void RegistrarPedimentos();
+    /// Hands the working set to the external presenter program.
+    void PresentarArticulos();
+
     QTableView* Grilla = nullptr;
     QTableView* GrillaBusqueda = nullptr;
     QGroupBox* FrameTotales = nullptr;
@@ -235,6 +247,21 @@ private:
     OpcionesEntrada OpcionesDeEntrada() const;
     void ReabrirCodigo(int fila, const QString& texto);
 
+    // The lines grid.
+    void ConstruirGrillaLineas();
+    void ConectarModeloLineas();
+    bool EventoGrillaLineas(QObject* objeto, QEvent* evento);
+    void EnterEnGrilla(QObject* objeto, QKeyEvent* tecla);
+    void CeldaAceptada(qint64 numero, int columna, bool ok);
+    void ErrorDatosGrilla(int fila, int columna, const QString& texto);
+    void SalirDeCelda(const QModelIndex& anterior);
+    void EntrarEnCelda(const QModelIndex& actual);
+    void FocoCambiado(QWidget* antes, QWidget* ahora);
+    void TerminarEdicion(bool guardar);
+    void IrAUltimaLinea();
+    bool EnGrillaLineas(const QObject* objeto) const;
+    QString ValorLinea(int fila, int columna) const;
+
     Conexion& m_conexion;
     std::unique_ptr<DatosVentanaDocumento> m_datos;
     std::unique_ptr<clsObtenerFolios> m_folios;
@@ -248,4 +275,5 @@ private:
     bool m_descargada = false;
     QString m_errorLista;
     bool m_ajustandoLista = false;
+    bool m_disenandoGrilla = false;
 };
