@@ -146,9 +146,18 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
     QTimer::singleShot(0, this, [this, numero, columna, ok] {
         if (!DataProductos)
             return;
+        const auto quedarse = [this, numero, columna] {
+            // The set was read again under the cursor: back to the cell it stood in.
+            for (int fila = 0; fila < DataProductos->Lineas(); ++fila)
+                if (DataProductos->NumeroDe(fila) == numero) {
+                    Grilla->setCurrentIndex(DataProductos->index(fila, columna));
+                    return;
+                }
+        };
         if (!ok) {
             TerminarEdicion(false);
             MostrarTotales();
+            quedarse();
             return;
         }
         const bool fechas = TipoDocumento == tipoFechaEntrega;
@@ -162,11 +171,7 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
         }
         // Whatever was posted is a change of the document, a description as well.
         DocumentoModificado = 1;
-        for (int fila = 0; fila < DataProductos->Lineas(); ++fila)
-            if (DataProductos->NumeroDe(fila) == numero) {
-                Grilla->setCurrentIndex(DataProductos->index(fila, columna));
-                break;
-            }
+        quedarse();
         if (GrillaActiva)
             AbrirFilaNueva();
     });
@@ -202,9 +207,11 @@ void FrmDocumentos::EnterEnGrilla(QObject* objeto, QKeyEvent* tecla)
 {
     Q_UNUSED(tecla);
     if (!ChkModoLector->isChecked()) {
-        // To the next cell of the row, as Tab goes.
+        // To the next cell of the row, as Tab goes, without editing it yet.
+        if (objeto != Grilla)
+            TerminarEdicion(true);
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(objeto, &tab);
+        QApplication::sendEvent(Grilla, &tab);
         return;
     }
     // Reader mode: back to the code column, then down to the next row, once whatever the

@@ -215,7 +215,17 @@ bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int
     const QString sql = u"UPDATE documentoaux SET "_s + columna + u"=? WHERE Numero=?"_s;
     ConjuntoDatos rs;
     const bool ok = EjecutarConsulta(m_conexion, rs, sql, {convertido, numero});
-    Releer();
+    // In place when the rows are the same ones: a reset now would tear down the cell editor
+    // that is handing over this value.
+    ConjuntoDatos leidas;
+    if (EjecutarConsulta(m_conexion, leidas, ConjuntoLineas::ConsultaLineas(m_tipo),
+                         {m_folioTabla.toLongLong()})
+        && leidas.Filas().size() == m_rs.Filas().size()) {
+        m_rs = std::move(leidas);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    } else {
+        Releer();
+    }
     emit CeldaEscrita(numero, indice.column(), ok);
     return ok;
 }

@@ -497,3 +497,22 @@ TEST_F(FrmDocumentosGrillaTest, PresentadorDeArticulos)
     }
     EXPECT_TRUE(dialogos.Vistos().empty());
 }
+
+TEST_F(FrmDocumentosGrillaTest, UnPosteoFallidoTerminaLaEdicionYMuestraLosTotales)
+{
+    Sembrar(c, {u"CREATE TRIGGER rechazar_trece BEFORE UPDATE ON documentoaux FOR EACH ROW "
+                "BEGIN IF NEW.Cantidad = 13 THEN "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazada'; END IF; END"_s});
+    const auto v = Abrir();
+    Agregar(*v, u"P2"_s);
+    v->TxtTotales[4]->setText(u"?"_s);
+    // The statement's own report, whose retry is declined; the grid adds none.
+    dialogos.Responder(Respuesta::No);
+    Escribir(*v, 0, 3, u"13"_s);
+    ASSERT_EQ(dialogos.Vistos().size(), 1u);
+    EXPECT_TRUE(dialogos.Vistos()[0].texto.contains(u"rechazada"_s));
+    EXPECT_EQ(Lineas(*v, u"Cantidad, Importe"_s), (Filas_{"1.000000 | 60.000000"}));
+    EXPECT_EQ(v->TxtTotales[4]->text(), u"60.00"_s);
+    EXPECT_EQ(Editor(*v), nullptr);
+    EXPECT_EQ(v->Grilla->currentIndex().column(), 3);
+}
