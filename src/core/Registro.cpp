@@ -25,9 +25,8 @@ QString ArchivoDe(const QString& aplicacion)
         aplicacion == aplicacionPresentador ? aplicacionPresentador : aplicacionPrograma;
     const QString& forzado = archivoForzado();
     if (!forzado.isEmpty())
-        return nombre == aplicacionPrograma
-            ? forzado
-            : QFileInfo(forzado).dir().filePath(nombre + u".ini"_s);
+        return nombre == aplicacionPrograma ? forzado
+                                            : QFileInfo(forzado).dir().filePath(nombre + u".ini"_s);
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return carpeta + u'/' + nombre + u'/' + nombre + u".ini"_s;
 }

@@ -192,9 +192,11 @@ void FrmDocumentos::ConstruirControles()
     excepciones.flechasPropias = {Dato[6],         Dato[0],           Dato[15],
                                   OptDesglose[1],  CmbPendiente,      CmbVencida,
                                   CmbExcedente,    ChkPrecios,        ChkActualizarInventario,
-                                  Folio_Documento, CmbFolio_Documento, Grilla2,
-                                  Grilla};
-    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2, Grilla};
+                                  Folio_Documento, CmbFolio_Documento, Grilla2};
+    excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2};
+    // The lines grid's own key table answers its arrows and Enter.
+    excepciones.flechasPropias.append(Grilla);
+    excepciones.enterPropio.append(Grilla);
     excepciones.escape = {GrillaBusqueda};
     excepciones.alEscape = [this](QWidget*) { TxtBuscar->setFocus(); };
     m_teclas = new TeclasNavegacion(this, std::move(excepciones));

@@ -185,12 +185,11 @@ void FrmDocumentos::ErrorDatosGrilla(int fila, int columna, const QString& texto
         Timer1->start(intervaloRelectura);
         return;
     }
-    const QString nombre = DataProductos ? DataProductos->headerData(columna, Qt::Horizontal)
-                                               .toString()
-                                         : QString();
-    Dialogos::Actual().Mensaje(u"El valor \"%1\" no es válido para la columna %2."_s.arg(texto,
-                                                                                        nombre),
-                               Botones::Aceptar, Icono::Advertencia, TituloAviso, std::nullopt);
+    const QString nombre =
+        DataProductos ? DataProductos->headerData(columna, Qt::Horizontal).toString() : QString();
+    Dialogos::Actual().Mensaje(
+        u"El valor \"%1\" no es válido para la columna %2."_s.arg(texto, nombre), Botones::Aceptar,
+        Icono::Advertencia, TituloAviso, std::nullopt);
 }
 
 void FrmDocumentos::IrAUltimaLinea()
@@ -228,8 +227,8 @@ void FrmDocumentos::EnterEnGrilla(QObject* objeto, QKeyEvent* tecla)
         if (desde == columnaCodigo && actual.column() == columnaDescripcion
             && ValorLinea(actual.row(), columnaCodigo) == u"/"_s)
             return;
-        const int fila = actual.row() + 1 < DataProductos->rowCount() ? actual.row() + 1
-                                                                       : actual.row();
+        const int fila =
+            actual.row() + 1 < DataProductos->rowCount() ? actual.row() + 1 : actual.row();
         Grilla->setCurrentIndex(DataProductos->index(fila, columnaCodigo));
     });
 }

@@ -38,7 +38,8 @@ QVariant Convertir(const QString& columna, const QVariant& valor)
         return ok ? QVariant(numero) : QVariant();
     }
     if (columna == u"FechaEntrega"_s) {
-        if (valor.metaType().id() == QMetaType::QDate || valor.metaType().id() == QMetaType::QDateTime)
+        if (valor.metaType().id() == QMetaType::QDate
+            || valor.metaType().id() == QMetaType::QDateTime)
             return valor.toDate().isValid() ? QVariant(valor.toDate()) : QVariant();
         for (const QString& formato : {u"dd/MM/yyyy"_s, u"d/M/yyyy"_s, u"yyyy-MM-dd"_s}) {
             const QDate fecha = QDate::fromString(texto, formato);

@@ -107,8 +107,9 @@ protected:
 
     std::vector<std::string> Lineas(const FrmDocumentos& v, const QString& columnas)
     {
-        return Filas(c, u"SELECT %1 FROM documentoaux WHERE FolioTabla=%2 ORDER BY Numero"_s.arg(
-                            columnas, v.FolioTabla));
+        return Filas(c,
+                     u"SELECT %1 FROM documentoaux WHERE FolioTabla=%2 ORDER BY Numero"_s.arg(
+                         columnas, v.FolioTabla));
     }
 
     static QString Celda(const FrmDocumentos& v, int fila, int columna)
@@ -136,8 +137,7 @@ TEST_F(FrmDocumentosGrillaTest, CantidadYPrecioRecalculanLaLineaYElCursorSeQueda
     } casos[] = {
         {0, 3, "3", "3.000000 | 60.000000 | 180.000000 | 0.000000 | 180.000000", "180.00"},
         {1, 3, "2", "2.000000 | 51.720000 | 103.440000 | 16.550000 | 119.990000", "119.99"},
-        {1, 4, "116.00", "1.000000 | 100.000000 | 100.000000 | 16.000000 | 116.000000",
-         "116.00"},
+        {1, 4, "116.00", "1.000000 | 100.000000 | 100.000000 | 16.000000 | 116.000000", "116.00"},
         {0, 4, "75", "1.000000 | 75.000000 | 75.000000 | 0.000000 | 75.000000", "75.00"},
     };
     for (const auto& caso : casos) {
@@ -166,8 +166,9 @@ TEST_F(FrmDocumentosGrillaTest, UnDescuentoRecalculaTodasLasLineas)
     Agregar(*v, u"M1"_s);
     Agregar(*v, u"P2"_s);
     // A stale total on the other line: only a recalculation of the whole set mends it.
-    Sembrar(c, {u"UPDATE documentoaux SET Total=999 WHERE FolioTabla=%1 AND Codigo='P2'"_s.arg(
-                   v->FolioTabla)});
+    Sembrar(c,
+            {u"UPDATE documentoaux SET Total=999 WHERE FolioTabla=%1 AND Codigo='P2'"_s.arg(
+                v->FolioTabla)});
     Escribir(*v, 0, 5, u"10"_s);
     EXPECT_EQ(Lineas(*v, u"Codigo, Descuento, Descuentos, Iva, Total"_s),
               (Filas_{"M1 | 10.000000 | 8.620000 | 12.410000 | 90.000000",
@@ -208,8 +209,9 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
     Agregar(*v, u"P2"_s);
     Agregar(*v, u"M1"_s);
     const QString folio = v->FolioTabla;
-    Sembrar(c, {u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio),
-                u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio)});
+    Sembrar(c,
+            {u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio),
+             u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio)});
 
     // One of two: the other line and the set stay.
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
@@ -228,10 +230,10 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
     EXPECT_EQ(v->DataProductos->rowCount(), 0);
     EXPECT_EQ(v->FolioTabla, u"0"_s);
     for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s})
-        EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla='%2'"_s.arg(tabla,
-                                                                                     folio))
-                      .toInt(),
-                  0)
+        EXPECT_EQ(
+            c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla='%2'"_s.arg(tabla, folio))
+                .toInt(),
+            0)
             << tabla.toStdString();
     QTest::qWait(150);
     EXPECT_EQ(v->DataProductos->rowCount(), 0);
@@ -256,8 +258,9 @@ TEST_F(FrmDocumentosGrillaTest, F5RefrescaYVaALaUltimaLineaShiftF5No)
         Agregar(*v, codigo);
     v->Grilla->setFocus();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
-    Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('Z', %1)"_s.arg(
-                   v->FolioTabla)});
+    Sembrar(
+        c,
+        {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('Z', %1)"_s.arg(v->FolioTabla)});
 
     QTest::keyClick(v->Grilla, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(v->DataProductos->Lineas(), 3);
@@ -411,7 +414,8 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
         recibidos.clear();
         v->NoDocumento = caso.noDocumento;
         v->Folio_Documento->setText(u"A-15"_s);
-        for (auto comando : {&FrmDocumentos::RegistrarSeries, &FrmDocumentos::RegistrarPedimentos}) {
+        for (auto comando :
+             {&FrmDocumentos::RegistrarSeries, &FrmDocumentos::RegistrarPedimentos}) {
             limpiarParametros();
             v->DocumentoModificado = 0;
             ((*v).*comando)();
@@ -442,8 +446,8 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
     v->DataProductos->AbrirFilaNueva();
     v->Grilla->setCurrentIndex(v->DataProductos->index(v->DataProductos->rowCount() - 1, 1));
     v->RegistrarSeries();
-    Sembrar(c, {u"UPDATE documentoaux SET Descripcion='' WHERE FolioTabla=%1"_s.arg(
-                   v->FolioTabla)});
+    Sembrar(c,
+            {u"UPDATE documentoaux SET Descripcion='' WHERE FolioTabla=%1"_s.arg(v->FolioTabla)});
     v->ActualizarDataProductos();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
     v->RegistrarSeries();
@@ -500,9 +504,10 @@ TEST_F(FrmDocumentosGrillaTest, PresentadorDeArticulos)
 
 TEST_F(FrmDocumentosGrillaTest, UnPosteoFallidoTerminaLaEdicionYMuestraLosTotales)
 {
-    Sembrar(c, {u"CREATE TRIGGER rechazar_trece BEFORE UPDATE ON documentoaux FOR EACH ROW "
-                "BEGIN IF NEW.Cantidad = 13 THEN "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazada'; END IF; END"_s});
+    Sembrar(c,
+            {u"CREATE TRIGGER rechazar_trece BEFORE UPDATE ON documentoaux FOR EACH ROW "
+             "BEGIN IF NEW.Cantidad = 13 THEN "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazada'; END IF; END"_s});
     const auto v = Abrir();
     Agregar(*v, u"P2"_s);
     v->TxtTotales[4]->setText(u"?"_s);
