@@ -1,6 +1,7 @@
 #include "core/Registro.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -14,10 +15,20 @@ QString& archivoForzado()
     return archivo;
 }
 
-QString ArchivoDelUsuario()
+const QString aplicacionPrograma = u"Korvatel"_s;
+const QString aplicacionPresentador = u"Korvatel2011"_s;
+
+QString ArchivoDe(const QString& aplicacion)
 {
+    // Only the known keys name a file: the key must not reach outside the settings folder.
+    const QString nombre =
+        aplicacion == aplicacionPresentador ? aplicacionPresentador : aplicacionPrograma;
+    const QString& forzado = archivoForzado();
+    if (!forzado.isEmpty())
+        return nombre == aplicacionPrograma ? forzado
+                                            : QFileInfo(forzado).dir().filePath(nombre + u".ini"_s);
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return carpeta + u"/Korvatel/Korvatel.ini"_s;
+    return carpeta + u'/' + nombre + u'/' + nombre + u".ini"_s;
 }
 
 QString Llave(const QString& seccion, const QString& clave)
@@ -29,7 +40,11 @@ QString Llave(const QString& seccion, const QString& clave)
 } // namespace
 
 Registro::Registro()
-    : m_archivo(archivoForzado().isEmpty() ? ArchivoDelUsuario() : archivoForzado())
+    : m_archivo(ArchivoDe(aplicacionPrograma))
+{ }
+
+Registro::Registro(const QString& aplicacion)
+    : m_archivo(ArchivoDe(aplicacion))
 { }
 
 void Registro::UsarArchivo(const QString& archivo)

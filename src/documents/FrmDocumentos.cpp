@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "core/ventanas/ResaltarFoco.h"
 #include "core/ventanas/TeclasNavegacion.h"
 #include "core/ventanas/Twips.h"
+#include "documents/ComandosLinea.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/DisenoGrilla.h"
@@ -86,8 +88,6 @@ const OpcionTipo opcionesSegundas[] = {
     {&FrmDocumentos::ChkDescuentoEnDinero, u"DescuentoEnDinero"},
     {&FrmDocumentos::ChkActualizarInventario, u"ActualizarInventario"},
 };
-
-const Ajuste activoPresentador{u"Configuracion"_s, u"Activo"_s, u"0"_s};
 
 Ajuste AjusteCliente(const QString& tipo)
 {
@@ -176,6 +176,7 @@ void FrmDocumentos::ConstruirControles()
     GrillaBusqueda->setObjectName(u"GrillaBusqueda"_s);
     GrillaBusqueda->hide();
     ConstruirEntradaProductos();
+    ConstruirGrillaLineas();
     FrameTotales = ConstruirTotales();
     ImgProducto = new QLabel(this);
     ImgProducto->setObjectName(u"ImgProducto"_s);
@@ -194,6 +195,9 @@ void FrmDocumentos::ConstruirControles()
                                   CmbExcedente,    ChkPrecios,        ChkActualizarInventario,
                                   Folio_Documento, CmbFolio_Documento, Grilla2};
     excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2};
+    // The lines grid's own key table answers its arrows and Enter.
+    excepciones.flechasPropias.append(Grilla);
+    excepciones.enterPropio.append(Grilla);
     excepciones.escape = {GrillaBusqueda};
     excepciones.alEscape = [this](QWidget*) { TxtBuscar->setFocus(); };
     m_teclas = new TeclasNavegacion(this, std::move(excepciones));
@@ -717,6 +721,8 @@ void FrmDocumentos::AplicarDisenoGrilla()
     opciones.altoActual = PixelesATwipsY(*Grilla, Grilla->verticalHeader()->defaultSectionSize());
 
     const DisenoGrilla diseno = DisenarGrilla(opciones);
+    // The sizes laid out here are not the user's: the resize handlers must not store them.
+    const QScopedValueRollback disenando(m_disenandoGrilla, true);
     QList<bool> bloqueadas;
     QStringList formatos;
     for (qsizetype i = 0; i < diseno.columnas.size(); ++i) {
@@ -829,11 +835,8 @@ void FrmDocumentos::MostrarImpresion()
 void FrmDocumentos::Activar()
 {
     MostrarImpresion();
-    Registro registro;
-    if (registro.GetSetting(activoPresentador) == u"1"_s) {
+    if (EnlacePresentador::Atender())
         ActualizarDataProductos();
-        registro.SaveSetting(activoPresentador, u"0"_s);
-    }
 }
 
 void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& tabla)
@@ -853,6 +856,8 @@ void FrmDocumentos::CargarCFDI()
 
 bool FrmDocumentos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (EventoGrillaLineas(objeto, evento))
+        return true;
     if (EventoEntradaProductos(objeto, evento))
         return true;
     if (evento->type() == QEvent::MouseMove)

@@ -22,6 +22,8 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QKeyEvent;
+class QModelIndex;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -197,6 +199,14 @@ public:
     QLineEdit* TxtUsuarioCFDI = nullptr;
     QLineEdit* TxtContrasenaCFDI = nullptr;
 
+    // The lines grid and the line commands.
+    /// Deletes the current line without a question.
+    void Eliminar();
+    void RegistrarSeries();
+    void RegistrarPedimentos();
+    /// Hands the working set to the external presenter program.
+    void PresentarArticulos();
+
     QTableView* Grilla = nullptr;
     QTableView* GrillaBusqueda = nullptr;
     ModeloEmpresas* DataBusqueda = nullptr;
@@ -274,6 +284,21 @@ private:
     OpcionesEntrada OpcionesDeEntrada() const;
     void ReabrirCodigo(int fila, const QString& texto);
 
+    // The lines grid.
+    void ConstruirGrillaLineas();
+    void ConectarModeloLineas();
+    bool EventoGrillaLineas(QObject* objeto, QEvent* evento);
+    void EnterEnGrilla(QObject* objeto, QKeyEvent* tecla);
+    void CeldaAceptada(qint64 numero, int columna, bool ok);
+    void ErrorDatosGrilla(int fila, int columna, const QString& texto);
+    void SalirDeCelda(const QModelIndex& anterior);
+    void EntrarEnCelda(const QModelIndex& actual);
+    void FocoCambiado(QWidget* antes, QWidget* ahora);
+    void TerminarEdicion(bool guardar);
+    void IrAUltimaLinea();
+    bool EnGrillaLineas(const QObject* objeto) const;
+    QString ValorLinea(int fila, int columna) const;
+
     Conexion& m_conexion;
     std::unique_ptr<DatosVentanaDocumento> m_datos;
     std::unique_ptr<clsObtenerFolios> m_folios;
@@ -287,6 +312,7 @@ private:
     bool m_descargada = false;
     QString m_errorLista;
     bool m_ajustandoLista = false;
+    bool m_disenandoGrilla = false;
     /// Held while a document offered for the chosen party loads: no second offer.
     bool m_cargandoOferta = false;
     /// The party filters, gone before the controls they read are.

@@ -193,13 +193,6 @@ bool FrmDocumentos::FiltrarPartes(QObject* objeto, QEvent* evento)
             GrillaBusqueda->hide();
         return false;
     }
-    if (objeto == Grilla) {
-        if (tipo == QEvent::FocusIn)
-            GrillaActiva = 1;
-        else if (tipo == QEvent::FocusOut)
-            GrillaActiva = 0;
-        return false;
-    }
     if (objeto == CmbCond || objeto == CmbCond->lineEdit()) {
         if (tipo == QEvent::FocusIn)
             CondicionAnterior = CmbCond->currentText();

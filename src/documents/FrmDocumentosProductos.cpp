@@ -85,6 +85,18 @@ public:
 
     QLineEdit* EditorCodigo() const { return m_editorCodigo; }
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* evento) override
+    {
+        // Enter belongs to the grid's key table, which the window's filter applies next.
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, evento);
+    }
+
 private:
     QObject* m_filtro;
     std::function<void(const QString&)> m_cambio;
@@ -134,6 +146,7 @@ void FrmDocumentos::ConectarGrillaLineas()
 {
     connect(Grilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { CeldaCambiada(); });
+    ConectarModeloLineas();
 }
 
 OpcionesEntrada FrmDocumentos::OpcionesDeEntrada() const

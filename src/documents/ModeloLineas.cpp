@@ -1,5 +1,8 @@
 #include "documents/ModeloLineas.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include "core/db/Conexion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/numeros/FormatoNumero.h"
@@ -16,6 +19,36 @@ QStringList ColumnasDe(const QString& tipo)
                 u"Cantidad"_s, u"FechaEntrega"_s, u"FolioTabla"_s};
     return {u"Numero"_s, u"Codigo"_s,    u"Descripcion"_s, u"Cantidad"_s,
             u"Precio"_s, u"Descuento"_s, u"Importe"_s,     u"FolioTabla"_s};
+}
+
+bool EsNumerica(const QString& columna)
+{
+    return columna == u"Cantidad"_s || columna == u"Precio"_s || columna == u"Descuento"_s;
+}
+
+/// The value as the column's type stores it; invalid when it is not one.
+QVariant Convertir(const QString& columna, const QVariant& valor)
+{
+    const QString texto = valor.toString().trimmed();
+    if (EsNumerica(columna)) {
+        bool ok = false;
+        double numero = QLocale().toDouble(texto, &ok);
+        if (!ok)
+            numero = QLocale::c().toDouble(texto, &ok);
+        return ok ? QVariant(numero) : QVariant();
+    }
+    if (columna == u"FechaEntrega"_s) {
+        if (valor.metaType().id() == QMetaType::QDate
+            || valor.metaType().id() == QMetaType::QDateTime)
+            return valor.toDate().isValid() ? QVariant(valor.toDate()) : QVariant();
+        for (const QString& formato : {u"dd/MM/yyyy"_s, u"d/M/yyyy"_s, u"yyyy-MM-dd"_s}) {
+            const QDate fecha = QDate::fromString(texto, formato);
+            if (fecha.isValid())
+                return fecha;
+        }
+        return {};
+    }
+    return valor;
 }
 
 } // namespace
@@ -94,6 +127,17 @@ void ModeloLineas::DescartarFilaNueva()
     endRemoveRows();
 }
 
+void ModeloLineas::Bloquear(int columna, bool bloqueada)
+{
+    if (columna < 0 || columna >= m_columnas.size() || Bloqueada(columna) == bloqueada)
+        return;
+    while (m_bloqueadas.size() <= columna)
+        m_bloqueadas.append(false);
+    m_bloqueadas[columna] = bloqueada;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, columna), index(rowCount() - 1, columna));
+}
+
 void ModeloLineas::PonerDiseno(const QList<bool>& bloqueadas, const QStringList& formatos)
 {
     m_bloqueadas = bloqueadas;
@@ -161,12 +205,29 @@ bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int
     const qint64 numero = NumeroDe(indice.row());
     if (numero == 0)
         return false;
+    const QString& columna = m_columnas.at(indice.column());
+    // The server would store letters typed into a number as 0, silently.
+    const QVariant convertido = Convertir(columna, valor);
+    if (!convertido.isValid()) {
+        emit ErrorDatos(indice.row(), indice.column(), valor.toString());
+        return false;
+    }
     // The column name comes from the model's own list, never from the caller.
-    const QString sql =
-        u"UPDATE documentoaux SET "_s + m_columnas.at(indice.column()) + u"=? WHERE Numero=?"_s;
+    const QString sql = u"UPDATE documentoaux SET "_s + columna + u"=? WHERE Numero=?"_s;
     ConjuntoDatos rs;
-    const bool ok = EjecutarConsulta(m_conexion, rs, sql, {valor, numero});
-    Releer();
+    const bool ok = EjecutarConsulta(m_conexion, rs, sql, {convertido, numero});
+    // In place when the rows are the same ones: a reset now would tear down the cell editor
+    // that is handing over this value.
+    ConjuntoDatos leidas;
+    if (EjecutarConsulta(m_conexion, leidas, ConjuntoLineas::ConsultaLineas(m_tipo),
+                         {m_folioTabla.toLongLong()})
+        && leidas.Filas().size() == m_rs.Filas().size()) {
+        m_rs = std::move(leidas);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    } else {
+        Releer();
+    }
+    emit CeldaEscrita(numero, indice.column(), ok);
     return ok;
 }
 

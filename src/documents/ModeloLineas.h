@@ -38,6 +38,8 @@ public:
     /// The rows of the set, without the new row.
     int Lineas() const { return static_cast<int>(m_rs.Filas().size()); }
     bool Bloqueada(int columna) const { return m_bloqueadas.value(columna, false); }
+    /// Locks or unlocks one column until the next layout.
+    void Bloquear(int columna, bool bloqueada);
 
     /// The grid's layout: locked columns refuse edits; a column with a number format shows
     /// its values in it (an empty format shows them as read).
@@ -51,6 +53,14 @@ public:
     /// Writes the cell to the row with the line's `Numero`, then reads the set again.
     bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+signals:
+    /// A value was written (`ok`) or refused by the server for column `columna` of line
+    /// `numero`; the set has been read again.
+    void CeldaEscrita(qint64 numero, int columna, bool ok);
+    /// A value that the column cannot hold (letters in a number, no date in a date): nothing
+    /// was written.
+    void ErrorDatos(int fila, int columna, const QString& texto);
 
 private:
     Conexion& m_conexion;

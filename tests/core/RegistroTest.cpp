@@ -46,3 +46,20 @@ TEST(RegistroTest, LaClaveDeLaInstalacionSeGuardaSoloParaElDueno)
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     qunsetenv("KORVATEL_HOME");
 }
+
+TEST(RegistroTest, ElPresentadorTieneSuPropioArchivo)
+{
+    QTemporaryDir carpeta;
+    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
+    Registro(u"Korvatel2011"_s).SaveSetting(u"Configuracion"_s, u"Activo"_s, u"1"_s);
+    EXPECT_EQ(Registro(u"Korvatel2011"_s).GetSetting(u"Configuracion"_s, u"Activo"_s), u"1"_s);
+    EXPECT_EQ(Registro().GetSetting(u"Configuracion"_s, u"Activo"_s, u"0"_s), u"0"_s);
+    EXPECT_TRUE(QFile::exists(carpeta.filePath(u"Korvatel2011.ini"_s)));
+    // An unknown key is the program's own registry, never a file of its choosing.
+    const QStringList ajenas = {u"Korvatel"_s, u"../otro"_s, QString()};
+    for (const QString& ajena : ajenas) {
+        SCOPED_TRACE(ajena.toStdString());
+        EXPECT_EQ(Registro(ajena).Archivo(), Registro().Archivo());
+    }
+    Registro::UsarArchivo(QString());
+}

@@ -375,10 +375,15 @@ TEST_F(FrmDocumentosConDerechos, ActivarConElPresentadorReleeUnaVez)
     ventana->Activar();
     EXPECT_EQ(ventana->DataProductos->rowCount(), 1); // no mark: nothing re-read
 
+    // The mark lives in the presenter's registry, not in the program's.
     Registro().SaveSetting(u"Configuracion"_s, u"Activo"_s, u"1"_s);
     ventana->Activar();
+    EXPECT_EQ(ventana->DataProductos->rowCount(), 1);
+
+    Registro(u"Korvatel2011"_s).SaveSetting(u"Configuracion"_s, u"Activo"_s, u"1"_s);
+    ventana->Activar();
     EXPECT_EQ(ventana->DataProductos->rowCount(), 2);
-    EXPECT_EQ(Registro().GetSetting(u"Configuracion"_s, u"Activo"_s), u"0"_s);
+    EXPECT_EQ(Registro(u"Korvatel2011"_s).GetSetting(u"Configuracion"_s, u"Activo"_s), u"0"_s);
 }
 
 TEST_F(FrmDocumentosConDerechos, LimiteDeLineasDelTipoYEstilo)
