@@ -138,8 +138,8 @@ void FrmDocumentos::ConectarPartes()
         caja->setMouseTracking(true);
         caja->installEventFilter(filtro);
     }
-    for (QObject* objeto : std::initializer_list<QObject*>{TxtBuscar, GrillaBusqueda, Grilla,
-                                                           CmbCond, CmbCond->lineEdit()})
+    for (QObject* objeto :
+         std::initializer_list<QObject*>{TxtBuscar, GrillaBusqueda, CmbCond, CmbCond->lineEdit()})
         objeto->installEventFilter(filtro);
     // Installed after the key preview, so it sees Enter in the search box and the pick grid
     // before the preview turns it into a move of the focus.
