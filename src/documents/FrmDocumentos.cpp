@@ -146,7 +146,11 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     Cargar();
 }
 
-FrmDocumentos::~FrmDocumentos() = default;
+FrmDocumentos::~FrmDocumentos()
+{
+    // Closing the widgets moves the focus; the handler must not see a half-destroyed window.
+    disconnect(m_focoCambiado);
+}
 
 clsObtenerFolios& FrmDocumentos::FoliosDocumento()
 {
@@ -190,10 +194,18 @@ void FrmDocumentos::ConstruirControles()
 
     ExcepcionesTeclas excepciones;
     excepciones.descartar = {TxtBuscar};
-    excepciones.flechasPropias = {Dato[6],         Dato[0],           Dato[15],
-                                  OptDesglose[1],  CmbPendiente,      CmbVencida,
-                                  CmbExcedente,    ChkPrecios,        ChkActualizarInventario,
-                                  Folio_Documento, CmbFolio_Documento, Grilla2};
+    excepciones.flechasPropias = {Dato[6],
+                                  Dato[0],
+                                  Dato[15],
+                                  OptDesglose[1],
+                                  CmbPendiente,
+                                  CmbVencida,
+                                  CmbExcedente,
+                                  ChkPrecios,
+                                  ChkActualizarInventario,
+                                  Folio_Documento,
+                                  CmbFolio_Documento,
+                                  Grilla2};
     excepciones.enterPropio = {Folio_Documento, CmbFolio_Documento, Grilla2};
     // The lines grid's own key table answers its arrows and Enter.
     excepciones.flechasPropias.append(Grilla);

@@ -313,6 +313,9 @@ private:
     QString m_errorLista;
     bool m_ajustandoLista = false;
     bool m_disenandoGrilla = false;
+    /// The application's focus changes reach the window until its own destructor runs, not
+    /// while its widgets are torn down.
+    QMetaObject::Connection m_focoCambiado;
     /// Held while a document offered for the chosen party loads: no second offer.
     bool m_cargandoOferta = false;
     /// The party filters, gone before the controls they read are.

@@ -54,7 +54,7 @@ void FrmDocumentos::ConstruirGrillaLineas()
 
     // A column narrowed to nearly nothing is hidden at the next refresh: let the user do it.
     Grilla->horizontalHeader()->setMinimumSectionSize(1);
-    connect(qApp, &QApplication::focusChanged, this, &FrmDocumentos::FocoCambiado);
+    m_focoCambiado = connect(qApp, &QApplication::focusChanged, this, &FrmDocumentos::FocoCambiado);
     connect(Grilla->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int indice, int, int ancho) {
                 if (m_disenandoGrilla || ancho <= 0 || TipoDocumento.isEmpty())
