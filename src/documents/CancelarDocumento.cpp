@@ -109,8 +109,7 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
         static const QRegularExpression dosDigitos(u"^[0-9]{2}$"_s);
         ConjuntoDatos rs;
         if (!dosDigitos.match(almacen).hasMatch()
-            || !EjecutarConsulta(m_conexion, rs,
-                                 u"SELECT Dato FROM dato WHERE BINARY Dato=?"_s,
+            || !EjecutarConsulta(m_conexion, rs, u"SELECT Dato FROM dato WHERE BINARY Dato=?"_s,
                                  {u"Almacen"_s + almacen})
             || rs.Eof())
             return false;
@@ -162,14 +161,14 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
         const QString sinSalida =
             u"(IFNULL(Folio_Salida,'')='' AND IFNULL(Documento_Salida,'')='')"_s;
         if (!Correr(u"DELETE FROM "_s + tabla + u" WHERE ("_s + esEntrada + u" OR "_s + sinEntrada
-                        + u") AND ("_s + esSalida + u" OR "_s + sinSalida + u") AND ("_s
-                        + esEntrada + u" OR "_s + esSalida + u")"_s,
+                        + u") AND ("_s + esSalida + u" OR "_s + sinSalida + u") AND ("_s + esEntrada
+                        + u" OR "_s + esSalida + u")"_s,
                     documento + documento + documento + documento)
-            || !Correr(u"UPDATE "_s + tabla
-                           + u" SET Folio_Entrada='',Documento_Entrada='' WHERE "_s + esEntrada,
+            || !Correr(u"UPDATE "_s + tabla + u" SET Folio_Entrada='',Documento_Entrada='' WHERE "_s
+                           + esEntrada,
                        documento)
-            || !Correr(u"UPDATE "_s + tabla
-                           + u" SET Folio_Salida='',Documento_Salida='' WHERE "_s + esSalida,
+            || !Correr(u"UPDATE "_s + tabla + u" SET Folio_Salida='',Documento_Salida='' WHERE "_s
+                           + esSalida,
                        documento))
             return false;
     }

@@ -7,11 +7,11 @@ class Conexion;
 /// The saved document a cancellation takes back.
 struct DocumentoCancelado
 {
-    QString tipo;          // type key
-    QString noDocumento;   // `No_Documento` of the header
-    QString numeroControl; // `Control_Documento`
-    QString folio;         // `Folio_Documento`
-    QString almacen;       // the window's two-digit warehouse number (salida, entrada)
+    QString tipo;           // type key
+    QString noDocumento;    // `No_Documento` of the header
+    QString numeroControl;  // `Control_Documento`
+    QString folio;          // `Folio_Documento`
+    QString almacen;        // the window's two-digit warehouse number (salida, entrada)
     quint8 existencias = 0; // the user's stock mode
 };
 

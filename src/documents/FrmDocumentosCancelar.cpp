@@ -26,9 +26,8 @@ const QString textoDesconocido =
     u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
     "Consúltalo antes de intentarlo otra vez."_s;
 const QString textoFallida = u"No se pudo cancelar el documento; no se cambió nada."_s;
-const QString textoSinServicio =
-    u"El servicio de timbrado no está disponible en este equipo; "
-    "no se puede cancelar la Factura Electronica."_s;
+const QString textoSinServicio = u"El servicio de timbrado no está disponible en este equipo; "
+                                 "no se puede cancelar la Factura Electronica."_s;
 const QString textoNoTimbrada =
     u"¿Este folio no fue generado como factura electronica, quieres eliminar por completo la "
     "factura y liberar el folio?"_s;
@@ -135,8 +134,8 @@ void FrmDocumentos::Cancelar()
                     return;
                 }
             }
-            if (!Informar(EjecutarEnTransaccion(m_conexion,
-                                                [&] { return cancelacion.Cancelar(); })))
+            if (!Informar(
+                    EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); })))
                 return;
         }
     }
@@ -149,7 +148,8 @@ void FrmDocumentos::Cancelar()
 
 bool FrmDocumentos::CancelarFacturaElectronica()
 {
-    if (TipoDocumento != u"factura"_s || !ChkUsarCFDI->isChecked())
+    // An unsaved invoice has no control number: marking by it would reach other rows.
+    if (TipoDocumento != u"factura"_s || !ChkUsarCFDI->isChecked() || NoDocumento.isEmpty())
         return true;
     TimbradoCFDI* servicio = Servicio<TimbradoCFDI>::Actual();
     if (!servicio) {

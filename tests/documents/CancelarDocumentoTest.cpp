@@ -28,10 +28,11 @@ protected:
 
     void SetUp() override
     {
-        Sembrar(c, {u"ALTER TABLE almacen ADD Almacen02 double default 0"_s,
-                    u"ALTER TABLE almacen ADD Almacen03 double default 0"_s,
-                    u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto')"_s,
-                    u"INSERT INTO dato VALUES ('Almacen03','Tienda','Texto')"_s});
+        Sembrar(c,
+                {u"ALTER TABLE almacen ADD Almacen02 double default 0"_s,
+                 u"ALTER TABLE almacen ADD Almacen03 double default 0"_s,
+                 u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto')"_s,
+                 u"INSERT INTO dato VALUES ('Almacen03','Tienda','Texto')"_s});
     }
 
     void Producto(const QString& codigo, double existencias,
@@ -86,9 +87,9 @@ protected:
 
     double Existencias(const QString& codigo, const QString& columna = u"Existencias_producto"_s)
     {
-        return c.ValorEscalar(u"SELECT "_s + columna
-                                  + u" FROM producto WHERE Codigo_producto=?"_s,
-                              {codigo})
+        return c
+            .ValorEscalar(u"SELECT "_s + columna + u" FROM producto WHERE Codigo_producto=?"_s,
+                          {codigo})
             .toDouble();
     }
 
@@ -100,9 +101,9 @@ protected:
 
     QString Estado(const QString& tabla, int no)
     {
-        return c.ValorEscalar(u"SELECT Estado_Documento FROM "_s + tabla
-                                  + u" WHERE No_Documento=?"_s,
-                              {no})
+        return c
+            .ValorEscalar(u"SELECT Estado_Documento FROM "_s + tabla + u" WHERE No_Documento=?"_s,
+                          {no})
             .toString();
     }
 
@@ -115,19 +116,20 @@ TEST_F(CancelarDocumentoTest, UnaVentaDevuelveExistenciasElementosCobrosYSeries)
     Producto(u"KIT"_s, 4);
     Producto(u"ELEM"_s, 20);
     Producto(u"SRV"_s, 0, u"Servicio"_s);
-    Sembrar(c, {u"INSERT INTO agrupacion VALUES ('KIT','ELEM',2,1)"_s,
-                u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
-                "('1','7',50),('2','7',20),('3','8',9)"_s,
-                // Received by a purchase and issued by the note; issued without an entry;
-                // issued by another note.
-                u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
-                "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
-                "('A','A','S1','C1','compra','V1','venta'),"
-                "('A','Sin Registro Previo','S2','','','V1','venta'),"
-                "('A','A','S3','C1','compra','V2','venta')"_s,
-                u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
-                "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
-                "('A','A','P1','C1','compra','V1','venta')"_s});
+    Sembrar(c,
+            {u"INSERT INTO agrupacion VALUES ('KIT','ELEM',2,1)"_s,
+             u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
+             "('1','7',50),('2','7',20),('3','8',9)"_s,
+             // Received by a purchase and issued by the note; issued without an entry;
+             // issued by another note.
+             u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
+             "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
+             "('A','A','S1','C1','compra','V1','venta'),"
+             "('A','Sin Registro Previo','S2','','','V1','venta'),"
+             "('A','A','S3','C1','compra','V2','venta')"_s,
+             u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
+             "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
+             "('A','A','P1','C1','compra','V1','venta')"_s});
     Encabezado(u"documentoventa"_s, 3, 7, u"V1"_s, u"venta"_s);
     Linea(u"V1"_s, u"venta"_s, u"A"_s, 2);
     Linea(u"V1"_s, u"venta"_s, u"A"_s, 3);
@@ -143,8 +145,9 @@ TEST_F(CancelarDocumentoTest, UnaVentaDevuelveExistenciasElementosCobrosYSeries)
     EXPECT_EQ(Estado(u"documentoventa"_s, 3), u"Cancelado"_s);
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro WHERE Nota_cobro='7'"_s), 0);
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro WHERE Nota_cobro='8'"_s), 1);
-    EXPECT_EQ(Filas(c, u"SELECT Serie_Lote,Folio_Entrada,Folio_Salida FROM serie "
-                       "ORDER BY Serie_Lote"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Serie_Lote,Folio_Entrada,Folio_Salida FROM serie "
+                    "ORDER BY Serie_Lote"_s),
               (std::vector<std::string>{"S1 | C1 | ", "S3 | C1 | V2"}));
     EXPECT_EQ(Filas(c, u"SELECT Pedimento,Folio_Entrada,Folio_Salida FROM pedimento"_s),
               (std::vector<std::string>{"P1 | C1 | "}));
@@ -155,16 +158,17 @@ TEST_F(CancelarDocumentoTest, UnaVentaDevuelveExistenciasElementosCobrosYSeries)
 TEST_F(CancelarDocumentoTest, UnaCompraSacaSusExistenciasPagosYEntradas)
 {
     Producto(u"A"_s, 10);
-    Sembrar(c, {u"INSERT INTO pago (Folio_pago,Nota_pago,Cantidad_pago) VALUES "
-                "('1','9',100),('2','10',5)"_s,
-                u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
-                "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
-                "('A','A','S1','C1','compra','V1','venta'),"
-                "('A','A','S2','C1','compra','',''),"
-                "('A','A','S3','C2','compra','','')"_s,
-                u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
-                "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
-                "('A','A','P1','C1','compra','',''),('A','A','P2','C1','compra','V1','venta')"_s});
+    Sembrar(c,
+            {u"INSERT INTO pago (Folio_pago,Nota_pago,Cantidad_pago) VALUES "
+             "('1','9',100),('2','10',5)"_s,
+             u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
+             "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
+             "('A','A','S1','C1','compra','V1','venta'),"
+             "('A','A','S2','C1','compra','',''),"
+             "('A','A','S3','C2','compra','','')"_s,
+             u"INSERT INTO pedimento (Codigo,Descripcion,Pedimento,Folio_Entrada,"
+             "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
+             "('A','A','P1','C1','compra','',''),('A','A','P2','C1','compra','V1','venta')"_s});
     Encabezado(u"documentocompra"_s, 4, 9, u"C1"_s, u"compra"_s);
     Linea(u"C1"_s, u"compra"_s, u"A"_s, 6);
 
@@ -173,8 +177,9 @@ TEST_F(CancelarDocumentoTest, UnaCompraSacaSusExistenciasPagosYEntradas)
     EXPECT_EQ(Existencias(u"A"_s), 4);
     EXPECT_EQ(Estado(u"documentocompra"_s, 4), u"Cancelado"_s);
     EXPECT_EQ(Filas(c, u"SELECT Folio_pago FROM pago"_s), (std::vector<std::string>{"2"}));
-    EXPECT_EQ(Filas(c, u"SELECT Serie_Lote,Folio_Entrada,Folio_Salida FROM serie "
-                       "ORDER BY Serie_Lote"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Serie_Lote,Folio_Entrada,Folio_Salida FROM serie "
+                    "ORDER BY Serie_Lote"_s),
               (std::vector<std::string>{"S1 |  | V1", "S3 | C2 | "}));
     EXPECT_EQ(Filas(c, u"SELECT Pedimento,Folio_Entrada,Folio_Salida FROM pedimento"_s),
               (std::vector<std::string>{"P2 |  | V1"}));
@@ -188,7 +193,7 @@ TEST_F(CancelarDocumentoTest, CadaTipoMueveSusExistenciasEnSuSentido)
         double existencias; // of A after cancelling 3 applied units
     };
     const Caso casos[] = {
-        {"devolucion", 7}, {"rechazo", 13}, {"cotizacion", 10}, {"pedido", 10},
+        {"devolucion", 7}, {"rechazo", 13},     {"cotizacion", 10},   {"pedido", 10},
         {"credito", 10},   {"requisicion", 10}, {"fechaentrega", 10}, {"saldofavor", 10},
     };
     int no = 0;
@@ -216,7 +221,9 @@ TEST_F(CancelarDocumentoTest, UnDocumentoDeAlmacenUsaElAlmacenConElQueSeGuardo)
         double almacen03;
     };
     const Caso casos[] = {
-        {"salida", 0, 15, 25},  {"entrada", 0, 5, 15}, {"salida", 2, 10, 25},
+        {"salida", 0, 15, 25},
+        {"entrada", 0, 5, 15},
+        {"salida", 2, 10, 25},
         {"entrada", 1, 10, 15},
     };
     int no = 0;
@@ -224,8 +231,9 @@ TEST_F(CancelarDocumentoTest, UnDocumentoDeAlmacenUsaElAlmacenConElQueSeGuardo)
         SCOPED_TRACE(std::string(caso.tipo) + " modo " + std::to_string(caso.modo));
         const QString tipo = QString::fromLatin1(caso.tipo);
         const QString folio = u"A"_s + QString::number(++no);
-        Sembrar(c, {u"DELETE FROM producto"_s, u"DELETE FROM almacen"_s,
-                    u"INSERT INTO almacen (Codigo,Almacen02,Almacen03) VALUES ('A',50,20)"_s});
+        Sembrar(c,
+                {u"DELETE FROM producto"_s, u"DELETE FROM almacen"_s,
+                 u"INSERT INTO almacen (Codigo,Almacen02,Almacen03) VALUES ('A',50,20)"_s});
         Producto(u"A"_s, 10);
         Encabezado(u"documento"_s, no, no, folio, tipo, QString(), u"Tienda"_s);
         Linea(folio, tipo, u"A"_s, 5);
@@ -258,8 +266,9 @@ TEST_F(CancelarDocumentoTest, UnaFacturaLiberaSoloLasNotasDeSuFolioExacto)
     Encabezado(u"documento"_s, 6, 30, u"13"_s, u"factura"_s);
     Encabezado(u"documento"_s, 7, 31, u"14"_s, u"factura"_s);
     Linea(u"12"_s, u"factura"_s, u"A"_s, 2);
-    Sembrar(c, {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
-                "('1','30',5)"_s});
+    Sembrar(c,
+            {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
+             "('1','30',5)"_s});
 
     ASSERT_TRUE(Cancelar(Documento(u"factura"_s, 5, 30, u"12"_s)));
 
@@ -279,8 +288,9 @@ TEST_F(CancelarDocumentoTest, UnaFacturaConExistenciasPropiasLasDevuelveYBorraSu
     Producto(u"A"_s, 10);
     Encabezado(u"documento"_s, 5, 40, u"12"_s, u"factura"_s);
     Linea(u"12"_s, u"factura"_s, u"A"_s, 4);
-    Sembrar(c, {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
-                "('1','40',5),('2','41',5)"_s});
+    Sembrar(c,
+            {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
+             "('1','40',5),('2','41',5)"_s});
 
     ASSERT_TRUE(Cancelar(Documento(u"factura"_s, 5, 40, u"12"_s)));
 
@@ -297,8 +307,9 @@ TEST_F(CancelarDocumentoTest, EliminarUnaFacturaNoTimbradaLiberaSuFolio)
     Encabezado(u"documento"_s, 6, 33, u"13"_s, u"factura"_s);
     Linea(u"12"_s, u"factura"_s, u"A"_s, 2);
     Linea(u"13"_s, u"factura"_s, u"A"_s, 1);
-    Sembrar(c, {u"INSERT INTO documentocfdi (Folio,Documento) VALUES ('12','factura'),"
-                "('13','factura')"_s});
+    Sembrar(c,
+            {u"INSERT INTO documentocfdi (Folio,Documento) VALUES ('12','factura'),"
+             "('13','factura')"_s});
 
     CancelarDocumento cancelacion(c, Documento(u"factura"_s, 5, 30, u"12"_s));
     ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelacion.EliminarFactura(); }));
@@ -365,12 +376,10 @@ TEST_F(CancelarDocumentoTest, DosEstacionesEnOrdenOpuestoTerminanAmbasUnaVez)
     };
     std::atomic<int> intentos1{0}, intentos2{0};
     std::atomic<bool> hecho1{false}, hecho2{false};
-    std::thread uno([&] {
-        estacion(c, u"B"_s, Documento(u"venta"_s, 1, 1, u"V1"_s), intentos1, hecho1);
-    });
-    std::thread dos([&] {
-        estacion(*otra, u"A"_s, Documento(u"venta"_s, 2, 2, u"V2"_s), intentos2, hecho2);
-    });
+    std::thread uno(
+        [&] { estacion(c, u"B"_s, Documento(u"venta"_s, 1, 1, u"V1"_s), intentos1, hecho1); });
+    std::thread dos(
+        [&] { estacion(*otra, u"A"_s, Documento(u"venta"_s, 2, 2, u"V2"_s), intentos2, hecho2); });
     uno.join();
     dos.join();
 

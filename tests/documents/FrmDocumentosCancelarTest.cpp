@@ -44,14 +44,8 @@ public:
     ResultadoCFDI acuse;
     QStringList llamadas;
 
-    QString TimbrarFactura(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString DescargarFactura(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
+    QString TimbrarFactura(const QString&, const QString&, const QString&) override { return {}; }
+    QString DescargarFactura(const QString&, const QString&, const QString&) override { return {}; }
     ResultadoCFDI CancelarFactura(const QString& folio, const QString& usuario,
                                   const QString& contrasena) override
     {
@@ -100,24 +94,26 @@ protected:
     /// The invoice 12 of sale note V2 (control 8) and the sale note V1 of 5 units.
     void Reponer()
     {
-        Sembrar(c, {u"DELETE FROM producto"_s, u"DELETE FROM documentoventa"_s,
-                    u"DELETE FROM documentodescripcion"_s, u"DELETE FROM cobro"_s,
-                    u"DELETE FROM documento"_s, u"DELETE FROM documentocfdi"_s});
-        Sembrar(c, {u"INSERT INTO producto (Codigo_producto,Nombre_producto,"
-                    "Existencias_producto,Categoria_producto,Iva_producto,Ieps_producto) "
-                    "VALUES ('A','A',10,'Producto','0','0')"_s,
-                    u"INSERT INTO documentoventa (No_Documento,Control_Documento,"
-                    "Folio_Documento,Nombre_Documento,Estado_Documento) VALUES "
-                    "(1,7,'V1','venta',''),(2,8,'V2','venta','Facturado 12'),"
-                    "(3,9,'V3','venta','Facturado 120')"_s,
-                    u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,Descripcion,"
-                    "Cantidad,Actualizados) VALUES ('V1','venta','A','A',5,5),"
-                    "('12','factura','A','A',5,5)"_s,
-                    u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
-                    "('1','7',50)"_s,
-                    u"INSERT INTO documento (No_Documento,Control_Documento,Folio_Documento,"
-                    "Nombre_Documento,Estado_Documento) VALUES (5,8,'12','factura','')"_s,
-                    u"INSERT INTO documentocfdi (Folio,Documento) VALUES ('12','factura')"_s});
+        Sembrar(c,
+                {u"DELETE FROM producto"_s, u"DELETE FROM documentoventa"_s,
+                 u"DELETE FROM documentodescripcion"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM documento"_s, u"DELETE FROM documentocfdi"_s});
+        Sembrar(c,
+                {u"INSERT INTO producto (Codigo_producto,Nombre_producto,"
+                 "Existencias_producto,Categoria_producto,Iva_producto,Ieps_producto) "
+                 "VALUES ('A','A',10,'Producto','0','0')"_s,
+                 u"INSERT INTO documentoventa (No_Documento,Control_Documento,"
+                 "Folio_Documento,Nombre_Documento,Estado_Documento) VALUES "
+                 "(1,7,'V1','venta',''),(2,8,'V2','venta','Facturado 12'),"
+                 "(3,9,'V3','venta','Facturado 120')"_s,
+                 u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,Descripcion,"
+                 "Cantidad,Actualizados) VALUES ('V1','venta','A','A',5,5),"
+                 "('12','factura','A','A',5,5)"_s,
+                 u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
+                 "('1','7',50)"_s,
+                 u"INSERT INTO documento (No_Documento,Control_Documento,Folio_Documento,"
+                 "Nombre_Documento,Estado_Documento) VALUES (5,8,'12','factura','')"_s,
+                 u"INSERT INTO documentocfdi (Folio,Documento) VALUES ('12','factura')"_s});
     }
     void TearDown() override
     {
@@ -163,9 +159,9 @@ protected:
     }
     QString Estado(const QString& tabla, int no)
     {
-        return c.ValorEscalar(u"SELECT Estado_Documento FROM "_s + tabla
-                                  + u" WHERE No_Documento=?"_s,
-                              {no})
+        return c
+            .ValorEscalar(u"SELECT Estado_Documento FROM "_s + tabla + u" WHERE No_Documento=?"_s,
+                          {no})
             .toString();
     }
     std::vector<std::string> Todo()
@@ -266,8 +262,9 @@ TEST_F(VentanaCancelarTest, SinPermisoSeRehusa)
 
 TEST_F(VentanaCancelarTest, UnaSentenciaQueFallaNoDejaNadaYConservaLaVentana)
 {
-    Sembrar(c, {u"CREATE TRIGGER falla BEFORE UPDATE ON producto FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla a proposito'"_s});
+    Sembrar(c,
+            {u"CREATE TRIGGER falla BEFORE UPDATE ON producto FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla a proposito'"_s});
     const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
     const auto antes = Todo();
     DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
@@ -284,8 +281,7 @@ TEST_F(VentanaCancelarTest, UnaConfirmacionSinRespuestaLoDice)
 {
     ProxyQueCorta proxy;
     Conexion conexion;
-    ASSERT_TRUE(
-        conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+    ASSERT_TRUE(conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
     const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s, &conexion);
     proxy.Cortar("COMMIT");
     DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
@@ -313,17 +309,38 @@ TEST_F(VentanaCancelarTest, LaFacturaElectronicaSigueLaRespuestaDelServicio)
     };
     const QString cancelarLlamada = u"Cancelar 12 usuario clave"_s;
     const Caso casos[] = {
-        {"cancelada", {QString(), u"/f/acuse.pdf"_s}, {}, {}, u"Cancelado"_s, QString(),
-         {cancelarLlamada}, {u"/f/acuse.pdf"_s}},
+        {"cancelada",
+         {QString(), u"/f/acuse.pdf"_s},
+         {},
+         {},
+         u"Cancelado"_s,
+         QString(),
+         {cancelarLlamada},
+         {u"/f/acuse.pdf"_s}},
         {"nunca timbrada",
-         {u"Error al cancelar el CFDI.\nDATO NO ENCONTRADO"_s, QString()}, {}, {Respuesta::Si},
-         QString(), QString(), {cancelarLlamada}, {}},
+         {u"Error al cancelar el CFDI.\nDATO NO ENCONTRADO"_s, QString()},
+         {},
+         {Respuesta::Si},
+         QString(),
+         QString(),
+         {cancelarLlamada},
+         {}},
         {"ya cancelada",
          {u"Error al cancelar el CFDI.\nFolio Cancelado previamente"_s, u"/f/a.pdf"_s},
-         {QString(), u"/f/b.pdf"_s}, {Respuesta::Aceptar}, u"Cancelado"_s, QString(),
-         {cancelarLlamada, u"Acuse 12"_s}, {u"/f/a.pdf"_s, u"/f/b.pdf"_s}},
-        {"rechazada", {u"Error al cancelar el CFDI.\nSin conexion"_s, QString()}, {},
-         {Respuesta::Aceptar}, u""_s, u"Facturado 12"_s, {cancelarLlamada}, {}},
+         {QString(), u"/f/b.pdf"_s},
+         {Respuesta::Aceptar},
+         u"Cancelado"_s,
+         QString(),
+         {cancelarLlamada, u"Acuse 12"_s},
+         {u"/f/a.pdf"_s, u"/f/b.pdf"_s}},
+        {"rechazada",
+         {u"Error al cancelar el CFDI.\nSin conexion"_s, QString()},
+         {},
+         {Respuesta::Aceptar},
+         u""_s,
+         u"Facturado 12"_s,
+         {cancelarLlamada},
+         {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -361,6 +378,22 @@ TEST_F(VentanaCancelarTest, LaFacturaElectronicaSigueLaRespuestaDelServicio)
     }
 }
 
+TEST_F(VentanaCancelarTest, UnaFacturaSinGuardarNoLlamaAlServicio)
+{
+    TimbradoFalso servicio;
+    Servicio<TimbradoCFDI>::Instalar(&servicio);
+    Sembrar(c, {u"UPDATE documento SET Control_Documento=0"_s});
+    const auto ventana = FacturaElectronica();
+    ventana->NoDocumento.clear();
+    ventana->NumeroControl.clear();
+    const auto antes = Todo();
+    DialogosGuionados guion;
+    EXPECT_TRUE(ventana->CancelarFacturaElectronica());
+    EXPECT_TRUE(servicio.llamadas.isEmpty());
+    EXPECT_TRUE(guion.Vistos().empty());
+    EXPECT_EQ(Todo(), antes);
+}
+
 TEST_F(VentanaCancelarTest, SinServicioDeTimbradoNoCambiaNada)
 {
     const auto ventana = FacturaElectronica();
@@ -368,8 +401,8 @@ TEST_F(VentanaCancelarTest, SinServicioDeTimbradoNoCambiaNada)
     DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
     ventana->EjecutarComando(Comando::Cancelar);
     ASSERT_EQ(guion.Vistos().size(), 2u);
-    EXPECT_TRUE(guion.Vistos()[1].texto.startsWith(
-        u"El servicio de timbrado no está disponible"_s));
+    EXPECT_TRUE(
+        guion.Vistos()[1].texto.startsWith(u"El servicio de timbrado no está disponible"_s));
     EXPECT_EQ(Todo(), antes);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(abridor.Abiertos.isEmpty());

@@ -121,4 +121,3 @@ private:
     std::thread m_aceptar;
     std::vector<std::thread> m_hilos;
 };
-
