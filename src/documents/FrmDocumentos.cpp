@@ -143,6 +143,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
         Maximoproductos();
     });
     ConectarExistencias();
+    ConectarCancelar();
     Cargar();
 }
 

@@ -121,6 +121,11 @@ public:
     bool TomarAplicadosOrigen();
     /// The stock and return checks: true when the document passes.
     bool ComprobarExistenciasDocumento();
+    /// Cancels the document shown: a saved one is taken back and the window closes.
+    void Cancelar();
+    /// Cancels the invoice shown at the stamping service. False when its records could not
+    /// be changed (the window should stay as it is).
+    bool CancelarFacturaElectronica();
 
     // Adding products: the typed code road and the pick list.
     QString TextoEntrada;
@@ -262,6 +267,7 @@ private:
     void CambiarNivelPrecio();
     void MostrarToolTipNombre();
     void ConectarExistencias();
+    void ConectarCancelar();
     // Closing.
     bool PermitirCierre();
     void Descargar();

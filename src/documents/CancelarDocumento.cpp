@@ -1,0 +1,219 @@
+#include "documents/CancelarDocumento.h"
+
+#include <QRegularExpression>
+
+#include "core/IdentificadorValido.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/modActualizar_existencias_agrupacion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString cancelado = u"Cancelado"_s;
+const QString noEsServicio = u"IFNULL(p.Categoria_producto,'')<>'Servicio'"_s;
+
+QString TablaEncabezado(const QString& tipo)
+{
+    if (tipo == u"venta"_s)
+        return u"documentoventa"_s;
+    if (tipo == u"compra"_s)
+        return u"documentocompra"_s;
+    return u"documento"_s;
+}
+
+bool EsAlmacen(const QString& tipo)
+{
+    return tipo == u"salida"_s || tipo == u"entrada"_s;
+}
+
+} // namespace
+
+CancelarDocumento::CancelarDocumento(Conexion& conexion, const DocumentoCancelado& documento)
+    : m_conexion(conexion)
+    , m_documento(documento)
+{ }
+
+bool CancelarDocumento::Correr(const QString& sql, const QVariantList& valores)
+{
+    ConjuntoDatos rs;
+    return EjecutarConsulta(m_conexion, rs, sql, valores);
+}
+
+bool CancelarDocumento::FacturaActiva(bool& activa)
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT No_Documento FROM documento WHERE Nombre_Documento='factura' "
+                          "AND Control_Documento=? AND IFNULL(Estado_Documento,'')<>? LIMIT 1"_s,
+                          {m_documento.numeroControl, cancelado}))
+        return false;
+    activa = !rs.Eof();
+    return true;
+}
+
+bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
+{
+    return Correr(u"UPDATE "_s + tabla + u" SET Estado_Documento=? WHERE No_Documento=?"_s,
+                  {cancelado, m_documento.noDocumento});
+}
+
+bool CancelarDocumento::Cancelar()
+{
+    const QString& tipo = m_documento.tipo;
+    if (tipo == u"factura"_s)
+        return MarcarFacturaCancelada();
+    if (!MarcarEncabezado(TablaEncabezado(tipo)))
+        return false;
+    if (tipo == u"venta"_s)
+        return Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.numeroControl})
+            && RevertirInventario(u"+"_s);
+    if (tipo == u"compra"_s)
+        return Correr(u"DELETE FROM pago WHERE Nota_pago=?"_s, {m_documento.numeroControl})
+            && RevertirInventario(u"-"_s);
+    if (tipo == u"devolucion"_s || tipo == u"entrada"_s)
+        return RevertirInventario(u"-"_s);
+    // A rejection sent goods back to the supplier: cancelling it brings them in again.
+    if (tipo == u"salida"_s || tipo == u"rechazo"_s)
+        return RevertirInventario(u"+"_s);
+    return true;
+}
+
+bool CancelarDocumento::AlmacenGuardado(QString& almacen)
+{
+    almacen = m_documento.almacen;
+    ConjuntoDatos rs;
+    // The header keeps the warehouse's name; its number is the suffix of its `dato` key.
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT d.Dato FROM documento x JOIN dato d ON d.Dato LIKE 'Almacen%' "
+                          "AND d.Valor=x.AlmacenDe_documento WHERE x.No_Documento=? "
+                          "AND IFNULL(x.AlmacenDe_documento,'')<>'' ORDER BY d.Dato LIMIT 1"_s,
+                          {m_documento.noDocumento}))
+        return false;
+    if (!rs.Eof())
+        almacen = rs.Campo(0).toString().mid(7);
+    return true;
+}
+
+bool CancelarDocumento::RevertirInventario(const QString& signo)
+{
+    if (!SignoValido(signo))
+        return false;
+    const QString& tipo = m_documento.tipo;
+    QString columna;
+    if (EsAlmacen(tipo)) {
+        QString almacen;
+        if (!AlmacenGuardado(almacen))
+            return false;
+        static const QRegularExpression dosDigitos(u"^[0-9]{2}$"_s);
+        ConjuntoDatos rs;
+        if (!dosDigitos.match(almacen).hasMatch()
+            || !EjecutarConsulta(m_conexion, rs, u"SELECT Dato FROM dato WHERE BINARY Dato=?"_s,
+                                 {u"Almacen"_s + almacen})
+            || rs.Eof())
+            return false;
+        columna = u"Almacen"_s + almacen;
+        if (!IdentificadorValido(columna))
+            return false;
+    }
+
+    const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(m_documento.folio, tipo);
+    const auto moverAlmacen = [&] {
+        return columna.isEmpty()
+            || Correr(u"UPDATE almacen a JOIN ("_s + aplicadas.subconsulta
+                          + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
+                          + signo + u"l.Cantidades WHERE l.Cantidades<>0"_s,
+                      aplicadas.valores);
+    };
+    const auto moverProductos = [&](const QString& contador, bool fecha) {
+        return Correr(u"UPDATE producto p JOIN ("_s + aplicadas.subconsulta
+                          + u") l ON l.Codigo=p.Codigo_producto SET "_s
+                          + (fecha ? u"Fecha_ultima_entrada_producto=NOW(),"_s : QString())
+                          + contador + u"="_s + contador + signo
+                          + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s + noEsServicio,
+                      aplicadas.valores);
+    };
+
+    if (m_documento.existencias == 0) {
+        if (!moverAlmacen() || !moverProductos(u"Existencias_producto"_s, true))
+            return false;
+        modActualizar_existencias_agrupacion agrupacion(m_conexion, m_documento.existencias);
+        if (!agrupacion.ActualizarExistenciasElementos(aplicadas, signo))
+            return false;
+    } else if (!columna.isEmpty()) {
+        if (!moverAlmacen())
+            return false;
+    } else if (m_documento.existencias == 1) {
+        if (!moverProductos(u"Verificador_producto"_s, false))
+            return false;
+    } else if (!moverProductos(u"Existencias_producto"_s, true)) {
+        return false;
+    }
+
+    const QVariantList documento{m_documento.folio, tipo};
+    for (const QString& tabla : {u"serie"_s, u"pedimento"_s}) {
+        // Rows this document alone gave their entry or exit go; others of no document stay.
+        const QString esEntrada = u"(Folio_Entrada=? AND Documento_Entrada=?)"_s;
+        const QString esSalida = u"(Folio_Salida=? AND Documento_Salida=?)"_s;
+        const QString sinEntrada =
+            u"(IFNULL(Folio_Entrada,'')='' AND IFNULL(Documento_Entrada,'')='')"_s;
+        const QString sinSalida =
+            u"(IFNULL(Folio_Salida,'')='' AND IFNULL(Documento_Salida,'')='')"_s;
+        if (!Correr(u"DELETE FROM "_s + tabla + u" WHERE ("_s + esEntrada + u" OR "_s + sinEntrada
+                        + u") AND ("_s + esSalida + u" OR "_s + sinSalida + u") AND ("_s + esEntrada
+                        + u" OR "_s + esSalida + u")"_s,
+                    documento + documento + documento + documento)
+            || !Correr(u"UPDATE "_s + tabla + u" SET Folio_Entrada='',Documento_Entrada='' WHERE "_s
+                           + esEntrada,
+                       documento)
+            || !Correr(u"UPDATE "_s + tabla + u" SET Folio_Salida='',Documento_Salida='' WHERE "_s
+                           + esSalida,
+                       documento))
+            return false;
+    }
+    return true;
+}
+
+bool CancelarDocumento::LiberarNotas()
+{
+    // Exactly the invoice's folio: "Facturado 120" or "Facturado A12" belong to others.
+    return Correr(u"UPDATE documentoventa SET Estado_Documento='' "
+                  "WHERE BINARY Estado_Documento=?"_s,
+                  {u"Facturado "_s + m_documento.folio});
+}
+
+bool CancelarDocumento::DeshacerFacturaPropia()
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT No_Documento FROM documentoventa "
+                          "WHERE BINARY Estado_Documento=? LIMIT 1"_s,
+                          {u"Facturado "_s + m_documento.folio}))
+        return false;
+    if (!rs.Eof())
+        return true; // its sale notes carry the stock and the collections
+    return RevertirInventario(u"+"_s)
+        && Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.numeroControl});
+}
+
+bool CancelarDocumento::MarcarFacturaCancelada()
+{
+    return DeshacerFacturaPropia() && LiberarNotas()
+        && Correr(u"UPDATE documento SET Estado_Documento=? WHERE Nombre_Documento='factura' "
+                  "AND Control_Documento=?"_s,
+                  {cancelado, m_documento.numeroControl});
+}
+
+bool CancelarDocumento::EliminarFactura()
+{
+    const QVariantList folio{m_documento.folio};
+    return DeshacerFacturaPropia()
+        && Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento='factura'"_s,
+                  folio)
+        && Correr(u"DELETE FROM documento WHERE Folio_Documento=? AND "
+                  "Nombre_Documento='factura'"_s,
+                  folio)
+        && Correr(u"DELETE FROM documentocfdi WHERE Folio=? AND Documento='factura'"_s, folio)
+        && LiberarNotas();
+}

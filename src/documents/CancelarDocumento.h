@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class Conexion;
+
+/// The saved document a cancellation takes back.
+struct DocumentoCancelado
+{
+    QString tipo;           // type key
+    QString noDocumento;    // `No_Documento` of the header
+    QString numeroControl;  // `Control_Documento`
+    QString folio;          // `Folio_Documento`
+    QString almacen;        // the window's two-digit warehouse number (salida, entrada)
+    quint8 existencias = 0; // the user's stock mode
+};
+
+/// The record changes of cancelling a saved document. Each member runs inside the caller's
+/// unit of work (`EjecutarEnTransaccion`): it asks and shows nothing, may run again from the
+/// start, and gives false on the first statement that failed.
+class CancelarDocumento
+{
+public:
+    CancelarDocumento(Conexion& conexion, const DocumentoCancelado& documento);
+
+    /// Whether a sale note shares its control number with an invoice not cancelled; read
+    /// before asking. False when the query failed.
+    bool FacturaActiva(bool& activa);
+
+    /// Marks the document "Cancelado" and undoes what it did, by type. An invoice here is the
+    /// plain one (no stamping service): `MarcarFacturaCancelada`.
+    bool Cancelar();
+
+    /// Takes back the stock the saved lines applied, with `signo` ("+" or "-"), then
+    /// releases the serial and customs numbers the document received or issued.
+    bool RevertirInventario(const QString& signo);
+
+    /// The invoice's sale notes get the empty state, its rows of the control number become
+    /// "Cancelado"; an invoice carrying its own stock takes it back and loses its collections.
+    bool MarcarFacturaCancelada();
+
+    /// An invoice the service never stamped: its lines, header and stamping records are
+    /// deleted and its sale notes released, so that no document uses the folio any more.
+    bool EliminarFactura();
+
+private:
+    bool Correr(const QString& sql, const QVariantList& valores);
+    bool MarcarEncabezado(const QString& tabla);
+    bool LiberarNotas();
+    /// An invoice made without sale notes (from an order or quotation) moved stock itself.
+    bool DeshacerFacturaPropia();
+    /// The warehouse of a saved warehouse document: the one saved with it, else the window's.
+    bool AlmacenGuardado(QString& almacen);
+
+    Conexion& m_conexion;
+    DocumentoCancelado m_documento;
+};

@@ -1,0 +1,211 @@
+// The document window's cancellation: plain documents and electronic invoices.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/Dialogos.h"
+#include "core/cfdi/TimbradoCFDI.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/EjecutarEnTransaccion.h"
+#include "core/modModulo.h"
+#include "core/permisos/VerificarPermiso.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "documents/CancelarDocumento.h"
+#include "documents/FrmDocumentos.h"
+#include "platform/AbridorArchivos.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString tituloNoPermitida = u"Cancelación no permitida."_s;
+const QString textoSinPermiso = u"Este usuario necesita tener activo el permiso "_s;
+const QString textoDesconocido =
+    u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
+    "Consúltalo antes de intentarlo otra vez."_s;
+const QString textoFallida = u"No se pudo cancelar el documento; no se cambió nada."_s;
+const QString textoSinServicio = u"El servicio de timbrado no está disponible en este equipo; "
+                                 "no se puede cancelar la Factura Electronica."_s;
+const QString textoNoTimbrada =
+    u"¿Este folio no fue generado como factura electronica, quieres eliminar por completo la "
+    "factura y liberar el folio?"_s;
+
+struct PermisoCancelar
+{
+    const char16_t* tipo;
+    clsPermisosDocumentos clsPermisosUsuario::*miembro;
+    const char16_t* columna;
+};
+
+constexpr PermisoCancelar permisosCancelar[] = {
+    {u"cotizacion", &clsPermisosUsuario::Cotizacion, u"CotizacionCancelar"},
+    {u"pedido", &clsPermisosUsuario::Pedido, u"PedidoCancelar"},
+    {u"venta", &clsPermisosUsuario::Venta, u"VentaCancelar"},
+    {u"factura", &clsPermisosUsuario::Factura, u"FacturaCancelar"},
+    {u"salida", &clsPermisosUsuario::Salida, u"SalidaCancelar"},
+    {u"devolucion", &clsPermisosUsuario::Devolucion, u"DevolucionCancelar"},
+    {u"credito", &clsPermisosUsuario::NotaCredito, u"NotaCreditoCancelar"},
+    {u"requisicion", &clsPermisosUsuario::Requisicion, u"RequisicionCancelar"},
+    {u"fechaentrega", &clsPermisosUsuario::Entrega, u"EntregaCancelar"},
+    {u"compra", &clsPermisosUsuario::Compra, u"CompraCancelar"},
+    {u"entrada", &clsPermisosUsuario::Entrada, u"EntradaCancelar"},
+    {u"rechazo", &clsPermisosUsuario::Rechazo, u"RechazoCancelar"},
+    {u"saldofavor", &clsPermisosUsuario::SaldoaFavor, u"SaldoaFavorCancelar"},
+};
+
+/// The permission gate of `columna`, with the cancel refusal after the gate's own message.
+bool PermitirCancelar(const clsPermisosDocumentos clsPermisosUsuario::*miembro,
+                      const QString& columna)
+{
+    const quint8 bandera =
+        modModulo::UsuarioActual ? (modModulo::UsuarioActual.get()->*miembro).Cancelar : 0;
+    if (VerificarPermiso(bandera, columna) != 0)
+        return true;
+    MsgBox(textoSinPermiso + columna, Botones::Aceptar, Icono::Informacion, tituloNoPermitida);
+    return false;
+}
+
+/// Tells how a cancellation's unit of work ended; true when it was committed.
+bool Informar(const ResultadoTransaccion& resultado)
+{
+    if (resultado)
+        return true;
+    if (resultado.Desconocida())
+        MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico);
+    else
+        MsgBox(textoFallida + u"\r\n"_s + resultado.error.Mensaje, Botones::Aceptar,
+               Icono::Critico);
+    return false;
+}
+
+bool Contiene(const QString& texto, const QString& parte)
+{
+    return texto.contains(parte, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void FrmDocumentos::ConectarCancelar()
+{
+    DefinirComando(Comando::Cancelar, [this] { Cancelar(); });
+}
+
+void FrmDocumentos::Cancelar()
+{
+    const PermisoCancelar* permiso = nullptr;
+    for (const PermisoCancelar& fila : permisosCancelar)
+        if (TipoDocumento == QStringView(fila.tipo))
+            permiso = &fila;
+    if (!permiso || !PermitirCancelar(permiso->miembro, QString::fromUtf16(permiso->columna)))
+        return;
+    if (LblEstadoDocumento && LblEstadoDocumento->text() == u"Cancelado"_s) {
+        MsgBox(u"Este documento ya esta cancelado."_s, Botones::Aceptar, Icono::Informacion,
+               u"Problema de cancelación."_s);
+        return;
+    }
+    if (MsgBox(u"¿Deseas cancelar este documento?"_s, Botones::SiNo, Icono::Pregunta, u"Aviso"_s,
+               Respuesta::No)
+        != Respuesta::Si)
+        return;
+
+    const bool guardado = !NoDocumento.isEmpty();
+    if (guardado) {
+        if (TipoDocumento == u"factura"_s && ChkUsarCFDI->isChecked()) {
+            if (!CancelarFacturaElectronica())
+                return;
+        } else {
+            DocumentoCancelado documento;
+            documento.tipo = TipoDocumento;
+            documento.noDocumento = NoDocumento;
+            documento.numeroControl = NumeroControl;
+            documento.folio = Folio_Documento->text();
+            documento.almacen = CmbAlmacen->currentData().toString();
+            documento.existencias =
+                modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+            CancelarDocumento cancelacion(m_conexion, documento);
+            if (TipoDocumento == u"venta"_s) {
+                bool activa = false;
+                if (!cancelacion.FacturaActiva(activa))
+                    return;
+                if (activa) {
+                    MsgBox(u"No puede cancelar una venta que contenga una factura activa."_s);
+                    return;
+                }
+            }
+            if (!Informar(
+                    EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); })))
+                return;
+        }
+    }
+    LimpiarDocumento();
+    if (guardado) {
+        CerrarVentana = 1;
+        close();
+    }
+}
+
+bool FrmDocumentos::CancelarFacturaElectronica()
+{
+    // An unsaved invoice has no control number: marking by it would reach other rows.
+    if (TipoDocumento != u"factura"_s || !ChkUsarCFDI->isChecked() || NoDocumento.isEmpty())
+        return true;
+    TimbradoCFDI* servicio = Servicio<TimbradoCFDI>::Actual();
+    if (!servicio) {
+        MsgBox(textoSinServicio, Botones::Aceptar, Icono::Informacion, tituloNoPermitida);
+        return false;
+    }
+    if (!PermitirCancelar(&clsPermisosUsuario::Factura, u"FacturaCancelar"_s))
+        return true;
+    if (MsgBox(u"¿Deseas cancelar la Factura Electronica?"_s, Botones::SiNo, Icono::Pregunta,
+               u"Aviso"_s, Respuesta::No)
+        != Respuesta::Si)
+        return true;
+
+    const QString folio = Folio_Documento->text();
+    const QString usuario = TxtUsuarioCFDI->text();
+    const QString contrasena = TxtContrasenaCFDI->text();
+    const ResultadoCFDI respuesta = servicio->CancelarFactura(folio, usuario, contrasena);
+
+    // Files are opened only once the records are changed.
+    QStringList abrir;
+    bool eliminar = false;
+    if (respuesta.Exito()) {
+        abrir << respuesta.archivo;
+    } else if (Contiene(respuesta.resultado, u"Dato no encontrado"_s)) {
+        if (MsgBox(textoNoTimbrada, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
+            != Respuesta::Si)
+            return true;
+        eliminar = true;
+    } else {
+        MsgBox(respuesta.resultado);
+        if (!Contiene(respuesta.resultado, u"cancelado"_s)) {
+            if (!respuesta.archivo.isEmpty())
+                AbridorArchivos::Actual().Abrir(respuesta.archivo);
+            return true;
+        }
+        abrir << respuesta.archivo;
+        const ResultadoCFDI acuse = servicio->DescargarAcuse(folio, usuario, contrasena);
+        if (acuse.Exito())
+            abrir << acuse.archivo;
+        else
+            MsgBox(acuse.resultado); // the invoice is marked all the same
+    }
+
+    DocumentoCancelado documento;
+    documento.tipo = TipoDocumento;
+    documento.noDocumento = NoDocumento;
+    documento.numeroControl = NumeroControl;
+    documento.folio = folio;
+    documento.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+    CancelarDocumento cancelacion(m_conexion, documento);
+    if (!Informar(EjecutarEnTransaccion(m_conexion, [&] {
+            return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
+        })))
+        return false;
+    for (const QString& archivo : abrir)
+        if (!archivo.isEmpty())
+            AbridorArchivos::Actual().Abrir(archivo);
+    return true;
+}
