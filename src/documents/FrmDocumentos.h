@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/folios/clsObtenerFolios.h"
+#include "core/formapago/DatosFormaPago.h"
 #include "shell/ComandosVentana.h"
 
 class Conexion;
@@ -14,6 +15,7 @@ class ListaProductos;
 struct OpcionesEntrada;
 struct OpcionesImpuestos;
 struct ConsultaEmpresas;
+struct DatosGuardado;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
 class ModeloEmpresas;
@@ -111,6 +113,19 @@ public:
     void ValidarDocumento();
     /// Saves the document: `DocumentoValido` 1 when it was saved.
     void GuardarDocumento(bool imprimir);
+    void Guardar();
+    void GuardarImpr();
+    /// The amount the last save recorded as paid at once.
+    double ImportePagado = 0;
+    // Stamping and printing after a save, filled by later issues; `AlImprimir` hears each.
+    void CmdTimbrarCFDI();
+    void CmdImprimirCFDI();
+    void CmdVerPDF();
+    void ImprimirConFormato(const QString& formato);
+    std::function<void(const QString& accion)> AlImprimir;
+    /// The tender dialog and the change display; empty: the real ones.
+    std::function<std::optional<DatosFormaPago>()> PedirFormaPago;
+    std::function<void()> MostrarCambio;
 
     // Adding products: the typed code road and the pick list.
     QString TextoEntrada;
@@ -243,6 +258,10 @@ private:
     void CambiarCondicion();
     void CambiarNivelPrecio();
     void MostrarToolTipNombre();
+    // Saving.
+    void ConectarGuardado();
+    DatosGuardado RecogerDatos() const;
+    void Descargarse();
     // Closing.
     bool PermitirCierre();
     void Descargar();
