@@ -247,6 +247,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     barra.ProgressColor(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
     barra.BackColor(QColor(0xFF, 0xFF, 0xFF));
     barra.Caption(u" Guardando documento "_s);
+    barra.SoloPintar(true);
     barra.Init(this, &ventana);
     barra.Max(10);
     barra.Min(0);
