@@ -83,9 +83,10 @@ bool GuardarDocumento::FolioLibre(const DatosGuardado& datos, const QString& fol
     return true;
 }
 
-bool GuardarDocumento::Trabajo(const DatosGuardado& datos, const Avance& avance,
+bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& avance,
                                ResultadoGuardado& resultado)
 {
+    DatosGuardado datos = recogidos;
     const auto mover = [&](int valor) {
         if (avance)
             avance(valor, pasos, QString());
@@ -131,8 +132,8 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& datos, const Avance& avance,
             return false;
     } else {
         auto rs = m_conexion.Consultar(
-            u"SELECT Control_Documento, Folio_Documento FROM `%1` WHERE No_Documento=?"_s.arg(
-                datos.tabla),
+            u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento FROM `%1` "
+            "WHERE No_Documento=?"_s.arg(datos.tabla),
             {datos.noDocumento.toLongLong()});
         if (!rs || !rs->Siguiente()) {
             if (rs && !m_conexion.Condenada())
@@ -141,6 +142,22 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& datos, const Avance& avance,
         }
         control = rs->Valor(0).toString();
         folio = rs->Valor(1).toString();
+        const QString almacen = rs->Valor(2).toString();
+        rs.reset();
+        // A warehouse document takes back and applies again on the warehouse it was saved with,
+        // whatever the box shows now.
+        if (EsAlmacen(datos.tipo) && !almacen.isEmpty()) {
+            const Escalar clave = m_conexion.ConsultarEscalar(
+                u"SELECT Dato FROM dato WHERE Dato LIKE 'Almacen%' AND Valor=? "
+                "ORDER BY Dato LIMIT 1"_s,
+                {almacen});
+            if (clave.estado == Escalar::Estado::Fallo)
+                return false;
+            if (clave.Leido()) {
+                datos.almacen = clave.valor.toString().mid(7);
+                datos.almacenNombre = almacen;
+            }
+        }
     }
     mover(2);
 

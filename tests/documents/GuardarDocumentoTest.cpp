@@ -337,3 +337,35 @@ TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
 }
+
+TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
+{
+    Sembrar(c, {u"ALTER TABLE almacen ADD Almacen02 double default 0, ADD Almacen03 double "
+                "default 0"_s,
+                u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto'), "
+                "('Almacen03','Tienda','Texto')"_s,
+                u"INSERT INTO almacen (Codigo, Almacen02, Almacen03) VALUES ('A', 20, 20)"_s});
+    Linea(c, u"81"_s, u"salida"_s, u"A"_s, 5, 10);
+    DatosGuardado d = Documento(u"salida"_s, u"81"_s);
+    d.almacen = u"02"_s;
+    d.almacenNombre = u"Bodega"_s;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
+              std::vector<std::string>{"15 | 20"});
+
+    // Reopened with the box on another warehouse: the saved one is corrected.
+    Linea(c, u"82"_s, u"salida"_s, u"A"_s, 8, 10);
+    Sembrar(c, {u"UPDATE documentoaux SET Actualizados=5 WHERE FolioTabla=82"_s});
+    d.folioTabla = d.impuestos.FolioTabla = u"82"_s;
+    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.modificado = 1;
+    d.almacen = u"03"_s;
+    d.almacenNombre = u"Tienda"_s;
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
+              std::vector<std::string>{"12 | 20"});
+    EXPECT_EQ(Filas(c, u"SELECT AlmacenDe_documento FROM documento"_s),
+              std::vector<std::string>{"Bodega"});
+}
