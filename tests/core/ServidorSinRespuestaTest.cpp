@@ -24,6 +24,7 @@
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ProxyQueCorta.h"
 
 using namespace Qt::StringLiterals;
 
@@ -108,103 +109,6 @@ private:
     QTemporaryDir m_carpeta;
     DatosServidor m_datos;
     pid_t m_pid = 0;
-};
-
-// Forwards each connection to the test server; once armed, lets the client's packet that
-// holds `marca` reach the server and then drops the connection before the answer.
-class ProxyQueCorta
-{
-public:
-    ProxyQueCorta()
-    {
-        m_escucha = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_escucha, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
-        listen(m_escucha, 8);
-        socklen_t largo = sizeof direccion;
-        getsockname(m_escucha, reinterpret_cast<sockaddr*>(&direccion), &largo);
-        m_puerto = ntohs(direccion.sin_port);
-        m_aceptar = std::thread([this] { Aceptar(); });
-    }
-
-    ~ProxyQueCorta()
-    {
-        m_fin = true;
-        m_aceptar.join();
-        for (std::thread& hilo : m_hilos)
-            hilo.join();
-        close(m_escucha);
-    }
-
-    QString Puerto() const { return QString::number(m_puerto); }
-
-    void Cortar(const QByteArray& marca)
-    {
-        std::lock_guard bloqueo(m_mutex);
-        m_marca = marca;
-    }
-
-private:
-    void Aceptar()
-    {
-        while (!m_fin) {
-            pollfd espera{m_escucha, POLLIN, 0};
-            if (poll(&espera, 1, 100) <= 0)
-                continue;
-            const int cliente = accept(m_escucha, nullptr, nullptr);
-            if (cliente < 0)
-                continue;
-            m_hilos.emplace_back([this, cliente] { Reenviar(cliente); });
-        }
-    }
-
-    void Reenviar(int cliente)
-    {
-        const int servidor = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        direccion.sin_port = htons(BaseDePrueba::Servidor().puerto.toUShort());
-        if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0) {
-            char buffer[65536];
-            while (!m_fin) {
-                pollfd espera[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
-                if (poll(espera, 2, 100) <= 0)
-                    continue;
-                const int desde = (espera[0].revents != 0) ? cliente : servidor;
-                const int hacia = desde == cliente ? servidor : cliente;
-                const ssize_t leidos = read(desde, buffer, sizeof buffer);
-                if (leidos <= 0 || write(hacia, buffer, size_t(leidos)) != leidos)
-                    break;
-                if (desde == cliente && Corta(QByteArray::fromRawData(buffer, int(leidos)))) {
-                    // The server gets the statement; the client never hears back.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    break;
-                }
-            }
-        }
-        close(servidor);
-        close(cliente);
-    }
-
-    bool Corta(const QByteArray& paquete)
-    {
-        std::lock_guard bloqueo(m_mutex);
-        if (m_marca.isEmpty() || !paquete.contains(m_marca))
-            return false;
-        m_marca.clear();
-        return true;
-    }
-
-    int m_escucha = -1;
-    quint16 m_puerto = 0;
-    std::atomic<bool> m_fin = false;
-    std::mutex m_mutex;
-    QByteArray m_marca;
-    std::thread m_aceptar;
-    std::vector<std::thread> m_hilos;
 };
 
 TEST(ServidorSinRespuestaTest, UnServidorPausadoFallaDentroDelPlazoYLuegoVuelve)

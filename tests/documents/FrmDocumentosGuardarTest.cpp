@@ -18,6 +18,7 @@
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -57,11 +58,13 @@ protected:
     void TearDown() override { Servicio<BarrasImpresion>::Instalar(nullptr); }
 
     /// A new document of `tipo` with one line worth `importe`, ready to pass the checks.
-    std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, double importe = 1000)
+    std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, double importe = 1000,
+                                         Conexion* conexion = nullptr)
     {
         modModulo::EstadoDialogo = 0;
         modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        auto ventana =
+            std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
         ventana->FolioTabla = u"3"_s;
         ventana->MaximoLineas = 1;
         ventana->CodigoEmpresa = u"C1"_s;
@@ -276,4 +279,34 @@ TEST_F(GuardarVentanaTest, ElSiDelCierreRevisaYGuarda)
     }
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux"_s), 0);
+}
+
+TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaAvisaYConservaElDocumento)
+{
+    ProxyQueCorta proxy;
+    const DatosServidor& servidor = BaseDePrueba::Servidor();
+    Conexion cortada;
+    ASSERT_TRUE(cortada.Abrir(u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s
+                              + servidor.usuario + u";pwd="_s + servidor.contrasena
+                              + u";database="_s + bd.Nombre() + u";port="_s + proxy.Puerto()))
+        << cortada.UltimoError().Mensaje.toStdString();
+    const auto ventana = Abrir(u"venta"_s, 1000, &cortada);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 1000);
+    {
+        DialogosGuionados guion;
+        ventana->ValidarDocumento();
+        ASSERT_EQ(ventana->DocumentoValido, 1);
+    }
+    proxy.Cortar("COMMIT");
+    DialogosGuionados guion{Respuesta::Aceptar};
+    ventana->GuardarDocumento(true);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto,
+              u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
+              "Búscalo antes de guardarlo otra vez."_s);
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
+    EXPECT_TRUE(ventana->NumeroControl.isEmpty());
 }
