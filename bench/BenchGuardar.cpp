@@ -43,9 +43,10 @@ bool Cliente(const QString& sql, const QString& base)
     QProcess proceso;
     proceso.setStandardOutputFile(QProcess::nullDevice());
     proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.start(u"mariadb"_s, {u"--defaults-extra-file="_s + BaseDePrueba::Servidor().carpeta
-                                     + u"/cliente.cnf"_s,
-                                 u"--batch"_s, base});
+    proceso.start(
+        u"mariadb"_s,
+        {u"--defaults-extra-file="_s + BaseDePrueba::Servidor().carpeta + u"/cliente.cnf"_s,
+         u"--batch"_s, base});
     proceso.write(sql.toUtf8());
     proceso.closeWriteChannel();
     proceso.waitForFinished(-1);
@@ -112,8 +113,8 @@ int main(int argc, char** argv)
         QElapsedTimer reloj;
         reloj.start();
         std::vector<std::pair<int, double>> marcas;
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(
-            d, [&](int hechos, int, const QString&) {
+        const ResultadoGuardado r =
+            GuardarDocumento(c).Guardar(d, [&](int hechos, int, const QString&) {
                 marcas.emplace_back(hechos, reloj.nsecsElapsed() / 1e6);
             });
         if (std::getenv("BENCH_MARCAS"))

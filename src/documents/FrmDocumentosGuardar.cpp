@@ -93,7 +93,7 @@ void FrmDocumentos::Guardar()
 {
     if (!ChkModoLector->isChecked()
         && MsgBox(u"¿Deseas guardar el documento?"_s, Botones::SiNo, Icono::Pregunta, tituloAviso)
-               != Respuesta::Si)
+            != Respuesta::Si)
         return;
     ValidarDocumento();
     if (DocumentoValido == 0) {
@@ -129,7 +129,7 @@ void FrmDocumentos::GuardarImpr()
     if (!ChkModoLector->isChecked()
         && MsgBox(u"¿Deseas guardar e imprimir el documento?"_s, Botones::SiNo, Icono::Pregunta,
                   tituloAviso, Respuesta::No)
-               != Respuesta::Si)
+            != Respuesta::Si)
         return;
     if (!NoDocumento.isEmpty() && TipoDocumento == u"credito"_s) {
         ImprimirConFormato(TipoDocumento);

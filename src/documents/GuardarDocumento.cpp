@@ -21,8 +21,7 @@ const QString textoDesconocido =
 
 bool EsTabla(const QString& tabla)
 {
-    return tabla == u"documento"_s || tabla == u"documentoventa"_s
-        || tabla == u"documentocompra"_s;
+    return tabla == u"documento"_s || tabla == u"documentoventa"_s || tabla == u"documentocompra"_s;
 }
 
 bool EsAlmacen(const QString& tipo)
@@ -44,8 +43,7 @@ QDate FechaDeInteres(const QDate& fecha, std::optional<int> dias, int posponer)
 
 GuardarDocumento::GuardarDocumento(Conexion& conexion)
     : m_conexion(conexion)
-{
-}
+{ }
 
 ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Avance& avance)
 {
@@ -242,13 +240,37 @@ bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento
             "AlmacenPara_documento=?, Usuario_Documento=?, Computadora_Documento=?, "
             "Subtotal_Documento=?, Descuento_Documento=?, Ieps_Documento=?, Iva_Documento=?, "
             "Total_Documento=?, Puntos_Documento=0, Desglose_iva=?, Desglose_ieps=?, "
-            "Observaciones_Documento=?, FormaPago=?, NumeroCuenta=? WHERE No_Documento=?"_s
-                .arg(d.tabla),
-            {d.condicion, folio, fecha, d.moneda, d.desglosar, d.tipoCambio, d.descuentoDinero,
-             d.vendedor, d.ruta, d.domicilio, d.ciudad, d.estado, d.pais, d.cp, d.almacenNombre,
-             d.almacenNombre, d.usuario, d.computadora, t.Subtotal, t.Descuento, t.Ieps, t.Iva,
-             t.Total, resumen.Desglose.DesgloseIva, resumen.Desglose.DesgloseIeps,
-             d.observaciones, d.formaPago, d.numeroCuenta, d.noDocumento.toLongLong()});
+            "Observaciones_Documento=?, FormaPago=?, NumeroCuenta=? WHERE No_Documento=?"_s.arg(
+                d.tabla),
+            {d.condicion,
+             folio,
+             fecha,
+             d.moneda,
+             d.desglosar,
+             d.tipoCambio,
+             d.descuentoDinero,
+             d.vendedor,
+             d.ruta,
+             d.domicilio,
+             d.ciudad,
+             d.estado,
+             d.pais,
+             d.cp,
+             d.almacenNombre,
+             d.almacenNombre,
+             d.usuario,
+             d.computadora,
+             t.Subtotal,
+             t.Descuento,
+             t.Ieps,
+             t.Iva,
+             t.Total,
+             resumen.Desglose.DesgloseIva,
+             resumen.Desglose.DesgloseIeps,
+             d.observaciones,
+             d.formaPago,
+             d.numeroCuenta,
+             d.noDocumento.toLongLong()});
     return m_conexion.Ejecutar(
         u"INSERT INTO `%1` (Control_Documento, Folio_Documento, Nombre_Documento, "
         "Fecha_Documento, Fecha_Interes, No_cliente, NombreCliente, Condicion_Pago, Tipo_Moneda, "
@@ -260,22 +282,49 @@ bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento
         "Desglose_iva, Desglose_ieps, Observaciones_Documento, FormaPago, NumeroCuenta) VALUES "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0,?,?,?,0,?,?,?,?,?)"_s.arg(
             d.tabla),
-        {control.toLongLong(), folio, d.tipo, fecha, interes.toString(u"yyyy/MM/dd"_s),
-         d.noCliente, d.nombreCliente, d.condicion, d.moneda, d.desglosar, d.tipoCambio,
-         d.descuentoDinero, d.vendedor, d.ruta, d.domicilio, d.telefono, d.ciudad, d.estado,
-         d.pais, d.cp, d.almacenNombre, d.almacenNombre, d.usuario, d.computadora, t.Subtotal,
-         t.Descuento, t.Ieps, t.Iva, t.Total, resumen.Desglose.DesgloseIva,
-         resumen.Desglose.DesgloseIeps, d.observaciones, d.formaPago, d.numeroCuenta});
+        {control.toLongLong(),
+         folio,
+         d.tipo,
+         fecha,
+         interes.toString(u"yyyy/MM/dd"_s),
+         d.noCliente,
+         d.nombreCliente,
+         d.condicion,
+         d.moneda,
+         d.desglosar,
+         d.tipoCambio,
+         d.descuentoDinero,
+         d.vendedor,
+         d.ruta,
+         d.domicilio,
+         d.telefono,
+         d.ciudad,
+         d.estado,
+         d.pais,
+         d.cp,
+         d.almacenNombre,
+         d.almacenNombre,
+         d.usuario,
+         d.computadora,
+         t.Subtotal,
+         t.Descuento,
+         t.Ieps,
+         t.Iva,
+         t.Total,
+         resumen.Desglose.DesgloseIva,
+         resumen.Desglose.DesgloseIeps,
+         d.observaciones,
+         d.formaPago,
+         d.numeroCuenta});
 }
 
 bool GuardarDocumento::Lineas(const DatosGuardado& datos, const QString& folio,
                               quint8 conExistencias)
 {
     modDocumentoProductos productos(m_conexion, datos.existencias, modModulo::DecMoneda);
-    return productos.AplicarLineasDocumento(folio, datos.tipo, conExistencias,
-                                            datos.preciosConImpuestos, datos.folioTabla,
-                                            EsAlmacen(datos.tipo) ? datos.almacen : QString(),
-                                            datos.regIeps);
+    return productos.AplicarLineasDocumento(
+        folio, datos.tipo, conExistencias, datos.preciosConImpuestos, datos.folioTabla,
+        EsAlmacen(datos.tipo) ? datos.almacen : QString(), datos.regIeps);
 }
 
 bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
@@ -284,7 +333,8 @@ bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
     // A purchase's payment row names the cash-box period the tender's writes charged, a
     // sale's cheque names the collection folio: so the order differs.
     if (datos.tipo == u"compra"_s) {
-        if (datos.pago && !AplicarFormaPago(m_conexion, *datos.pago, QString(), &resultado.formaPago)) {
+        if (datos.pago
+            && !AplicarFormaPago(m_conexion, *datos.pago, QString(), &resultado.formaPago)) {
             resultado.mensaje = resultado.formaPago.error;
             return false;
         }
@@ -294,7 +344,8 @@ bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
     QString folioCobro;
     if (!RegistrarPagoInmediato(datos, datos.importePagado, control, QString(), &folioCobro))
         return false;
-    if (datos.pago && !AplicarFormaPago(m_conexion, *datos.pago, folioCobro, &resultado.formaPago)) {
+    if (datos.pago
+        && !AplicarFormaPago(m_conexion, *datos.pago, folioCobro, &resultado.formaPago)) {
         resultado.mensaje = resultado.formaPago.error;
         return false;
     }
@@ -302,16 +353,16 @@ bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
 }
 
 bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
-                                              const QString& control,
-                                              const QString& idCorteCaja, QString* folioCobro)
+                                              const QString& control, const QString& idCorteCaja,
+                                              QString* folioCobro)
 {
     const bool compra = datos.tipo == u"compra"_s;
     if (!EsTabla(datos.tabla))
         return false;
-    if (!m_conexion.Ejecutar(u"UPDATE `%1` SET Abonado_Documento=?, "
-                             "Saldo_Documento=Total_Documento-? WHERE Control_Documento=?"_s.arg(
-                                 datos.tabla),
-                             {importePagado, importePagado, control.toLongLong()}))
+    if (!m_conexion.Ejecutar(
+            u"UPDATE `%1` SET Abonado_Documento=?, "
+            "Saldo_Documento=Total_Documento-? WHERE Control_Documento=?"_s.arg(datos.tabla),
+            {importePagado, importePagado, control.toLongLong()}))
         return false;
 
     // The used credit is the sum of the open balances, 0 when none is left.
@@ -335,8 +386,8 @@ bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double
         return true;
 
     clsObtenerFolios folios(m_conexion);
-    const QString fecha = datos.fecha.toString(u"yyyy/MM/dd"_s)
-        + QTime::currentTime().toString(u" HH:mm:ss"_s);
+    const QString fecha =
+        datos.fecha.toString(u"yyyy/MM/dd"_s) + QTime::currentTime().toString(u" HH:mm:ss"_s);
     const QString usuario = datos.usuario;
     if (compra) {
         FilaPago fila;

@@ -50,10 +50,11 @@ protected:
     {
         Servicio<BarrasImpresion>::Instalar(&barras);
         modModulo::DecMoneda = 2;
-        Sembrar(c, {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
-                    u"INSERT INTO producto (Codigo_producto, Nombre_producto, "
-                    "Existencias_producto, Categoria_producto, Iva_producto, Ieps_producto) "
-                    "VALUES ('A','A',100,'Producto','0','0')"_s});
+        Sembrar(c,
+                {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
+                 u"INSERT INTO producto (Codigo_producto, Nombre_producto, "
+                 "Existencias_producto, Categoria_producto, Iva_producto, Ieps_producto) "
+                 "VALUES ('A','A',100,'Producto','0','0')"_s});
     }
     void TearDown() override { Servicio<BarrasImpresion>::Instalar(nullptr); }
 
@@ -63,8 +64,7 @@ protected:
     {
         modModulo::EstadoDialogo = 0;
         modModulo::ParametroDialogo1 = tipo;
-        auto ventana =
-            std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
+        auto ventana = std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
         ventana->FolioTabla = u"3"_s;
         ventana->MaximoLineas = 1;
         ventana->CodigoEmpresa = u"C1"_s;
@@ -107,7 +107,10 @@ protected:
     }
 
     double Numero(const QString& sql) { return c.ValorEscalar(sql).toDouble(); }
-    QString Control() { return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(); }
+    QString Control()
+    {
+        return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
+    }
 
     Barras barras;
     BaseDePrueba bd{VersionActual};
@@ -132,8 +135,9 @@ TEST_F(GuardarVentanaTest, NotaNuevaPagadaEnParteSeGuardaYLaVentanaSeLimpia)
     EXPECT_EQ(tenders, 1);
     EXPECT_EQ(cambios, 1);
     EXPECT_TRUE(impresiones.isEmpty());
-    EXPECT_EQ(Filas(c, u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, No_cliente "
-                       "FROM documentoventa"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, No_cliente "
+                    "FROM documentoventa"_s),
               std::vector<std::string>{"1000 | 600 | 400 | C1"});
     EXPECT_EQ(Numero(u"SELECT Cantidad_cobro FROM cobro"_s), 600);
     EXPECT_EQ(ventana->FolioTabla, u"0"_s);
@@ -165,8 +169,9 @@ TEST_F(GuardarVentanaTest, SinModoLectorSePreguntaAntes)
         const char* pregunta;
         Respuesta porDefecto;
     };
-    for (const Caso& caso : {Caso{false, "¿Deseas guardar el documento?", Respuesta::Si},
-                             Caso{true, "¿Deseas guardar e imprimir el documento?", Respuesta::No}}) {
+    for (const Caso& caso :
+         {Caso{false, "¿Deseas guardar el documento?", Respuesta::Si},
+          Caso{true, "¿Deseas guardar e imprimir el documento?", Respuesta::No}}) {
         SCOPED_TRACE(caso.pregunta);
         const auto ventana = Abrir(u"venta"_s);
         ventana->ChkModoLector->setChecked(false);
@@ -197,7 +202,8 @@ TEST_F(GuardarVentanaTest, FacturaConFormatoCFDIVeOImprimeDespuesDeConfirmar)
         int guardadas = -1;
         ventana->AlImprimir = [&](const QString& accion) {
             impresiones.append(accion);
-            guardadas = Numero(u"SELECT COUNT(*) FROM documento WHERE Nombre_Documento='factura'"_s);
+            guardadas =
+                Numero(u"SELECT COUNT(*) FROM documento WHERE Nombre_Documento='factura'"_s);
         };
         const int antes = Numero(u"SELECT COUNT(*) FROM documento"_s);
         DialogosGuionados guion;
@@ -212,8 +218,9 @@ TEST_F(GuardarVentanaTest, FacturaConFormatoCFDIVeOImprimeDespuesDeConfirmar)
 
 TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)
 {
-    Sembrar(c, {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
-                "Nombre_Documento, No_cliente) VALUES (7, '1', 'venta', 'C1')"_s});
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente) VALUES (7, '1', 'venta', 'C1')"_s});
     const auto ventana = Abrir(u"venta"_s);
     ventana->NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
     ventana->NumeroControl = u"7"_s;
@@ -232,8 +239,9 @@ TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)
 
 TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
 {
-    Sembrar(c, {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    Sembrar(c,
+            {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
     const auto ventana = Abrir(u"venta"_s);
     ventana->ChkPago->setChecked(true);
     Tender(*ventana, 1000);

@@ -23,9 +23,10 @@ class GuardarDocumentoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c, {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
-                    u"INSERT INTO proveedor (Codigo_proveedor) VALUES ('P1')"_s,
-                    u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('30D', 30)"_s});
+        Sembrar(c,
+                {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
+                 u"INSERT INTO proveedor (Codigo_proveedor) VALUES ('P1')"_s,
+                 u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('30D', 30)"_s});
         Producto(u"A"_s, 100);
         Producto(u"B"_s, 100);
     }
@@ -42,11 +43,11 @@ protected:
     void Linea(Conexion& cx, const QString& set, const QString& tipo, const QString& codigo,
                double cantidad, double precio)
     {
-        ASSERT_TRUE(cx.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
-                                "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
-                                "VALUES (?,?,?,?,?,0,?,?,'caja1')"_s,
-                                {codigo, codigo, cantidad, precio, cantidad * precio,
-                                 set.toLongLong(), tipo}))
+        ASSERT_TRUE(cx.Ejecutar(
+            u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+            "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+            "VALUES (?,?,?,?,?,0,?,?,'caja1')"_s,
+            {codigo, codigo, cantidad, precio, cantidad * precio, set.toLongLong(), tipo}))
             << cx.UltimoError().Mensaje.toStdString();
     }
 
@@ -102,12 +103,16 @@ TEST_F(GuardarDocumentoTest, NotaPagadaEnParteDejaSaldoCobroYCreditoUsado)
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
 
-    EXPECT_EQ(Filas(c, u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, "
-                       "Fecha_Interes, Folio_Documento FROM documentoventa"_s),
-              (std::vector<std::string>{"1000 | 600 | 400 | 2012-03-31 | " + r.folio.toStdString()}));
-    EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Nota_cobro, Efectivo_cobro, Caja_cobro, "
-                       "Usuario_cobro FROM cobro"_s),
-              (std::vector<std::string>{"600 | " + r.control.toStdString() + " | 600 | 1 | PRUEBA"}));
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, "
+              "Fecha_Interes, Folio_Documento FROM documentoventa"_s),
+        (std::vector<std::string>{"1000 | 600 | 400 | 2012-03-31 | " + r.folio.toStdString()}));
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Cantidad_cobro, Nota_cobro, Efectivo_cobro, Caja_cobro, "
+              "Usuario_cobro FROM cobro"_s),
+        (std::vector<std::string>{"600 | " + r.control.toStdString() + " | 600 | 1 | PRUEBA"}));
     EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s), 400);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
@@ -123,7 +128,10 @@ TEST_F(GuardarDocumentoTest, LasColumnasDeTenderSonLoEntregado)
         std::string fila;
     };
     const Caso casos[] = {
-        {"cambio en efectivo", 450, {500, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "450 | 500 | 0 | 0 | 0 | 0 | 0"},
+        {"cambio en efectivo",
+         450,
+         {500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "450 | 500 | 0 | 0 | 0 | 0 | 0"},
         {"mezcla", 300, {10, 20, 30, 40, 50, 0, 0, 0, 0, 60}, "300 | 10 | 20 | 30 | 40 | 60 | 50"},
     };
     for (const Caso& caso : casos) {
@@ -134,16 +142,18 @@ TEST_F(GuardarDocumentoTest, LasColumnasDeTenderSonLoEntregado)
         Pagado(d, caso.aplicado, caso.importes);
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
-        EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Efectivo_cobro, Vale_cobro, Tarjeta_cobro, "
-                           "Cheque_cobro, Deposito_cobro, Dolar_cobro FROM cobro"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Cantidad_cobro, Efectivo_cobro, Vale_cobro, Tarjeta_cobro, "
+                        "Cheque_cobro, Deposito_cobro, Dolar_cobro FROM cobro"_s),
                   std::vector<std::string>{caso.fila});
     }
 }
 
 TEST_F(GuardarDocumentoTest, CompraPagadaDeLaCajaNombraElPeriodo)
 {
-    Sembrar(c, {u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 1)"_s,
-                u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 0)"_s});
+    Sembrar(c,
+            {u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 1)"_s,
+             u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 0)"_s});
     const QString abierto =
         c.ValorEscalar(u"SELECT Id FROM cortecaja WHERE CorteRealizado=0"_s).toString();
     Linea(c, u"13"_s, u"compra"_s, u"A"_s, 2, 50);
@@ -152,8 +162,9 @@ TEST_F(GuardarDocumentoTest, CompraPagadaDeLaCajaNombraElPeriodo)
     d.pago->pagoDeCaja = true;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
-    EXPECT_EQ(Filas(c, u"SELECT Cantidad_pago, Nota_pago, Descripcion_pago, Tipo_pago, "
-                       "Efectivo_pago, Caja_pago, IdCorteCaja FROM pago"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Cantidad_pago, Nota_pago, Descripcion_pago, Tipo_pago, "
+                    "Efectivo_pago, Caja_pago, IdCorteCaja FROM pago"_s),
               (std::vector<std::string>{"100 | " + r.control.toStdString()
                                         + " | PAGO DE COMPRA A PROVEEDORES | 0 | 100 | 1 | "
                                         + abierto.toStdString()}));
@@ -170,8 +181,8 @@ TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
         int posponer;
         const char* esperada;
     };
-    const Caso casos[] = {{"30D", 5, "2012-04-05"}, {"NOEXISTE", 5, "2012-03-07"},
-                          {"30D", 0, "2012-03-31"}};
+    const Caso casos[] = {
+        {"30D", 5, "2012-04-05"}, {"NOEXISTE", 5, "2012-03-07"}, {"30D", 0, "2012-03-31"}};
     int set = 20;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.condicion);
@@ -191,11 +202,12 @@ TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
 
 TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
 {
-    Sembrar(c, {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    Sembrar(c,
+            {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
     Linea(c, u"31"_s, u"venta"_s, u"A"_s, 10, 100);
-    const std::string control = Texto(
-        c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s));
+    const std::string control =
+        Texto(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s));
     DatosGuardado d = Documento(u"venta"_s, u"31"_s);
     Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     DatosCheque cheque;
@@ -204,10 +216,11 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     EXPECT_FALSE(r.Guardado());
     EXPECT_FALSE(r.mensaje.isEmpty());
-    for (const QString& tabla : {u"documentoventa"_s, u"documentodescripcion"_s, u"cobro"_s,
-                                 u"cheque"_s})
+    for (const QString& tabla :
+         {u"documentoventa"_s, u"documentodescripcion"_s, u"cobro"_s, u"cheque"_s})
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM "_s + tabla), 0) << tabla.toStdString();
-    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 100);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+              100);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=31"_s), 1);
     EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s)),
               control);
@@ -218,14 +231,16 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
     // The cheque names the collection folio just taken.
-    EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM cheque h JOIN cobro b ON h.Cobro_cheque=b.Folio_cobro"_s),
-              std::vector<std::string>{"1"});
+    EXPECT_EQ(
+        Filas(c, u"SELECT COUNT(*) FROM cheque h JOIN cobro b ON h.Cobro_cheque=b.Folio_cobro"_s),
+        std::vector<std::string>{"1"});
 }
 
 TEST_F(GuardarDocumentoTest, UnFolioEscritoQueYaExisteSeRechazaDentro)
 {
-    Sembrar(c, {u"INSERT INTO documento (Nombre_Documento, Folio_Documento) VALUES "
-                "('pedido','X1')"_s});
+    Sembrar(c,
+            {u"INSERT INTO documento (Nombre_Documento, Folio_Documento) VALUES "
+             "('pedido','X1')"_s});
     Linea(c, u"41"_s, u"pedido"_s, u"A"_s, 1, 10);
     DatosGuardado d = Documento(u"pedido"_s, u"41"_s);
     d.folioManual = u"X1"_s;
@@ -265,8 +280,7 @@ TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
     EXPECT_EQ(Filas(c, u"SELECT Folio FROM documentodescripcion"_s),
               std::vector<std::string>{"N9"});
     EXPECT_EQ(Filas(c, u"SELECT Folio_Salida FROM serie"_s), std::vector<std::string>{"N9"});
-    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento FROM documento"_s),
-              std::vector<std::string>{"N9"});
+    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento FROM documento"_s), std::vector<std::string>{"N9"});
 }
 
 TEST_F(GuardarDocumentoTest, DosEstacionesAlMismoTiempo)
@@ -311,8 +325,7 @@ TEST_F(GuardarDocumentoTest, DosEstacionesAlMismoTiempo)
     EXPECT_EQ(folios.size(), 2u * porEstacion);
     EXPECT_EQ(controles.size(), 2u * porEstacion);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 2 * porEstacion);
-    EXPECT_EQ(Numero(u"SELECT SUM(Existencias_producto) FROM producto"_s),
-              200 - 4 * porEstacion);
+    EXPECT_EQ(Numero(u"SELECT SUM(Existencias_producto) FROM producto"_s), 200 - 4 * porEstacion);
 }
 
 TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
@@ -324,12 +337,13 @@ TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
     Pagado(d, 1000, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     bool cortada = false;
     const qlonglong id = cx.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-    const ResultadoGuardado r = GuardarDocumento(cx).Guardar(d, [&](int hechos, int, const QString&) {
-        if (hechos == 3 && !cortada) {
-            cortada = true;
-            MatarConexion(c, id);
-        }
-    });
+    const ResultadoGuardado r =
+        GuardarDocumento(cx).Guardar(d, [&](int hechos, int, const QString&) {
+            if (hechos == 3 && !cortada) {
+                cortada = true;
+                MatarConexion(c, id);
+            }
+        });
     ASSERT_TRUE(cortada);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
@@ -340,11 +354,12 @@ TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
 
 TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
 {
-    Sembrar(c, {u"ALTER TABLE almacen ADD Almacen02 double default 0, ADD Almacen03 double "
-                "default 0"_s,
-                u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto'), "
-                "('Almacen03','Tienda','Texto')"_s,
-                u"INSERT INTO almacen (Codigo, Almacen02, Almacen03) VALUES ('A', 20, 20)"_s});
+    Sembrar(c,
+            {u"ALTER TABLE almacen ADD Almacen02 double default 0, ADD Almacen03 double "
+             "default 0"_s,
+             u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto'), "
+             "('Almacen03','Tienda','Texto')"_s,
+             u"INSERT INTO almacen (Codigo, Almacen02, Almacen03) VALUES ('A', 20, 20)"_s});
     Linea(c, u"81"_s, u"salida"_s, u"A"_s, 5, 10);
     DatosGuardado d = Documento(u"salida"_s, u"81"_s);
     d.almacen = u"02"_s;

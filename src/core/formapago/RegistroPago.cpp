@@ -32,11 +32,10 @@ bool InsertarCobro(Conexion& conexion, const FilaCobro& fila)
 
 bool InsertarPago(Conexion& conexion, const FilaPago& fila)
 {
-    QVariantList valores{fila.folio,     fila.fecha, fila.usuario, fila.cantidad,
-                         fila.nota,      fila.descripcion, fila.tipo};
+    QVariantList valores{fila.folio, fila.fecha,       fila.usuario, fila.cantidad,
+                         fila.nota,  fila.descripcion, fila.tipo};
     Agregar(valores, fila.tenders);
     valores.append(fila.caja);
     valores.append(fila.idCorteCaja.toLongLong());
-    return conexion.Ejecutar(u"INSERT INTO pago VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                             valores);
+    return conexion.Ejecutar(u"INSERT INTO pago VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, valores);
 }
