@@ -261,7 +261,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
         MsgBox(resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
         return;
     }
-    ImportePagado = datos.importePagado;
+    ImportePagado = resultado.importePagado;
     NumeroControl = resultado.control;
     Folio_Documento->setText(resultado.folio);
     if (datos.pago)

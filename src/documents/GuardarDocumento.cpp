@@ -1,5 +1,7 @@
 #include "documents/GuardarDocumento.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QVariantList>
 
@@ -95,6 +97,9 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos);
     if (!resumen)
         return false;
+    // The total stored is the one the payment is applied against.
+    datos.importePagado = std::min(datos.importePagado, std::max(resumen->Totales.Total, 0.0));
+    resultado.importePagado = datos.importePagado;
 
     const Escalar dias = m_conexion.ConsultarEscalar(
         u"SELECT Dias FROM condpago WHERE Codigo_cond=?"_s, {datos.condicion});

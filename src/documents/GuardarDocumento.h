@@ -58,7 +58,8 @@ struct ResultadoGuardado
     ResultadoTransaccion::Estado estado = ResultadoTransaccion::Estado::Fallida;
     QString folio;
     QString control;
-    QString mensaje; // for the user, when it failed or is unknown
+    QString mensaje;          // for the user, when it failed or is unknown
+    double importePagado = 0; // the amount applied, at most the total stored
     ResultadoFormaPago formaPago;
 
     bool Guardado() const { return estado == ResultadoTransaccion::Estado::Confirmada; }

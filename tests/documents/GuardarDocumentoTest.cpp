@@ -384,3 +384,17 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
     EXPECT_EQ(Filas(c, u"SELECT AlmacenDe_documento FROM documento"_s),
               std::vector<std::string>{"Bodega"});
 }
+
+TEST_F(GuardarDocumentoTest, NuncaSeAplicaMasQueElTotalGuardado)
+{
+    Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 1000);
+    DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+    Pagado(d, 1200, {1200, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(r.importePagado, 1000);
+    EXPECT_EQ(Filas(c, u"SELECT Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"1000 | 0"});
+    EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Efectivo_cobro FROM cobro"_s),
+              std::vector<std::string>{"1000 | 1200"});
+}
