@@ -132,6 +132,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     setWindowTitle(tituloInicial);
     ConstruirControles();
     DefinirComando(Comando::Nuevo, [] {});
+    ConectarGuardado();
     DefinirComando(Comando::PropiedadesImpresion, [this] {
         if (BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual()) {
             ImpresionDocumento = static_cast<quint8>(barras->Estilo());

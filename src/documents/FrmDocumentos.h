@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/folios/clsObtenerFolios.h"
+#include "core/formapago/DatosFormaPago.h"
 #include "shell/ComandosVentana.h"
 
 class Conexion;
@@ -14,6 +15,7 @@ class ListaProductos;
 struct OpcionesEntrada;
 struct OpcionesImpuestos;
 struct ConsultaEmpresas;
+struct DatosGuardado;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
 class ModeloEmpresas;
@@ -126,6 +128,19 @@ public:
     /// Cancels the invoice shown at the stamping service. False when its records could not
     /// be changed (the window should stay as it is).
     bool CancelarFacturaElectronica();
+    void Guardar();
+    void GuardarImpr();
+    /// The amount the last save recorded as paid at once.
+    double ImportePagado = 0;
+    // Stamping and printing after a save, filled by later issues; `AlImprimir` hears each.
+    void CmdTimbrarCFDI();
+    void CmdImprimirCFDI();
+    void CmdVerPDF();
+    void ImprimirConFormato(const QString& formato);
+    std::function<void(const QString& accion)> AlImprimir;
+    /// The tender dialog and the change display; empty: the real ones.
+    std::function<std::optional<DatosFormaPago>()> PedirFormaPago;
+    std::function<void()> MostrarCambio;
 
     // Adding products: the typed code road and the pick list.
     QString TextoEntrada;
@@ -268,6 +283,10 @@ private:
     void MostrarToolTipNombre();
     void ConectarExistencias();
     void ConectarCancelar();
+    // Saving.
+    void ConectarGuardado();
+    DatosGuardado RecogerDatos() const;
+    void Descargarse();
     // Closing.
     bool PermitirCierre();
     void Descargar();

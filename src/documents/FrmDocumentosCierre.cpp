@@ -51,13 +51,6 @@ void FrmDocumentos::OfrecerRecuperacion()
     }
 }
 
-void FrmDocumentos::GuardarDocumento(bool imprimir)
-{
-    Q_UNUSED(imprimir);
-    // Saving is not in place yet: nothing is saved.
-    DocumentoValido = 0;
-}
-
 bool FrmDocumentos::PermitirCierre()
 {
     const bool sinLineas = !DataProductos || DataProductos->rowCount() == 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/progreso/FrmProgreso.h"
@@ -204,3 +206,18 @@ TEST(FrmProgresoTest, UnaSolaVentanaDeProgreso)
 }
 
 } // namespace
+
+TEST_F(BarraProgresoTest, SoloPintarNoDejaCorrerOtrosEventos)
+{
+    for (const bool soloPintar : {true, false}) {
+        SCOPED_TRACE(soloPintar);
+        barra->SoloPintar(soloPintar);
+        bool corrio = false;
+        QTimer::singleShot(0, &dueno, [&] { corrio = true; });
+        barra->Value(3);
+        EXPECT_EQ(corrio, !soloPintar);
+        EXPECT_EQ(Texto(), "3 %");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(corrio);
+    }
+}

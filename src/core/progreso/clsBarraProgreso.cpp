@@ -71,7 +71,10 @@ void clsBarraProgreso::Value(int valor)
     }
     m_Value = valor;
     Dibujar();
-    QCoreApplication::processEvents();
+    if (m_soloPintar)
+        m_Form->repaint();
+    else
+        QCoreApplication::processEvents();
     if (m_Form && m_Value >= m_Max)
         m_Form->close();
 }

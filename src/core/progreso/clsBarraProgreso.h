@@ -40,6 +40,9 @@ public:
     /// Shows the window when hidden, draws, lets pending events run once, and closes the
     /// window once the value reaches `Max`. Ignored without both windows attached.
     void Value(int valor);
+    /// While set, `Value` repaints the progress window and lets no other event run: for work
+    /// inside a unit of work, which nothing else may touch.
+    void SoloPintar(bool valor) { m_soloPintar = valor; }
     bool TextoProgreso() const { return m_TextoProgreso; }
     void TextoProgreso(bool valor) { m_TextoProgreso = valor; }
     QColor BackColor() const { return m_BackColor; }
@@ -73,6 +76,7 @@ private:
     int m_Min = 0;
     int m_Value = 0;
     bool m_TextoProgreso = true;
+    bool m_soloPintar = false;
     QColor m_BackColor = QColor(0xFF, 0xFF, 0xFF);
     QColor m_ProgressColor = QColor(0x00, 0x00, 0xFF);
     QColor m_ColorPercent = QColor(0xFF, 0xFF, 0x00);

@@ -1,0 +1,426 @@
+#include "documents/GuardarDocumento.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QVariantList>
+
+#include "core/db/Conexion.h"
+#include "core/folios/clsObtenerFolios.h"
+#include "core/formapago/AplicarFormaPago.h"
+#include "core/formapago/RegistroPago.h"
+#include "core/modModulo.h"
+#include "documents/modDocumentoProductos.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int pasos = 10;
+const QString textoDesconocido =
+    u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
+    "Búscalo antes de guardarlo otra vez."_s;
+
+bool EsTabla(const QString& tabla)
+{
+    return tabla == u"documento"_s || tabla == u"documentoventa"_s || tabla == u"documentocompra"_s;
+}
+
+bool EsAlmacen(const QString& tipo)
+{
+    return tipo == u"salida"_s || tipo == u"entrada"_s;
+}
+
+bool EsPagoInmediato(const QString& tipo)
+{
+    return tipo == u"venta"_s || tipo == u"factura"_s || tipo == u"compra"_s;
+}
+
+} // namespace
+
+QDate FechaDeInteres(const QDate& fecha, std::optional<int> dias, int posponer)
+{
+    return fecha.addDays(dias.value_or(1)).addDays(posponer);
+}
+
+GuardarDocumento::GuardarDocumento(Conexion& conexion)
+    : m_conexion(conexion)
+{ }
+
+ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Avance& avance)
+{
+    ResultadoGuardado resultado;
+    if (!EsTabla(datos.tabla)) {
+        resultado.mensaje = u"No se pudo guardar el documento: tabla desconocida."_s;
+        return resultado;
+    }
+    QString motivo;
+    const ResultadoTransaccion hecho = EjecutarEnTransaccion(m_conexion, [&] {
+        // A retry starts from nothing: no number or message of an earlier attempt is kept.
+        resultado = ResultadoGuardado();
+        const bool bien = Trabajo(datos, avance, resultado);
+        motivo = resultado.mensaje;
+        return bien;
+    });
+    resultado.estado = hecho.estado;
+    if (hecho.Desconocida())
+        resultado.mensaje = textoDesconocido;
+    else if (!hecho)
+        resultado.mensaje = !motivo.isEmpty()
+            ? motivo
+            : u"No se pudo guardar el documento: "_s + hecho.error.Mensaje;
+    return resultado;
+}
+
+bool GuardarDocumento::FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre)
+{
+    auto rs = m_conexion.Consultar(u"SELECT COUNT(*) FROM `%1` WHERE Folio_Documento=? "
+                                   "AND Nombre_Documento=? AND No_Documento<>?"_s.arg(datos.tabla),
+                                   {folio, datos.tipo, datos.noDocumento.toLongLong()});
+    if (!rs || !rs->Siguiente())
+        return false;
+    libre = rs->Valor(0).toLongLong() == 0;
+    return true;
+}
+
+bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& avance,
+                               ResultadoGuardado& resultado)
+{
+    DatosGuardado datos = recogidos;
+    const auto mover = [&](int valor) {
+        if (avance)
+            avance(valor, pasos, QString());
+    };
+    const bool nuevo = datos.noDocumento.isEmpty();
+
+    std::optional<ResumenDocumento> resumen =
+        ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos);
+    if (!resumen)
+        return false;
+    // The total stored is the one the payment is applied against.
+    datos.importePagado = std::min(datos.importePagado, std::max(resumen->Totales.Total, 0.0));
+    resultado.importePagado = datos.importePagado;
+
+    const Escalar dias = m_conexion.ConsultarEscalar(
+        u"SELECT Dias FROM condpago WHERE Codigo_cond=?"_s, {datos.condicion});
+    if (dias.estado == Escalar::Estado::Fallo)
+        return false;
+    const QDate interes = FechaDeInteres(
+        datos.fecha, dias.Leido() ? std::optional<int>(dias.valor.toInt()) : std::nullopt,
+        datos.posponer);
+
+    // Numbers are taken here, so a rolled-back save consumes none.
+    clsObtenerFolios folios(m_conexion);
+    QString control = datos.numeroControl;
+    QString folio;
+    if (nuevo) {
+        if (control.isEmpty())
+            control = folios.ControlDelDocumento();
+        if (control.isEmpty())
+            return false;
+        if (!datos.folioManual.isEmpty()) {
+            bool libre = false;
+            if (!FolioLibre(datos, datos.folioManual, libre))
+                return false;
+            if (!libre) {
+                resultado.mensaje =
+                    u"El Folio:  "_s + datos.folioManual + u"  ya existe, indica otro."_s;
+                return false;
+            }
+            folio = datos.folioManual;
+        } else {
+            folio = folios.FolioDelDocumento(datos.tipo, datos.tabla);
+        }
+        if (folio.isEmpty())
+            return false;
+    } else {
+        auto rs = m_conexion.Consultar(
+            u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento FROM `%1` "
+            "WHERE No_Documento=?"_s.arg(datos.tabla),
+            {datos.noDocumento.toLongLong()});
+        if (!rs || !rs->Siguiente()) {
+            if (rs && !m_conexion.Condenada())
+                resultado.mensaje = u"El documento ya no existe; no se guardó."_s;
+            return false;
+        }
+        control = rs->Valor(0).toString();
+        folio = rs->Valor(1).toString();
+        const QString almacen = rs->Valor(2).toString();
+        rs.reset();
+        // A warehouse document takes back and applies again on the warehouse it was saved with,
+        // whatever the box shows now.
+        if (EsAlmacen(datos.tipo) && !almacen.isEmpty()) {
+            const Escalar clave = m_conexion.ConsultarEscalar(
+                u"SELECT Dato FROM dato WHERE Dato LIKE 'Almacen%' AND Valor=? "
+                "ORDER BY Dato LIMIT 1"_s,
+                {almacen});
+            if (clave.estado == Escalar::Estado::Fallo)
+                return false;
+            if (clave.Leido()) {
+                datos.almacen = clave.valor.toString().mid(7);
+                datos.almacenNombre = almacen;
+            }
+        }
+    }
+    mover(2);
+
+    if (!nuevo && !datos.folioManual.isEmpty() && datos.folioManual != folio) {
+        bool libre = false;
+        if (!FolioLibre(datos, datos.folioManual, libre))
+            return false;
+        if (!libre) {
+            resultado.mensaje =
+                u"El Folio:  "_s + datos.folioManual + u"  ya existe, indica otro."_s;
+            return false;
+        }
+        // The lines and their serial and customs numbers follow the document to its new folio.
+        const QVariantList valores{datos.folioManual, folio, datos.tipo};
+        if (!m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Folio=? WHERE Folio=? "
+                                 "AND Documento=?"_s,
+                                 valores))
+            return false;
+        for (const QString& tabla : {u"serie"_s, u"pedimento"_s})
+            for (const QString& lado : {u"Entrada"_s, u"Salida"_s})
+                if (!m_conexion.Ejecutar(u"UPDATE %1 SET Folio_%2=? WHERE Folio_%2=? "
+                                         "AND Documento_%2=?"_s.arg(tabla, lado),
+                                         valores))
+                    return false;
+        folio = datos.folioManual;
+    }
+    if (!Encabezado(datos, *resumen, folio, control, interes))
+        return false;
+    mover(3);
+
+    const quint8 conExistencias = datos.actualizarInventario;
+    const QString& tipo = datos.tipo;
+    bool bien = true;
+    if (nuevo && !datos.documentoOrigen.isEmpty()) {
+        mover(4);
+        const bool origenPagado = datos.documentoOrigen == u"venta"_s
+            || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
+        if (EsPagoInmediato(tipo) && !origenPagado)
+            bien = Pago(datos, control, resultado);
+        if (bien && tipo == u"pedido"_s)
+            bien = Lineas(datos, folio, 0);
+        else if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
+            bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
+                                       "WHERE Control_Documento=?"_s.arg(datos.tabla),
+                                       {control.toLongLong()})
+                && Lineas(datos, folio, conExistencias);
+        else if (bien)
+            bien = Lineas(datos, folio, conExistencias);
+    } else if (nuevo) {
+        if (EsPagoInmediato(tipo))
+            bien = Pago(datos, control, resultado);
+        if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
+            bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
+                                       "WHERE Control_Documento=?"_s.arg(datos.tabla),
+                                       {control.toLongLong()});
+        if (bien)
+            bien = Lineas(datos, folio, conExistencias);
+    } else if (datos.modificado == 1) {
+        const bool sinExistencias = tipo == u"cotizacion"_s || tipo == u"factura"_s;
+        bien = Lineas(datos, folio, sinExistencias ? 0 : conExistencias);
+    }
+    if (!bien)
+        return false;
+    mover(5);
+    resultado.folio = folio;
+    resultado.control = control;
+    return true;
+}
+
+bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento& resumen,
+                                  const QString& folio, const QString& control,
+                                  const QDate& interes)
+{
+    const TotalesDocumento& t = resumen.Totales;
+    const QString fecha = d.fecha.toString(u"yyyy/MM/dd"_s) + d.hora;
+    if (!d.noDocumento.isEmpty())
+        return m_conexion.Ejecutar(
+            u"UPDATE `%1` SET Condicion_Pago=?, Folio_Documento=?, Fecha_Documento=?, "
+            "Tipo_Moneda=?, Desglosar_Precio=?, Tipo_Cambio=?, Descuento_Dinero=?, "
+            "Vendedor_documento=?, Ruta_Cliente=?, Domicilio_Entrega=?, Ciudad_Entrega=?, "
+            "Estado_Entrega=?, Pais_Entrega=?, CP_Entrega=?, AlmacenDe_documento=?, "
+            "AlmacenPara_documento=?, Usuario_Documento=?, Computadora_Documento=?, "
+            "Subtotal_Documento=?, Descuento_Documento=?, Ieps_Documento=?, Iva_Documento=?, "
+            "Total_Documento=?, Puntos_Documento=0, Desglose_iva=?, Desglose_ieps=?, "
+            "Observaciones_Documento=?, FormaPago=?, NumeroCuenta=? WHERE No_Documento=?"_s.arg(
+                d.tabla),
+            {d.condicion,
+             folio,
+             fecha,
+             d.moneda,
+             d.desglosar,
+             d.tipoCambio,
+             d.descuentoDinero,
+             d.vendedor,
+             d.ruta,
+             d.domicilio,
+             d.ciudad,
+             d.estado,
+             d.pais,
+             d.cp,
+             d.almacenNombre,
+             d.almacenNombre,
+             d.usuario,
+             d.computadora,
+             t.Subtotal,
+             t.Descuento,
+             t.Ieps,
+             t.Iva,
+             t.Total,
+             resumen.Desglose.DesgloseIva,
+             resumen.Desglose.DesgloseIeps,
+             d.observaciones,
+             d.formaPago,
+             d.numeroCuenta,
+             d.noDocumento.toLongLong()});
+    return m_conexion.Ejecutar(
+        u"INSERT INTO `%1` (Control_Documento, Folio_Documento, Nombre_Documento, "
+        "Fecha_Documento, Fecha_Interes, No_cliente, NombreCliente, Condicion_Pago, Tipo_Moneda, "
+        "Desglosar_Precio, Tipo_Cambio, Descuento_Dinero, Vendedor_documento, Ruta_Cliente, "
+        "Domicilio_Entrega, Telefono_entrega, Ciudad_Entrega, Estado_Entrega, Pais_Entrega, "
+        "CP_Entrega, AlmacenDe_documento, AlmacenPara_documento, Usuario_Documento, "
+        "Computadora_Documento, Estado_Documento, Subtotal_Documento, Descuento_Documento, "
+        "Interes_Documento, Ieps_Documento, Iva_Documento, Total_Documento, Puntos_Documento, "
+        "Desglose_iva, Desglose_ieps, Observaciones_Documento, FormaPago, NumeroCuenta) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0,?,?,?,0,?,?,?,?,?)"_s.arg(
+            d.tabla),
+        {control.toLongLong(),
+         folio,
+         d.tipo,
+         fecha,
+         interes.toString(u"yyyy/MM/dd"_s),
+         d.noCliente,
+         d.nombreCliente,
+         d.condicion,
+         d.moneda,
+         d.desglosar,
+         d.tipoCambio,
+         d.descuentoDinero,
+         d.vendedor,
+         d.ruta,
+         d.domicilio,
+         d.telefono,
+         d.ciudad,
+         d.estado,
+         d.pais,
+         d.cp,
+         d.almacenNombre,
+         d.almacenNombre,
+         d.usuario,
+         d.computadora,
+         t.Subtotal,
+         t.Descuento,
+         t.Ieps,
+         t.Iva,
+         t.Total,
+         resumen.Desglose.DesgloseIva,
+         resumen.Desglose.DesgloseIeps,
+         d.observaciones,
+         d.formaPago,
+         d.numeroCuenta});
+}
+
+bool GuardarDocumento::Lineas(const DatosGuardado& datos, const QString& folio,
+                              quint8 conExistencias)
+{
+    modDocumentoProductos productos(m_conexion, datos.existencias, modModulo::DecMoneda);
+    return productos.AplicarLineasDocumento(
+        folio, datos.tipo, conExistencias, datos.preciosConImpuestos, datos.folioTabla,
+        EsAlmacen(datos.tipo) ? datos.almacen : QString(), datos.regIeps);
+}
+
+bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
+                            ResultadoGuardado& resultado)
+{
+    // A purchase's payment row names the cash-box period the tender's writes charged, a
+    // sale's cheque names the collection folio: so the order differs.
+    if (datos.tipo == u"compra"_s) {
+        if (datos.pago
+            && !AplicarFormaPago(m_conexion, *datos.pago, QString(), &resultado.formaPago)) {
+            resultado.mensaje = resultado.formaPago.error;
+            return false;
+        }
+        return RegistrarPagoInmediato(datos, datos.importePagado, control,
+                                      resultado.formaPago.idCorteCaja, nullptr);
+    }
+    QString folioCobro;
+    if (!RegistrarPagoInmediato(datos, datos.importePagado, control, QString(), &folioCobro))
+        return false;
+    if (datos.pago
+        && !AplicarFormaPago(m_conexion, *datos.pago, folioCobro, &resultado.formaPago)) {
+        resultado.mensaje = resultado.formaPago.error;
+        return false;
+    }
+    return true;
+}
+
+bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
+                                              const QString& control, const QString& idCorteCaja,
+                                              QString* folioCobro)
+{
+    const bool compra = datos.tipo == u"compra"_s;
+    if (!EsTabla(datos.tabla))
+        return false;
+    if (!m_conexion.Ejecutar(
+            u"UPDATE `%1` SET Abonado_Documento=?, "
+            "Saldo_Documento=Total_Documento-? WHERE Control_Documento=?"_s.arg(datos.tabla),
+            {importePagado, importePagado, control.toLongLong()}))
+        return false;
+
+    // The used credit is the sum of the open balances, 0 when none is left.
+    const Escalar saldo = m_conexion.ConsultarEscalar(
+        u"SELECT COALESCE(SUM(Saldo_Documento),0) FROM `%1` WHERE No_cliente=? "
+        "AND Saldo_Documento>0 AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tabla),
+        {datos.noCliente});
+    if (!saldo.Leido())
+        return false;
+    const QString ahora = QDateTime::currentDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
+    const bool bien = datos.tablaEmpresa == u"proveedor"_s
+        ? m_conexion.Ejecutar(u"UPDATE proveedor SET Ejercido_proveedor=?, "
+                              "Ult_compra_proveedor=? WHERE Codigo_proveedor=?"_s,
+                              {saldo.valor.toDouble(), ahora, datos.noCliente})
+        : m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=?, Ult_compra=? "
+                              "WHERE Codigo_cliente=?"_s,
+                              {saldo.valor.toDouble(), ahora, datos.noCliente});
+    if (!bien)
+        return false;
+    if (importePagado <= 0)
+        return true;
+
+    clsObtenerFolios folios(m_conexion);
+    const QString fecha =
+        datos.fecha.toString(u"yyyy/MM/dd"_s) + QTime::currentTime().toString(u" HH:mm:ss"_s);
+    const QString usuario = datos.usuario;
+    if (compra) {
+        FilaPago fila;
+        fila.folio = folios.FolioDelPago();
+        if (fila.folio.isEmpty())
+            return false;
+        fila.fecha = fecha;
+        fila.usuario = usuario;
+        fila.cantidad = importePagado;
+        fila.nota = control;
+        fila.descripcion = u"PAGO DE COMPRA A PROVEEDORES"_s;
+        fila.tipo = 0;
+        fila.tenders = TendersDe(datos.importes);
+        fila.caja = datos.cajaEstacion;
+        fila.idCorteCaja = idCorteCaja.isEmpty() ? u"0"_s : idCorteCaja;
+        return InsertarPago(m_conexion, fila);
+    }
+    FilaCobro fila;
+    fila.folio = folios.FolioDelCobro();
+    if (fila.folio.isEmpty())
+        return false;
+    fila.fecha = fecha;
+    fila.usuario = usuario;
+    fila.cantidad = importePagado;
+    fila.nota = control;
+    fila.tenders = TendersDe(datos.importes);
+    fila.caja = datos.cajaEstacion;
+    if (folioCobro)
+        *folioCobro = fila.folio;
+    return InsertarCobro(m_conexion, fila);
+}

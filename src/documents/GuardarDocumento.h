@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+#include "core/Avance.h"
+#include "core/db/EjecutarEnTransaccion.h"
+#include "core/formapago/DatosFormaPago.h"
+#include "documents/ImpuestosDocumento.h"
+
+class Conexion;
+
+/// Everything the document window collected for one save; the save reads nothing else of it.
+struct DatosGuardado
+{
+    QString tipo;
+    QString tabla;        // the header table
+    QString tablaEmpresa; // "cliente" or "proveedor"
+    QString noDocumento;  // empty: a new document
+    QString numeroControl;
+    QString folioManual; // a typed or picked folio; empty: the next one
+    QString documentoOrigen;
+    quint8 modificado = 0;
+
+    QString folioTabla;
+    quint8 actualizarInventario = 0;
+    bool preciosConImpuestos = false;
+    QString almacen; // the two-digit warehouse of `salida` and `entrada`
+    QString regIeps;
+    quint8 existencias = 0;
+    OpcionesImpuestos impuestos;
+
+    QDate fecha;
+    QString hora; // " hh:mm:ss" of the moment the save was asked for
+    int posponer = 0;
+
+    // Header values taken from the window.
+    QString noCliente, nombreCliente, condicion, moneda;
+    int desglosar = 0;
+    double tipoCambio = 0;
+    int descuentoDinero = 0;
+    QString vendedor, ruta, domicilio, cp, ciudad, estado, pais, telefono, almacenNombre;
+    QString usuario, computadora, observaciones, formaPago, numeroCuenta;
+
+    /// The tender dialog's answers and the amount applied (at most the total).
+    std::optional<DatosFormaPago> pago;
+    double importePagado = 0;
+    std::array<double, 10> importes{};
+    QString cajaEstacion;
+};
+
+/// What a save ended with.
+struct ResultadoGuardado
+{
+    ResultadoTransaccion::Estado estado = ResultadoTransaccion::Estado::Fallida;
+    QString folio;
+    QString control;
+    QString mensaje;          // for the user, when it failed or is unknown
+    double importePagado = 0; // the amount applied, at most the total stored
+    ResultadoFormaPago formaPago;
+
+    bool Guardado() const { return estado == ResultadoTransaccion::Estado::Confirmada; }
+};
+
+/// The due date plus the postponement: the document date plus `dias` of its condition (1
+/// when the condition is unknown), plus `posponer`.
+QDate FechaDeInteres(const QDate& fecha, std::optional<int> dias, int posponer);
+
+/// Saves a collected document in one unit of work: numbering, header, lines and stock, the
+/// immediate payment row and the tender's writes land together or not at all.
+class GuardarDocumento
+{
+public:
+    explicit GuardarDocumento(Conexion& conexion);
+
+    ResultadoGuardado Guardar(const DatosGuardado& datos, const Avance& avance = {});
+
+    /// The balance, the party's used credit and last purchase, and the `cobro` or `pago`
+    /// row when something was paid; `folioCobro` gets the collection folio taken.
+    bool RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
+                                const QString& control, const QString& idCorteCaja,
+                                QString* folioCobro);
+
+private:
+    bool Trabajo(const DatosGuardado& datos, const Avance& avance, ResultadoGuardado& resultado);
+    bool Encabezado(const DatosGuardado& datos, const ResumenDocumento& resumen,
+                    const QString& folio, const QString& control, const QDate& interes);
+    bool Lineas(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
+    bool Pago(const DatosGuardado& datos, const QString& control, ResultadoGuardado& resultado);
+    bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);
+
+    Conexion& m_conexion;
+};

@@ -1,0 +1,320 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/Conexion.h"
+#include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/ModeloLineas.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/ProxyQueCorta.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Barras : public BarrasImpresion
+{
+public:
+    int Estilo() const override { return 1; }
+    void PonerEstilo(int) override { }
+    QString Copias() const override { return u"1"_s; }
+    void PonerCopias(const QString&) override { }
+    QString Impresora() const override { return {}; }
+    void PonerImpresora(const QString&) override { }
+};
+
+clsPermisosUsuario UsuarioQueModifica()
+{
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    usuario.Venta.Modificar = 1;
+    return usuario;
+}
+
+class GuardarVentanaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Servicio<BarrasImpresion>::Instalar(&barras);
+        modModulo::DecMoneda = 2;
+        Sembrar(c,
+                {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
+                 u"INSERT INTO producto (Codigo_producto, Nombre_producto, "
+                 "Existencias_producto, Categoria_producto, Iva_producto, Ieps_producto) "
+                 "VALUES ('A','A',100,'Producto','0','0')"_s});
+    }
+    void TearDown() override { Servicio<BarrasImpresion>::Instalar(nullptr); }
+
+    /// A new document of `tipo` with one line worth `importe`, ready to pass the checks.
+    std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, double importe = 1000,
+                                         Conexion* conexion = nullptr)
+    {
+        modModulo::EstadoDialogo = 0;
+        modModulo::ParametroDialogo1 = tipo;
+        auto ventana = std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
+        ventana->FolioTabla = u"3"_s;
+        ventana->MaximoLineas = 1;
+        ventana->CodigoEmpresa = u"C1"_s;
+        ventana->RegIepsEmpresa = u"NA"_s;
+        ventana->CmbCond->addItem(u"CONTADO"_s);
+        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
+        for (QComboBox* combo :
+             {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
+            combo->setCurrentIndex(2);
+        ventana->ChkModoLector->setChecked(true);
+        ventana->ChkActualizarInventario->setChecked(true);
+        ventana->Fecha->setDate(QDate(2012, 3, 1));
+        EXPECT_TRUE(c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
+                               "Importe, Total, FolioTabla, DocumentoTabla) "
+                               "VALUES ('A', 'A', 1, ?, ?, ?, 3, ?)"_s,
+                               {importe, importe, importe, tipo}));
+        ventana->DataProductos->Leer(u"3"_s);
+        ventana->AlImprimir = [this](const QString& accion) { impresiones.append(accion); };
+        ventana->MostrarCambio = [this] { ++cambios; };
+        return ventana;
+    }
+
+    /// The tender dialog as accepted with `entregado` in cash, or cancelled.
+    void Tender(FrmDocumentos& ventana, std::optional<double> entregado)
+    {
+        ventana.PedirFormaPago = [this, entregado]() -> std::optional<DatosFormaPago> {
+            ++tenders;
+            if (!entregado) {
+                modModulo::EstadoDialogo = 0;
+                return std::nullopt;
+            }
+            DatosFormaPago datos;
+            datos.modo = modModulo::EstadoDialogo;
+            datos.importes[0] = *entregado;
+            modModulo::ImportesPago = datos.importes;
+            modModulo::ValorDialogo = *entregado;
+            modModulo::EstadoDialogo = 1;
+            return datos;
+        };
+    }
+
+    double Numero(const QString& sql) { return c.ValorEscalar(sql).toDouble(); }
+    QString Control()
+    {
+        return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
+    }
+
+    Barras barras;
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion{bd, UsuarioQueModifica()};
+    QStringList impresiones;
+    int cambios = 0;
+    int tenders = 0;
+};
+
+} // namespace
+
+TEST_F(GuardarVentanaTest, NotaNuevaPagadaEnParteSeGuardaYLaVentanaSeLimpia)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 600);
+    DialogosGuionados guion; // reader mode: no question
+    ventana->Guardar();
+    EXPECT_EQ(ventana->DocumentoValido, 1);
+    EXPECT_EQ(ventana->ImportePagado, 600);
+    EXPECT_EQ(tenders, 1);
+    EXPECT_EQ(cambios, 1);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, No_cliente "
+                    "FROM documentoventa"_s),
+              std::vector<std::string>{"1000 | 600 | 400 | C1"});
+    EXPECT_EQ(Numero(u"SELECT Cantidad_cobro FROM cobro"_s), 600);
+    EXPECT_EQ(ventana->FolioTabla, u"0"_s);
+    EXPECT_TRUE(ventana->NoDocumento.isEmpty());
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 0);
+}
+
+TEST_F(GuardarVentanaTest, ElTenderCanceladoNoEscribeNiNumera)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, std::nullopt);
+    const QString control = Control();
+    DialogosGuionados guion;
+    ventana->Guardar();
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 1);
+}
+
+TEST_F(GuardarVentanaTest, SinModoLectorSePreguntaAntes)
+{
+    struct Caso
+    {
+        bool imprimir;
+        const char* pregunta;
+        Respuesta porDefecto;
+    };
+    for (const Caso& caso :
+         {Caso{false, "¿Deseas guardar el documento?", Respuesta::Si},
+          Caso{true, "¿Deseas guardar e imprimir el documento?", Respuesta::No}}) {
+        SCOPED_TRACE(caso.pregunta);
+        const auto ventana = Abrir(u"venta"_s);
+        ventana->ChkModoLector->setChecked(false);
+        DialogosGuionados guion{Respuesta::No};
+        caso.imprimir ? ventana->GuardarImpr() : ventana->Guardar();
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, QString::fromUtf8(caso.pregunta));
+        EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
+        EXPECT_EQ(guion.Vistos()[0].porDefecto, caso.porDefecto);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+        Sembrar(c, {u"DELETE FROM documentoaux"_s});
+    }
+}
+
+TEST_F(GuardarVentanaTest, FacturaConFormatoCFDIVeOImprimeDespuesDeConfirmar)
+{
+    struct Caso
+    {
+        bool imprimir;
+        const char* accion;
+    };
+    for (const Caso& caso : {Caso{false, "CmdVerPDF"}, Caso{true, "CmdImprimirCFDI"}}) {
+        SCOPED_TRACE(caso.accion);
+        const auto ventana = Abrir(u"factura"_s);
+        ventana->ChkImprimirCFDI->setChecked(true);
+        ventana->ChkPago->setChecked(true);
+        Tender(*ventana, 1200);
+        int guardadas = -1;
+        ventana->AlImprimir = [&](const QString& accion) {
+            impresiones.append(accion);
+            guardadas =
+                Numero(u"SELECT COUNT(*) FROM documento WHERE Nombre_Documento='factura'"_s);
+        };
+        const int antes = Numero(u"SELECT COUNT(*) FROM documento"_s);
+        DialogosGuionados guion;
+        caso.imprimir ? ventana->GuardarImpr() : ventana->Guardar();
+        EXPECT_EQ(ventana->ImportePagado, 1000);
+        EXPECT_EQ(impresiones, QStringList{QString::fromLatin1(caso.accion)});
+        EXPECT_EQ(guardadas, antes + 1);
+        impresiones.clear();
+        Sembrar(c, {u"DELETE FROM documentoaux"_s});
+    }
+}
+
+TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)
+{
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente) VALUES (7, '1', 'venta', 'C1')"_s});
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->NumeroControl = u"7"_s;
+    ventana->DocumentoModificado = 1;
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 500);
+    ventana->show();
+    DialogosGuionados guion;
+    ventana->Guardar();
+    EXPECT_EQ(tenders, 0);
+    EXPECT_EQ(ventana->DocumentoValido, 1);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(Numero(u"SELECT Total_Documento FROM documentoventa"_s), 1000);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 99);
+}
+
+TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
+{
+    Sembrar(c,
+            {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 1000);
+    const QString control = Control();
+    {
+        DialogosGuionados guion{Respuesta::Aceptar};
+        ventana->GuardarImpr();
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_TRUE(guion.Vistos()[0].texto.startsWith(u"No se pudo guardar el documento"_s))
+            << guion.Vistos()[0].texto.toStdString();
+    }
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(cambios, 0);
+    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
+    EXPECT_TRUE(ventana->NumeroControl.isEmpty());
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 100);
+    EXPECT_TRUE(ventana->isEnabled());
+
+    Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
+    DialogosGuionados guion;
+    ventana->GuardarImpr();
+    EXPECT_EQ(ventana->DocumentoValido, 1);
+    EXPECT_EQ(impresiones, QStringList{u"ImprimirConFormato:venta"_s});
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+}
+
+TEST_F(GuardarVentanaTest, ElSiDelCierreRevisaYGuarda)
+{
+    {
+        const auto ventana = Abrir(u"venta"_s);
+        ventana->CmbCond->setCurrentIndex(-1); // refused by the checks
+        ventana->show();
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+        EXPECT_FALSE(ventana->close());
+        EXPECT_TRUE(ventana->isVisible());
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+        ventana->CmbCond->setCurrentIndex(0);
+        DialogosGuionados otro{Respuesta::Si};
+        EXPECT_TRUE(ventana->close());
+    }
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux"_s), 0);
+}
+
+TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaAvisaYConservaElDocumento)
+{
+    ProxyQueCorta proxy;
+    const DatosServidor& servidor = BaseDePrueba::Servidor();
+    Conexion cortada;
+    ASSERT_TRUE(cortada.Abrir(u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s
+                              + servidor.usuario + u";pwd="_s + servidor.contrasena
+                              + u";database="_s + bd.Nombre() + u";port="_s + proxy.Puerto()))
+        << cortada.UltimoError().Mensaje.toStdString();
+    const auto ventana = Abrir(u"venta"_s, 1000, &cortada);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 1000);
+    {
+        DialogosGuionados guion;
+        ventana->ValidarDocumento();
+        ASSERT_EQ(ventana->DocumentoValido, 1);
+    }
+    proxy.Cortar("COMMIT");
+    DialogosGuionados guion{Respuesta::Aceptar};
+    ventana->GuardarDocumento(true);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto,
+              u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
+              "Búscalo antes de guardarlo otra vez."_s);
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
+    EXPECT_TRUE(ventana->NumeroControl.isEmpty());
+}

@@ -1,0 +1,400 @@
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/Conexion.h"
+#include "core/formapago/RegistroPago.h"
+#include "core/modModulo.h"
+#include "documents/GuardarDocumento.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class GuardarDocumentoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Sembrar(c,
+                {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
+                 u"INSERT INTO proveedor (Codigo_proveedor) VALUES ('P1')"_s,
+                 u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('30D', 30)"_s});
+        Producto(u"A"_s, 100);
+        Producto(u"B"_s, 100);
+    }
+
+    void Producto(const QString& codigo, double existencias)
+    {
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO producto (Codigo_producto,Nombre_producto,"
+                               "Existencias_producto,Categoria_producto,Costo_promedio_producto,"
+                               "Iva_producto,Ieps_producto) VALUES (?,?,?,'Producto',0,'0','0')"_s,
+                               {codigo, codigo, existencias}))
+            << c.UltimoError().Mensaje.toStdString();
+    }
+
+    void Linea(Conexion& cx, const QString& set, const QString& tipo, const QString& codigo,
+               double cantidad, double precio)
+    {
+        ASSERT_TRUE(cx.Ejecutar(
+            u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+            "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+            "VALUES (?,?,?,?,?,0,?,?,'caja1')"_s,
+            {codigo, codigo, cantidad, precio, cantidad * precio, set.toLongLong(), tipo}))
+            << cx.UltimoError().Mensaje.toStdString();
+    }
+
+    DatosGuardado Documento(const QString& tipo, const QString& set)
+    {
+        DatosGuardado d;
+        d.tipo = tipo;
+        d.tabla = tipo == u"compra"_s ? u"documentocompra"_s
+            : tipo == u"venta"_s      ? u"documentoventa"_s
+                                      : u"documento"_s;
+        d.tablaEmpresa = tipo == u"compra"_s ? u"proveedor"_s : u"cliente"_s;
+        d.folioTabla = set;
+        d.actualizarInventario = 1;
+        d.preciosConImpuestos = true;
+        d.regIeps = u"NA"_s;
+        d.impuestos.FolioTabla = set;
+        d.impuestos.RegIeps = u"NA"_s;
+        d.fecha = QDate(2012, 3, 1);
+        d.hora = u" 10:00:00"_s;
+        d.noCliente = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
+        d.condicion = u"30D"_s;
+        d.usuario = u"PRUEBA"_s;
+        d.computadora = u"caja1"_s;
+        d.cajaEstacion = u"1"_s;
+        return d;
+    }
+
+    void Pagado(DatosGuardado& d, double aplicado, std::array<double, 10> importes, int modo = 42)
+    {
+        d.importePagado = aplicado;
+        d.importes = importes;
+        DatosFormaPago pago;
+        pago.modo = modo;
+        pago.importes = importes;
+        pago.cajaEstacion = d.cajaEstacion;
+        d.pago = pago;
+    }
+
+    double Numero(const QString& sql) { return c.ValorEscalar(sql).toDouble(); }
+
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion{bd};
+};
+
+} // namespace
+
+TEST_F(GuardarDocumentoTest, NotaPagadaEnParteDejaSaldoCobroYCreditoUsado)
+{
+    Linea(c, u"11"_s, u"venta"_s, u"A"_s, 10, 100);
+    DatosGuardado d = Documento(u"venta"_s, u"11"_s);
+    Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Total_Documento, Abonado_Documento, Saldo_Documento, "
+              "Fecha_Interes, Folio_Documento FROM documentoventa"_s),
+        (std::vector<std::string>{"1000 | 600 | 400 | 2012-03-31 | " + r.folio.toStdString()}));
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Cantidad_cobro, Nota_cobro, Efectivo_cobro, Caja_cobro, "
+              "Usuario_cobro FROM cobro"_s),
+        (std::vector<std::string>{"600 | " + r.control.toStdString() + " | 600 | 1 | PRUEBA"}));
+    EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s), 400);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
+}
+
+TEST_F(GuardarDocumentoTest, LasColumnasDeTenderSonLoEntregado)
+{
+    struct Caso
+    {
+        const char* nombre;
+        double aplicado;
+        std::array<double, 10> importes;
+        std::string fila;
+    };
+    const Caso casos[] = {
+        {"cambio en efectivo",
+         450,
+         {500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "450 | 500 | 0 | 0 | 0 | 0 | 0"},
+        {"mezcla", 300, {10, 20, 30, 40, 50, 0, 0, 0, 0, 60}, "300 | 10 | 20 | 30 | 40 | 60 | 50"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Sembrar(c, {u"DELETE FROM cobro"_s});
+        Linea(c, u"12"_s, u"venta"_s, u"A"_s, 1, 450);
+        DatosGuardado d = Documento(u"venta"_s, u"12"_s);
+        Pagado(d, caso.aplicado, caso.importes);
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Cantidad_cobro, Efectivo_cobro, Vale_cobro, Tarjeta_cobro, "
+                        "Cheque_cobro, Deposito_cobro, Dolar_cobro FROM cobro"_s),
+                  std::vector<std::string>{caso.fila});
+    }
+}
+
+TEST_F(GuardarDocumentoTest, CompraPagadaDeLaCajaNombraElPeriodo)
+{
+    Sembrar(c,
+            {u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 1)"_s,
+             u"INSERT INTO cortecaja (NumeroCaja, CorteRealizado) VALUES ('1', 0)"_s});
+    const QString abierto =
+        c.ValorEscalar(u"SELECT Id FROM cortecaja WHERE CorteRealizado=0"_s).toString();
+    Linea(c, u"13"_s, u"compra"_s, u"A"_s, 2, 50);
+    DatosGuardado d = Documento(u"compra"_s, u"13"_s);
+    Pagado(d, 100, {100, 0, 0, 0, 0, 0, 100, 0, 0, 0}, 423);
+    d.pago->pagoDeCaja = true;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Cantidad_pago, Nota_pago, Descripcion_pago, Tipo_pago, "
+                    "Efectivo_pago, Caja_pago, IdCorteCaja FROM pago"_s),
+              (std::vector<std::string>{"100 | " + r.control.toStdString()
+                                        + " | PAGO DE COMPRA A PROVEEDORES | 0 | 100 | 1 | "
+                                        + abierto.toStdString()}));
+    EXPECT_EQ(Numero(u"SELECT Saldo_Documento FROM documentocompra"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+              102);
+}
+
+TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
+{
+    struct Caso
+    {
+        const char* condicion;
+        int posponer;
+        const char* esperada;
+    };
+    const Caso casos[] = {
+        {"30D", 5, "2012-04-05"}, {"NOEXISTE", 5, "2012-03-07"}, {"30D", 0, "2012-03-31"}};
+    int set = 20;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.condicion);
+        const QString folioTabla = QString::number(++set);
+        Linea(c, folioTabla, u"pedido"_s, u"A"_s, 1, 10);
+        DatosGuardado d = Documento(u"pedido"_s, folioTabla);
+        d.condicion = QString::fromLatin1(caso.condicion);
+        d.posponer = caso.posponer;
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Fecha_Interes FROM documento WHERE "
+                                       "Control_Documento=?"_s,
+                                       {r.control.toLongLong()})),
+                  caso.esperada);
+    }
+}
+
+TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
+{
+    Sembrar(c,
+            {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    Linea(c, u"31"_s, u"venta"_s, u"A"_s, 10, 100);
+    const std::string control =
+        Texto(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s));
+    DatosGuardado d = Documento(u"venta"_s, u"31"_s);
+    Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    DatosCheque cheque;
+    cheque.folio = u"777"_s;
+    d.pago->cheque = cheque;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    EXPECT_FALSE(r.Guardado());
+    EXPECT_FALSE(r.mensaje.isEmpty());
+    for (const QString& tabla :
+         {u"documentoventa"_s, u"documentodescripcion"_s, u"cobro"_s, u"cheque"_s})
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM "_s + tabla), 0) << tabla.toStdString();
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+              100);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=31"_s), 1);
+    EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s)),
+              control);
+
+    Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
+    // The cheque names the collection folio just taken.
+    EXPECT_EQ(
+        Filas(c, u"SELECT COUNT(*) FROM cheque h JOIN cobro b ON h.Cobro_cheque=b.Folio_cobro"_s),
+        std::vector<std::string>{"1"});
+}
+
+TEST_F(GuardarDocumentoTest, UnFolioEscritoQueYaExisteSeRechazaDentro)
+{
+    Sembrar(c,
+            {u"INSERT INTO documento (Nombre_Documento, Folio_Documento) VALUES "
+             "('pedido','X1')"_s});
+    Linea(c, u"41"_s, u"pedido"_s, u"A"_s, 1, 10);
+    DatosGuardado d = Documento(u"pedido"_s, u"41"_s);
+    d.folioManual = u"X1"_s;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    EXPECT_FALSE(r.Guardado());
+    EXPECT_EQ(r.mensaje, u"El Folio:  X1  ya existe, indica otro."_s);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento"_s), 1);
+}
+
+TEST_F(GuardarDocumentoTest, UnGuardadoSinPagoDejaElTotalComoSaldoYActualizaElCredito)
+{
+    Sembrar(c, {u"UPDATE cliente SET Ejercido=999"_s});
+    Linea(c, u"51"_s, u"venta"_s, u"A"_s, 1, 250);
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"51"_s));
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Numero(u"SELECT Saldo_Documento FROM documentoventa"_s), 250);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente"_s), 250);
+    EXPECT_FALSE(c.ValorEscalar(u"SELECT Ult_compra FROM cliente"_s).isNull());
+}
+
+TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
+{
+    Linea(c, u"61"_s, u"pedido"_s, u"A"_s, 1, 10);
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"pedido"_s, u"61"_s));
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serie (Codigo, Folio_Salida, Documento_Salida) "
+                           "VALUES ('A', ?, 'pedido')"_s,
+                           {r.folio}));
+    DatosGuardado d = Documento(u"pedido"_s, u"0"_s);
+    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.folioManual = u"N9"_s;
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    EXPECT_EQ(otra.folio, u"N9"_s);
+    EXPECT_EQ(otra.control, r.control);
+    EXPECT_EQ(Filas(c, u"SELECT Folio FROM documentodescripcion"_s),
+              std::vector<std::string>{"N9"});
+    EXPECT_EQ(Filas(c, u"SELECT Folio_Salida FROM serie"_s), std::vector<std::string>{"N9"});
+    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento FROM documento"_s), std::vector<std::string>{"N9"});
+}
+
+TEST_F(GuardarDocumentoTest, DosEstacionesAlMismoTiempo)
+{
+    // Opposite product order: the runner's retry absorbs the deadlock; numbers stay distinct.
+    constexpr int porEstacion = 6;
+    std::vector<std::string> errores;
+    std::mutex candado;
+    std::set<QString> folios, controles;
+    std::atomic<int> fallidos = 0;
+    const auto estacion = [&](int n) {
+        Conexion cx;
+        if (!cx.Abrir(c.Cadena())) {
+            ++fallidos;
+            return;
+        }
+        for (int i = 0; i < porEstacion; ++i) {
+            const QString set = QString::number(1000 + n * 100 + i);
+            const QString primero = n == 0 ? u"A"_s : u"B"_s;
+            const QString segundo = n == 0 ? u"B"_s : u"A"_s;
+            for (const QString& codigo : {primero, segundo})
+                cx.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+                            "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+                            "VALUES (?,?,1,10,10,0,?,'venta','caja1')"_s,
+                            {codigo, codigo, set.toLongLong()});
+            DatosGuardado d = Documento(u"venta"_s, set);
+            const ResultadoGuardado r = GuardarDocumento(cx).Guardar(d);
+            std::lock_guard bloqueo(candado);
+            if (!r.Guardado()) {
+                ++fallidos;
+                errores.push_back(r.mensaje.toStdString());
+                continue;
+            }
+            folios.insert(r.folio);
+            controles.insert(r.control);
+        }
+    };
+    std::thread uno(estacion, 0), dos(estacion, 1);
+    uno.join();
+    dos.join();
+    EXPECT_EQ(fallidos, 0) << (errores.empty() ? "" : errores.front());
+    EXPECT_EQ(folios.size(), 2u * porEstacion);
+    EXPECT_EQ(controles.size(), 2u * porEstacion);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 2 * porEstacion);
+    EXPECT_EQ(Numero(u"SELECT SUM(Existencias_producto) FROM producto"_s), 200 - 4 * porEstacion);
+}
+
+TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
+{
+    Conexion cx;
+    ASSERT_TRUE(cx.Abrir(c.Cadena()));
+    Linea(c, u"71"_s, u"venta"_s, u"A"_s, 10, 100);
+    DatosGuardado d = Documento(u"venta"_s, u"71"_s);
+    Pagado(d, 1000, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    bool cortada = false;
+    const qlonglong id = cx.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
+    const ResultadoGuardado r =
+        GuardarDocumento(cx).Guardar(d, [&](int hechos, int, const QString&) {
+            if (hechos == 3 && !cortada) {
+                cortada = true;
+                MatarConexion(c, id);
+            }
+        });
+    ASSERT_TRUE(cortada);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
+}
+
+TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
+{
+    Sembrar(c,
+            {u"ALTER TABLE almacen ADD Almacen02 double default 0, ADD Almacen03 double "
+             "default 0"_s,
+             u"INSERT INTO dato VALUES ('Almacen02','Bodega','Texto'), "
+             "('Almacen03','Tienda','Texto')"_s,
+             u"INSERT INTO almacen (Codigo, Almacen02, Almacen03) VALUES ('A', 20, 20)"_s});
+    Linea(c, u"81"_s, u"salida"_s, u"A"_s, 5, 10);
+    DatosGuardado d = Documento(u"salida"_s, u"81"_s);
+    d.almacen = u"02"_s;
+    d.almacenNombre = u"Bodega"_s;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
+              std::vector<std::string>{"15 | 20"});
+
+    // Reopened with the box on another warehouse: the saved one is corrected.
+    Linea(c, u"82"_s, u"salida"_s, u"A"_s, 8, 10);
+    Sembrar(c, {u"UPDATE documentoaux SET Actualizados=5 WHERE FolioTabla=82"_s});
+    d.folioTabla = d.impuestos.FolioTabla = u"82"_s;
+    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.modificado = 1;
+    d.almacen = u"03"_s;
+    d.almacenNombre = u"Tienda"_s;
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
+              std::vector<std::string>{"12 | 20"});
+    EXPECT_EQ(Filas(c, u"SELECT AlmacenDe_documento FROM documento"_s),
+              std::vector<std::string>{"Bodega"});
+}
+
+TEST_F(GuardarDocumentoTest, NuncaSeAplicaMasQueElTotalGuardado)
+{
+    Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 1000);
+    DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+    Pagado(d, 1200, {1200, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(r.importePagado, 1000);
+    EXPECT_EQ(Filas(c, u"SELECT Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"1000 | 0"});
+    EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Efectivo_cobro FROM cobro"_s),
+              std::vector<std::string>{"1000 | 1200"});
+}
