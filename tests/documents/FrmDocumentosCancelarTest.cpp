@@ -16,6 +16,7 @@
 #include "documents/FrmDocumentos.h"
 #include "platform/AbridorArchivos.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/ProxyQueCorta.h"
@@ -24,17 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class BarrasDePrueba : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return 1; }
-    void PonerEstilo(int) override { }
-    QString Copias() const override { return u"1"_s; }
-    void PonerCopias(const QString&) override { }
-    QString Impresora() const override { return {}; }
-    void PonerImpresora(const QString&) override { }
-};
 
 /// Answers as the stamping service would, and records what it was asked.
 class TimbradoFalso : public TimbradoCFDI

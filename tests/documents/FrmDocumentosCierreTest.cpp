@@ -25,6 +25,7 @@
 #include "platform/CopiasPrograma.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -36,25 +37,6 @@ namespace {
 const QString textoOferta =
     u"Korvatel encontró un documento ''auto recuperado'', ¿Deseas cargarlo?\r\n"
     "Presiona Cancelar si deseas eliminar el documento ''auto recuperado''"_s;
-
-class BarrasDePrueba : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return estilo; }
-    void PonerEstilo(int posicion) override
-    {
-        if (posicion >= 1 && posicion <= 3)
-            estilo = posicion;
-    }
-    QString Copias() const override { return copias; }
-    void PonerCopias(const QString& texto) override { copias = texto; }
-    QString Impresora() const override { return impresora; }
-    void PonerImpresora(const QString& nombre) override { impresora = nombre; }
-
-    int estilo = 1;
-    QString copias = u"1"_s;
-    QString impresora;
-};
 
 clsPermisosUsuario UsuarioConDerechos()
 {

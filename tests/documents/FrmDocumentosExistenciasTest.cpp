@@ -14,6 +14,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -21,17 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class BarrasDePrueba : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return 1; }
-    void PonerEstilo(int) override { }
-    QString Copias() const override { return u"1"_s; }
-    void PonerCopias(const QString&) override { }
-    QString Impresora() const override { return {}; }
-    void PonerImpresora(const QString&) override { }
-};
 
 clsPermisosUsuario UsuarioConDerechos()
 {

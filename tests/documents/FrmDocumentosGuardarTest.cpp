@@ -16,6 +16,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/ProxyQueCorta.h"
@@ -24,17 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class Barras : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return 1; }
-    void PonerEstilo(int) override { }
-    QString Copias() const override { return u"1"_s; }
-    void PonerCopias(const QString&) override { }
-    QString Impresora() const override { return {}; }
-    void PonerImpresora(const QString&) override { }
-};
 
 clsPermisosUsuario UsuarioQueModifica()
 {
@@ -112,7 +102,7 @@ protected:
         return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
     }
 
-    Barras barras;
+    BarrasDePrueba barras;
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, UsuarioQueModifica()};

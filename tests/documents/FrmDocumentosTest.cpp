@@ -30,6 +30,7 @@
 #include "documents/TiposDocumento.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -39,25 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The main window's print toolbars as a document window sees them.
-class BarrasDePrueba : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return estilo; }
-    void PonerEstilo(int posicion) override
-    {
-        if (posicion >= 1 && posicion <= 3)
-            estilo = posicion;
-    }
-    QString Copias() const override { return copias; }
-    void PonerCopias(const QString& texto) override { copias = texto; }
-    QString Impresora() const override { return impresora; }
-    void PonerImpresora(const QString& nombre) override { impresora = nombre; }
-
-    int estilo = 1;
-    QString copias = u"Cop."_s;
-    QString impresora;
-};
-
 clsPermisosUsuario UsuarioConDerechos()
 {
     clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();

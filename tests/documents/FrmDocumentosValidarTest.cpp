@@ -16,6 +16,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
 #include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -23,17 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class Barras : public BarrasImpresion
-{
-public:
-    int Estilo() const override { return 1; }
-    void PonerEstilo(int) override { }
-    QString Copias() const override { return u"1"_s; }
-    void PonerCopias(const QString&) override { }
-    QString Impresora() const override { return {}; }
-    void PonerImpresora(const QString&) override { }
-};
 
 class ValidarVentanaTest : public ::testing::Test
 {
@@ -61,7 +51,7 @@ protected:
         return ventana;
     }
 
-    Barras barras;
+    BarrasDePrueba barras;
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd};
