@@ -286,6 +286,8 @@ private:
     // Saving.
     void ConectarGuardado();
     DatosGuardado RecogerDatos() const;
+    /// After a save: the change shown and a new document cleared, a saved one closed.
+    void TrasGuardar(bool nuevo);
     void Descargarse();
     // Closing.
     bool PermitirCierre();

@@ -106,22 +106,7 @@ void FrmDocumentos::Guardar()
         Descargarse();
         return;
     }
-    if (DocumentoValido == 0)
-        return;
-    if (nuevo) {
-        if (ChkPago->isChecked() && modModulo::EstadoDialogo == 1) {
-            if (MostrarCambio)
-                MostrarCambio();
-            else
-                FrmCambio::Mostrar();
-        }
-        LimpiarDocumento();
-        return;
-    }
-    if (DocumentoModificado == 1) {
-        LimpiarDocumento();
-        Descargarse();
-    }
+    TrasGuardar(nuevo);
 }
 
 void FrmDocumentos::GuardarImpr()
@@ -147,6 +132,11 @@ void FrmDocumentos::GuardarImpr()
         Descargarse();
         return;
     }
+    TrasGuardar(nuevo);
+}
+
+void FrmDocumentos::TrasGuardar(bool nuevo)
+{
     if (DocumentoValido == 0)
         return;
     if (nuevo) {

@@ -32,23 +32,6 @@ const QString pregunta = u"¿Deseas elegir otra de las Empresas Disponibles?, la
                          "guardadas se perderan."_s;
 const QString errorConexion = u"Error de Conexión a esta Base de Datos, elige otra."_s;
 
-RegistroConexion RegistroPara(const QString& codigo, const QString& descripcion,
-                              const QString& base, quint8 posicion)
-{
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    RegistroConexion registro;
-    registro.Codigo = codigo;
-    registro.Descripcion = descripcion;
-    registro.BaseDatos = base;
-    registro.Servidor = s.servidor;
-    registro.Usuario = s.usuario;
-    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, ClaveDePrueba);
-    registro.NombreConexion = u"con"_s + codigo;
-    registro.Puerto = s.puerto;
-    registro.Posicion = posicion;
-    return registro;
-}
-
 // What the list does when it shows: choose the row of `descripcion`, or cancel (empty).
 void EnLaLista(const QString& descripcion, std::function<void()> despues = {})
 {

@@ -50,23 +50,6 @@ const QString preguntaCaja = u"¿Deseas crear el historial para esta caja?, si e
                              "que cambiar el No. de Caja, de lo contrario no se guardara "
                              "informacion de Caja."_s;
 
-RegistroConexion RegistroPara(const QString& codigo, const QString& descripcion,
-                              const QString& base, quint8 posicion)
-{
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    RegistroConexion registro;
-    registro.Codigo = codigo;
-    registro.Descripcion = descripcion;
-    registro.BaseDatos = base;
-    registro.Servidor = s.servidor;
-    registro.Usuario = s.usuario;
-    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, ClaveDePrueba);
-    registro.NombreConexion = u"con"_s + codigo;
-    registro.Puerto = s.puerto;
-    registro.Posicion = posicion;
-    return registro;
-}
-
 QString BaseEnUso()
 {
     return modModulo::Conexion->ValorEscalar(u"SELECT DATABASE()"_s).toString();

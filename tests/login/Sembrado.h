@@ -4,7 +4,10 @@
 #include <QString>
 
 #include "core/Instalacion.h"
+#include "core/RegistroConexion.h"
+#include "core/estacion/Encriptar.h"
 #include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
 
 /// The installation key the tests encrypt passwords under.
 inline const QByteArray ClaveDePrueba("Kv7Qp2Lm9X");
@@ -34,4 +37,23 @@ inline QString Cifrada(const QString& contrasena, const QByteArray& clave = Clav
 {
     using namespace Qt::StringLiterals;
     return u"AES_ENCRYPT('%1', '%2')"_s.arg(contrasena, QString::fromLatin1(clave));
+}
+
+/// A connection record to `base` on the test server, its password scrambled under the test key.
+inline RegistroConexion RegistroPara(const QString& codigo, const QString& descripcion,
+                                     const QString& base, quint8 posicion)
+{
+    using namespace Qt::StringLiterals;
+    const DatosServidor& s = BaseDePrueba::Servidor();
+    RegistroConexion registro;
+    registro.Codigo = codigo;
+    registro.Descripcion = descripcion;
+    registro.BaseDatos = base;
+    registro.Servidor = s.servidor;
+    registro.Usuario = s.usuario;
+    registro.Contrasena = Encriptar(s.contrasena.toLatin1(), 1, ClaveDePrueba);
+    registro.NombreConexion = u"con"_s + codigo;
+    registro.Puerto = s.puerto;
+    registro.Posicion = posicion;
+    return registro;
 }
