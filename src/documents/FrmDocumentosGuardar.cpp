@@ -165,6 +165,9 @@ DatosGuardado FrmDocumentos::RecogerDatos() const
     d.numeroControl = NumeroControl;
     d.folioManual = m_folios ? m_folios->Manual : QString();
     d.documentoOrigen = DocumentoOrigen;
+    d.folioOrigen = FolioOrigen;
+    d.tablaOrigen = TablaOrigen;
+    d.tablaFoliosFactura = TablaFoliosFactura;
     d.modificado = DocumentoModificado;
     d.folioTabla = FolioTabla;
     d.actualizarInventario = ChkActualizarInventario->isChecked() ? 1 : 0;
@@ -230,6 +233,20 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
         datos.importes = modModulo::ImportesPago;
     }
 
+    // The credit-balance offer is known before anything is written: asked here, acted on
+    // inside the save.
+    if (::GuardarDocumento::RevisaSaldoAFavor(datos)) {
+        const std::optional<double> diferencia =
+            ::GuardarDocumento(m_conexion).SaldoAFavorPrevisto(datos);
+        if (diferencia && *diferencia > 0)
+            datos.crearNotaSaldo =
+                MsgBox(u"Se ha generado un saldo a Favor de $ "_s + QString::number(*diferencia)
+                           + u", ¿deseas crear una nota de "_s
+                           + ::GuardarDocumento::TipoNotaSaldo(datos.tipo) + u"?"_s,
+                       Botones::SiNo, Icono::Pregunta, u"Actualizar Datos"_s)
+                == Respuesta::Si;
+    }
+
     clsBarraProgreso barra;
     FrmProgreso ventana(this);
     barra.ColorPercent(QColor(0, 0, 0));
@@ -253,6 +270,9 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     }
     ImportePagado = resultado.importePagado;
     NumeroControl = resultado.control;
+    if (datos.tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty()
+        && !datos.documentoOrigen.isEmpty())
+        TablaFoliosFactura.clear();
     Folio_Documento->setText(resultado.folio);
     if (datos.pago)
         ConcluirFormaPago(*datos.pago, resultado.formaPago);

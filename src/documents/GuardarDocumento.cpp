@@ -10,6 +10,7 @@
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/RegistroPago.h"
 #include "core/modModulo.h"
+#include "documents/CierreDocumento.h"
 #include "documents/modDocumentoProductos.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,19 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
         resultado.mensaje = u"No se pudo guardar el documento: tabla desconocida."_s;
         return resultado;
     }
+    const bool nuevo = datos.noDocumento.isEmpty();
+    const bool conOrigen = nuevo && !datos.documentoOrigen.isEmpty();
+    if (conOrigen && !EsTabla(datos.tablaOrigen)) {
+        resultado.mensaje = u"No se pudo guardar el documento: tabla de origen desconocida."_s;
+        return resultado;
+    }
+    // The list's name goes into statements: only the station's own lists are accepted.
+    const bool conLista = conOrigen && datos.tipo == u"factura"_s
+        && !datos.tablaFoliosFactura.isEmpty();
+    if (conLista && !EsListaFacturaDeEstacion(datos.tablaFoliosFactura, datos.computadora)) {
+        resultado.mensaje = u"No se pudo guardar el documento: lista de notas desconocida."_s;
+        return resultado;
+    }
     QString motivo;
     const ResultadoTransaccion hecho = EjecutarEnTransaccion(m_conexion, [&] {
         // A retry starts from nothing: no number or message of an earlier attempt is kept.
@@ -63,6 +77,9 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
         return bien;
     });
     resultado.estado = hecho.estado;
+    // DDL commits by itself, so the list goes only once the invoice is in.
+    if (hecho && conLista)
+        m_conexion.Ejecutar(u"DROP TABLE IF EXISTS `%1`"_s.arg(datos.tablaFoliosFactura));
     if (hecho.Desconocida())
         resultado.mensaje = textoDesconocido;
     else if (!hecho)
@@ -114,7 +131,11 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     QString control = datos.numeroControl;
     QString folio;
     if (nuevo) {
-        if (control.isEmpty())
+        // Picked notes keep their numbers; the invoice takes one of its own before anything
+        // is written under it, so its payment rows name it too.
+        const bool lista = !datos.documentoOrigen.isEmpty() && datos.tipo == u"factura"_s
+            && !datos.tablaFoliosFactura.isEmpty();
+        if (control.isEmpty() || lista)
             control = folios.ControlDelDocumento();
         if (control.isEmpty())
             return false;
@@ -195,11 +216,15 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     const QString& tipo = datos.tipo;
     bool bien = true;
     if (nuevo && !datos.documentoOrigen.isEmpty()) {
+        if (!MarcarOrigen(datos))
+            return false;
         mover(4);
         const bool origenPagado = datos.documentoOrigen == u"venta"_s
             || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
         if (EsPagoInmediato(tipo) && !origenPagado)
             bien = Pago(datos, control, resultado);
+        if (bien && tipo == u"factura"_s)
+            bien = MarcarFacturado(datos, folio);
         if (bien && tipo == u"pedido"_s)
             bien = Lineas(datos, folio, 0);
         else if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
@@ -209,6 +234,9 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
                 && Lineas(datos, folio, conExistencias);
         else if (bien)
             bien = Lineas(datos, folio, conExistencias);
+    } else if (nuevo && tipo == u"factura"_s) {
+        bien = Lineas(datos, folio, conExistencias)
+            && NotaDeFactura(datos, folio, control, *resumen, interes, resultado);
     } else if (nuevo) {
         if (EsPagoInmediato(tipo))
             bien = Pago(datos, control, resultado);
@@ -222,12 +250,154 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         const bool sinExistencias = tipo == u"cotizacion"_s || tipo == u"factura"_s;
         bien = Lineas(datos, folio, sinExistencias ? 0 : conExistencias);
     }
+    if (bien && RevisaSaldoAFavor(datos))
+        bien = SaldoAFavor(datos, folio, control);
     if (!bien)
         return false;
     mover(5);
     resultado.folio = folio;
     resultado.control = control;
     return true;
+}
+
+bool GuardarDocumento::RevisaSaldoAFavor(const DatosGuardado& datos)
+{
+    if (datos.noDocumento.isEmpty())
+        return !datos.documentoOrigen.isEmpty()
+            && (datos.tipo == u"devolucion"_s || datos.tipo == u"rechazo"_s);
+    return datos.tipo == u"venta"_s || datos.tipo == u"compra"_s;
+}
+
+QString GuardarDocumento::TipoNotaSaldo(const QString& tipo)
+{
+    return tipo == u"compra"_s || tipo == u"rechazo"_s ? u"saldofavor"_s : u"credito"_s;
+}
+
+std::optional<double> GuardarDocumento::SaldoAFavorPrevisto(const DatosGuardado& datos)
+{
+    if (!RevisaSaldoAFavor(datos) || !EsTabla(datos.tabla))
+        return 0.0;
+    const std::optional<ResumenDocumento> resumen =
+        ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos);
+    if (!resumen)
+        return std::nullopt;
+    const double total = resumen->Totales.Total;
+    if (datos.noDocumento.isEmpty())
+        return total;
+    auto rs = m_conexion.Consultar(
+        u"SELECT COALESCE(Abonado_Documento,0), COALESCE(Devolucion_Documento,0), "
+        "COALESCE(Interes_Documento,0), COALESCE(Credito_Documento,0) FROM `%1` "
+        "WHERE No_Documento=?"_s.arg(datos.tabla),
+        {datos.noDocumento.toLongLong()});
+    if (!rs || !rs->Siguiente())
+        return std::nullopt;
+    return -(total - rs->Valor(0).toDouble() - rs->Valor(1).toDouble() + rs->Valor(2).toDouble()
+             + rs->Valor(3).toDouble());
+}
+
+bool GuardarDocumento::SaldoAFavor(const DatosGuardado& datos, const QString& folio,
+                                   const QString& control)
+{
+    const bool devolucion = datos.tipo == u"devolucion"_s || datos.tipo == u"rechazo"_s;
+    auto rs = m_conexion.Consultar(
+        u"SELECT COALESCE(Total_Documento,0), COALESCE(Abonado_Documento,0), "
+        "COALESCE(Devolucion_Documento,0), COALESCE(Interes_Documento,0), "
+        "COALESCE(Credito_Documento,0) FROM `%1` WHERE Control_Documento=? "
+        "AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(datos.tabla),
+        {control.toLongLong(), datos.tipo, folio});
+    if (!rs || !rs->Siguiente())
+        return false;
+    const double diferencia = devolucion
+        ? rs->Valor(0).toDouble()
+        : -(rs->Valor(0).toDouble() - rs->Valor(1).toDouble() - rs->Valor(2).toDouble()
+            + rs->Valor(3).toDouble() + rs->Valor(4).toDouble());
+    rs.reset();
+    if (diferencia <= 0)
+        return devolucion
+            || m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=? WHERE Control_Documento=? "
+                                   "AND Nombre_Documento=?"_s.arg(datos.tabla),
+                                   {-diferencia, control.toLongLong(), datos.tipo});
+    if (datos.crearNotaSaldo) {
+        const QString tipoNota = TipoNotaSaldo(datos.tipo);
+        const QString folioNota =
+            clsObtenerFolios(m_conexion).FolioDelDocumento(tipoNota, u"documento"_s);
+        if (folioNota.isEmpty())
+            return false;
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const DatosGuardado& d = datos;
+        if (!m_conexion.Ejecutar(
+                u"INSERT INTO documento (Control_Documento, Folio_Documento, Nombre_Documento, "
+                "Fecha_Documento, Fecha_Interes, No_cliente, NombreCliente, Condicion_Pago, "
+                "Tipo_Moneda, Desglosar_Precio, Tipo_Cambio, Descuento_Dinero, "
+                "Vendedor_documento, Ruta_Cliente, Domicilio_Entrega, Telefono_entrega, "
+                "Ciudad_Entrega, Estado_Entrega, Pais_Entrega, CP_Entrega, AlmacenDe_documento, "
+                "AlmacenPara_documento, Usuario_Documento, Computadora_Documento, "
+                "Estado_Documento, Subtotal_Documento, Total_Documento, Saldo_Documento) VALUES "
+                "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,?)"_s,
+                {control.toLongLong(), folioNota, tipoNota,
+                 ahora.toString(u"yyyy/MM/dd HH:mm:ss"_s), ahora.toString(u"yyyy/MM/dd"_s),
+                 d.noCliente, d.nombreCliente, d.condicion, d.moneda, d.desglosar, d.tipoCambio,
+                 d.descuentoDinero, d.vendedor, d.ruta, d.domicilio, d.telefono, d.ciudad,
+                 d.estado, d.pais, d.cp, d.almacenNombre, d.almacenNombre, d.usuario,
+                 d.computadora, diferencia, diferencia, diferencia}))
+            return false;
+    }
+    return devolucion
+        || m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=0, "
+                               "Credito_Documento=COALESCE(Credito_Documento,0)+? "
+                               "WHERE Control_Documento=? AND Nombre_Documento=?"_s.arg(datos.tabla),
+                               {diferencia, control.toLongLong(), datos.tipo});
+}
+
+bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& folio,
+                                     const QString& control, const ResumenDocumento& resumen,
+                                     const QDate& interes, ResultadoGuardado& resultado)
+{
+    // The save's own copy switches type: a retry starts again from the invoice.
+    DatosGuardado nota = datos;
+    nota.tipo = u"venta"_s;
+    nota.tabla = u"documentoventa"_s;
+    nota.folioManual.clear();
+    const QString folioNota = clsObtenerFolios(m_conexion).FolioDelDocumento(nota.tipo, nota.tabla);
+    if (folioNota.isEmpty() || !Encabezado(nota, resumen, folioNota, control, interes))
+        return false;
+    if (!m_conexion.Ejecutar(u"UPDATE documentoventa SET Estado_Documento=? "
+                             "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
+                             {u"Facturado "_s + folio, folioNota}))
+        return false;
+    // The stock moved once, under the invoice; the note carries the applied quantities.
+    if (!m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Actualizados=0, Verificados=0 "
+                             "WHERE Folio=? AND Documento='factura'"_s,
+                             {folio}))
+        return false;
+    return Pago(nota, control, resultado) && Lineas(nota, folioNota, 0);
+}
+
+bool GuardarDocumento::MarcarOrigen(const DatosGuardado& datos)
+{
+    // An invoice marks its source as invoiced later; a closed source keeps its state.
+    if (datos.tipo == u"factura"_s)
+        return true;
+    return m_conexion.Ejecutar(
+        u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
+        "AND COALESCE(Estado_Documento,'') NOT IN ('Cancelado','Pagado')"_s.arg(datos.tablaOrigen),
+        {datos.tipo, datos.folioOrigen, datos.documentoOrigen});
+}
+
+bool GuardarDocumento::MarcarFacturado(const DatosGuardado& datos, const QString& folio)
+{
+    const QString estado = u"Facturado "_s + folio;
+    if (datos.tablaFoliosFactura.isEmpty())
+        return m_conexion.Ejecutar(
+            u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
+            "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tablaOrigen),
+            {estado, datos.folioOrigen, datos.documentoOrigen});
+    return m_conexion.Ejecutar(
+        u"UPDATE `%1` SET Estado_Documento=? WHERE Nombre_Documento=? "
+        "AND COALESCE(Estado_Documento,'')<>'Cancelado' "
+        "AND Folio_Documento IN (SELECT Folio FROM `%2`)"_s.arg(datos.tablaOrigen,
+                                                               datos.tablaFoliosFactura),
+        {estado, datos.documentoOrigen});
 }
 
 bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento& resumen,

@@ -23,6 +23,9 @@ struct DatosGuardado
     QString numeroControl;
     QString folioManual; // a typed or picked folio; empty: the next one
     QString documentoOrigen;
+    QString folioOrigen;
+    QString tablaOrigen;        // the source's header table
+    QString tablaFoliosFactura; // the station's list of picked sale notes of an invoice
     quint8 modificado = 0;
 
     QString folioTabla;
@@ -50,6 +53,9 @@ struct DatosGuardado
     double importePagado = 0;
     std::array<double, 10> importes{};
     QString cajaEstacion;
+
+    /// The answer to the credit-note offer, asked before the save writes.
+    bool crearNotaSaldo = false;
 };
 
 /// What a save ended with.
@@ -78,6 +84,12 @@ public:
 
     ResultadoGuardado Guardar(const DatosGuardado& datos, const Avance& avance = {});
 
+    /// Whether the save ends with a credit-balance check, the type of the note it may offer,
+    /// and the credit balance it will find: the working set's total against the stored header.
+    static bool RevisaSaldoAFavor(const DatosGuardado& datos);
+    static QString TipoNotaSaldo(const QString& tipo);
+    std::optional<double> SaldoAFavorPrevisto(const DatosGuardado& datos);
+
     /// The balance, the party's used credit and last purchase, and the `cobro` or `pago`
     /// row when something was paid; `folioCobro` gets the collection folio taken.
     bool RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
@@ -90,6 +102,12 @@ private:
                     const QString& folio, const QString& control, const QDate& interes);
     bool Lineas(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
     bool Pago(const DatosGuardado& datos, const QString& control, ResultadoGuardado& resultado);
+    bool NotaDeFactura(const DatosGuardado& datos, const QString& folio, const QString& control,
+                       const ResumenDocumento& resumen, const QDate& interes,
+                       ResultadoGuardado& resultado);
+    bool SaldoAFavor(const DatosGuardado& datos, const QString& folio, const QString& control);
+    bool MarcarOrigen(const DatosGuardado& datos);
+    bool MarcarFacturado(const DatosGuardado& datos, const QString& folio);
     bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);
 
     Conexion& m_conexion;

@@ -398,3 +398,149 @@ TEST_F(GuardarDocumentoTest, NuncaSeAplicaMasQueElTotalGuardado)
     EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Efectivo_cobro FROM cobro"_s),
               std::vector<std::string>{"1000 | 1200"});
 }
+
+namespace {
+
+void Origen(Conexion& c, const QString& tabla, int control, const QString& folio,
+            const QString& tipo, const QString& estado)
+{
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO `%1` (Control_Documento,Folio_Documento,"
+                           "Nombre_Documento,Estado_Documento,No_cliente) "
+                           "VALUES (?,?,?,?,'C1')"_s.arg(tabla),
+                           {control, folio, tipo, estado}))
+        << c.UltimoError().Mensaje.toStdString();
+}
+
+} // namespace
+
+TEST_F(GuardarDocumentoTest, ElOrigenSeMarcaConElTipoSalvoCerrado)
+{
+    struct Caso
+    {
+        QString tipo, estadoOrigen, esperado;
+    };
+    const std::vector<Caso> casos{
+        {u"venta"_s, QString(), u"venta"_s},
+        {u"venta"_s, u"Cancelado"_s, u"Cancelado"_s},
+        {u"venta"_s, u"Pagado"_s, u"Pagado"_s},
+        {u"factura"_s, QString(), u"Facturado %1"_s},
+        {u"factura"_s, u"Cancelado"_s, u"Cancelado"_s},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo.toStdString() + " " + caso.estadoOrigen.toStdString());
+        ++n;
+        const QString folioOrigen = u"P%1"_s.arg(n);
+        Origen(c, u"documento"_s, 500 + n, folioOrigen, u"pedido"_s, caso.estadoOrigen);
+        // A neighbour with another folio is never touched.
+        Origen(c, u"documento"_s, 600 + n, folioOrigen + u"0"_s, u"pedido"_s, QString());
+        const QString set = QString::number(40 + n);
+        Linea(c, set, caso.tipo, u"A"_s, 1, 100);
+        DatosGuardado d = Documento(caso.tipo, set);
+        d.documentoOrigen = u"pedido"_s;
+        d.folioOrigen = folioOrigen;
+        d.tablaOrigen = u"documento"_s;
+        d.numeroControl = QString::number(500 + n);
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        EXPECT_EQ(r.control, QString::number(500 + n));
+        const QString esperado =
+            caso.esperado.contains(u"%1"_s) ? caso.esperado.arg(r.folio) : caso.esperado;
+        EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
+                               + folioOrigen + u"' AND Nombre_Documento='pedido'"_s),
+                  std::vector<std::string>{esperado.toStdString()});
+        EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
+                               + folioOrigen + u"0'"_s),
+                  std::vector<std::string>{""});
+    }
+}
+
+TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
+{
+    Origen(c, u"documentoventa"_s, 71, u"V1"_s, u"venta"_s, QString());
+    Origen(c, u"documentoventa"_s, 72, u"V2"_s, u"venta"_s, u"venta"_s);
+    Origen(c, u"documentoventa"_s, 73, u"V3"_s, u"venta"_s, u"Cancelado"_s);
+    Origen(c, u"documentoventa"_s, 74, u"V4"_s, u"venta"_s, QString()); // not picked
+    Sembrar(c, {u"CREATE TABLE foliosfactura_caja1_001 LIKE foliosfactura"_s,
+                u"INSERT INTO foliosfactura_caja1_001 (Numero,Folio) VALUES (1,'V1'),(2,'V2'),(3,'V3')"_s,
+                u"CREATE TRIGGER falla_linea BEFORE INSERT ON documentodescripcion "
+                "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    Linea(c, u"51"_s, u"factura"_s, u"A"_s, 2, 100);
+    DatosGuardado d = Documento(u"factura"_s, u"51"_s);
+    d.documentoOrigen = u"venta"_s;
+    d.tablaOrigen = u"documentoventa"_s;
+    d.tablaFoliosFactura = u"foliosfactura_caja1_001"_s;
+    d.numeroControl = u"71"_s;
+    const auto estados = [&] {
+        return Filas(c, u"SELECT CONCAT(Folio_Documento,'=',COALESCE(Estado_Documento,'')) "
+                        "FROM documentoventa ORDER BY Folio_Documento"_s);
+    };
+
+    // A failed save leaves the list and every note as they were.
+    EXPECT_FALSE(GuardarDocumento(c).Guardar(d).Guardado());
+    EXPECT_EQ(estados(),
+              (std::vector<std::string>{"V1=", "V2=venta", "V3=Cancelado", "V4="}));
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM foliosfactura_caja1_001"_s), 3);
+
+    Sembrar(c, {u"DROP TRIGGER falla_linea"_s});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    const std::string facturado = "Facturado " + r.folio.toStdString();
+    EXPECT_EQ(estados(), (std::vector<std::string>{"V1=" + facturado, "V2=" + facturado,
+                                                   "V3=Cancelado", "V4="}));
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM information_schema.tables WHERE "
+                     "table_schema=DATABASE() AND table_name='foliosfactura_caja1_001'"_s),
+              0);
+    EXPECT_FALSE(r.control.isEmpty());
+    for (const char* viejo : {"71", "72", "73", "74"})
+        EXPECT_NE(r.control.toStdString(), viejo);
+    EXPECT_EQ(Filas(c, u"SELECT Control_Documento FROM documento WHERE "
+                       "Nombre_Documento='factura'"_s),
+              std::vector<std::string>{r.control.toStdString()});
+}
+
+TEST_F(GuardarDocumentoTest, UnaListaAjenaONoValidaNoSeToca)
+{
+    Sembrar(c, {u"CREATE TABLE foliosfactura_caja2_001 LIKE foliosfactura"_s});
+    Linea(c, u"52"_s, u"factura"_s, u"A"_s, 1, 100);
+    for (const QString& lista :
+         {u"foliosfactura_caja2_001"_s, u"foliosfactura_caja1_001`; DROP TABLE cliente; --"_s,
+          u"cliente"_s}) {
+        SCOPED_TRACE(lista.toStdString());
+        DatosGuardado d = Documento(u"factura"_s, u"52"_s);
+        d.documentoOrigen = u"venta"_s;
+        d.tablaOrigen = u"documentoventa"_s;
+        d.tablaFoliosFactura = lista;
+        EXPECT_FALSE(GuardarDocumento(c).Guardar(d).Guardado());
+    }
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM foliosfactura_caja2_001"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cliente"_s), 1);
+}
+
+TEST_F(GuardarDocumentoTest, FacturaDirectaEscribeSuNotaDeVentaCompanera)
+{
+    Producto(u"Y"_s, 10);
+    Linea(c, u"61"_s, u"factura"_s, u"Y"_s, 2, 100);
+    DatosGuardado d = Documento(u"factura"_s, u"61"_s);
+    Pagado(d, 50, {50, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    const std::string control = r.control.toStdString();
+
+    EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
+                       "COALESCE(Abonado_Documento,0), COALESCE(Saldo_Documento,0) "
+                       "FROM documento"_s),
+              std::vector<std::string>{"factura | " + control + " | 200 | 0 | 0"});
+    EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Estado_Documento, "
+                       "Total_Documento, Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"venta | " + control + " | Facturado "
+                                       + r.folio.toStdString() + " | 200 | 50 | 150"});
+    EXPECT_EQ(Filas(c, u"SELECT Documento, Actualizados, Verificados FROM documentodescripcion "
+                       "ORDER BY Documento"_s),
+              (std::vector<std::string>{"factura | 0 | 0", "venta | 2 | 0"}));
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='Y'"_s), 8);
+    EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Nota_cobro FROM cobro"_s),
+              std::vector<std::string>{"50 | " + control});
+    EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s), 150);
+}
