@@ -308,3 +308,59 @@ TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaAvisaYConservaElDocumento)
     EXPECT_EQ(ventana->FolioTabla, u"3"_s);
     EXPECT_TRUE(ventana->NumeroControl.isEmpty());
 }
+
+TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscribir)
+{
+    struct Caso
+    {
+        double importe;
+        std::optional<Respuesta> respuesta; // none: nothing may be asked
+        int notas;
+        const char* saldoYCredito;
+    };
+    const std::vector<Caso> casos{
+        {800, Respuesta::Si, 1, "0 | 200"},
+        {800, Respuesta::No, 0, "0 | 200"},
+        {1100, std::nullopt, 0, "100 | 0"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.importe);
+        Sembrar(c, {u"DELETE FROM documentoventa"_s, u"DELETE FROM documento"_s,
+                    u"DELETE FROM documentoaux"_s,
+                    u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+                    "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
+                    "Saldo_Documento, Credito_Documento) "
+                    "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
+        const auto ventana = Abrir(u"venta"_s, caso.importe);
+        ventana->NoDocumento =
+            c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+        ventana->NumeroControl = u"9"_s;
+        ventana->DocumentoModificado = 1;
+        {
+            DialogosGuionados guion;
+            if (caso.respuesta)
+                guion.Responder(*caso.respuesta);
+            ventana->Guardar();
+            if (caso.respuesta) {
+                ASSERT_EQ(guion.Vistos().size(), 1u);
+                EXPECT_EQ(guion.Vistos()[0].texto,
+                          u"Se ha generado un saldo a Favor de $ 200, ¿deseas crear una nota de "
+                          "credito?"_s);
+                EXPECT_EQ(guion.Vistos()[0].titulo, u"Actualizar Datos"_s);
+                EXPECT_EQ(guion.Vistos()[0].icono, Icono::Pregunta);
+                EXPECT_EQ(guion.Vistos()[0].botones, Botones::SiNo);
+            } else {
+                EXPECT_TRUE(guion.Vistos().empty());
+            }
+        }
+        EXPECT_EQ(Filas(c, u"SELECT Saldo_Documento, Credito_Documento FROM documentoventa"_s),
+                  std::vector<std::string>{caso.saldoYCredito});
+        EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM documento"_s),
+                  std::vector<std::string>{std::to_string(caso.notas)});
+        if (caso.notas)
+            EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
+                               "Saldo_Documento, (SELECT COUNT(*) FROM documentodescripcion d "
+                               "WHERE d.Documento='credito') FROM documento"_s),
+                      std::vector<std::string>{"credito | 9 | 200 | 200 | 0"});
+    }
+}

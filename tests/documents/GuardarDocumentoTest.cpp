@@ -544,3 +544,34 @@ TEST_F(GuardarDocumentoTest, FacturaDirectaEscribeSuNotaDeVentaCompanera)
               std::vector<std::string>{"50 | " + control});
     EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s), 150);
 }
+
+TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
+{
+    Origen(c, u"documentoventa"_s, 81, u"V8"_s, u"venta"_s, QString());
+    int n = 0;
+    for (const double devuelto : {300.0, 50.0}) {
+        SCOPED_TRACE(devuelto);
+        const QString set = QString::number(70 + ++n);
+        Linea(c, set, u"devolucion"_s, u"A"_s, 1, devuelto);
+        DatosGuardado d = Documento(u"devolucion"_s, set);
+        d.documentoOrigen = u"venta"_s;
+        d.folioOrigen = u"V8"_s;
+        d.tablaOrigen = u"documentoventa"_s;
+        d.numeroControl = u"81"_s;
+        EXPECT_EQ(GuardarDocumento(c).SaldoAFavorPrevisto(d), devuelto);
+        d.crearNotaSaldo = true;
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        EXPECT_EQ(Numero(u"SELECT Total_Documento FROM documento WHERE Nombre_Documento='credito' "
+                         "ORDER BY No_Documento DESC LIMIT 1"_s),
+                  devuelto);
+        // The return's own balance stays as its save left it.
+        EXPECT_EQ(Filas(c, u"SELECT COALESCE(Credito_Documento,0) FROM documento WHERE "
+                           "Nombre_Documento='devolucion' AND Folio_Documento='"_s
+                               + r.folio + u"'"_s),
+                  std::vector<std::string>{"0"});
+    }
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento WHERE Nombre_Documento='credito' "
+                     "AND Control_Documento=81"_s),
+              2);
+}
