@@ -168,6 +168,7 @@ DatosGuardado FrmDocumentos::RecogerDatos() const
     d.folioOrigen = FolioOrigen;
     d.tablaOrigen = TablaOrigen;
     d.tablaFoliosFactura = TablaFoliosFactura;
+    d.pedidoPendiente = ChkPedido->isChecked();
     d.modificado = DocumentoModificado;
     d.folioTabla = FolioTabla;
     d.actualizarInventario = ChkActualizarInventario->isChecked() ? 1 : 0;

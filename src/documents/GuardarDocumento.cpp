@@ -218,6 +218,15 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     if (nuevo && !datos.documentoOrigen.isEmpty()) {
         if (!MarcarOrigen(datos))
             return false;
+        if ((tipo == u"factura"_s || tipo == u"venta"_s) && datos.documentoOrigen == u"pedido"_s
+            && datos.pedidoPendiente && !PedidoPendiente(datos, interes))
+            return false;
+        // A credit note clears the state of its source type's documents of its number.
+        if (tipo == u"credito"_s
+            && !m_conexion.Ejecutar(u"UPDATE documento SET Estado_Documento='' "
+                                    "WHERE Control_Documento=? AND Nombre_Documento=?"_s,
+                                    {control.toLongLong(), datos.documentoOrigen}))
+            return false;
         mover(4);
         const bool origenPagado = datos.documentoOrigen == u"venta"_s
             || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
@@ -371,6 +380,49 @@ bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& 
                              {folio}))
         return false;
     return Pago(nota, control, resultado) && Lineas(nota, folioNota, 0);
+}
+
+bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& interes)
+{
+    // Each order line less what this sale delivers; the amounts follow the new quantity.
+    const QString resto =
+        u"IF(w.Codigo IS NULL, o.Cantidad, o.Cantidad-w.Entregado+COALESCE(o.Verificador,0))"_s;
+    const QString proporcion = u"IF(o.Cantidad=0, 1, (%1)/o.Cantidad)"_s.arg(resto);
+    const QString origen =
+        u" FROM documentodescripcion o LEFT JOIN (SELECT Codigo, SUM(Cantidad) AS Entregado "
+        "FROM documentoaux WHERE FolioTabla=? GROUP BY Codigo) w ON w.Codigo=o.Codigo "
+        "WHERE o.Documento='pedido' AND o.Folio=? AND (%1)>0"_s.arg(resto);
+    const QVariantList claves{datos.folioTabla.toLongLong(), datos.folioOrigen};
+    const Escalar quedan =
+        m_conexion.ConsultarEscalar(u"SELECT COUNT(*)"_s + origen, claves);
+    if (!quedan.Leido())
+        return false;
+    // Nothing left on order: no empty order is left pending.
+    if (quedan.valor.toLongLong() == 0)
+        return true;
+
+    clsObtenerFolios folios(m_conexion);
+    DatosGuardado pedido = datos;
+    pedido.tipo = u"pedido"_s;
+    pedido.tabla = u"documento"_s;
+    pedido.observaciones.clear();
+    // From the counter, so no later document is handed the same number.
+    const QString control = folios.ControlDelDocumento();
+    const QString folio = folios.FolioDelDocumento(pedido.tipo, pedido.tabla);
+    if (control.isEmpty() || folio.isEmpty())
+        return false;
+    QVariantList valores{folio};
+    valores.append(claves);
+    return m_conexion.Ejecutar(
+               u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,Descripcion,Cantidad,"
+               "Precio,Descuento,Importe,Descuentos,Ieps,Iva,Total,FechaEntrega,Actualizados,"
+               "Verificados,Costo,Verificador) SELECT ?,'pedido',o.Codigo,o.Descripcion,%1,"
+               "o.Precio,o.Descuento,(%1)*o.Precio,o.Descuentos*%2,o.Ieps*%2,o.Iva*%2,"
+               "o.Total*%2,o.FechaEntrega,o.Actualizados,o.Verificados,o.Costo,"
+               "IF(w.Codigo IS NULL, o.Verificador, 0)"_s.arg(resto, proporcion)
+                   + origen + u" ORDER BY o.Numero"_s,
+               valores)
+        && Encabezado(pedido, ResumenDocumento{}, folio, control, interes);
 }
 
 bool GuardarDocumento::MarcarOrigen(const DatosGuardado& datos)

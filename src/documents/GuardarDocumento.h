@@ -26,6 +26,7 @@ struct DatosGuardado
     QString folioOrigen;
     QString tablaOrigen;        // the source's header table
     QString tablaFoliosFactura; // the station's list of picked sale notes of an invoice
+    bool pedidoPendiente = false; // what an order's sale leaves undelivered stays on order
     quint8 modificado = 0;
 
     QString folioTabla;
@@ -106,6 +107,7 @@ private:
                        const ResumenDocumento& resumen, const QDate& interes,
                        ResultadoGuardado& resultado);
     bool SaldoAFavor(const DatosGuardado& datos, const QString& folio, const QString& control);
+    bool PedidoPendiente(const DatosGuardado& datos, const QDate& interes);
     bool MarcarOrigen(const DatosGuardado& datos);
     bool MarcarFacturado(const DatosGuardado& datos, const QString& folio);
     bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);

@@ -575,3 +575,74 @@ TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
                      "AND Control_Documento=81"_s),
               2);
 }
+
+TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
+{
+    struct Caso
+    {
+        double entregado;
+        std::vector<std::string> pendiente; // lines of the new order
+    };
+    const std::vector<Caso> casos{
+        {6, {"A | 4 | 10 | 40 | 4 | 44"}},
+        {10, {}},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.entregado);
+        ++n;
+        Sembrar(c, {u"DELETE FROM documento"_s, u"DELETE FROM documentodescripcion"_s});
+        Origen(c, u"documento"_s, 90 + n, u"P5"_s, u"pedido"_s, QString());
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
+                               "Descripcion,Cantidad,Precio,Importe,Iva,Total,Verificador) "
+                               "VALUES ('P5','pedido','A','A',10,10,100,10,110,0)"_s))
+            << c.UltimoError().Mensaje.toStdString();
+        const QString set = QString::number(80 + n);
+        Linea(c, set, u"venta"_s, u"A"_s, caso.entregado, 10);
+        DatosGuardado d = Documento(u"venta"_s, set);
+        d.documentoOrigen = u"pedido"_s;
+        d.folioOrigen = u"P5"_s;
+        d.tablaOrigen = u"documento"_s;
+        d.numeroControl = QString::number(90 + n);
+        d.pedidoPendiente = true;
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='P5'"_s),
+                  std::vector<std::string>{"venta"});
+        EXPECT_EQ(Filas(c, u"SELECT d.Codigo, d.Cantidad, d.Precio, d.Importe, d.Iva, d.Total "
+                           "FROM documentodescripcion d JOIN documento h ON "
+                           "h.Folio_Documento=d.Folio AND h.Nombre_Documento=d.Documento "
+                           "WHERE d.Documento='pedido' AND d.Folio<>'P5'"_s),
+                  caso.pendiente);
+        const auto pedidos = Filas(c, u"SELECT Control_Documento, Total_Documento FROM documento "
+                                      "WHERE Nombre_Documento='pedido' AND Folio_Documento<>'P5'"_s);
+        if (caso.pendiente.empty()) {
+            EXPECT_TRUE(pedidos.empty());
+            continue;
+        }
+        ASSERT_EQ(pedidos.size(), 1u);
+        EXPECT_EQ(pedidos[0].substr(pedidos[0].find(" | ")), " | 0");
+        const std::string control = pedidos[0].substr(0, pedidos[0].find(" | "));
+        EXPECT_NE(control, r.control.toStdString());
+        // The counter moved past it: the next document cannot be handed the same number.
+        EXPECT_GT(Numero(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s),
+                  std::stod(control) - 1);
+    }
+}
+
+TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
+{
+    Origen(c, u"documento"_s, 95, u"F1"_s, u"factura"_s, u"Facturado 3"_s);
+    Origen(c, u"documento"_s, 96, u"F2"_s, u"factura"_s, u"Facturado 4"_s);
+    Linea(c, u"88"_s, u"credito"_s, u"A"_s, 1, 10);
+    DatosGuardado d = Documento(u"credito"_s, u"88"_s);
+    d.documentoOrigen = u"factura"_s;
+    d.folioOrigen = u"F1"_s;
+    d.tablaOrigen = u"documento"_s;
+    d.numeroControl = u"95"_s;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento, Estado_Documento FROM documento "
+                       "WHERE Nombre_Documento='factura' ORDER BY Folio_Documento"_s),
+              (std::vector<std::string>{"F1 | ", "F2 | Facturado 4"}));
+}
