@@ -11,6 +11,7 @@
 #include "core/formapago/RegistroPago.h"
 #include "core/modModulo.h"
 #include "documents/CierreDocumento.h"
+#include "documents/EstadoDocumento.h"
 #include "documents/modDocumentoProductos.h"
 
 using namespace Qt::StringLiterals;
@@ -372,7 +373,7 @@ bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& 
         return false;
     if (!m_conexion.Ejecutar(u"UPDATE documentoventa SET Estado_Documento=? "
                              "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
-                             {u"Facturado "_s + folio, folioNota}))
+                             {EstadoDocumento::Facturado(folio), folioNota}))
         return false;
     // The stock moved once, under the invoice; the note carries the applied quantities.
     if (!m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Actualizados=0, Verificados=0 "
@@ -438,7 +439,7 @@ bool GuardarDocumento::MarcarOrigen(const DatosGuardado& datos)
 
 bool GuardarDocumento::MarcarFacturado(const DatosGuardado& datos, const QString& folio)
 {
-    const QString estado = u"Facturado "_s + folio;
+    const QString estado = EstadoDocumento::Facturado(folio);
     if (datos.tablaFoliosFactura.isEmpty())
         return m_conexion.Ejecutar(
             u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "

@@ -364,3 +364,32 @@ TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscri
                       std::vector<std::string>{"credito | 9 | 200 | 200 | 0"});
     }
 }
+
+TEST_F(GuardarVentanaTest, UnGuardadoReintentadoTrasInterbloqueoPreguntaUnaVezYCreaUnaNota)
+{
+    // The marker table survives the rollback, so the deadlock strikes only the first attempt.
+    Sembrar(c, {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+                u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON documentodescripcion "
+                "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+                "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+                "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s,
+                u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+                "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
+                "Saldo_Documento, Credito_Documento) "
+                "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
+    const auto ventana = Abrir(u"venta"_s, 800);
+    ventana->NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->NumeroControl = u"9"_s;
+    ventana->DocumentoModificado = 1;
+    {
+        DialogosGuionados guion{Respuesta::Si};
+        ventana->Guardar();
+        EXPECT_EQ(guion.Vistos().size(), 1u);
+    }
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
+    EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Total_Documento FROM documento"_s),
+              std::vector<std::string>{"credito | 200"});
+    EXPECT_EQ(Filas(c, u"SELECT Saldo_Documento, Credito_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"0 | 200"});
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 99);
+}

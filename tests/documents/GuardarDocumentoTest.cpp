@@ -646,3 +646,35 @@ TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
                        "WHERE Nombre_Documento='factura' ORDER BY Folio_Documento"_s),
               (std::vector<std::string>{"F1 | ", "F2 | Facturado 4"}));
 }
+
+TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
+{
+    Sembrar(c, {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+                u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON cobro "
+                "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+                "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+                "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
+    Origen(c, u"documento"_s, 97, u"P7"_s, u"pedido"_s, QString());
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
+                           "Descripcion,Cantidad,Precio,Importe,Total,Verificador) "
+                           "VALUES ('P7','pedido','A','A',10,10,100,100,0)"_s));
+    Linea(c, u"89"_s, u"venta"_s, u"A"_s, 6, 10);
+    DatosGuardado d = Documento(u"venta"_s, u"89"_s);
+    Pagado(d, 60, {60, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    d.documentoOrigen = u"pedido"_s;
+    d.folioOrigen = u"P7"_s;
+    d.tablaOrigen = u"documento"_s;
+    d.numeroControl = u"97"_s;
+    d.pedidoPendiente = true;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
+    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento, Estado_Documento FROM documento "
+                       "ORDER BY No_Documento"_s).size(),
+              2u);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion WHERE Documento='pedido' "
+                     "AND Folio<>'P7'"_s),
+              1);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 94);
+}
