@@ -63,8 +63,8 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
         return resultado;
     }
     // The list's name goes into statements: only the station's own lists are accepted.
-    const bool conLista = conOrigen && datos.tipo == u"factura"_s
-        && !datos.tablaFoliosFactura.isEmpty();
+    const bool conLista =
+        conOrigen && datos.tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty();
     if (conLista && !EsListaFacturaDeEstacion(datos.tablaFoliosFactura, datos.computadora)) {
         resultado.mensaje = u"No se pudo guardar el documento: lista de notas desconocida."_s;
         return resultado;
@@ -309,12 +309,12 @@ bool GuardarDocumento::SaldoAFavor(const DatosGuardado& datos, const QString& fo
                                    const QString& control)
 {
     const bool devolucion = datos.tipo == u"devolucion"_s || datos.tipo == u"rechazo"_s;
-    auto rs = m_conexion.Consultar(
-        u"SELECT COALESCE(Total_Documento,0), COALESCE(Abonado_Documento,0), "
-        "COALESCE(Devolucion_Documento,0), COALESCE(Interes_Documento,0), "
-        "COALESCE(Credito_Documento,0) FROM `%1` WHERE Control_Documento=? "
-        "AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(datos.tabla),
-        {control.toLongLong(), datos.tipo, folio});
+    auto rs =
+        m_conexion.Consultar(u"SELECT COALESCE(Total_Documento,0), COALESCE(Abonado_Documento,0), "
+                             "COALESCE(Devolucion_Documento,0), COALESCE(Interes_Documento,0), "
+                             "COALESCE(Credito_Documento,0) FROM `%1` WHERE Control_Documento=? "
+                             "AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(datos.tabla),
+                             {control.toLongLong(), datos.tipo, folio});
     if (!rs || !rs->Siguiente())
         return false;
     const double diferencia = devolucion
@@ -344,19 +344,41 @@ bool GuardarDocumento::SaldoAFavor(const DatosGuardado& datos, const QString& fo
                 "AlmacenPara_documento, Usuario_Documento, Computadora_Documento, "
                 "Estado_Documento, Subtotal_Documento, Total_Documento, Saldo_Documento) VALUES "
                 "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,?)"_s,
-                {control.toLongLong(), folioNota, tipoNota,
-                 ahora.toString(u"yyyy/MM/dd HH:mm:ss"_s), ahora.toString(u"yyyy/MM/dd"_s),
-                 d.noCliente, d.nombreCliente, d.condicion, d.moneda, d.desglosar, d.tipoCambio,
-                 d.descuentoDinero, d.vendedor, d.ruta, d.domicilio, d.telefono, d.ciudad,
-                 d.estado, d.pais, d.cp, d.almacenNombre, d.almacenNombre, d.usuario,
-                 d.computadora, diferencia, diferencia, diferencia}))
+                {control.toLongLong(),
+                 folioNota,
+                 tipoNota,
+                 ahora.toString(u"yyyy/MM/dd HH:mm:ss"_s),
+                 ahora.toString(u"yyyy/MM/dd"_s),
+                 d.noCliente,
+                 d.nombreCliente,
+                 d.condicion,
+                 d.moneda,
+                 d.desglosar,
+                 d.tipoCambio,
+                 d.descuentoDinero,
+                 d.vendedor,
+                 d.ruta,
+                 d.domicilio,
+                 d.telefono,
+                 d.ciudad,
+                 d.estado,
+                 d.pais,
+                 d.cp,
+                 d.almacenNombre,
+                 d.almacenNombre,
+                 d.usuario,
+                 d.computadora,
+                 diferencia,
+                 diferencia,
+                 diferencia}))
             return false;
     }
     return devolucion
-        || m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=0, "
-                               "Credito_Documento=COALESCE(Credito_Documento,0)+? "
-                               "WHERE Control_Documento=? AND Nombre_Documento=?"_s.arg(datos.tabla),
-                               {diferencia, control.toLongLong(), datos.tipo});
+        || m_conexion.Ejecutar(
+            u"UPDATE `%1` SET Saldo_Documento=0, "
+            "Credito_Documento=COALESCE(Credito_Documento,0)+? "
+            "WHERE Control_Documento=? AND Nombre_Documento=?"_s.arg(datos.tabla),
+            {diferencia, control.toLongLong(), datos.tipo});
 }
 
 bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& folio,
@@ -394,8 +416,7 @@ bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& 
         "FROM documentoaux WHERE FolioTabla=? GROUP BY Codigo) w ON w.Codigo=o.Codigo "
         "WHERE o.Documento='pedido' AND o.Folio=? AND (%1)>0"_s.arg(resto);
     const QVariantList claves{datos.folioTabla.toLongLong(), datos.folioOrigen};
-    const Escalar quedan =
-        m_conexion.ConsultarEscalar(u"SELECT COUNT(*)"_s + origen, claves);
+    const Escalar quedan = m_conexion.ConsultarEscalar(u"SELECT COUNT(*)"_s + origen, claves);
     if (!quedan.Leido())
         return false;
     // Nothing left on order: no empty order is left pending.
@@ -445,12 +466,11 @@ bool GuardarDocumento::MarcarFacturado(const DatosGuardado& datos, const QString
             u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
             "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tablaOrigen),
             {estado, datos.folioOrigen, datos.documentoOrigen});
-    return m_conexion.Ejecutar(
-        u"UPDATE `%1` SET Estado_Documento=? WHERE Nombre_Documento=? "
-        "AND COALESCE(Estado_Documento,'')<>'Cancelado' "
-        "AND Folio_Documento IN (SELECT Folio FROM `%2`)"_s.arg(datos.tablaOrigen,
-                                                               datos.tablaFoliosFactura),
-        {estado, datos.documentoOrigen});
+    return m_conexion.Ejecutar(u"UPDATE `%1` SET Estado_Documento=? WHERE Nombre_Documento=? "
+                               "AND COALESCE(Estado_Documento,'')<>'Cancelado' "
+                               "AND Folio_Documento IN (SELECT Folio FROM `%2`)"_s.arg(
+                                   datos.tablaOrigen, datos.tablaFoliosFactura),
+                               {estado, datos.documentoOrigen});
 }
 
 bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento& resumen,

@@ -24,8 +24,8 @@ struct DatosGuardado
     QString folioManual; // a typed or picked folio; empty: the next one
     QString documentoOrigen;
     QString folioOrigen;
-    QString tablaOrigen;        // the source's header table
-    QString tablaFoliosFactura; // the station's list of picked sale notes of an invoice
+    QString tablaOrigen;          // the source's header table
+    QString tablaFoliosFactura;   // the station's list of picked sale notes of an invoice
     bool pedidoPendiente = false; // what an order's sale leaves undelivered stays on order
     quint8 modificado = 0;
 

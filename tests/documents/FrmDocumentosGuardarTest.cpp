@@ -325,12 +325,13 @@ TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscri
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.importe);
-        Sembrar(c, {u"DELETE FROM documentoventa"_s, u"DELETE FROM documento"_s,
-                    u"DELETE FROM documentoaux"_s,
-                    u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
-                    "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
-                    "Saldo_Documento, Credito_Documento) "
-                    "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM documento"_s,
+                 u"DELETE FROM documentoaux"_s,
+                 u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+                 "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
+                 "Saldo_Documento, Credito_Documento) "
+                 "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
         const auto ventana = Abrir(u"venta"_s, caso.importe);
         ventana->NoDocumento =
             c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
@@ -358,9 +359,10 @@ TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscri
         EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM documento"_s),
                   std::vector<std::string>{std::to_string(caso.notas)});
         if (caso.notas)
-            EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
-                               "Saldo_Documento, (SELECT COUNT(*) FROM documentodescripcion d "
-                               "WHERE d.Documento='credito') FROM documento"_s),
+            EXPECT_EQ(Filas(c,
+                            u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
+                            "Saldo_Documento, (SELECT COUNT(*) FROM documentodescripcion d "
+                            "WHERE d.Documento='credito') FROM documento"_s),
                       std::vector<std::string>{"credito | 9 | 200 | 200 | 0"});
     }
 }
@@ -368,15 +370,16 @@ TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscri
 TEST_F(GuardarVentanaTest, UnGuardadoReintentadoTrasInterbloqueoPreguntaUnaVezYCreaUnaNota)
 {
     // The marker table survives the rollback, so the deadlock strikes only the first attempt.
-    Sembrar(c, {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
-                u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON documentodescripcion "
-                "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
-                "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
-                "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s,
-                u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
-                "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
-                "Saldo_Documento, Credito_Documento) "
-                "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
+    Sembrar(c,
+            {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+             u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON documentodescripcion "
+             "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+             "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+             "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s,
+             u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
+             "Saldo_Documento, Credito_Documento) "
+             "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
     const auto ventana = Abrir(u"venta"_s, 800);
     ventana->NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
     ventana->NumeroControl = u"9"_s;

@@ -446,11 +446,13 @@ TEST_F(GuardarDocumentoTest, ElOrigenSeMarcaConElTipoSalvoCerrado)
         EXPECT_EQ(r.control, QString::number(500 + n));
         const QString esperado =
             caso.esperado.contains(u"%1"_s) ? caso.esperado.arg(r.folio) : caso.esperado;
-        EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
-                               + folioOrigen + u"' AND Nombre_Documento='pedido'"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
+                            + folioOrigen + u"' AND Nombre_Documento='pedido'"_s),
                   std::vector<std::string>{esperado.toStdString()});
-        EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
-                               + folioOrigen + u"0'"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='"_s
+                            + folioOrigen + u"0'"_s),
                   std::vector<std::string>{""});
     }
 }
@@ -461,10 +463,12 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
     Origen(c, u"documentoventa"_s, 72, u"V2"_s, u"venta"_s, u"venta"_s);
     Origen(c, u"documentoventa"_s, 73, u"V3"_s, u"venta"_s, u"Cancelado"_s);
     Origen(c, u"documentoventa"_s, 74, u"V4"_s, u"venta"_s, QString()); // not picked
-    Sembrar(c, {u"CREATE TABLE foliosfactura_caja1_001 LIKE foliosfactura"_s,
-                u"INSERT INTO foliosfactura_caja1_001 (Numero,Folio) VALUES (1,'V1'),(2,'V2'),(3,'V3')"_s,
-                u"CREATE TRIGGER falla_linea BEFORE INSERT ON documentodescripcion "
-                "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
+    Sembrar(
+        c,
+        {u"CREATE TABLE foliosfactura_caja1_001 LIKE foliosfactura"_s,
+         u"INSERT INTO foliosfactura_caja1_001 (Numero,Folio) VALUES (1,'V1'),(2,'V2'),(3,'V3')"_s,
+         u"CREATE TRIGGER falla_linea BEFORE INSERT ON documentodescripcion "
+         "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
     Linea(c, u"51"_s, u"factura"_s, u"A"_s, 2, 100);
     DatosGuardado d = Documento(u"factura"_s, u"51"_s);
     d.documentoOrigen = u"venta"_s;
@@ -472,30 +476,32 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
     d.tablaFoliosFactura = u"foliosfactura_caja1_001"_s;
     d.numeroControl = u"71"_s;
     const auto estados = [&] {
-        return Filas(c, u"SELECT CONCAT(Folio_Documento,'=',COALESCE(Estado_Documento,'')) "
-                        "FROM documentoventa ORDER BY Folio_Documento"_s);
+        return Filas(c,
+                     u"SELECT CONCAT(Folio_Documento,'=',COALESCE(Estado_Documento,'')) "
+                     "FROM documentoventa ORDER BY Folio_Documento"_s);
     };
 
     // A failed save leaves the list and every note as they were.
     EXPECT_FALSE(GuardarDocumento(c).Guardar(d).Guardado());
-    EXPECT_EQ(estados(),
-              (std::vector<std::string>{"V1=", "V2=venta", "V3=Cancelado", "V4="}));
+    EXPECT_EQ(estados(), (std::vector<std::string>{"V1=", "V2=venta", "V3=Cancelado", "V4="}));
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM foliosfactura_caja1_001"_s), 3);
 
     Sembrar(c, {u"DROP TRIGGER falla_linea"_s});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
     const std::string facturado = "Facturado " + r.folio.toStdString();
-    EXPECT_EQ(estados(), (std::vector<std::string>{"V1=" + facturado, "V2=" + facturado,
-                                                   "V3=Cancelado", "V4="}));
+    EXPECT_EQ(
+        estados(),
+        (std::vector<std::string>{"V1=" + facturado, "V2=" + facturado, "V3=Cancelado", "V4="}));
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM information_schema.tables WHERE "
                      "table_schema=DATABASE() AND table_name='foliosfactura_caja1_001'"_s),
               0);
     EXPECT_FALSE(r.control.isEmpty());
     for (const char* viejo : {"71", "72", "73", "74"})
         EXPECT_NE(r.control.toStdString(), viejo);
-    EXPECT_EQ(Filas(c, u"SELECT Control_Documento FROM documento WHERE "
-                       "Nombre_Documento='factura'"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Control_Documento FROM documento WHERE "
+                    "Nombre_Documento='factura'"_s),
               std::vector<std::string>{r.control.toStdString()});
 }
 
@@ -528,16 +534,19 @@ TEST_F(GuardarDocumentoTest, FacturaDirectaEscribeSuNotaDeVentaCompanera)
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
     const std::string control = r.control.toStdString();
 
-    EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
-                       "COALESCE(Abonado_Documento,0), COALESCE(Saldo_Documento,0) "
-                       "FROM documento"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Nombre_Documento, Control_Documento, Total_Documento, "
+                    "COALESCE(Abonado_Documento,0), COALESCE(Saldo_Documento,0) "
+                    "FROM documento"_s),
               std::vector<std::string>{"factura | " + control + " | 200 | 0 | 0"});
-    EXPECT_EQ(Filas(c, u"SELECT Nombre_Documento, Control_Documento, Estado_Documento, "
-                       "Total_Documento, Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Nombre_Documento, Control_Documento, Estado_Documento, "
+                    "Total_Documento, Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
               std::vector<std::string>{"venta | " + control + " | Facturado "
                                        + r.folio.toStdString() + " | 200 | 50 | 150"});
-    EXPECT_EQ(Filas(c, u"SELECT Documento, Actualizados, Verificados FROM documentodescripcion "
-                       "ORDER BY Documento"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Documento, Actualizados, Verificados FROM documentodescripcion "
+                    "ORDER BY Documento"_s),
               (std::vector<std::string>{"factura | 0 | 0", "venta | 2 | 0"}));
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='Y'"_s), 8);
     EXPECT_EQ(Filas(c, u"SELECT Cantidad_cobro, Nota_cobro FROM cobro"_s),
@@ -566,9 +575,10 @@ TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
                          "ORDER BY No_Documento DESC LIMIT 1"_s),
                   devuelto);
         // The return's own balance stays as its save left it.
-        EXPECT_EQ(Filas(c, u"SELECT COALESCE(Credito_Documento,0) FROM documento WHERE "
-                           "Nombre_Documento='devolucion' AND Folio_Documento='"_s
-                               + r.folio + u"'"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT COALESCE(Credito_Documento,0) FROM documento WHERE "
+                        "Nombre_Documento='devolucion' AND Folio_Documento='"_s
+                            + r.folio + u"'"_s),
                   std::vector<std::string>{"0"});
     }
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento WHERE Nombre_Documento='credito' "
@@ -609,13 +619,15 @@ TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
         ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
         EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='P5'"_s),
                   std::vector<std::string>{"venta"});
-        EXPECT_EQ(Filas(c, u"SELECT d.Codigo, d.Cantidad, d.Precio, d.Importe, d.Iva, d.Total "
-                           "FROM documentodescripcion d JOIN documento h ON "
-                           "h.Folio_Documento=d.Folio AND h.Nombre_Documento=d.Documento "
-                           "WHERE d.Documento='pedido' AND d.Folio<>'P5'"_s),
+        EXPECT_EQ(Filas(c,
+                        u"SELECT d.Codigo, d.Cantidad, d.Precio, d.Importe, d.Iva, d.Total "
+                        "FROM documentodescripcion d JOIN documento h ON "
+                        "h.Folio_Documento=d.Folio AND h.Nombre_Documento=d.Documento "
+                        "WHERE d.Documento='pedido' AND d.Folio<>'P5'"_s),
                   caso.pendiente);
-        const auto pedidos = Filas(c, u"SELECT Control_Documento, Total_Documento FROM documento "
-                                      "WHERE Nombre_Documento='pedido' AND Folio_Documento<>'P5'"_s);
+        const auto pedidos = Filas(c,
+                                   u"SELECT Control_Documento, Total_Documento FROM documento "
+                                   "WHERE Nombre_Documento='pedido' AND Folio_Documento<>'P5'"_s);
         if (caso.pendiente.empty()) {
             EXPECT_TRUE(pedidos.empty());
             continue;
@@ -642,18 +654,20 @@ TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
     d.numeroControl = u"95"_s;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
-    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento, Estado_Documento FROM documento "
-                       "WHERE Nombre_Documento='factura' ORDER BY Folio_Documento"_s),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Folio_Documento, Estado_Documento FROM documento "
+                    "WHERE Nombre_Documento='factura' ORDER BY Folio_Documento"_s),
               (std::vector<std::string>{"F1 | ", "F2 | Facturado 4"}));
 }
 
 TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
 {
-    Sembrar(c, {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
-                u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON cobro "
-                "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
-                "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
-                "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
+    Sembrar(c,
+            {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+             u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON cobro "
+             "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+             "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+             "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
     Origen(c, u"documento"_s, 97, u"P7"_s, u"pedido"_s, QString());
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
                            "Descripcion,Cantidad,Precio,Importe,Total,Verificador) "
@@ -669,8 +683,10 @@ TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
-    EXPECT_EQ(Filas(c, u"SELECT Folio_Documento, Estado_Documento FROM documento "
-                       "ORDER BY No_Documento"_s).size(),
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Folio_Documento, Estado_Documento FROM documento "
+                    "ORDER BY No_Documento"_s)
+                  .size(),
               2u);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion WHERE Documento='pedido' "
                      "AND Folio<>'P7'"_s),
