@@ -23,6 +23,11 @@ const QString textoDesconocido =
     u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
     "Búscalo antes de guardarlo otra vez."_s;
 
+// The driver's text of a lost link says nothing to a cashier; nothing was saved.
+const QString textoSinConexion =
+    u"No se pudo guardar el documento: se perdió la conexión con el servidor y no se guardó "
+    "nada. Inténtalo de nuevo cuando vuelva la conexión."_s;
+
 bool EsTabla(const QString& tabla)
 {
     return tabla == u"documento"_s || tabla == u"documentoventa"_s || tabla == u"documentocompra"_s;
@@ -84,8 +89,9 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
     if (hecho.Desconocida())
         resultado.mensaje = textoDesconocido;
     else if (!hecho)
-        resultado.mensaje = !motivo.isEmpty()
-            ? motivo
+        resultado.mensaje = !motivo.isEmpty() ? motivo
+            : hecho.error.EsServidorPerdido()
+            ? textoSinConexion
             : u"No se pudo guardar el documento: "_s + hecho.error.Mensaje;
     return resultado;
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "core/actualizacion/LlavesPrimarias.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/ScriptSql.h"
 #include "core/db/Sentencia.h"
@@ -16,13 +17,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-DatosServidor LeerServidor()
+DatosServidor BaseDePrueba::LeerServidor(const QString& carpeta)
 {
     DatosServidor datos;
-    datos.carpeta = qEnvironmentVariable("KORVATEL_SERVIDOR_PRUEBAS",
-                                         QString::fromUtf8(KORVATEL_SERVIDOR_PRUEBAS));
+    datos.carpeta = carpeta;
     QFile archivo(datos.carpeta + u"/conexion.txt"_s);
     if (!archivo.open(QIODevice::ReadOnly))
         return datos;
@@ -43,6 +41,8 @@ DatosServidor LeerServidor()
     }
     return datos;
 }
+
+namespace {
 
 const QString marcaPlantilla = u"zz_plantilla_lista"_s;
 
@@ -67,6 +67,9 @@ QString NombrePlantilla(int version)
             hash.addData(sentencia.condicion ? "c" : "-");
         }
     hash.addData(SentenciaTablaNumeracion().toUtf8());
+    if (version == VersionActual)
+        for (const QString& tabla : TablasSinLlave())
+            hash.addData(SentenciaLlavePrimaria(tabla).toUtf8());
     return u"plantilla_%1_%2"_s.arg(version).arg(
         QString::fromLatin1(hash.result().toHex().left(12)));
 }
@@ -97,13 +100,18 @@ QString NombreNuevo()
 
 const DatosServidor& BaseDePrueba::Servidor()
 {
-    static const DatosServidor datos = LeerServidor();
+    static const DatosServidor datos = LeerServidor(qEnvironmentVariable(
+        "KORVATEL_SERVIDOR_PRUEBAS", QString::fromUtf8(KORVATEL_SERVIDOR_PRUEBAS)));
     return datos;
 }
 
 QString BaseDePrueba::CadenaPara(const QString& base)
 {
-    const DatosServidor& s = Servidor();
+    return CadenaPara(Servidor(), base);
+}
+
+QString BaseDePrueba::CadenaPara(const DatosServidor& s, const QString& base)
+{
     return u"driver={MySQL ODBC 5.1 Driver};server="_s + s.servidor + u";uid="_s + s.usuario
         + u";pwd="_s + s.contrasena + u";database="_s + base + u";connection=pruebas;port="_s
         + s.puerto;
@@ -159,6 +167,11 @@ bool HacerPlantilla(Conexion& administracion, const QString& plantilla, int vers
     // As the program's start-up makes it.
     if (!CrearTablaNumeracion(conexion)) {
         ADD_FAILURE() << "cannot create the numbering table: "
+                      << conexion.UltimoError().Mensaje.toStdString();
+        return false;
+    }
+    if (version == VersionActual && !AgregarLlavesPrimarias(conexion)) {
+        ADD_FAILURE() << "cannot add the primary keys: "
                       << conexion.UltimoError().Mensaje.toStdString();
         return false;
     }

@@ -71,6 +71,10 @@ public:
     static const DatosServidor& Servidor();
     /// A connection string in the program's form for `base` on the test server.
     static QString CadenaPara(const QString& base);
+    /// The same on another server.
+    static QString CadenaPara(const DatosServidor& servidor, const QString& base);
+    /// How to reach the server whose folder (tools/db-server's DIR) is `carpeta`.
+    static DatosServidor LeerServidor(const QString& carpeta);
 
 private:
     void Crear(Conexion& administracion);

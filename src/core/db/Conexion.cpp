@@ -72,6 +72,9 @@ QString CadenaParaDriver(const QString& cadena)
     return resultado;
 }
 
+// The savepoint that marks a unit of work's own transaction.
+const QString marcaUnidad = u"unidad_de_trabajo"_s;
+
 // The session every connection gets (utf8mb4 came with the string: this connector refuses
 // SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes.
 const QString sesion =
@@ -290,8 +293,14 @@ bool Conexion::Iniciar()
     }
     m_condenada = false;
     m_causaCondena.Limpiar();
-    if (!Control(u"START TRANSACTION"_s)) {
+    // A cluster node can roll the transaction back for another node's write without telling
+    // the session (this connector's prepared statements lose the notice). With autocommit off
+    // what runs after that waits in a new transaction instead of committing alone, and the
+    // savepoint, gone with the old one, tells before the commit.
+    if (!Control(u"SET autocommit=0"_s) || !Control(u"START TRANSACTION"_s)
+        || !Control(u"SAVEPOINT "_s + marcaUnidad)) {
         Condenar(m_error);
+        m_iniciada = !m_perdida;
         return false;
     }
     m_iniciada = true;
@@ -301,6 +310,11 @@ bool Conexion::Iniciar()
 bool Conexion::Terminar(bool confirmar)
 {
     bool bien = false;
+    if (m_iniciada && confirmar && !m_condenada && !Control(u"RELEASE SAVEPOINT "_s + marcaUnidad)
+        && !m_perdida)
+        // Rolled back behind the session's back: run again, as after a deadlock.
+        Condenar({u"40001"_s, 1213,
+                  u"El servidor deshizo la transacción por un conflicto con otro nodo."_s});
     if (m_iniciada && confirmar && !m_condenada) {
         bien = Control(u"COMMIT"_s);
         // Sent and unanswered: the commit may have happened.
@@ -312,6 +326,11 @@ bool Conexion::Terminar(bool confirmar)
         if (confirmar)
             m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
                        u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
+    }
+    if (m_iniciada && !m_perdida) {
+        const ErrorBd error = m_error;
+        Control(u"SET autocommit=1"_s);
+        m_error = error;
     }
     m_niveles = 0;
     m_iniciada = false;

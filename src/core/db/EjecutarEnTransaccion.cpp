@@ -1,5 +1,8 @@
 #include "core/db/EjecutarEnTransaccion.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -11,7 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A lock wait given up or a lost connection costs seconds an attempt: a few. A deadlock or a
+// cluster's conflict costs a round trip, and with many stations on one hot row (a counter)
+// a station can lose several in a row.
 constexpr int intentosMaximos = 5;
+constexpr int intentosPorConflicto = 20;
+
+std::atomic<qint64> reintentos{0};
 
 // Worth running the whole work again: the server rolled it back (deadlock, lock wait given
 // up) or the connection dropped before the commit, taking the transaction with it.
@@ -20,10 +29,15 @@ bool SeRepite(const ErrorBd& error)
     return error.EsBloqueo() || (error.EsServidorPerdido() && !error.EsResultadoDesconocido());
 }
 
+int Intentos(const ErrorBd& error)
+{
+    return error.EsConflicto() ? intentosPorConflicto : intentosMaximos;
+}
+
 // Two stations that met in a deadlock should not meet again at once.
 void Pausa(int intento)
 {
-    QThread::msleep(QRandomGenerator::global()->bounded(10u, 60u) * unsigned(intento));
+    QThread::msleep(QRandomGenerator::global()->bounded(10u, 60u) * unsigned(std::min(intento, 6)));
 }
 
 } // namespace
@@ -48,9 +62,11 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
         return resultado;
     }
 
-    for (int intento = 1; intento <= intentosMaximos; ++intento) {
-        if (intento > 1)
+    for (int intento = 1;; ++intento) {
+        if (intento > 1) {
+            ++reintentos;
             Pausa(intento - 1);
+        }
         if (!conexion.Abierta() || conexion.Perdida())
             conexion.Reabrir();
         resultado.intentos = intento;
@@ -79,8 +95,12 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
                 return resultado;
             }
         }
-        if (!SeRepite(resultado.error))
+        if (!SeRepite(resultado.error) || intento >= Intentos(resultado.error))
             return resultado;
     }
-    return resultado;
+}
+
+qint64 ReintentosDeTransacciones()
+{
+    return reintentos.load();
 }

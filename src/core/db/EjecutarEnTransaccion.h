@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QtGlobal>
+
 #include "core/db/ErrorBd.h"
 
 class Conexion;
@@ -25,12 +27,18 @@ struct ResultadoTransaccion
 };
 
 /// Runs `trabajo` inside the outermost `Transaccion` on `conexion` and commits it; `trabajo`
-/// gives false to roll everything back. When the server reports a deadlock (1213) or a lock
-/// wait timeout (1205), or the connection was lost before the commit was sent, it rolls back,
-/// reopens the same connection if needed and runs `trabajo` again from the start: up to five
-/// attempts, a short random pause between them. So `trabajo` asks nothing and shows nothing
+/// gives false to roll everything back. When the server reports a deadlock or a cluster's
+/// certification conflict (1213) or a lock wait timeout (1205), or the connection was lost
+/// before the commit was sent, it rolls back, reopens the same connection if needed and runs
+/// `trabajo` again from the start: up to twenty attempts after conflicts, five after the
+/// rest, a short random pause between them. So `trabajo` asks nothing and shows nothing
 /// (no dialog shows while it runs; `Avance` may move): the window collects every answer
 /// first. Called inside an open transaction, `trabajo` joins it and the outermost runner
 /// retries.
 ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion,
                                            const std::function<bool()>& trabajo);
+
+/// Times, in this process, that a unit of work ran again from the start: after a deadlock,
+/// a cluster's certification conflict (also reported as 1213), a lock wait given up or a
+/// connection lost before the commit.
+qint64 ReintentosDeTransacciones();

@@ -6,6 +6,7 @@ namespace {
 constexpr int llaveDuplicada = 1062;
 constexpr int esperaDeBloqueo = 1205;       // ER_LOCK_WAIT_TIMEOUT
 constexpr int interbloqueo = 1213;          // ER_LOCK_DEADLOCK (and Galera's conflicts)
+constexpr int sentenciaOlvidada = 1243;     // ER_UNKNOWN_STMT_HANDLER
 constexpr int volverAPreparar = 1615;       // ER_NEED_REPREPARE
 constexpr int conexionYaCerrada = 1927;     // ER_CONNECTION_KILLED
 constexpr int servidorSeFue = 2006;         // CR_SERVER_GONE_ERROR
@@ -42,7 +43,18 @@ bool ErrorBd::NoLlegoAlServidor() const
 
 bool ErrorBd::EsBloqueo() const
 {
-    return CodigoNativo == interbloqueo || CodigoNativo == esperaDeBloqueo;
+    return CodigoNativo == interbloqueo || CodigoNativo == esperaDeBloqueo
+        || CodigoNativo == sentenciaOlvidada;
+}
+
+bool ErrorBd::EsConflicto() const
+{
+    return CodigoNativo == interbloqueo || CodigoNativo == sentenciaOlvidada;
+}
+
+bool ErrorBd::EsSentenciaOlvidada() const
+{
+    return CodigoNativo == sentenciaOlvidada;
 }
 
 bool ErrorBd::EsResultadoDesconocido() const

@@ -21,9 +21,18 @@ struct ErrorBd
     /// already gone, or out of step, when it was sent): it may be run again once reopened.
     bool NoLlegoAlServidor() const;
 
-    /// The server rolled the whole transaction back (deadlock, 1213) or gave up waiting for
-    /// a lock (1205): a unit of work runs again from the start.
+    /// The server rolled the whole transaction back (deadlock or a cluster's certification
+    /// conflict, 1213), gave up waiting for a lock (1205) or forgot a prepared statement
+    /// (1243, as a cluster node does after another node's write aborted the session's
+    /// transaction): a unit of work runs again from the start.
     bool EsBloqueo() const;
+
+    /// A deadlock or a cluster's certification conflict (1213), or the forgotten statement
+    /// that stands for one (1243): over in a round trip, worth many attempts.
+    bool EsConflicto() const;
+
+    /// The server no longer knows the prepared statement (1243): it must be prepared again.
+    bool EsSentenciaOlvidada() const;
 
     /// The statement reached the server and the answer was lost: it may or may not have run.
     bool EsResultadoDesconocido() const;

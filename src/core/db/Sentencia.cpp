@@ -217,14 +217,20 @@ bool Sentencia::Correr(const QString* sql, const QVariantList& valores)
     if (!m_conexion->Permitir(sql ? *sql : m_sql, m_error))
         return false;
     bool bien = CorrerUnaVez(sql, valores);
-    if (!bien && !sql && m_error.EsMetadatoViejo()) {
-        // The table changed shape since it was prepared. A new handle also takes the
-        // connection's unread answer with the old one, so the link stays in step.
+    if (!bien && !sql && (m_error.EsMetadatoViejo() || m_error.EsSentenciaOlvidada())) {
+        // The table changed shape since it was prepared, or the server forgot the statement.
+        // A new handle also takes the connection's unread answer with the old one, so the
+        // link stays in step. A forgotten statement may mean the server aborted the
+        // transaction: inside one, it is only prepared again for the retry of the unit.
+        const ErrorBd causa = m_error;
+        const bool correr = !(causa.EsSentenciaOlvidada() && m_conexion->EnTransaccion());
         SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
         m_stmt = nullptr;
         m_parametros.clear();
         const QString texto = m_sql;
-        bien = Asignar() && Preparar(texto) && CorrerUnaVez(nullptr, valores);
+        bien = Asignar() && Preparar(texto) && correr && CorrerUnaVez(nullptr, valores);
+        if (!bien && !correr)
+            m_error = causa;
     }
     if (!bien && EsMezclaDeIntercalaciones(m_error) && TieneSuplementarios(valores))
         bien = CorrerUnaVez(sql, SinSuplementarios(valores));

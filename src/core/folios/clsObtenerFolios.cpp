@@ -98,13 +98,9 @@ QString clsObtenerFolios::FolioDelDocumento(const QString& NombreDelDocumento, c
 QString clsObtenerFolios::ControlDelDocumento()
 {
     // In the caller's unit of work the row stays locked until that unit ends, and the number
-    // goes back with it.
-    if (m_conexion.EnTransaccion())
-        return Numerar([this] { return LeerControl(MoverControl()); });
-    // Alone, its one statement is the whole unit of work: the server holds the row only while
-    // the statement runs, not across a round trip to a station, so stations taking numbers
-    // hardly wait for each other. The session keeps the number for the read after it.
-    return LeerControl(MoverControl());
+    // goes back with it. Alone, it is a short unit of its own: on a cluster even a lone
+    // statement can lose a certification conflict with another node, and must run again.
+    return Numerar([this] { return LeerControl(MoverControl()); });
 }
 
 QString clsObtenerFolios::Numerar(const std::function<QString()>& trabajo)

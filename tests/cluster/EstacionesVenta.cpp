@@ -1,0 +1,114 @@
+#include "cluster/EstacionesVenta.h"
+
+#include <mutex>
+#include <thread>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include "core/db/Conexion.h"
+#include "documents/GuardarDocumento.h"
+
+using namespace Qt::StringLiterals;
+
+int ResultadoVentas::Guardadas() const
+{
+    int n = 0;
+    for (const NotaDeEstacion& nota : notas)
+        n += nota.estado == ResultadoTransaccion::Estado::Confirmada;
+    return n;
+}
+
+namespace {
+
+DatosGuardado NotaPagada(const QString& set, double total)
+{
+    DatosGuardado d;
+    d.tipo = u"venta"_s;
+    d.tabla = u"documentoventa"_s;
+    d.tablaEmpresa = u"cliente"_s;
+    d.folioTabla = set;
+    d.actualizarInventario = 1;
+    d.preciosConImpuestos = true;
+    d.regIeps = u"NA"_s;
+    d.impuestos.FolioTabla = set;
+    d.impuestos.RegIeps = u"NA"_s;
+    d.fecha = QDate::currentDate();
+    d.hora = u" 10:00:00"_s;
+    d.noCliente = u"C1"_s;
+    d.usuario = u"PRUEBA"_s;
+    d.computadora = u"caja1"_s;
+    d.cajaEstacion = u"1"_s;
+    d.importePagado = total;
+    d.importes[0] = total;
+    DatosFormaPago pago;
+    pago.modo = 42;
+    pago.importes = d.importes;
+    pago.cajaEstacion = d.cajaEstacion;
+    d.pago = pago;
+    return d;
+}
+
+} // namespace
+
+ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
+{
+    ResultadoVentas resultado;
+    std::mutex candado;
+    const qint64 reintentosAntes = ReintentosDeTransacciones();
+    const auto estacion = [&](int n) {
+        Conexion cx;
+        if (!cx.Abrir(corrida.cadenas[n])) {
+            std::lock_guard bloqueo(candado);
+            resultado.fallosAlAbrir.push_back(cx.UltimoError().Mensaje);
+            return;
+        }
+        QRandomGenerator azar(quint32(n + 1));
+        for (int i = 0; i < corrida.notasPorEstacion; ++i) {
+            NotaDeEstacion nota;
+            nota.estacion = n;
+            nota.folioTabla = QString::number(100000 + n * 1000 + i);
+            double total = 0;
+            bool tecleada = true;
+            for (const QString& codigo : corrida.productos) {
+                const double cantidad = azar.bounded(1, 4);
+                nota.cantidades[codigo] = cantidad;
+                total += cantidad * 10;
+                tecleada = tecleada
+                    && cx.Ejecutar(
+                        u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+                        "Importe,Actualizados,FolioTabla,DocumentoTabla,"
+                        "ComputadoraTabla) VALUES (?,?,?,10,?,0,?,'venta','caja1')"_s,
+                        {codigo, codigo, cantidad, cantidad * 10, nota.folioTabla.toLongLong()});
+            }
+            if (!tecleada) {
+                std::lock_guard bloqueo(candado);
+                resultado.fallosAlAbrir.push_back(cx.UltimoError().Mensaje);
+                return;
+            }
+            if (corrida.antesDeGuardar)
+                corrida.antesDeGuardar(n, i);
+            const ResultadoGuardado r =
+                GuardarDocumento(cx).Guardar(NotaPagada(nota.folioTabla, total));
+            nota.estado = r.estado;
+            nota.folio = r.folio;
+            nota.control = r.control;
+            nota.mensaje = r.mensaje;
+            std::lock_guard bloqueo(candado);
+            resultado.notas.push_back(nota);
+            if (!r.Guardado())
+                return;
+        }
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    std::vector<std::thread> hilos;
+    for (int n = 0; n < corrida.cadenas.size(); ++n)
+        hilos.emplace_back(estacion, n);
+    for (std::thread& hilo : hilos)
+        hilo.join();
+    resultado.segundos = reloj.nsecsElapsed() / 1e9;
+    resultado.reintentos = ReintentosDeTransacciones() - reintentosAntes;
+    return resultado;
+}

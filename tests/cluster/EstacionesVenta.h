@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/db/EjecutarEnTransaccion.h"
+
+/// One save a station attempted.
+struct NotaDeEstacion
+{
+    int estacion = 0;
+    QString folioTabla; // the station's working set of the note's lines
+    QString folio;
+    QString control;
+    ResultadoTransaccion::Estado estado = ResultadoTransaccion::Estado::Fallida;
+    QString mensaje;
+    std::map<QString, double> cantidades; // per product
+};
+
+/// Stations saving sale notes paid in cash, with stock applied, all at once: each station on
+/// its own connection string, the notes sharing the same products.
+struct CorridaVentas
+{
+    QStringList cadenas;   // one per station
+    QStringList productos; // every note sells each of them
+    int notasPorEstacion = 20;
+    /// Called by a station before each save (its number, the note's): may stop a server.
+    std::function<void(int estacion, int nota)> antesDeGuardar;
+};
+
+struct ResultadoVentas
+{
+    std::vector<NotaDeEstacion> notas;  // every save attempted, in no order
+    std::vector<QString> fallosAlAbrir; // stations that could not even connect or type a line
+    qint64 reintentos = 0;              // units of work run again during the run
+    double segundos = 0;
+
+    int Guardadas() const;
+};
+
+/// Runs the stations until each has saved its notes or met its first failed save, after which
+/// a station stops as a cashier would. The customer "C1", the cash-box period and the
+/// products must exist.
+ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida);
