@@ -7,7 +7,7 @@
 #include "core/CargarDatos.h"
 #include "core/CarpetaPrograma.h"
 #include "core/Dialogos.h"
-#include "core/actualizacion/LlavesPrimarias.h"
+#include "core/actualizacion/LlavesAgregadas.h"
 #include "core/conexiones/FrmDatosdeConexion.h"
 #include "core/conexiones/FrmListadeConexiones.h"
 #include "core/db/Conexion.h"
@@ -375,8 +375,8 @@ std::optional<QString> SecuenciaInicio::Actualizar()
     case clsActualizarVersionBD::Resultado::VersionSinCambio: break;
     }
     // After the steps, which see the tables as they were made.
-    if (!AgregarLlavesPrimarias(*modModulo::Conexion))
-        return u"No se pudo agregar la llave primaria de una tabla: "_s
+    if (!AgregarLlaves(*modModulo::Conexion))
+        return u"No se pudo agregar una llave a una tabla: "_s
             + modModulo::Conexion->UltimoError().Mensaje;
     return std::nullopt;
 }

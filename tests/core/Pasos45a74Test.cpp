@@ -238,9 +238,12 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
         ASSERT_LT(lugar, columnas.size());
         EXPECT_EQ(columnas[lugar], Describir(cambio.columna));
     }
-    // The pictures keep one column each.
-    EXPECT_EQ(DescripcionColumnas(conexion, u"fotoproducto"_s).size(), 2u);
-    EXPECT_EQ(DescripcionColumnas(conexion, u"fotocliente"_s).size(), 2u);
+    // The pictures keep one column each, beside the invisible row key start-up adds.
+    for (const QString& tabla : {u"fotoproducto"_s, u"fotocliente"_s}) {
+        QStringList columnas = NombresColumnas(conexion, tabla);
+        EXPECT_TRUE(columnas.removeOne(u"IdFila"_s)) << tabla.toStdString();
+        EXPECT_EQ(columnas.size(), 2) << tabla.toStdString();
+    }
 }
 
 TEST(Pasos45a74Test, DeLaVersion44ALa75SinPreguntas)

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "core/actualizacion/LlavesPrimarias.h"
+#include "core/actualizacion/LlavesAgregadas.h"
 #include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/ScriptSql.h"
 #include "core/db/Sentencia.h"
@@ -68,8 +68,8 @@ QString NombrePlantilla(int version)
         }
     hash.addData(SentenciaTablaNumeracion().toUtf8());
     if (version == VersionActual)
-        for (const QString& tabla : TablasSinLlave())
-            hash.addData(SentenciaLlavePrimaria(tabla).toUtf8());
+        for (const LlaveAgregada& llave : LlavesAgregadas())
+            hash.addData(llave.sentencia.toUtf8());
     return u"plantilla_%1_%2"_s.arg(version).arg(
         QString::fromLatin1(hash.result().toHex().left(12)));
 }
@@ -170,8 +170,8 @@ bool HacerPlantilla(Conexion& administracion, const QString& plantilla, int vers
                       << conexion.UltimoError().Mensaje.toStdString();
         return false;
     }
-    if (version == VersionActual && !AgregarLlavesPrimarias(conexion)) {
-        ADD_FAILURE() << "cannot add the primary keys: "
+    if (version == VersionActual && !AgregarLlaves(conexion)) {
+        ADD_FAILURE() << "cannot add the keys: "
                       << conexion.UltimoError().Mensaje.toStdString();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -15,10 +16,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A lock wait given up or a lost connection costs seconds an attempt: a few. A deadlock or a
-// cluster's conflict costs a round trip, and with many stations on one hot row (a counter)
-// a station can lose several in a row.
+// cluster's conflict costs a round trip, and with many stations on a few hot rows (counters,
+// a best-selling product) a station can lose many in a row: it goes on for some seconds.
 constexpr int intentosMaximos = 5;
-constexpr int intentosPorConflicto = 20;
+constexpr qint64 msPorConflictos = 15000;
 
 std::atomic<qint64> reintentos{0};
 
@@ -29,9 +30,11 @@ bool SeRepite(const ErrorBd& error)
     return error.EsBloqueo() || (error.EsServidorPerdido() && !error.EsResultadoDesconocido());
 }
 
-int Intentos(const ErrorBd& error)
+bool OtroIntento(const ErrorBd& error, int intento, const QElapsedTimer& reloj)
 {
-    return error.EsConflicto() ? intentosPorConflicto : intentosMaximos;
+    if (!SeRepite(error))
+        return false;
+    return error.EsConflicto() ? reloj.elapsed() < msPorConflictos : intento < intentosMaximos;
 }
 
 // Two stations that met in a deadlock should not meet again at once.
@@ -62,6 +65,8 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
         return resultado;
     }
 
+    QElapsedTimer reloj;
+    reloj.start();
     for (int intento = 1;; ++intento) {
         if (intento > 1) {
             ++reintentos;
@@ -95,7 +100,7 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
                 return resultado;
             }
         }
-        if (!SeRepite(resultado.error) || intento >= Intentos(resultado.error))
+        if (!OtroIntento(resultado.error, intento, reloj))
             return resultado;
     }
 }

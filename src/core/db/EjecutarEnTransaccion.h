@@ -30,8 +30,8 @@ struct ResultadoTransaccion
 /// gives false to roll everything back. When the server reports a deadlock or a cluster's
 /// certification conflict (1213) or a lock wait timeout (1205), or the connection was lost
 /// before the commit was sent, it rolls back, reopens the same connection if needed and runs
-/// `trabajo` again from the start: up to twenty attempts after conflicts, five after the
-/// rest, a short random pause between them. So `trabajo` asks nothing and shows nothing
+/// `trabajo` again from the start: after conflicts for up to fifteen seconds, after the rest
+/// up to five attempts, a short random pause between them. So `trabajo` asks nothing and shows nothing
 /// (no dialog shows while it runs; `Avance` may move): the window collects every answer
 /// first. Called inside an open transaction, `trabajo` joins it and the outermost runner
 /// retries.

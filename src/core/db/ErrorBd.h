@@ -28,7 +28,8 @@ struct ErrorBd
     bool EsBloqueo() const;
 
     /// A deadlock or a cluster's certification conflict (1213), or the forgotten statement
-    /// that stands for one (1243): over in a round trip, worth many attempts.
+    /// that stands for one (1243): over in a round trip, worth
+    /// many attempts.
     bool EsConflicto() const;
 
     /// The server no longer knows the prepared statement (1243): it must be prepared again.

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cluster/Cluster.h"
-#include "cluster/EstacionesVenta.h"
+#include "documents/cluster/Cluster.h"
+#include "documents/cluster/EstacionesVenta.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/folios/clsObtenerFolios.h"

@@ -1,4 +1,4 @@
-#include "cluster/Cluster.h"
+#include "documents/cluster/Cluster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cluster/EstacionesVenta.h"
+#include "documents/cluster/EstacionesVenta.h"
 
 #include <mutex>
 #include <thread>
