@@ -149,7 +149,8 @@ std::vector<TablaEsperada> TablasDeLosPasos()
           Doble("Costo"),
           Doble("Punto"),
           Doble("Puntos"),
-          {"FolioTabla", "bigint(20)", "YES", "0"},
+          // Indexed by start-up, after the steps.
+          {"FolioTabla", "bigint(20)", "YES", "0", "MUL"},
           Texto("DocumentoTabla", 15, "''"),
           Texto("ComputadoraTabla", 50, "''")},
          false},
