@@ -22,6 +22,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "documents/GuardarDocumento.h"
+#include "documents/cluster/EstacionesVenta.h"
 #include "support/BaseDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -90,26 +91,7 @@ int main(int argc, char** argv)
             c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Importe, "
                        "FolioTabla, DocumentoTabla) VALUES (?, ?, 2, 10, 20, ?, 'venta')"_s,
                        {u"P%1"_s.arg(i), u"P%1"_s.arg(i), set.toLongLong()});
-        DatosGuardado d;
-        d.tipo = u"venta"_s;
-        d.tabla = u"documentoventa"_s;
-        d.tablaEmpresa = u"cliente"_s;
-        d.folioTabla = set;
-        d.actualizarInventario = 1;
-        d.preciosConImpuestos = true;
-        d.regIeps = u"NA"_s;
-        d.impuestos.FolioTabla = set;
-        d.impuestos.RegIeps = u"NA"_s;
-        d.fecha = QDate::currentDate();
-        d.hora = u" 10:00:00"_s;
-        d.noCliente = u"C1"_s;
-        d.usuario = u"PRUEBA"_s;
-        d.cajaEstacion = u"1"_s;
-        d.importePagado = 500;
-        d.importes[0] = 500;
-        d.pago = DatosFormaPago{};
-        d.pago->modo = 42;
-        d.pago->importes = d.importes;
+        const DatosGuardado d = NotaPagada(set, 500);
         QElapsedTimer reloj;
         reloj.start();
         std::vector<std::pair<int, double>> marcas;

@@ -20,8 +20,6 @@ int ResultadoVentas::Guardadas() const
     return n;
 }
 
-namespace {
-
 DatosGuardado NotaPagada(const QString& set, double total)
 {
     DatosGuardado d;
@@ -49,8 +47,6 @@ DatosGuardado NotaPagada(const QString& set, double total)
     d.pago = pago;
     return d;
 }
-
-} // namespace
 
 ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
 {

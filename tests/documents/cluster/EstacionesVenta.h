@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/db/EjecutarEnTransaccion.h"
+#include "documents/GuardarDocumento.h"
 
 /// One save a station attempted.
 struct NotaDeEstacion
@@ -41,6 +42,10 @@ struct ResultadoVentas
 
     int Guardadas() const;
 };
+
+/// A sale note of the station "caja1" for the customer "C1", its lines in working set `set`,
+/// paid `total` in cash in full, with stock applied.
+DatosGuardado NotaPagada(const QString& set, double total);
 
 /// Runs the stations until each has saved its notes or met its first failed save, after which
 /// a station stops as a cashier would. The customer "C1", the cash-box period and the
