@@ -314,6 +314,32 @@ TEST_F(TransaccionTest, DosEstacionesQueSeInterbloqueanTerminanAmbasUnaVezCadaUn
     EXPECT_EQ(ra.intentos == 2 ? corridasA.load() : corridasB.load(), 2);
 }
 
+TEST_F(TransaccionTest, UnaTransaccionDeshechaSinAvisoSeRepiteYNadaSeConfirmaSuelto)
+{
+    // As a cluster node does for another node's write: the server rolls the transaction back
+    // and the session hears nothing.
+    ASSERT_TRUE(c.Ejecutar(u"CREATE PROCEDURE deshacer() ROLLBACK"_s));
+    int corridas = 0;
+    const qint64 antes = ReintentosDeTransacciones();
+    const ResultadoTransaccion r = EjecutarEnTransaccion(c, [&] {
+        ++corridas;
+        if (!c.Ejecutar(u"UPDATE t SET n=n+1 WHERE id=1"_s))
+            return false;
+        if (corridas == 1 && !c.Ejecutar(u"CALL deshacer()"_s))
+            return false;
+        return c.Ejecutar(u"UPDATE t SET n=n+10 WHERE id=2"_s);
+    });
+    ASSERT_TRUE(r) << r.error.Mensaje.toStdString();
+    EXPECT_EQ(corridas, 2);
+    EXPECT_EQ(ReintentosDeTransacciones() - antes, 1);
+    // The first run's last statement did not commit by itself.
+    EXPECT_EQ(N(1), 1);
+    EXPECT_EQ(N(2), 10);
+    // Outside units of work the session commits each statement again.
+    ASSERT_TRUE(c.Ejecutar(u"UPDATE t SET n=0 WHERE id=1"_s));
+    EXPECT_EQ(N(1), 0);
+}
+
 TEST_F(TransaccionTest, UnaEsperaDeBloqueoSeReintentaYLuegoSeInforma)
 {
     // A third connection holds the row; a short lock wait keeps the test quick.
