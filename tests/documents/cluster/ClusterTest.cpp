@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "documents/cluster/Cluster.h"
-#include "documents/cluster/EstacionesVenta.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/folios/clsObtenerFolios.h"
 #include "documents/CancelarDocumento.h"
+#include "documents/cluster/Cluster.h"
+#include "documents/cluster/EstacionesVenta.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/SesionDePrueba.h"
@@ -353,7 +353,7 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
     const ResultadoVentas r = GuardarNotasEnEstaciones(corrida);
     if (deteniendo.joinable())
         deteniendo.join();
-    ASSERT_TRUE(bienDetenido);
+    ASSERT_TRUE(bienDetenido) << PrimerFallo(r);
     Informar("saving with a node stopped", r.reintentos, r.Guardadas());
     EXPECT_EQ(r.fallosAlAbrir, std::vector<QString>{});
 
