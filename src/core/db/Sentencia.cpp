@@ -217,18 +217,21 @@ bool Sentencia::Correr(const QString* sql, const QVariantList& valores)
     if (!m_conexion->Permitir(sql ? *sql : m_sql, m_error))
         return false;
     bool bien = CorrerUnaVez(sql, valores);
-    if (!bien && !sql && (m_error.EsMetadatoViejo() || m_error.EsSentenciaOlvidada())) {
-        // The table changed shape since it was prepared, or the server forgot the statement.
-        // A new handle also takes the connection's unread answer with the old one, so the
-        // link stays in step. A forgotten statement may mean the server aborted the
-        // transaction: inside one, it is only prepared again for the retry of the unit.
+    if (!bien && ((!sql && m_error.EsMetadatoViejo()) || m_error.EsSentenciaOlvidada())) {
+        // The table changed shape since it was prepared, or the server forgot the statement
+        // (the connector keeps its number even for a direct run). A new handle also takes the
+        // connection's unread answer with the old one, so the link stays in step. A forgotten
+        // statement may mean the server aborted the transaction: inside one, it is only made
+        // again for the retry of the unit.
         const ErrorBd causa = m_error;
         const bool correr = !(causa.EsSentenciaOlvidada() && m_conexion->EnTransaccion());
+        const bool preparada = m_preparada;
         SQLFreeHandle(SQL_HANDLE_STMT, Stmt(m_stmt));
         m_stmt = nullptr;
+        m_preparada = false;
         m_parametros.clear();
         const QString texto = m_sql;
-        bien = Asignar() && Preparar(texto) && correr && CorrerUnaVez(nullptr, valores);
+        bien = Asignar() && (!preparada || Preparar(texto)) && correr && CorrerUnaVez(sql, valores);
         if (!bien && !correr)
             m_error = causa;
     }
