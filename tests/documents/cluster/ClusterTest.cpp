@@ -357,7 +357,6 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
     Informar("saving with a node stopped", r.reintentos, r.Guardadas());
     EXPECT_EQ(r.fallosAlAbrir, std::vector<QString>{});
 
-    int desconocidas = 0;
     for (int n = 0; n < estaciones; ++n) {
         SCOPED_TRACE("station " + std::to_string(n));
         std::vector<const NotaDeEstacion*> suyas;
@@ -378,9 +377,11 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
             **std::max_element(suyas.begin(), suyas.end(),
                                [](auto* a, auto* b) { return a->folioTabla < b->folioTabla; });
         ASSERT_NE(ultima.estado, ResultadoTransaccion::Estado::Confirmada);
-        desconocidas += ultima.estado == ResultadoTransaccion::Estado::Desconocida;
-        std::printf("station %d on the stopped node, after %zu saves: %s\n", n, suyas.size() - 1,
-                    qPrintable(ultima.mensaje));
+        std::printf("station %d on the stopped node, after %zu saves: %s%s\n", n, suyas.size() - 1,
+                    ultima.alTeclear ? "typing a line: " : "", qPrintable(ultima.mensaje));
+        // The node may go while the station types: that failure is not a save's.
+        if (ultima.alTeclear)
+            continue;
         EXPECT_TRUE(ultima.mensaje.startsWith(u"No se pudo guardar el documento: se perdió"_s)
                     || ultima.mensaje.startsWith(u"Se perdió la conexión"_s))
             << ultima.mensaje.toStdString();

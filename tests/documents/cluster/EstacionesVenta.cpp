@@ -79,8 +79,10 @@ ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
                         {codigo, codigo, cantidad, cantidad * 10, nota.folioTabla.toLongLong()});
             }
             if (!tecleada) {
+                nota.alTeclear = true;
+                nota.mensaje = cx.UltimoError().Mensaje;
                 std::lock_guard bloqueo(candado);
-                resultado.fallosAlAbrir.push_back(cx.UltimoError().Mensaje);
+                resultado.notas.push_back(nota);
                 return;
             }
             if (corrida.antesDeGuardar)

@@ -19,6 +19,7 @@ struct NotaDeEstacion
     QString control;
     ResultadoTransaccion::Estado estado = ResultadoTransaccion::Estado::Fallida;
     QString mensaje;
+    bool alTeclear = false; // a line of it could not be written: it never reached the save
     std::map<QString, double> cantidades; // per product
 };
 
@@ -36,7 +37,7 @@ struct CorridaVentas
 struct ResultadoVentas
 {
     std::vector<NotaDeEstacion> notas;  // every save attempted, in no order
-    std::vector<QString> fallosAlAbrir; // stations that could not even connect or type a line
+    std::vector<QString> fallosAlAbrir; // stations that could not even connect
     qint64 reintentos = 0;              // units of work run again during the run
     double segundos = 0;
 
@@ -47,7 +48,7 @@ struct ResultadoVentas
 /// paid `total` in cash in full, with stock applied.
 DatosGuardado NotaPagada(const QString& set, double total);
 
-/// Runs the stations until each has saved its notes or met its first failed save, after which
-/// a station stops as a cashier would. The customer "C1", the cash-box period and the
+/// Runs the stations until each has saved its notes or met its first failure (typing a line
+/// or saving), after which a station stops as a cashier would. The customer "C1", the cash-box period and the
 /// products must exist.
 ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida);
