@@ -249,6 +249,12 @@ void Conexion::AnotarFallo(const ErrorBd& error)
 {
     if (error.EsServidorPerdido())
         m_perdida = true;
+    // A statement the server forgot may not be the only one (a cluster node can drop them
+    // when it rolls the session's transaction back): every kept one is prepared again.
+    if (error.EsSentenciaOlvidada()) {
+        m_limpiarGuardadas = true;
+        m_control.reset();
+    }
     // The server has rolled the transaction back already, or a retry must start it over.
     if (m_perdida || error.EsBloqueo())
         Condenar(error);

@@ -78,7 +78,8 @@ class ClusterTest : public ::testing::Test
 {
 protected:
     // The saving runs' catalogue: one customer, five products in plenty.
-    void Catalogo()
+    void Catalogo() { Catalogo(c); }
+    static void Catalogo(Conexion& c)
     {
         Sembrar(c, {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s});
         for (const QString& codigo : productos)
@@ -90,11 +91,12 @@ protected:
                 << c.UltimoError().Mensaje.toStdString();
     }
 
-    CorridaVentas Corrida(int notas)
+    CorridaVentas Corrida(int notas) { return Corrida(notas, bd.Nombre()); }
+    static CorridaVentas Corrida(int notas, const QString& base)
     {
         CorridaVentas corrida;
         for (int n = 0; n < estaciones; ++n)
-            corrida.cadenas << Cluster::CadenaEn(NodoDe(n), bd.Nombre());
+            corrida.cadenas << Cluster::CadenaEn(NodoDe(n), base);
         corrida.productos = productos;
         corrida.notasPorEstacion = notas;
         return corrida;
@@ -104,6 +106,11 @@ protected:
     // exactly the start minus what the notes still standing sold, the counts the same.
     void ComprobarNodos(const std::vector<NotaDeEstacion>& guardadas,
                         const std::set<QString>& canceladas)
+    {
+        ComprobarNodos(guardadas, canceladas, bd.Nombre());
+    }
+    static void ComprobarNodos(const std::vector<NotaDeEstacion>& guardadas,
+                               const std::set<QString>& canceladas, const QString& base)
     {
         std::map<QString, double> vendido;
         for (const NotaDeEstacion& nota : guardadas)
@@ -118,7 +125,7 @@ protected:
         std::vector<std::string> primero;
         for (int nodo = 1; nodo <= Cluster::nodos; ++nodo) {
             SCOPED_TRACE("node " + std::to_string(nodo));
-            const auto cx = Cluster::ConexionAlDia(nodo, bd.Nombre());
+            const auto cx = Cluster::ConexionAlDia(nodo, base);
             ASSERT_TRUE(cx);
             EXPECT_EQ(Filas(*cx,
                             u"SELECT Codigo_producto, Existencias_producto FROM producto "
@@ -400,4 +407,27 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
                    .toInt())
             guardadas.push_back(nota);
     ComprobarNodos(guardadas, {});
+}
+
+TEST_F(ClusterTest, DoceEstacionesQueEmpiezanALaVezNoDetienenLosNodos)
+{
+    // Twelve stations at once on a new database, whose first writes the nodes apply slowly,
+    // fill the nodes' queues of writes: a save queued behind a write that waited for the
+    // save's locks stopped every node until something killed it.
+    constexpr int rondas = 25;
+    constexpr int notas = 3;
+    double masLenta = 0;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        SCOPED_TRACE("round " + std::to_string(ronda));
+        BaseDePrueba nueva{VersionActual};
+        Catalogo(nueva.ConexionPrueba());
+        const ResultadoVentas r = GuardarNotasEnEstaciones(Corrida(notas, nueva.Nombre()));
+        ASSERT_EQ(r.Guardadas(), estaciones * notas) << PrimerFallo(r);
+        // A lock wait given up takes ten seconds.
+        EXPECT_LT(r.segundos, 8);
+        masLenta = std::max(masLenta, r.segundos);
+        ComprobarNodos(Guardadas(r), {}, nueva.Nombre());
+    }
+    std::printf("%d new databases, %d notes each, the slowest run %.1f s\n", rondas,
+                estaciones * notas, masLenta);
 }
