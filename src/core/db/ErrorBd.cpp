@@ -3,6 +3,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// ER_UNKNOWN_COM_ERROR, which is what a cluster node that is leaving (or has not joined) the
+// cluster answers to everything: "WSREP has not yet prepared node for application use".
+constexpr int nodoFueraDelCluster = 1047;
 constexpr int llaveDuplicada = 1062;
 constexpr int esperaDeBloqueo = 1205;       // ER_LOCK_WAIT_TIMEOUT
 constexpr int interbloqueo = 1213;          // ER_LOCK_DEADLOCK (and Galera's conflicts)
@@ -28,7 +31,8 @@ bool ErrorBd::EsServidorPerdido() const
 {
     if (CodigoNativo == servidorSeFue || CodigoNativo == conexionPerdida
         || CodigoNativo == conexionPerdidaAlLeer || CodigoNativo == fueraDeOrden
-        || CodigoNativo == conexionYaCerrada || CodigoNativo == errorAlEscribir)
+        || CodigoNativo == conexionYaCerrada || CodigoNativo == errorAlEscribir
+        || CodigoNativo == nodoFueraDelCluster)
         return true;
     // The connector's own states for a link that failed or no longer exists.
     return EstadoSql == u"08S01"_s || EstadoSql == u"08003"_s || EstadoSql == estadoDesconocido;

@@ -14,7 +14,9 @@ struct ErrorBd
     /// "Duplicate entry": a unique or primary key refused the row.
     bool EsLlaveDuplicada() const;
 
-    /// "MySQL server has gone away": the connection is lost and must be opened again.
+    /// "MySQL server has gone away": the connection is lost and must be opened again. A
+    /// cluster node that has left its cluster counts too: it refuses everything until it
+    /// rejoins.
     bool EsServidorPerdido() const;
 
     /// Lost in a way that proves the statement never reached the server (the connection was
