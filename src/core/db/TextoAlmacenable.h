@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+/// True when every character of `texto` fits the company tables' character set (MariaDB's
+/// utf8mb3: one to three bytes, so no emoji and no other character above U+FFFF). Such a
+/// character would be stored as "?" without an error, and bound to a kept statement it has
+/// brought the server down; so a value that holds one is refused before it is bound.
+bool TextoAlmacenable(QStringView texto);
+
+/// The message that refuses a value of `campo` holding such characters.
+QString TextoNoAlmacenable(const QString& campo);
