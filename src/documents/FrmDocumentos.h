@@ -11,11 +11,13 @@
 #include "shell/ComandosVentana.h"
 
 class Conexion;
+class clsBarraProgreso;
 class ListaProductos;
 struct OpcionesEntrada;
 struct OpcionesImpuestos;
 struct ConsultaEmpresas;
 struct DatosGuardado;
+struct ResultadoGuardado;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
 class ModeloEmpresas;
@@ -288,6 +290,14 @@ private:
     DatosGuardado RecogerDatos() const;
     /// After a save: the change shown and a new document cleared, a saved one closed.
     void TrasGuardar(bool nuevo);
+    /// What follows a stored save: the tender's drawer, stamping and printing.
+    void ConcluirGuardado(const DatosGuardado& datos, const ResultadoGuardado& resultado,
+                          bool imprimir, clsBarraProgreso* barra = nullptr);
+    /// A save whose outcome stayed unknown is checked before anything else: true when it
+    /// turned out stored and was concluded (the command then ends as after that save).
+    bool ResolverGuardadoPendiente(bool imprimir);
+    struct GuardadoPendiente;
+    std::shared_ptr<GuardadoPendiente> m_pendiente;
     void Descargarse();
     // Closing.
     bool PermitirCierre();

@@ -59,6 +59,9 @@ bool FrmDocumentos::PermitirCierre()
         respuesta = MsgBox(textoCierre, Botones::SiNoCancelar, Icono::Pregunta, u"Aviso"_s);
     switch (respuesta) {
     case Respuesta::Si:
+        // A save whose outcome was unknown is looked up, never repeated blindly.
+        if (ResolverGuardadoPendiente(false))
+            return DocumentoValido == 1;
         ValidarDocumento();
         if (DocumentoValido == 0)
             return false;

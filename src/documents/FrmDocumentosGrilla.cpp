@@ -81,6 +81,9 @@ void FrmDocumentos::ConectarModeloLineas()
 {
     connect(DataProductos, &ModeloLineas::CeldaEscrita, this, &FrmDocumentos::CeldaAceptada);
     connect(DataProductos, &ModeloLineas::ErrorDatos, this, &FrmDocumentos::ErrorDatosGrilla);
+    connect(DataProductos, &ModeloLineas::ValorRechazado, this, [](const QString& mensaje) {
+        MsgBox(mensaje, Botones::Aceptar, Icono::Advertencia, TituloAviso);
+    });
     connect(Grilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& actual, const QModelIndex& anterior) {
                 SalirDeCelda(anterior);

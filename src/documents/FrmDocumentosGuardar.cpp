@@ -17,6 +17,7 @@
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/FrmFormaPago.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
 #include "core/progreso/FrmProgreso.h"
 #include "core/progreso/clsBarraProgreso.h"
 #include "core/salida/FrmCambio.h"
@@ -30,6 +31,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString tituloAviso = u"Aviso"_s;
+constexpr int columnaCodigoLinea = 1;
+
+const QString textoGuardadoSinRespuesta =
+    u"Se perdió la conexión al guardar, pero el documento sí quedó guardado."_s;
+const QString textoNoGuardadoSinRespuesta =
+    u"Se perdió la conexión al guardar y el documento no se guardó; no se cambió nada. "
+    "Guárdalo otra vez."_s;
 
 bool ConPagoInmediato(const QString& tipo)
 {
@@ -95,6 +103,8 @@ void FrmDocumentos::Guardar()
         && MsgBox(u"¿Deseas guardar el documento?"_s, Botones::SiNo, Icono::Pregunta, tituloAviso)
             != Respuesta::Si)
         return;
+    if (ResolverGuardadoPendiente(false))
+        return;
     ValidarDocumento();
     if (DocumentoValido == 0) {
         Grilla->setFocus();
@@ -122,6 +132,8 @@ void FrmDocumentos::GuardarImpr()
         Descargarse();
         return;
     }
+    if (ResolverGuardadoPendiente(true))
+        return;
     ValidarDocumento();
     if (DocumentoValido == 0)
         return;
@@ -140,13 +152,21 @@ void FrmDocumentos::TrasGuardar(bool nuevo)
     if (DocumentoValido == 0)
         return;
     if (nuevo) {
-        if (ChkPago->isChecked() && modModulo::EstadoDialogo == 1) {
+        const bool cambio = ChkPago->isChecked() && modModulo::EstadoDialogo == 1;
+        if (cambio) {
             if (MostrarCambio)
                 MostrarCambio();
             else
                 FrmCambio::Mostrar();
         }
         LimpiarDocumento();
+        // The cashier goes on typing the next sale's first code.
+        if (cambio && DataProductos) {
+            Grilla->setFocus();
+            AbrirFilaNueva();
+            Grilla->setCurrentIndex(
+                DataProductos->index(DataProductos->rowCount() - 1, columnaCodigoLinea));
+        }
         return;
     }
     if (DocumentoModificado == 1) {
@@ -205,10 +225,56 @@ DatosGuardado FrmDocumentos::RecogerDatos() const
     return d;
 }
 
+/// A save sent whose commit went unanswered, kept until it is known whether it was stored.
+struct FrmDocumentos::GuardadoPendiente
+{
+    DatosGuardado datos;
+    ResultadoGuardado resultado;
+};
+
+bool FrmDocumentos::ResolverGuardadoPendiente(bool imprimir)
+{
+    if (!m_pendiente)
+        return false;
+    const GuardadoPendiente pendiente = *m_pendiente;
+    switch (::GuardarDocumento(m_conexion).Comprobar(pendiente.datos, pendiente.resultado)) {
+    case ::GuardarDocumento::Comprobado::SinRespuesta:
+        DocumentoValido = 0;
+        MsgBox(pendiente.resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
+        return true;
+    case ::GuardarDocumento::Comprobado::NoGuardado:
+        m_pendiente.reset();
+        return false; // saved now as if for the first time
+    case ::GuardarDocumento::Comprobado::Guardado: break;
+    }
+    m_pendiente.reset();
+    MsgBox(textoGuardadoSinRespuesta, Botones::Aceptar, Icono::Informacion, tituloAviso);
+    const bool nuevo = pendiente.datos.noDocumento.isEmpty();
+    ConcluirGuardado(pendiente.datos, pendiente.resultado, imprimir);
+    if (CerrarVentana == 1) {
+        if (imprimir)
+            LimpiarDocumento();
+        Descargarse();
+        return true;
+    }
+    TrasGuardar(nuevo);
+    return true;
+}
+
 void FrmDocumentos::GuardarDocumento(bool imprimir)
 {
     ImportePagado = 0;
     DatosGuardado datos = RecogerDatos();
+
+    // A value the tables cannot hold stops the save before the tender is asked for.
+    {
+        const std::optional<QString> noCabe = ::GuardarDocumento(m_conexion).ValorQueNoCabe(datos);
+        if (noCabe && !noCabe->isEmpty()) {
+            DocumentoValido = 0;
+            MsgBox(*noCabe, Botones::Aceptar, Icono::Critico, tituloAviso);
+            return;
+        }
+    }
 
     // Every answer is collected before anything is written.
     if (NoDocumento.isEmpty() && ChkPago->isChecked() && ConPagoInmediato(TipoDocumento)) {
@@ -241,7 +307,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
             ::GuardarDocumento(m_conexion).SaldoAFavorPrevisto(datos);
         if (diferencia && *diferencia > 0)
             datos.crearNotaSaldo =
-                MsgBox(u"Se ha generado un saldo a Favor de $ "_s + QString::number(*diferencia)
+                MsgBox(u"Se ha generado un saldo a Favor de $ "_s + NumeroPlano(*diferencia)
                            + u", ¿deseas crear una nota de "_s
                            + ::GuardarDocumento::TipoNotaSaldo(datos.tipo) + u"?"_s,
                        Botones::SiNo, Icono::Pregunta, u"Actualizar Datos"_s)
@@ -261,14 +327,37 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     barra.Min(0);
     barra.Value(1);
 
-    const ResultadoGuardado resultado =
-        ::GuardarDocumento(m_conexion).Guardar(datos, barra.ComoAvance());
+    ::GuardarDocumento guardado(m_conexion);
+    const ResultadoGuardado resultado = guardado.Guardar(datos, barra.ComoAvance());
     if (!resultado.Guardado()) {
         barra.Terminar();
         DocumentoValido = 0;
+        if (resultado.estado == ResultadoTransaccion::Estado::Desconocida) {
+            // Settled by looking, never by saving again blindly.
+            switch (guardado.Comprobar(datos, resultado)) {
+            case ::GuardarDocumento::Comprobado::Guardado:
+                MsgBox(textoGuardadoSinRespuesta, Botones::Aceptar, Icono::Informacion,
+                       tituloAviso);
+                ConcluirGuardado(datos, resultado, imprimir);
+                return;
+            case ::GuardarDocumento::Comprobado::NoGuardado:
+                MsgBox(textoNoGuardadoSinRespuesta, Botones::Aceptar, Icono::Critico, tituloAviso);
+                return;
+            case ::GuardarDocumento::Comprobado::SinRespuesta:
+                m_pendiente =
+                    std::make_shared<GuardadoPendiente>(GuardadoPendiente{datos, resultado});
+                break;
+            }
+        }
         MsgBox(resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
         return;
     }
+    ConcluirGuardado(datos, resultado, imprimir, &barra);
+}
+
+void FrmDocumentos::ConcluirGuardado(const DatosGuardado& datos, const ResultadoGuardado& resultado,
+                                     bool imprimir, clsBarraProgreso* barra)
+{
     ImportePagado = resultado.importePagado;
     NumeroControl = resultado.control;
     if (datos.tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty()
@@ -281,9 +370,11 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     if (NoDocumento.isEmpty() && TipoDocumento == u"factura"_s
         && ChkTimbrarAlGuardarCFDI->isChecked())
         CmdTimbrarCFDI();
-    barra.Value(6);
-    barra.Value(10);
-    barra.Terminar();
+    if (barra) {
+        barra->Value(6);
+        barra->Value(10);
+        barra->Terminar();
+    }
     if (DocumentoValido == 1) {
         if (TipoDocumento == u"factura"_s && ChkImprimirCFDI->isChecked()) {
             if (imprimir)

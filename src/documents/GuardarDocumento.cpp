@@ -6,11 +6,14 @@
 #include <QVariantList>
 
 #include "core/db/Conexion.h"
+#include "core/db/TextoAlmacenable.h"
 #include "core/folios/clsObtenerFolios.h"
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/RegistroPago.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
 #include "documents/CierreDocumento.h"
+#include "documents/ConjuntoLineas.h"
 #include "documents/EstadoDocumento.h"
 #include "documents/modDocumentoProductos.h"
 
@@ -20,13 +23,16 @@ namespace {
 
 constexpr int pasos = 10;
 const QString textoDesconocido =
-    u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
-    "Búscalo antes de guardarlo otra vez."_s;
+    u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. Cuando "
+    "vuelva la conexión, guárdalo otra vez: primero se comprobará si ya quedó guardado."_s;
 
 // The driver's text of a lost link says nothing to a cashier; nothing was saved.
 const QString textoSinConexion =
     u"No se pudo guardar el documento: se perdió la conexión con el servidor y no se guardó "
     "nada. Inténtalo de nuevo cuando vuelva la conexión."_s;
+
+const QString textoCancelado =
+    u"Este documento fue cancelado mientras lo tenías abierto; no se guardó."_s;
 
 bool EsTabla(const QString& tabla)
 {
@@ -72,6 +78,13 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
         conOrigen && datos.tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty();
     if (conLista && !EsListaFacturaDeEstacion(datos.tablaFoliosFactura, datos.computadora)) {
         resultado.mensaje = u"No se pudo guardar el documento: lista de notas desconocida."_s;
+        return resultado;
+    }
+    if (const std::optional<QString> noCabe = ValorQueNoCabe(datos);
+        !noCabe || !noCabe->isEmpty()) {
+        resultado.mensaje = noCabe
+            ? *noCabe
+            : u"No se pudo guardar el documento: "_s + m_conexion.UltimoError().Mensaje;
         return resultado;
     }
     QString motivo;
@@ -124,6 +137,8 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     // The total stored is the one the payment is applied against.
     datos.importePagado = std::min(datos.importePagado, std::max(resumen->Totales.Total, 0.0));
     resultado.importePagado = datos.importePagado;
+    if (nuevo && !SaldoSinEmpresa(datos, resumen->Totales.Total, resultado))
+        return false;
 
     const Escalar dias = m_conexion.ConsultarEscalar(
         u"SELECT Dias FROM condpago WHERE Codigo_cond=?"_s, {datos.condicion});
@@ -162,9 +177,12 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         if (folio.isEmpty())
             return false;
     } else {
+        // Locked until the commit, so a cancellation on another station waits for this save
+        // and this save sees one that came first.
         auto rs = m_conexion.Consultar(
-            u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento FROM `%1` "
-            "WHERE No_Documento=?"_s.arg(datos.tabla),
+            u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento, "
+            "COALESCE(Estado_Documento,'') FROM `%1` WHERE No_Documento=? FOR UPDATE"_s.arg(
+                datos.tabla),
             {datos.noDocumento.toLongLong()});
         if (!rs || !rs->Siguiente()) {
             if (rs && !m_conexion.Condenada())
@@ -174,7 +192,12 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         control = rs->Valor(0).toString();
         folio = rs->Valor(1).toString();
         const QString almacen = rs->Valor(2).toString();
+        const bool cancelado = EstadoDocumento::EsCancelado(rs->Valor(3).toString());
         rs.reset();
+        if (cancelado) {
+            resultado.mensaje = textoCancelado;
+            return false;
+        }
         // A warehouse document takes back and applies again on the warehouse it was saved with,
         // whatever the box shows now.
         if (EsAlmacen(datos.tipo) && !almacen.isEmpty()) {
@@ -238,15 +261,16 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         const bool origenPagado = datos.documentoOrigen == u"venta"_s
             || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
         if (EsPagoInmediato(tipo) && !origenPagado)
-            bien = Pago(datos, control, resultado);
+            bien = Pago(datos, folio, control, resultado);
         if (bien && tipo == u"factura"_s)
             bien = MarcarFacturado(datos, folio);
         if (bien && tipo == u"pedido"_s)
             bien = Lineas(datos, folio, 0);
         else if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
             bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
-                                       "WHERE Control_Documento=?"_s.arg(datos.tabla),
-                                       {control.toLongLong()})
+                                       "WHERE Control_Documento=? AND Nombre_Documento=? "
+                                       "AND Folio_Documento=?"_s.arg(datos.tabla),
+                                       {control.toLongLong(), tipo, folio})
                 && Lineas(datos, folio, conExistencias);
         else if (bien)
             bien = Lineas(datos, folio, conExistencias);
@@ -255,11 +279,12 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
             && NotaDeFactura(datos, folio, control, *resumen, interes, resultado);
     } else if (nuevo) {
         if (EsPagoInmediato(tipo))
-            bien = Pago(datos, control, resultado);
+            bien = Pago(datos, folio, control, resultado);
         if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
             bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
-                                       "WHERE Control_Documento=?"_s.arg(datos.tabla),
-                                       {control.toLongLong()});
+                                       "WHERE Control_Documento=? AND Nombre_Documento=? "
+                                       "AND Folio_Documento=?"_s.arg(datos.tabla),
+                                       {control.toLongLong(), tipo, folio});
         if (bien)
             bien = Lineas(datos, folio, conExistencias);
     } else if (datos.modificado == 1) {
@@ -268,7 +293,7 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     }
     if (bien && RevisaSaldoAFavor(datos))
         bien = SaldoAFavor(datos, folio, control);
-    if (!bien)
+    if (!bien || !DescartarConjunto(datos))
         return false;
     mover(5);
     resultado.folio = folio;
@@ -408,7 +433,7 @@ bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& 
                              "WHERE Folio=? AND Documento='factura'"_s,
                              {folio}))
         return false;
-    return Pago(nota, control, resultado) && Lineas(nota, folioNota, 0);
+    return Pago(nota, folioNota, control, resultado) && Lineas(nota, folioNota, 0);
 }
 
 bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& interes)
@@ -581,8 +606,8 @@ bool GuardarDocumento::Lineas(const DatosGuardado& datos, const QString& folio,
         EsAlmacen(datos.tipo) ? datos.almacen : QString(), datos.regIeps);
 }
 
-bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
-                            ResultadoGuardado& resultado)
+bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& folio,
+                            const QString& control, ResultadoGuardado& resultado)
 {
     // A purchase's payment row names the cash-box period the tender's writes charged, a
     // sale's cheque names the collection folio: so the order differs.
@@ -592,11 +617,11 @@ bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
             resultado.mensaje = resultado.formaPago.error;
             return false;
         }
-        return RegistrarPagoInmediato(datos, datos.importePagado, control,
+        return RegistrarPagoInmediato(datos, datos.importePagado, folio, control,
                                       resultado.formaPago.idCorteCaja, nullptr);
     }
     QString folioCobro;
-    if (!RegistrarPagoInmediato(datos, datos.importePagado, control, QString(), &folioCobro))
+    if (!RegistrarPagoInmediato(datos, datos.importePagado, folio, control, QString(), &folioCobro))
         return false;
     if (datos.pago
         && !AplicarFormaPago(m_conexion, *datos.pago, folioCobro, &resultado.formaPago)) {
@@ -607,23 +632,26 @@ bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& control,
 }
 
 bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
-                                              const QString& control, const QString& idCorteCaja,
-                                              QString* folioCobro)
+                                              const QString& folio, const QString& control,
+                                              const QString& idCorteCaja, QString* folioCobro)
 {
     const bool compra = datos.tipo == u"compra"_s;
     if (!EsTabla(datos.tabla))
         return false;
     if (!m_conexion.Ejecutar(
-            u"UPDATE `%1` SET Abonado_Documento=?, "
-            "Saldo_Documento=Total_Documento-? WHERE Control_Documento=?"_s.arg(datos.tabla),
-            {importePagado, importePagado, control.toLongLong()}))
+            u"UPDATE `%1` SET Abonado_Documento=?, Saldo_Documento=Total_Documento-? "
+            "WHERE Control_Documento=? AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(
+                datos.tabla),
+            {importePagado, importePagado, control.toLongLong(), datos.tipo, folio}))
         return false;
 
-    // The used credit is the sum of the open balances, 0 when none is left.
+    // The used credit is the sum of the open balances of the party's documents of this type
+    // (an order or a credit note sharing the table carries no debt), 0 when none is left.
     const Escalar saldo = m_conexion.ConsultarEscalar(
         u"SELECT COALESCE(SUM(Saldo_Documento),0) FROM `%1` WHERE No_cliente=? "
-        "AND Saldo_Documento>0 AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tabla),
-        {datos.noCliente});
+        "AND Nombre_Documento=? AND Saldo_Documento>0 "
+        "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tabla),
+        {datos.noCliente, datos.tipo});
     if (!saldo.Leido())
         return false;
     const QString ahora = QDateTime::currentDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
@@ -672,4 +700,132 @@ bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double
     if (folioCobro)
         *folioCobro = fila.folio;
     return InsertarCobro(m_conexion, fila);
+}
+
+bool GuardarDocumento::SaldoSinEmpresa(const DatosGuardado& datos, double total,
+                                       ResultadoGuardado& resultado)
+{
+    const QString& tipo = datos.tipo;
+    const bool origenPagado = datos.documentoOrigen == u"venta"_s
+        || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
+    const bool conSaldo =
+        (EsPagoInmediato(tipo) && !origenPagado) || tipo == u"credito"_s || tipo == u"saldofavor"_s;
+    const double saldo = total - datos.importePagado;
+    // Paid in full, the walk-in sale needs no party; a balance must belong to someone.
+    if (!conSaldo || saldo < 0.005)
+        return true;
+    const bool proveedor = datos.tablaEmpresa == u"proveedor"_s;
+    bool valida = false;
+    if (!datos.noCliente.trimmed().isEmpty()) {
+        const Escalar existe = m_conexion.ConsultarEscalar(
+            proveedor ? u"SELECT COUNT(*) FROM proveedor WHERE Codigo_proveedor=?"_s
+                      : u"SELECT COUNT(*) FROM cliente WHERE Codigo_cliente=?"_s,
+            {datos.noCliente});
+        if (!existe.Leido())
+            return false;
+        valida = existe.valor.toLongLong() > 0;
+    }
+    if (valida)
+        return true;
+    const QString empresa = proveedor ? u"proveedor"_s : u"cliente"_s;
+    resultado.mensaje = u"Este documento deja un saldo de $ "_s + NumeroPlano(saldo)
+        + u" y no tiene un "_s + empresa + u" válido: elige el "_s + empresa
+        + u" o págalo completo. No se guardó nada."_s;
+    return false;
+}
+
+bool GuardarDocumento::DescartarConjunto(const DatosGuardado& datos)
+{
+    // The working set goes with the save, or the save goes with it: a set left behind is
+    // offered again as an interrupted document and would be saved twice. Set 0 holds the rows
+    // of no set, of every station.
+    if (datos.folioTabla.isEmpty() || datos.folioTabla == u"0"_s)
+        return true;
+    return ConjuntoLineas(m_conexion).Descartar(datos.folioTabla);
+}
+
+std::optional<QString> GuardarDocumento::ValorQueNoCabe(const DatosGuardado& datos)
+{
+    if (!EsTabla(datos.tabla))
+        return QString();
+    if (!m_conexion.Abierta() || m_conexion.Perdida())
+        m_conexion.Reabrir();
+    struct Campo
+    {
+        const char16_t* nombre;
+        const char16_t* columna;
+        const QString* valor;
+    };
+    const Campo campos[] = {
+        {u"Folio", u"Folio_Documento", &datos.folioManual},
+        {u"Código", u"No_cliente", &datos.noCliente},
+        {u"Nombre", u"NombreCliente", &datos.nombreCliente},
+        {u"Teléfono", u"Telefono_entrega", &datos.telefono},
+        {u"Condición de pago", u"Condicion_Pago", &datos.condicion},
+        {u"Moneda", u"Tipo_Moneda", &datos.moneda},
+        {u"Vendedor", u"Vendedor_documento", &datos.vendedor},
+        {u"Ruta", u"Ruta_Cliente", &datos.ruta},
+        {u"Domicilio de entrega", u"Domicilio_Entrega", &datos.domicilio},
+        {u"Código postal", u"CP_Entrega", &datos.cp},
+        {u"Ciudad", u"Ciudad_Entrega", &datos.ciudad},
+        {u"Estado", u"Estado_Entrega", &datos.estado},
+        {u"País", u"Pais_Entrega", &datos.pais},
+        {u"Almacén", u"AlmacenDe_documento", &datos.almacenNombre},
+        {u"Observaciones", u"Observaciones_Documento", &datos.observaciones},
+        {u"Forma de pago", u"FormaPago", &datos.formaPago},
+        {u"Número de cuenta", u"NumeroCuenta", &datos.numeroCuenta},
+    };
+    for (const Campo& campo : campos)
+        if (!TextoAlmacenable(*campo.valor))
+            return TextoNoAlmacenable(QString::fromUtf16(campo.nombre));
+
+    // The limits are the table's own: the server would cut a longer value without a word.
+    auto rs = m_conexion.Consultar(
+        u"SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+        "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? "
+        "AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"_s,
+        {datos.tabla});
+    if (!rs)
+        return std::nullopt;
+    QHash<QString, qint64> largos;
+    while (rs->Siguiente())
+        largos.insert(rs->Valor(0).toString().toLower(), rs->Valor(1).toLongLong());
+    for (const Campo& campo : campos) {
+        const qint64 largo = largos.value(QString::fromUtf16(campo.columna).toLower(), -1);
+        if (largo >= 0 && campo.valor->size() > largo)
+            return TextoMuyLargo(QString::fromUtf16(campo.nombre), int(largo),
+                                 int(campo.valor->size()));
+    }
+    return QString();
+}
+
+GuardarDocumento::Comprobado GuardarDocumento::Comprobar(const DatosGuardado& datos,
+                                                         const ResultadoGuardado& resultado)
+{
+    if (!EsTabla(datos.tabla) || datos.folioTabla.isEmpty() || datos.folioTabla == u"0"_s)
+        return Comprobado::SinRespuesta;
+    if (!m_conexion.Abierta() || m_conexion.Perdida())
+        m_conexion.Reabrir();
+    const Escalar lineas = m_conexion.ConsultarEscalar(
+        u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s, {datos.folioTabla.toLongLong()});
+    if (!lineas.Leido())
+        return Comprobado::SinRespuesta;
+    if (lineas.valor.toLongLong() == 0)
+        return Comprobado::Guardado;
+    // The numbers a rolled-back save took may be another station's by now: the header is the
+    // one this station wrote at that moment.
+    const QString fecha = datos.fecha.toString(u"yyyy/MM/dd"_s) + datos.hora;
+    const Escalar encabezado = datos.noDocumento.isEmpty()
+        ? m_conexion.ConsultarEscalar(
+            u"SELECT COUNT(*) FROM `%1` WHERE Control_Documento=? AND Folio_Documento=? "
+            "AND Nombre_Documento=? AND Computadora_Documento=? AND Fecha_Documento=?"_s.arg(
+                datos.tabla),
+            {resultado.control.toLongLong(), resultado.folio, datos.tipo, datos.computadora, fecha})
+        : m_conexion.ConsultarEscalar(
+            u"SELECT COUNT(*) FROM `%1` WHERE No_Documento=? AND Fecha_Documento=? "
+            "AND Computadora_Documento=?"_s.arg(datos.tabla),
+            {datos.noDocumento.toLongLong(), fecha, datos.computadora});
+    if (!encabezado.Leido())
+        return Comprobado::SinRespuesta;
+    return encabezado.valor.toLongLong() > 0 ? Comprobado::Guardado : Comprobado::NoGuardado;
 }

@@ -85,6 +85,18 @@ public:
 
     ResultadoGuardado Guardar(const DatosGuardado& datos, const Avance& avance = {});
 
+    /// After a save whose commit went unanswered: whether it was stored. The save deletes
+    /// the working set with everything else, so a set that is gone was saved; a set still
+    /// there was not, unless the header the save wrote is there (a line typed afterwards
+    /// made the set again). Reopens the connection first when it was lost.
+    enum class Comprobado
+    {
+        Guardado,
+        NoGuardado,
+        SinRespuesta, // the server cannot be reached: still unknown
+    };
+    Comprobado Comprobar(const DatosGuardado& datos, const ResultadoGuardado& resultado);
+
     /// Whether the save ends with a credit-balance check, the type of the note it may offer,
     /// and the credit balance it will find: the working set's total against the stored header.
     static bool RevisaSaldoAFavor(const DatosGuardado& datos);
@@ -93,16 +105,26 @@ public:
 
     /// The balance, the party's used credit and last purchase, and the `cobro` or `pago`
     /// row when something was paid; `folioCobro` gets the collection folio taken.
+    /// Only the saved document's own header is touched: an invoice made from an order shares
+    /// the order's control number in the same table.
     bool RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
-                                const QString& control, const QString& idCorteCaja,
-                                QString* folioCobro);
+                                const QString& folio, const QString& control,
+                                const QString& idCorteCaja, QString* folioCobro);
+
+    /// The first value the user typed that the header table cannot hold as it is (too long,
+    /// or with characters the tables cannot store), as the message that refuses the save;
+    /// empty when every value fits, nothing when the limits could not be read.
+    std::optional<QString> ValorQueNoCabe(const DatosGuardado& datos);
 
 private:
     bool Trabajo(const DatosGuardado& datos, const Avance& avance, ResultadoGuardado& resultado);
     bool Encabezado(const DatosGuardado& datos, const ResumenDocumento& resumen,
                     const QString& folio, const QString& control, const QDate& interes);
     bool Lineas(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
-    bool Pago(const DatosGuardado& datos, const QString& control, ResultadoGuardado& resultado);
+    bool Pago(const DatosGuardado& datos, const QString& folio, const QString& control,
+              ResultadoGuardado& resultado);
+    bool SaldoSinEmpresa(const DatosGuardado& datos, double total, ResultadoGuardado& resultado);
+    bool DescartarConjunto(const DatosGuardado& datos);
     bool NotaDeFactura(const DatosGuardado& datos, const QString& folio, const QString& control,
                        const ResumenDocumento& resumen, const QDate& interes,
                        ResultadoGuardado& resultado);

@@ -1,9 +1,12 @@
 #include "documents/ModeloLineas.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QLocale>
 
 #include "core/db/Conexion.h"
+#include "core/db/TextoAlmacenable.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/numeros/FormatoNumero.h"
 #include "documents/ConjuntoLineas.h"
@@ -24,6 +27,29 @@ QStringList ColumnasDe(const QString& tipo)
 bool EsNumerica(const QString& columna)
 {
     return columna == u"Cantidad"_s || columna == u"Precio"_s || columna == u"Descuento"_s;
+}
+
+// The working set's columns: decimal(15,6) amounts and a 70-character description, which
+// the server would clamp or cut without a word.
+constexpr double mayorCantidad = 999999999.999999;
+constexpr int largoDescripcion = 70;
+
+/// Why the set cannot hold `valor` in `columna`; empty when it can.
+QString Rechazo(const QString& columna, const QVariant& valor)
+{
+    if (EsNumerica(columna)) {
+        if (std::abs(valor.toDouble()) > mayorCantidad)
+            return NumeroFueraDeRango(columna, u"999999999.999999"_s);
+        return {};
+    }
+    if (valor.metaType().id() != QMetaType::QString)
+        return {};
+    const QString texto = valor.toString();
+    if (!TextoAlmacenable(texto))
+        return TextoNoAlmacenable(columna);
+    if (columna == u"Descripcion"_s && texto.size() > largoDescripcion)
+        return TextoMuyLargo(columna, largoDescripcion, int(texto.size()));
+    return {};
 }
 
 /// The value as the column's type stores it; invalid when it is not one.
@@ -210,6 +236,10 @@ bool ModeloLineas::setData(const QModelIndex& indice, const QVariant& valor, int
     const QVariant convertido = Convertir(columna, valor);
     if (!convertido.isValid()) {
         emit ErrorDatos(indice.row(), indice.column(), valor.toString());
+        return false;
+    }
+    if (const QString rechazo = Rechazo(columna, convertido); !rechazo.isEmpty()) {
+        emit ValorRechazado(rechazo);
         return false;
     }
     // The column name comes from the model's own list, never from the caller.

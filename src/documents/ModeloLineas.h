@@ -61,6 +61,9 @@ signals:
     /// A value that the column cannot hold (letters in a number, no date in a date): nothing
     /// was written.
     void ErrorDatos(int fila, int columna, const QString& texto);
+    /// A value its column cannot hold as typed (too long, too large, characters the tables
+    /// cannot store), with the message that says so: nothing was written.
+    void ValorRechazado(const QString& mensaje);
 
 private:
     Conexion& m_conexion;

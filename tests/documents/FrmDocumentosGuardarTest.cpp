@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTableView>
+#include <QThread>
 
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/Conexion.h"
@@ -279,36 +282,6 @@ TEST_F(GuardarVentanaTest, ElSiDelCierreRevisaYGuarda)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux"_s), 0);
 }
 
-TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaAvisaYConservaElDocumento)
-{
-    ProxyQueCorta proxy;
-    const DatosServidor& servidor = BaseDePrueba::Servidor();
-    Conexion cortada;
-    ASSERT_TRUE(cortada.Abrir(u"driver={MySQL ODBC 5.1 Driver};server=127.0.0.1;uid="_s
-                              + servidor.usuario + u";pwd="_s + servidor.contrasena
-                              + u";database="_s + bd.Nombre() + u";port="_s + proxy.Puerto()))
-        << cortada.UltimoError().Mensaje.toStdString();
-    const auto ventana = Abrir(u"venta"_s, 1000, &cortada);
-    ventana->ChkPago->setChecked(true);
-    Tender(*ventana, 1000);
-    {
-        DialogosGuionados guion;
-        ventana->ValidarDocumento();
-        ASSERT_EQ(ventana->DocumentoValido, 1);
-    }
-    proxy.Cortar("COMMIT");
-    DialogosGuionados guion{Respuesta::Aceptar};
-    ventana->GuardarDocumento(true);
-    ASSERT_EQ(guion.Vistos().size(), 1u);
-    EXPECT_EQ(guion.Vistos()[0].texto,
-              u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. "
-              "Búscalo antes de guardarlo otra vez."_s);
-    EXPECT_EQ(ventana->DocumentoValido, 0);
-    EXPECT_TRUE(impresiones.isEmpty());
-    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
-    EXPECT_TRUE(ventana->NumeroControl.isEmpty());
-}
-
 TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscribir)
 {
     struct Caso
@@ -395,4 +368,162 @@ TEST_F(GuardarVentanaTest, UnGuardadoReintentadoTrasInterbloqueoPreguntaUnaVezYC
     EXPECT_EQ(Filas(c, u"SELECT Saldo_Documento, Credito_Documento FROM documentoventa"_s),
               std::vector<std::string>{"0 | 200"});
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 99);
+}
+
+TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaSeResuelveMirandoElConjunto)
+{
+    // What reached the server and whether it can be reached again, against what the window
+    // says and what is stored after a second Guardar.
+    enum class Corte
+    {
+        RespuestaPerdida,   // the server committed; its answer never came
+        ConfirmacionPerdida // the server never heard COMMIT
+    };
+    struct Caso
+    {
+        const char* nombre;
+        Corte corte;
+        bool servidorInalcanzable; // until the second Guardar
+        QString texto;             // the first message
+        int notasTrasElPrimero;
+    };
+    const QString guardado =
+        u"Se perdió la conexión al guardar, pero el documento sí quedó guardado."_s;
+    const std::vector<Caso> casos{
+        {"guardada", Corte::RespuestaPerdida, false, guardado, 1},
+        {"no guardada", Corte::ConfirmacionPerdida, false,
+         u"Se perdió la conexión al guardar y el documento no se guardó; no se cambió nada. "
+         "Guárdalo otra vez."_s,
+         0},
+        {"guardada sin servidor", Corte::RespuestaPerdida, true,
+         u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. Cuando "
+         "vuelva la conexión, guárdalo otra vez: primero se comprobará si ya quedó guardado."_s,
+         1},
+        {"no guardada sin servidor", Corte::ConfirmacionPerdida, true,
+         u"Se perdió la conexión al guardar y no se sabe si el documento quedó guardado. Cuando "
+         "vuelva la conexión, guárdalo otra vez: primero se comprobará si ya quedó guardado."_s,
+         0},
+    };
+    const DatosServidor& servidor = BaseDePrueba::Servidor();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s});
+        ProxyQueCorta proxy;
+        Conexion cortada;
+        ASSERT_TRUE(cortada.Abrir(CadenaHacia(proxy.Puerto(), servidor, bd.Nombre())))
+            << cortada.UltimoError().Mensaje.toStdString();
+        const auto ventana = Abrir(u"venta"_s, 1000, &cortada);
+        ventana->ChkPago->setChecked(true);
+        Tender(*ventana, 1000);
+        impresiones.clear();
+        cambios = 0;
+        if (caso.corte == Corte::RespuestaPerdida)
+            proxy.Cortar("COMMIT");
+        else
+            proxy.Tragar("COMMIT");
+        proxy.Rechazar(caso.servidorInalcanzable);
+        {
+            DialogosGuionados guion{Respuesta::Aceptar};
+            ventana->GuardarImpr();
+            ASSERT_FALSE(guion.Vistos().empty());
+            EXPECT_EQ(guion.Vistos().back().texto, caso.texto);
+        }
+        // The server may take a moment to roll back the transaction of a closed connection.
+        for (int i = 0; i < 50 && Numero(u"SELECT COUNT(*) FROM documentoventa"_s) != 0
+             && caso.corte == Corte::ConfirmacionPerdida;
+             ++i)
+            QThread::msleep(20);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), caso.notasTrasElPrimero);
+        const bool resuelto = !caso.servidorInalcanzable && caso.notasTrasElPrimero == 1;
+        EXPECT_EQ(impresiones.size(), resuelto ? 1 : 0);
+        EXPECT_EQ(ventana->FolioTabla, resuelto ? u"0"_s : u"3"_s);
+
+        // Saving again never stores the sale twice, and stores it when it was not.
+        proxy.Rechazar(false);
+        if (!resuelto) {
+            DialogosGuionados guion{Respuesta::Aceptar};
+            Tender(*ventana, 1000);
+            ventana->GuardarImpr();
+            if (caso.notasTrasElPrimero == 1) {
+                ASSERT_EQ(guion.Vistos().size(), 1u);
+                EXPECT_EQ(guion.Vistos()[0].texto, guardado);
+                EXPECT_EQ(tenders, 1);
+            }
+            EXPECT_EQ(impresiones.size(), 1);
+            EXPECT_EQ(ventana->FolioTabla, u"0"_s);
+        }
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 0);
+        EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s),
+                  100 - (&caso - casos.data() + 1));
+        tenders = 0;
+    }
+}
+
+TEST_F(GuardarVentanaTest, UnConjuntoQueNoSePuedeBorrarNoGuardaNada)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    const QString control = Control();
+    ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER conjunto_fijo BEFORE DELETE ON documentoaux "
+                           "FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                           "SET MESSAGE_TEXT='no se borra'"_s))
+        << c.UltimoError().Mensaje.toStdString();
+    DialogosGuionados guion{Respuesta::Aceptar};
+    ventana->Guardar();
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].icono, Icono::Critico);
+    EXPECT_EQ(ventana->DocumentoValido, 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 100);
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(ventana->FolioTabla, u"3"_s);
+}
+
+TEST_F(GuardarVentanaTest, ElSaldoAFavorSeMuestraConTodasSusCifras)
+{
+    struct Caso
+    {
+        double abonado; // against lines of 800
+        QString cifra;
+    };
+    const std::vector<Caso> casos{{13145.67, u"12345.67"_s}, {1235367.89, u"1234567.89"_s}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.cifra.toStdString());
+        Sembrar(c, {u"DELETE FROM documentoventa"_s, u"DELETE FROM documentoaux"_s});
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+                               "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "
+                               "Saldo_Documento, Credito_Documento) "
+                               "VALUES (9, '1', 'venta', 'C1', ?, ?, 0, 0)"_s,
+                               {caso.abonado, caso.abonado}));
+        const auto ventana = Abrir(u"venta"_s, 800);
+        ventana->NoDocumento =
+            c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+        ventana->NumeroControl = u"9"_s;
+        ventana->DocumentoModificado = 1;
+        DialogosGuionados guion{Respuesta::No};
+        ventana->Guardar();
+        ASSERT_FALSE(guion.Vistos().empty());
+        EXPECT_EQ(guion.Vistos()[0].texto,
+                  u"Se ha generado un saldo a Favor de $ "_s + caso.cifra
+                      + u", ¿deseas crear una nota de credito?"_s);
+    }
+}
+
+TEST_F(GuardarVentanaTest, TrasElCambioElFocoQuedaEnElCodigoDeLaLineaNueva)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 1000);
+    DialogosGuionados guion;
+    ventana->Guardar();
+    ASSERT_EQ(cambios, 1);
+    EXPECT_EQ(QApplication::focusWidget(), ventana->Grilla);
+    EXPECT_EQ(ventana->Grilla->currentIndex().row(), ventana->DataProductos->rowCount() - 1);
+    EXPECT_EQ(ventana->Grilla->currentIndex().column(), 1);
 }

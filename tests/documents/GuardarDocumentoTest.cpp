@@ -694,3 +694,179 @@ TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 94);
 }
+
+TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
+{
+    Linea(c, u"71"_s, u"venta"_s, u"A"_s, 2, 100);
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '71')"_s));
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"71"_s));
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=71"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM serieaux WHERE FolioTabla='71'"_s), 0);
+
+    // A set that cannot be deleted would be offered again and saved twice: nothing is saved.
+    Linea(c, u"72"_s, u"venta"_s, u"A"_s, 1, 100);
+    ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER conjunto_fijo BEFORE DELETE ON documentoaux "
+                           "FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                           "SET MESSAGE_TEXT='no se borra'"_s))
+        << c.UltimoError().Mensaje.toStdString();
+    const QString control =
+        c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
+    DatosGuardado d = Documento(u"venta"_s, u"72"_s);
+    Pagado(d, 100, {100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    EXPECT_FALSE(otra.Guardado());
+    EXPECT_FALSE(otra.mensaje.isEmpty());
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 98);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
+              control);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=72"_s), 1);
+}
+
+TEST_F(GuardarDocumentoTest, UnDocumentoCanceladoEntretantoNoSeGuarda)
+{
+    Linea(c, u"73"_s, u"venta"_s, u"A"_s, 1, 100);
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"73"_s));
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    // Another station cancels it while this one still shows it.
+    Sembrar(c, {u"UPDATE documentoventa SET Estado_Documento='Cancelado'"_s});
+    Linea(c, u"74"_s, u"venta"_s, u"A"_s, 5, 100);
+    DatosGuardado d = Documento(u"venta"_s, u"74"_s);
+    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    d.modificado = 1;
+    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    EXPECT_FALSE(otra.Guardado());
+    EXPECT_EQ(otra.mensaje,
+              u"Este documento fue cancelado mientras lo tenías abierto; no se guardó."_s);
+    EXPECT_EQ(Filas(c, u"SELECT Total_Documento, Estado_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"100 | Cancelado"});
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 99);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=74"_s), 1);
+}
+
+TEST_F(GuardarDocumentoTest, UnSaldoSoloCambiaSuPropioDocumento)
+{
+    // An order with a balance of its own; the invoice made from it shares its control number.
+    Origen(c, u"documento"_s, 90, u"P9"_s, u"pedido"_s, QString());
+    Sembrar(c,
+            {u"UPDATE documento SET Total_Documento=700, Saldo_Documento=0, "
+             "Abonado_Documento=0"_s,
+             u"INSERT INTO documento (Control_Documento, Folio_Documento, Nombre_Documento, "
+             "No_cliente, Total_Documento, Saldo_Documento) VALUES (91, 'F0', 'factura', "
+             "'C1', 50, 50)"_s,
+             u"INSERT INTO documento (Control_Documento, Folio_Documento, Nombre_Documento, "
+             "No_cliente, Total_Documento, Saldo_Documento) VALUES (92, '1', 'credito', "
+             "'C1', 30, 30)"_s});
+    Linea(c, u"75"_s, u"factura"_s, u"A"_s, 1, 1000);
+    DatosGuardado d = Documento(u"factura"_s, u"75"_s);
+    d.documentoOrigen = u"pedido"_s;
+    d.folioOrigen = u"P9"_s;
+    d.tablaOrigen = u"documento"_s;
+    d.numeroControl = u"90"_s;
+    Pagado(d, 400, {400, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Nombre_Documento, COALESCE(Abonado_Documento,0), "
+                    "COALESCE(Saldo_Documento,0) FROM documento WHERE Control_Documento=90 "
+                    "ORDER BY No_Documento"_s),
+              (std::vector<std::string>{"pedido | 0 | 0", "factura | 400 | 600"}));
+    // The invoices' open balances, each once; the credit note is no debt.
+    EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s), 650);
+}
+
+TEST_F(GuardarDocumentoTest, UnSaldoNecesitaUnaEmpresaValida)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QString tipo;
+        QString empresa;
+        double pagado; // of a total of 300
+        bool guardado;
+        QString mensaje;
+    };
+    const QString sinCliente = u"Este documento deja un saldo de $ 300 y no tiene un cliente "
+                               "válido: elige el cliente o págalo completo. No se guardó nada."_s;
+    const std::vector<Caso> casos{
+        {"factura sin cliente", u"factura"_s, QString(), 0, false, sinCliente},
+        {"nota de cliente que no existe", u"venta"_s, u"NO"_s, 0, false, sinCliente},
+        {"nota en parte", u"venta"_s, QString(), 100, false,
+         u"Este documento deja un saldo de $ 200 y no tiene un cliente válido: elige el cliente "
+         "o págalo completo. No se guardó nada."_s},
+        {"compra sin proveedor", u"compra"_s, QString(), 0, false,
+         u"Este documento deja un saldo de $ 300 y no tiene un proveedor válido: elige el "
+         "proveedor o págalo completo. No se guardó nada."_s},
+        {"nota pagada sin cliente", u"venta"_s, QString(), 300, true, QString()},
+        {"cotización sin cliente", u"cotizacion"_s, QString(), 0, true, QString()},
+        {"factura de cliente", u"factura"_s, u"C1"_s, 0, true, QString()},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString set = QString::number(80 + ++n);
+        Linea(c, set, caso.tipo, u"B"_s, 3, 100);
+        DatosGuardado d = Documento(caso.tipo, set);
+        d.noCliente = caso.empresa;
+        if (caso.pagado > 0)
+            Pagado(d, caso.pagado, {caso.pagado, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                   caso.tipo == u"compra"_s ? 423 : 42);
+        const double antes = Numero(u"SELECT Existencias_producto FROM producto "
+                                    "WHERE Codigo_producto='B'"_s);
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        EXPECT_EQ(r.Guardado(), caso.guardado);
+        EXPECT_EQ(r.mensaje, caso.mensaje);
+        if (!caso.guardado)
+            EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto "
+                             "WHERE Codigo_producto='B'"_s),
+                      antes);
+    }
+}
+
+TEST_F(GuardarDocumentoTest, LoQueNoCabeSeRechazaSinEscribir)
+{
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(DatosGuardado&)> cambiar;
+        QString mensaje;
+    };
+    const QString largo256(256, u'x');
+    const std::vector<Caso> casos{
+        {"observaciones largas", [&](DatosGuardado& d) { d.observaciones = largo256; },
+         u"El campo Observaciones admite a lo más 255 caracteres y tiene 256. Acórtalo e "
+         "inténtalo de nuevo; no se guardó nada."_s},
+        {"código postal largo", [](DatosGuardado& d) { d.cp = u"123456"_s; },
+         u"El campo Código postal admite a lo más 5 caracteres y tiene 6. Acórtalo e inténtalo "
+         "de nuevo; no se guardó nada."_s},
+        {"folio largo", [](DatosGuardado& d) { d.folioManual = u"1234567890123456"_s; },
+         u"El campo Folio admite a lo más 15 caracteres y tiene 16. Acórtalo e inténtalo de "
+         "nuevo; no se guardó nada."_s},
+        {"folio con emoji", [](DatosGuardado& d) { d.folioManual = u"7\U0001F600"_s; },
+         u"El campo Folio tiene caracteres que no se pueden guardar (emojis u otros símbolos "
+         "especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s},
+        {"nombre con emoji", [](DatosGuardado& d) { d.nombreCliente = u"Ana 🌮"_s; },
+         u"El campo Nombre tiene caracteres que no se pueden guardar (emojis u otros símbolos "
+         "especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s},
+    };
+    Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 100);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+        caso.cambiar(d);
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        EXPECT_FALSE(r.Guardado());
+        EXPECT_EQ(r.mensaje, caso.mensaje);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+    }
+    // Spanish text, quotes and a full-length value are stored as typed.
+    DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+    d.observaciones = u"Ñandú \"El Güero\" O'Brien ¿sí? ¡no! €"_s + QString(218, u'y');
+    d.cp = u"06700"_s;
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Observaciones_Documento FROM documentoventa"_s).toString(),
+              d.observaciones);
+}

@@ -123,3 +123,45 @@ TEST_F(ModeloLineasTest, SinConjuntoNoMuestraFilasHuerfanas)
     ASSERT_TRUE(modelo.Leer(u"5"_s));
     EXPECT_EQ(modelo.rowCount(), 2);
 }
+
+TEST_F(ModeloLineasTest, LoQueElConjuntoNoPuedeGuardarSeRechazaConSuMensaje)
+{
+    struct Caso
+    {
+        int columna;
+        QVariant valor;
+        QString mensaje; // empty: written as typed
+    };
+    const std::vector<Caso> casos{
+        {3, u"999999999999"_s,
+         u"El valor de Cantidad es demasiado grande: el máximo es 999999999.999999. Corrígelo "
+         "e inténtalo de nuevo; no se guardó nada."_s},
+        {4, -1e12,
+         u"El valor de Precio es demasiado grande: el máximo es 999999999.999999. Corrígelo e "
+         "inténtalo de nuevo; no se guardó nada."_s},
+        {3, u"999999999.5"_s, QString()},
+        {2, QString(71, u'd'),
+         u"El campo Descripcion admite a lo más 70 caracteres y tiene 71. Acórtalo e inténtalo "
+         "de nuevo; no se guardó nada."_s},
+        {2, u"Taco 🌮"_s,
+         u"El campo Descripcion tiene caracteres que no se pueden guardar (emojis u otros "
+         "símbolos especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s},
+        {2, u"Piñata \"grande\" d'Ávila"_s + QString(46, u'x'), QString()},
+    };
+    ModeloLineas modelo(c, u"venta"_s);
+    ASSERT_TRUE(modelo.Leer(u"5"_s));
+    QStringList mensajes;
+    QObject::connect(&modelo, &ModeloLineas::ValorRechazado,
+                     [&](const QString& mensaje) { mensajes << mensaje; });
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor.toString().toStdString());
+        mensajes.clear();
+        const std::string antes = Filas(c, u"SELECT * FROM documentoaux ORDER BY Numero"_s).front();
+        const bool escrito = modelo.setData(modelo.index(0, caso.columna), caso.valor);
+        EXPECT_EQ(escrito, caso.mensaje.isEmpty());
+        if (caso.mensaje.isEmpty())
+            continue;
+        EXPECT_EQ(mensajes, QStringList{caso.mensaje});
+        EXPECT_EQ(Filas(c, u"SELECT * FROM documentoaux ORDER BY Numero"_s).front(), antes);
+    }
+}

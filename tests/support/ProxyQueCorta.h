@@ -59,7 +59,19 @@ public:
     {
         std::lock_guard bloqueo(m_mutex);
         m_marca = marca;
+        m_tragar = false;
     }
+
+    /// Like `Cortar`, but the packet never reaches the server: it hears the connection close.
+    void Tragar(const QByteArray& marca)
+    {
+        std::lock_guard bloqueo(m_mutex);
+        m_marca = marca;
+        m_tragar = true;
+    }
+
+    /// While on, new connections are closed at once, as by a server that cannot be reached.
+    void Rechazar(bool rechazar) { m_rechazar = rechazar; }
 
 private:
     void Aceptar()
@@ -71,6 +83,10 @@ private:
             const int cliente = accept(m_escucha, nullptr, nullptr);
             if (cliente < 0)
                 continue;
+            if (m_rechazar) {
+                close(cliente);
+                continue;
+            }
             m_hilos.emplace_back([this, cliente] { Reenviar(cliente); });
         }
     }
@@ -91,9 +107,15 @@ private:
                 const int desde = (espera[0].revents != 0) ? cliente : servidor;
                 const int hacia = desde == cliente ? servidor : cliente;
                 const ssize_t leidos = read(desde, buffer, sizeof buffer);
-                if (leidos <= 0 || write(hacia, buffer, size_t(leidos)) != leidos)
+                if (leidos <= 0)
                     break;
-                if (desde == cliente && Corta(QByteArray::fromRawData(buffer, int(leidos)))) {
+                const bool cortar =
+                    desde == cliente && Corta(QByteArray::fromRawData(buffer, int(leidos)));
+                if (cortar && m_tragado)
+                    break;
+                if (write(hacia, buffer, size_t(leidos)) != leidos)
+                    break;
+                if (cortar) {
                     // The server gets the statement; the client never hears back.
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     break;
@@ -110,12 +132,16 @@ private:
         if (m_marca.isEmpty() || !paquete.contains(m_marca))
             return false;
         m_marca.clear();
+        m_tragado = m_tragar;
         return true;
     }
 
     int m_escucha = -1;
     quint16 m_puerto = 0;
     std::atomic<bool> m_fin = false;
+    std::atomic<bool> m_rechazar = false;
+    bool m_tragar = false;
+    bool m_tragado = false; // the packet just marked is dropped, not forwarded
     std::mutex m_mutex;
     QByteArray m_marca;
     std::thread m_aceptar;

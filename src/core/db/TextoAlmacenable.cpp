@@ -18,3 +18,17 @@ QString TextoNoAlmacenable(const QString& campo)
         + u" tiene caracteres que no se pueden guardar (emojis u otros símbolos especiales). "
           "Quítalos e inténtalo de nuevo; no se guardó nada."_s;
 }
+
+QString TextoMuyLargo(const QString& campo, int maximo, int largo)
+{
+    return u"El campo %1 admite a lo más %2 caracteres y tiene %3. Acórtalo e inténtalo de "
+           "nuevo; no se guardó nada."_s.arg(campo)
+               .arg(maximo)
+               .arg(largo);
+}
+
+QString NumeroFueraDeRango(const QString& campo, const QString& maximo)
+{
+    return u"El valor de %1 es demasiado grande: el máximo es %2. Corrígelo e inténtalo de "
+           "nuevo; no se guardó nada."_s.arg(campo, maximo);
+}

@@ -11,3 +11,10 @@ bool TextoAlmacenable(QStringView texto);
 
 /// The message that refuses a value of `campo` holding such characters.
 QString TextoNoAlmacenable(const QString& campo);
+
+/// The message that refuses a value of `campo` longer than the `maximo` characters its column
+/// holds.
+QString TextoMuyLargo(const QString& campo, int maximo, int largo);
+
+/// The message that refuses a number of `campo` its column cannot hold.
+QString NumeroFueraDeRango(const QString& campo, const QString& maximo);
