@@ -289,6 +289,9 @@ private:
     /// After a save: the change shown and a new document cleared, a saved one closed.
     void TrasGuardar(bool nuevo);
     void Descargarse();
+    /// Whether the working set holds lines, as the database has it: the grid's empty new row
+    /// is none. True when that could not be read, so nothing is dropped unasked.
+    bool HayLineas() const;
     // Closing.
     bool PermitirCierre();
     void Descargar();
