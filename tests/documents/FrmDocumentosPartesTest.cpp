@@ -703,6 +703,63 @@ TEST_F(PartesTest, BusquedaYRegistroSegunElFoco)
                                         "FrmAltaCliente", "FrmBuscaProveedor"}));
 }
 
+TEST_F(PartesTest, CtrlADesdeUnCampoDeTextoEsElRegistroRapido)
+{
+    std::vector<std::string> abiertas;
+    for (const QString& nombre : {u"FrmAltaCliente"_s, u"FrmAltaProducto"_s})
+        RegistroVentanas::Registrar(nombre, [&abiertas, nombre] {
+            abiertas.push_back(nombre.toStdString());
+            modModulo::EstadoDialogo = 0;
+        });
+    FrmPrincipal principal(ImpresorasSistema{});
+    principal.show();
+    RegistrarVentanasDocumentos();
+    modModulo::EstadoDialogo = 0;
+    modModulo::ParametroDialogo1 = u"factura"_s;
+    ASSERT_TRUE(AbrirDocumento());
+    auto* ventana = qobject_cast<FrmDocumentos*>(principal.HijaActiva());
+    ASSERT_NE(ventana, nullptr);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!principal.isActiveWindow() && reloj.elapsed() < 2000) {
+        principal.activateWindow();
+        QApplication::setActiveWindow(&principal);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(principal.isActiveWindow());
+
+    DialogosGuionados guion;
+    // The party's search box: a customer is registered.
+    ventana->TxtBuscar->setFocus();
+    QTest::keyClicks(ventana->TxtBuscar, u"C0"_s);
+    ASSERT_EQ(QApplication::focusWidget(), ventana->TxtBuscar);
+    QTest::keyClick(ventana->TxtBuscar, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(abiertas, std::vector<std::string>{"FrmAltaCliente"});
+    EXPECT_FALSE(ventana->TxtBuscar->hasSelectedText());
+
+    // The code cell's editor in the lines grid: a product is registered.
+    ventana->Grilla->setFocus();
+    QCoreApplication::processEvents();
+    const QModelIndex celda =
+        ventana->DataProductos->index(ventana->DataProductos->rowCount() - 1, 1);
+    ventana->Grilla->setCurrentIndex(celda);
+    ventana->Grilla->edit(celda);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* caja : ventana->Grilla->viewport()->findChildren<QLineEdit*>())
+        if (caja->isVisible())
+            editor = caja;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(abiertas, (std::vector<std::string>{"FrmAltaCliente", "FrmAltaProducto"}));
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    DialogosGuionados cierre{Respuesta::No};
+    cierre.PermitirMas();
+    principal.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(PartesTest, ClientePredeterminadoYToolTipDelNombre)
 {
     struct Globo : Plumeta
