@@ -468,8 +468,9 @@ QGroupBox* FrmDocumentos::ConstruirTotales()
         LblTotales[i] = new QLabel(etiquetas[i], marco);
         TxtTotales[i] = new QLineEdit(marco);
         TxtTotales[i]->setAlignment(Qt::AlignRight);
-        // Every figure comes from the lines; a typed one would be overwritten unseen.
-        TxtTotales[i]->setReadOnly(true);
+        // Every figure comes from the lines. The subtotal may be typed over, but what is typed
+        // is never read: the next display of the totals replaces it.
+        TxtTotales[i]->setReadOnly(i != 0);
         ResaltarAlEnfocar(TxtTotales[i]);
         rejilla->addWidget(LblTotales[i], i, 0);
         rejilla->addWidget(TxtTotales[i], i, 1);

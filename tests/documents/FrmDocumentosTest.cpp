@@ -408,7 +408,8 @@ TEST_F(FrmDocumentosConDerechos, PanelDeTotales)
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ventana->LblTotales[i]->text(), etiquetas[i]);
-        EXPECT_TRUE(ventana->TxtTotales[i]->isReadOnly());
+        // Only the subtotal can be typed over.
+        EXPECT_EQ(ventana->TxtTotales[i]->isReadOnly(), i != 0);
         EXPECT_TRUE(ventana->TxtTotales[i]->alignment() & Qt::AlignRight);
         EXPECT_EQ(ventana->TxtTotales[i]->isHidden(), i == 2 || i == 3);
     }
