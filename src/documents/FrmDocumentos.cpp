@@ -668,16 +668,18 @@ void FrmDocumentos::NumeroDeFolio()
         }
         prefijo = u"Consultando Documento ("_s;
     } else {
-        if (NumeroControl.isEmpty())
-            NumeroControl = FoliosDocumento().ControlDelDocumento();
+        // A new document gets its control number when the save takes it, inside the save's
+        // unit of work; one taken here would be spent on a document never saved.
         const QString manual = FoliosDocumento().Manual;
         Folio_Documento->setText(
             !manual.isEmpty() ? manual
                               : FoliosDocumento().FolioDelDocumento(TipoDocumento, TablaDocumento));
         prefijo = u"Documento ("_s;
     }
-    setWindowTitle(prefijo + TipoDocumento + u" : "_s + Folio_Documento->text() + u")-(Grupo : "_s
-                   + NumeroControl + u")"_s);
+    QString titulo = prefijo + TipoDocumento + u" : "_s + Folio_Documento->text() + u")"_s;
+    if (!NumeroControl.isEmpty())
+        titulo += u"-(Grupo : "_s + NumeroControl + u")"_s;
+    setWindowTitle(titulo);
     modModulo::Principal.PonerPanel(2, TipoDocumento + u":  "_s + Folio_Documento->text());
 }
 
