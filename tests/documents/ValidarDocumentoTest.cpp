@@ -256,6 +256,34 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
     }
 }
 
+TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLineaSeEscribeTrasUnInterbloqueo)
+{
+    datos.tipo = u"factura"_s;
+    datos.maximoLineas = 1;
+    datos.totales = {25, 0, 0, 4, 29, 3};
+    Linea(u"A"_s, 2, 10);
+    Linea(u"B"_s, 1, 5);
+    // The marker table survives the rollback, so the deadlock strikes only the first attempt.
+    Sembrar(c,
+            {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+             u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON documentoaux "
+             "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+             "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+             "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
+    DialogosGuionados guion{Respuesta::Si};
+    guion.ResponderEntrada(u"Servicios"_s);
+    ValidadorDocumento validador(c, datos);
+    EXPECT_TRUE(validador.Validar());
+    EXPECT_TRUE(validador.UnaLinea());
+    // The question and the concept, asked once; no failure shown.
+    EXPECT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Codigo, Descripcion, Importe, Total FROM documentoaux "
+                    "WHERE FolioTabla=5"_s),
+              std::vector<std::string>{"/ | Servicios | 25.000000 | 29.000000"});
+}
+
 TEST_F(ValidarDocumentoTest, CondicionYEstadoDelDocumento)
 {
     Linea(u"A"_s, 1);
