@@ -353,7 +353,7 @@ bool ValidadorDocumento::RangoPrecios()
         return NoSePudo();
     if (!fila->Siguiente())
         return fila->UltimoError().Hay() ? NoSePudo() : true;
-    const QString texto = u"El precio: $ "_s + QString::number(fila->Valor(0).toDouble())
+    const QString texto = u"El precio: $ "_s + NumeroPlano(fila->Valor(0).toDouble())
         + u" para el producto : "_s + fila->Valor(1).toString();
     if (m_datos.rango == 2)
         return true;

@@ -475,6 +475,43 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
     EXPECT_TRUE(Validar());
 }
 
+TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
+{
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
+             "Ieps_producto) VALUES ('P', 10, 20, '0', '0')"_s});
+    datos.tipo = u"venta"_s;
+    const struct
+    {
+        double precio;
+        int rango;
+        QString texto;
+    } casos[] = {
+        {12345.67, 0,
+         u"El precio: $ 12345.67 para el producto : P, esta fuera del rango permitido, "
+         "corrigelo."_s},
+        {1234567.89, 0,
+         u"El precio: $ 1234567.89 para el producto : P, esta fuera del rango permitido, "
+         "corrigelo."_s},
+        {12345.67, 1,
+         u"El precio: $ 12345.67 para el producto : P, esta fuera del rango permitido, "
+         "¿Deseas continuar con la venta?"_s},
+        {1234567.89, 1,
+         u"El precio: $ 1234567.89 para el producto : P, esta fuera del rango permitido, "
+         "¿Deseas continuar con la venta?"_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        c.Ejecutar(u"DELETE FROM documentoaux"_s);
+        Linea(u"P"_s, 1, caso.precio);
+        datos.rango = caso.rango;
+        DialogosGuionados guion{caso.rango == 0 ? Respuesta::Aceptar : Respuesta::No};
+        EXPECT_FALSE(Validar());
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, caso.texto);
+    }
+}
+
 TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
 {
     Linea(u"A"_s, 1);
