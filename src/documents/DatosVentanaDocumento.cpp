@@ -65,6 +65,19 @@ std::optional<FolioYControl> DatosVentanaDocumento::LeerFolioYControl(const QStr
     return FolioYControl{fila.value(1).toString(), fila.value(0).toString()};
 }
 
+std::optional<bool> DatosVentanaDocumento::ConjuntoConLineas(const QString& folioTabla)
+{
+    if (folioTabla.isEmpty() || folioTabla == u"0"_s)
+        return false;
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT EXISTS (SELECT 1 FROM documentoaux WHERE FolioTabla=?)"_s,
+                          {folioTabla})
+        || rs.Filas().isEmpty())
+        return std::nullopt;
+    return rs.Filas().first().value(0).toInt() != 0;
+}
+
 std::optional<int> DatosVentanaDocumento::LimiteLineas(const QString& tipo, int forma)
 {
     ConjuntoDatos rs;

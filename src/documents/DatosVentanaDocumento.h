@@ -38,6 +38,10 @@ public:
     std::optional<FolioYControl> LeerFolioYControl(const QString& tabla,
                                                    const QString& noDocumento);
 
+    /// Whether working set `folioTabla` holds a line in `documentoaux` ("0" is no set, so
+    /// none); nothing when the question failed.
+    std::optional<bool> ConjuntoConLineas(const QString& folioTabla);
+
     /// The line limit of type `tipo` printed in style `forma`; nothing without its row.
     std::optional<int> LimiteLineas(const QString& tipo, int forma);
 

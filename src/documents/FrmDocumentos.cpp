@@ -468,8 +468,9 @@ QGroupBox* FrmDocumentos::ConstruirTotales()
         LblTotales[i] = new QLabel(etiquetas[i], marco);
         TxtTotales[i] = new QLineEdit(marco);
         TxtTotales[i]->setAlignment(Qt::AlignRight);
-        // Every figure comes from the lines; a typed one would be overwritten unseen.
-        TxtTotales[i]->setReadOnly(true);
+        // Every figure comes from the lines. The subtotal may be typed over, but what is typed
+        // is never read: the next display of the totals replaces it.
+        TxtTotales[i]->setReadOnly(i != 0);
         ResaltarAlEnfocar(TxtTotales[i]);
         rejilla->addWidget(LblTotales[i], i, 0);
         rejilla->addWidget(TxtTotales[i], i, 1);
@@ -667,16 +668,18 @@ void FrmDocumentos::NumeroDeFolio()
         }
         prefijo = u"Consultando Documento ("_s;
     } else {
-        if (NumeroControl.isEmpty())
-            NumeroControl = FoliosDocumento().ControlDelDocumento();
+        // A new document gets its control number when the save takes it, inside the save's
+        // unit of work; one taken here would be spent on a document never saved.
         const QString manual = FoliosDocumento().Manual;
         Folio_Documento->setText(
             !manual.isEmpty() ? manual
                               : FoliosDocumento().FolioDelDocumento(TipoDocumento, TablaDocumento));
         prefijo = u"Documento ("_s;
     }
-    setWindowTitle(prefijo + TipoDocumento + u" : "_s + Folio_Documento->text() + u")-(Grupo : "_s
-                   + NumeroControl + u")"_s);
+    QString titulo = prefijo + TipoDocumento + u" : "_s + Folio_Documento->text() + u")"_s;
+    if (!NumeroControl.isEmpty())
+        titulo += u"-(Grupo : "_s + NumeroControl + u")"_s;
+    setWindowTitle(titulo);
     modModulo::Principal.PonerPanel(2, TipoDocumento + u":  "_s + Folio_Documento->text());
 }
 

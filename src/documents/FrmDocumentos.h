@@ -299,6 +299,9 @@ private:
     struct GuardadoPendiente;
     std::shared_ptr<GuardadoPendiente> m_pendiente;
     void Descargarse();
+    /// Whether the working set holds lines, as the database has it: the grid's empty new row
+    /// is none. True when that could not be read, so nothing is dropped unasked.
+    bool HayLineas() const;
     // Closing.
     bool PermitirCierre();
     void Descargar();

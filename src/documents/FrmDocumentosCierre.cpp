@@ -9,8 +9,8 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/CierreDocumento.h"
 #include "documents/ConjuntoLineas.h"
+#include "documents/DatosVentanaDocumento.h"
 #include "documents/FrmDocumentos.h"
-#include "documents/ModeloLineas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,9 +51,14 @@ void FrmDocumentos::OfrecerRecuperacion()
     }
 }
 
+bool FrmDocumentos::HayLineas() const
+{
+    return m_datos->ConjuntoConLineas(FolioTabla).value_or(true);
+}
+
 bool FrmDocumentos::PermitirCierre()
 {
-    const bool sinLineas = !DataProductos || DataProductos->rowCount() == 0;
+    const bool sinLineas = !HayLineas();
     Respuesta respuesta = Respuesta::No;
     if (!sinLineas && CerrarVentana != 1)
         respuesta = MsgBox(textoCierre, Botones::SiNoCancelar, Icono::Pregunta, u"Aviso"_s);

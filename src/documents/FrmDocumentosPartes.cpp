@@ -475,7 +475,7 @@ void FrmDocumentos::AplicarCondicionPago()
     const std::optional<CondicionPago> datos = LeerCondicionPago(m_conexion, condicion);
     if (!datos)
         return;
-    if (DataProductos && DataProductos->rowCount() > 0 && ChkDescuento->isChecked()
+    if (ChkDescuento->isChecked() && HayLineas()
         && PreguntaSiNo(u"¿Desea cambiar los valores de descuento actuales?"_s))
         ImpuestosDocumento(m_conexion).AplicarDescuentoCondicion(FolioTabla, condicion);
     // A level outside the list would leave the selector empty: it is not applied.
@@ -504,7 +504,7 @@ void FrmDocumentos::CambiarNivelPrecio()
         return;
     }
     NivelPrecio = indice;
-    if (!DataProductos || DataProductos->rowCount() == 0)
+    if (!HayLineas())
         return;
     if (!PreguntaSiNo(
             u"¿Deseas establecer los productos listados al precio que acabas de elegir?"_s))

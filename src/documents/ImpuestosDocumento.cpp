@@ -251,5 +251,8 @@ bool ImpuestosDocumento::CambiarNivelPrecio(const OpcionesImpuestos& opciones)
         ExpresionPrecio(Modo(opciones), u"p."_s + ColumnaPrecio(opciones.NivelPrecio));
     const QString sql = u"UPDATE %1 SET a.Precio=%2, a.Importe=a.Cantidad*%2 "
                         "WHERE a.FolioTabla=?"_s.arg(lineasConProducto, precio);
-    return Correr(m_conexion, sql, ValoresDecimales() << *conjunto);
+    const bool precios = Correr(m_conexion, sql, ValoresDecimales() << *conjunto);
+    // The document recalculation keeps the lines' taxes unless its settings rework them: a
+    // new price must not be shown or saved with the taxes of the old one.
+    return CalcularImpuestosLinea(opciones) && precios;
 }

@@ -82,8 +82,9 @@ public:
     bool AplicarDescuentoCondicion(const QString& folioTabla, const QString& condicion);
 
     /// Lines with a product take the price of level `opciones.NivelPrecio`, as a line entered
-    /// at that level would (under "Desglosar Impuestos", before taxes). The window then reads
-    /// the lines again, which recalculates the document.
+    /// at that level would (under "Desglosar Impuestos", before taxes), and their taxes are
+    /// worked out again for it. The window then reads the lines again, which recalculates the
+    /// document.
     bool CambiarNivelPrecio(const OpcionesImpuestos& opciones);
 
 private:

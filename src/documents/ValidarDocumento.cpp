@@ -8,9 +8,10 @@
 #include "core/Registro.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/db/Conexion.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Sentencia.h"
-#include "core/db/Transaccion.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
 #include "core/permisos/VerificarPermiso.h"
 #include "core/ventanas/RegistroVentanas.h"
 
@@ -186,21 +187,20 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
     registro.SaveSetting(u"factura"_s, u"Concepto"_s, concepto);
 
     const TotalesDocumento& t = m_datos.totales;
-    Transaccion trabajo(m_conexion);
     const QVariantList conjunto{m_datos.folioTabla};
-    const bool escrito = trabajo.Iniciada()
-        && m_conexion.Ejecutar(u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, conjunto)
-        && m_conexion.Ejecutar(u"DELETE FROM serieaux WHERE FolioTabla=?"_s, conjunto)
-        && m_conexion.Ejecutar(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, conjunto)
-        && m_conexion.Ejecutar(
-            u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Descuento, "
-            "Importe, Descuentos, Ieps, Iva, Total, FechaEntrega, Actualizados, Verificados, "
-            "FolioTabla, DocumentoTabla, ComputadoraTabla) "
-            "VALUES ('/', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"_s,
-            {concepto, t.Subtotal, t.Descuento, t.Subtotal, t.Descuento, t.Ieps, t.Iva, t.Total,
-             QDateTime::currentDateTime(), m_datos.folioTabla, m_datos.tipo,
-             modModulo::NombreEquipo()})
-        && trabajo.Confirmar();
+    const QDateTime fecha = QDateTime::currentDateTime();
+    const bool escrito = bool(EjecutarEnTransaccion(m_conexion, [&] {
+        return m_conexion.Ejecutar(u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, conjunto)
+            && m_conexion.Ejecutar(u"DELETE FROM serieaux WHERE FolioTabla=?"_s, conjunto)
+            && m_conexion.Ejecutar(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, conjunto)
+            && m_conexion.Ejecutar(
+                u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Descuento, "
+                "Importe, Descuentos, Ieps, Iva, Total, FechaEntrega, Actualizados, Verificados, "
+                "FolioTabla, DocumentoTabla, ComputadoraTabla) "
+                "VALUES ('/', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"_s,
+                {concepto, t.Subtotal, t.Descuento, t.Subtotal, t.Descuento, t.Ieps, t.Iva, t.Total,
+                 fecha, m_datos.folioTabla, m_datos.tipo, modModulo::NombreEquipo()});
+    }));
     if (!escrito)
         return NoSePudo();
     m_unaLinea = true;
@@ -353,7 +353,7 @@ bool ValidadorDocumento::RangoPrecios()
         return NoSePudo();
     if (!fila->Siguiente())
         return fila->UltimoError().Hay() ? NoSePudo() : true;
-    const QString texto = u"El precio: $ "_s + QString::number(fila->Valor(0).toDouble())
+    const QString texto = u"El precio: $ "_s + NumeroPlano(fila->Valor(0).toDouble())
         + u" para el producto : "_s + fila->Valor(1).toString();
     if (m_datos.rango == 2)
         return true;

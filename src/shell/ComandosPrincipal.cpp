@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -76,7 +78,11 @@ ComandosPrincipal::ComandosPrincipal(MarcoPrincipal& marco,
             continue;
         m_elementos.insert(elemento.nombre, &elemento);
         connect(accion, &QAction::triggered, this, [this, &elemento] { Ejecutar(elemento); });
+        if (!accion->shortcut().isEmpty())
+            m_conAtajo.append(accion);
     }
+    // Sees a key before the control with the focus and its own filters do.
+    qApp->installEventFilter(this);
     for (QAction* boton : botones->actions())
         if (!boton->isSeparator())
             connect(boton, &QAction::triggered, this,
@@ -154,6 +160,31 @@ void ComandosPrincipal::EjecutarComando(Comando comando)
         return;
     }
     Enviar(comando);
+}
+
+bool ComandosPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A key press arrives only when the control with the focus kept the key from the menus'
+    // shortcuts; a key no control keeps has run its item already.
+    if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
+        return false;
+    auto* control = static_cast<QWidget*>(objeto);
+    // It reaches the focused control and then, when ignored, its parents: take it once.
+    if (control != QApplication::focusWidget())
+        return false;
+    // Only inside a child window: a dialog over the main window keeps its keys.
+    QWidget* hija = m_marco.HijaActiva();
+    if (!hija || (control != hija && !hija->isAncestorOf(control)))
+        return false;
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const QKeySequence secuencia(
+        QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla->key())));
+    for (QAction* accion : std::as_const(m_conAtajo))
+        if (accion->isEnabled() && accion->isVisible() && accion->shortcut() == secuencia) {
+            accion->trigger();
+            return true;
+        }
+    return false;
 }
 
 bool ComandosPrincipal::Enviar(Comando comando)

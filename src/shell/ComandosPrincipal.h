@@ -29,6 +29,11 @@ public:
     /// A click on the command toolbar's button with the key `clave`.
     void PulsarBoton(const QString& clave);
 
+protected:
+    /// The menus' keys win over the control with the focus in a child window, as they do
+    /// everywhere else: a line edit would keep Ctrl+A ("R&egistro Rápido") as select-all.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void Ejecutar(const ElementoMenu& elemento);
     bool Permitido(const QString& columna) const;
@@ -40,5 +45,7 @@ private:
 
     MarcoPrincipal& m_marco;
     QHash<QString, const ElementoMenu*> m_elementos;
+    /// The wired items that have a key.
+    QList<QAction*> m_conAtajo;
     QHash<QString, QPointer<QWidget>> m_compartidas;
 };

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -6,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "core/Registro.h"
@@ -230,6 +235,47 @@ TEST_F(CierreTest, SinLineasCierraSinPreguntarYNoDejaNada)
     EXPECT_TRUE(guion.Vistos().empty());
     EXPECT_EQ(Filas(u"serieaux"_s, u"5"_s), 0);
     EXPECT_EQ(Filas(u"serieaux"_s, u"6"_s), 1);
+}
+
+TEST_F(CierreTest, SinLineasNoPreguntaNadaAunqueLaGrillaTuvieraElFoco)
+{
+    Sembrar(c,
+            {u"INSERT INTO condpago (Codigo_cond, Descuento, PrecioVenta) VALUES "
+             "('MAY', 10, 3)"_s});
+    const struct
+    {
+        const char* caso;
+        std::function<void(FrmDocumentos&)> accion;
+    } casos[] = {
+        {"cerrar", [](FrmDocumentos& v) { EXPECT_TRUE(v.close()); }},
+        {"nivel de precio",
+         [](FrmDocumentos& v) {
+             v.CmbPrecio->setCurrentIndex(2);
+             Q_EMIT v.CmbPrecio->activated(2);
+             EXPECT_EQ(v.NivelPrecio, 2);
+         }},
+        {"condicion con descuento",
+         [](FrmDocumentos& v) {
+             v.ChkDescuento->setChecked(true);
+             v.CmbCond->setCurrentIndex(v.CmbCond->findText(u"MAY"_s));
+             EXPECT_EQ(v.NivelPrecio, 3);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const auto ventana = Abrir(u"venta"_s);
+        ventana->resize(1000, 700);
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        // The grid opens its empty new row when it takes the focus: no line of the set.
+        ventana->Grilla->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ventana->DataProductos->rowCount(), 1);
+        ASSERT_EQ(ventana->DataProductos->Lineas(), 0);
+        DialogosGuionados guion;
+        caso.accion(*ventana);
+        EXPECT_TRUE(guion.Vistos().empty());
+    }
 }
 
 TEST_F(CierreTest, LasRespuestasDeLaPreguntaAlCerrar)

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 
 #include "core/actualizacion/PasosActualizacion.h"
@@ -136,6 +137,33 @@ TEST_F(GuardarVentanaTest, NotaNuevaPagadaEnParteSeGuardaYLaVentanaSeLimpia)
     EXPECT_EQ(ventana->FolioTabla, u"0"_s);
     EXPECT_TRUE(ventana->NoDocumento.isEmpty());
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 0);
+}
+
+TEST_F(GuardarVentanaTest, UnSubtotalTecleadoNoSeGuardaYLosDemasTotalesNoSeTeclean)
+{
+    const auto ventana = Abrir(u"venta"_s);
+    ventana->ActualizarDataProductos();
+    ASSERT_EQ(ventana->TxtTotales[0]->text(), u"1,000.00"_s);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QString antes = ventana->TxtTotales[i]->text();
+        ventana->TxtTotales[i]->selectAll();
+        QTest::keyClicks(ventana->TxtTotales[i], u"5"_s);
+        EXPECT_EQ(ventana->TxtTotales[i]->text(), i == 0 ? u"5"_s : antes);
+    }
+    // The next display of the totals replaces what was typed.
+    ventana->MostrarTotales();
+    EXPECT_EQ(ventana->TxtTotales[0]->text(), u"1,000.00"_s);
+
+    ventana->TxtTotales[0]->selectAll();
+    QTest::keyClicks(ventana->TxtTotales[0], u"5"_s);
+    ventana->ChkPago->setChecked(true);
+    Tender(*ventana, 1000);
+    DialogosGuionados guion;
+    ventana->Guardar();
+    EXPECT_EQ(ventana->DocumentoValido, 1);
+    EXPECT_EQ(Filas(c, u"SELECT Subtotal_Documento, Total_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"1000 | 1000"});
 }
 
 TEST_F(GuardarVentanaTest, ElTenderCanceladoNoEscribeNiNumera)

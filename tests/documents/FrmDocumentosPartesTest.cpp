@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/Conexion.h"
 #include "core/modModulo.h"
+#include "core/permisos/VerificarPermiso.h"
 #include "core/ventanas/Plumeta.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
@@ -32,6 +35,9 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
 #include "documents/ModeloLineas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/TotalesDocumento.h"
+#include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -601,6 +607,48 @@ TEST_F(PartesTest, NivelConLineasPreguntaYNoConservaLosPrecios)
     }
 }
 
+TEST_F(PartesTest, NivelNuevoConImpuestosDesglosadosRecalculaElIva)
+{
+    // Level 1 gives 21.03 / 1.16 = 18.13 before IVA (2.90); level 2 gives 22.00 / 1.16 = 18.97
+    // (IVA 3.04, total 22.01).
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, Nombre_producto, P1_producto, "
+             "P2_producto, Ieps_producto, Iva_producto) VALUES ('A', 'A', 21.03, 22, '0', "
+             "'16')"_s});
+    for (const quint8 descuentoConIva : {0, 1}) {
+        SCOPED_TRACE(int(descuentoConIva));
+        modModulo::DescuentoConIva = descuentoConIva;
+        c.Ejecutar(u"DELETE FROM documentoaux"_s);
+        Sembrar(c,
+                {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Iva, Total, "
+                 "FolioTabla) VALUES ('A', 1, 18.13, 18.13, 2.90, 21.03, 4)"_s});
+        Registro().SaveSetting(AjusteMostrarDesglose(u"factura"_s), u"1"_s);
+        const auto ventana = Abrir(u"factura"_s);
+        ASSERT_TRUE(ventana->OptDesglose[1]->isChecked());
+        ventana->FolioTabla = u"4"_s;
+        ventana->DataProductos->Leer(u"4"_s);
+        ventana->ActualizarDataProductos();
+        ASSERT_EQ(ventana->TxtTotales[3]->text(), u"2.90"_s);
+
+        DialogosGuionados guion{Respuesta::Si};
+        ventana->CmbPrecio->setCurrentIndex(2);
+        Q_EMIT ventana->CmbPrecio->activated(2);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(Filas(c,
+                        u"SELECT Precio, Importe, ROUND(Iva, 2), ROUND(Total, 2) "
+                        "FROM documentoaux WHERE FolioTabla=4"_s),
+                  std::vector<std::string>{"18.970000 | 18.970000 | 3.04 | 22.01"});
+        EXPECT_EQ(ventana->TxtTotales[0]->text(), u"18.97"_s);
+        EXPECT_EQ(ventana->TxtTotales[3]->text(), u"3.04"_s);
+        EXPECT_EQ(ventana->TxtTotales[4]->text(), u"22.01"_s);
+        // What the save stores comes from the same lines.
+        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, u"4"_s);
+        ASSERT_TRUE(totales);
+        EXPECT_NEAR(totales->Iva, 3.04, 0.005);
+        EXPECT_NEAR(totales->Total, 22.01, 0.005);
+    }
+}
+
 TEST_F(PartesTest, BusquedaYRegistroSegunElFoco)
 {
     std::vector<std::string> abiertas;
@@ -653,6 +701,63 @@ TEST_F(PartesTest, BusquedaYRegistroSegunElFoco)
     EXPECT_EQ(abiertas,
               (std::vector<std::string>{"FrmBuscaProducto", "FrmAltaProducto", "FrmBuscaCliente",
                                         "FrmAltaCliente", "FrmBuscaProveedor"}));
+}
+
+TEST_F(PartesTest, CtrlADesdeUnCampoDeTextoEsElRegistroRapido)
+{
+    std::vector<std::string> abiertas;
+    for (const QString& nombre : {u"FrmAltaCliente"_s, u"FrmAltaProducto"_s})
+        RegistroVentanas::Registrar(nombre, [&abiertas, nombre] {
+            abiertas.push_back(nombre.toStdString());
+            modModulo::EstadoDialogo = 0;
+        });
+    FrmPrincipal principal(ImpresorasSistema{});
+    principal.show();
+    RegistrarVentanasDocumentos();
+    modModulo::EstadoDialogo = 0;
+    modModulo::ParametroDialogo1 = u"factura"_s;
+    ASSERT_TRUE(AbrirDocumento());
+    auto* ventana = qobject_cast<FrmDocumentos*>(principal.HijaActiva());
+    ASSERT_NE(ventana, nullptr);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!principal.isActiveWindow() && reloj.elapsed() < 2000) {
+        principal.activateWindow();
+        QApplication::setActiveWindow(&principal);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(principal.isActiveWindow());
+
+    DialogosGuionados guion;
+    // The party's search box: a customer is registered.
+    ventana->TxtBuscar->setFocus();
+    QTest::keyClicks(ventana->TxtBuscar, u"C0"_s);
+    ASSERT_EQ(QApplication::focusWidget(), ventana->TxtBuscar);
+    QTest::keyClick(ventana->TxtBuscar, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(abiertas, std::vector<std::string>{"FrmAltaCliente"});
+    EXPECT_FALSE(ventana->TxtBuscar->hasSelectedText());
+
+    // The code cell's editor in the lines grid: a product is registered.
+    ventana->Grilla->setFocus();
+    QCoreApplication::processEvents();
+    const QModelIndex celda =
+        ventana->DataProductos->index(ventana->DataProductos->rowCount() - 1, 1);
+    ventana->Grilla->setCurrentIndex(celda);
+    ventana->Grilla->edit(celda);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* caja : ventana->Grilla->viewport()->findChildren<QLineEdit*>())
+        if (caja->isVisible())
+            editor = caja;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(abiertas, (std::vector<std::string>{"FrmAltaCliente", "FrmAltaProducto"}));
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    DialogosGuionados cierre{Respuesta::No};
+    cierre.PermitirMas();
+    principal.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PartesTest, ClientePredeterminadoYToolTipDelNombre)

@@ -280,6 +280,21 @@ TEST_F(FrmDocumentosConDerechos, FolioDeUnDocumentoNuevoEnElTitulo)
     EXPECT_EQ(ventana->Folio_Documento->text(), u"Z0001"_s);
 }
 
+TEST_F(FrmDocumentosConDerechos, UnDocumentoNuevoNoGastaNumeroDeControlAlMostrarSuFolio)
+{
+    Sembrar(c,
+            {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
+             u"INSERT INTO dato (Dato, Valor) VALUES ('ControlDocumento', '5520')"_s});
+    Guardado(u"documento"_s, u"factura"_s, u"A0107"_s, 5520);
+    const auto ventana = Abrir(u"factura"_s);
+    ventana->NumeroDeFolio();
+    EXPECT_EQ(ventana->NumeroControl, QString());
+    EXPECT_EQ(ventana->windowTitle(), u"Documento (factura : A0108)"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0108"_s);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
+              u"5520"_s);
+}
+
 TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
 {
     const auto ventana = Abrir(u"venta"_s);
@@ -408,7 +423,8 @@ TEST_F(FrmDocumentosConDerechos, PanelDeTotales)
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ventana->LblTotales[i]->text(), etiquetas[i]);
-        EXPECT_TRUE(ventana->TxtTotales[i]->isReadOnly());
+        // Only the subtotal can be typed over.
+        EXPECT_EQ(ventana->TxtTotales[i]->isReadOnly(), i != 0);
         EXPECT_TRUE(ventana->TxtTotales[i]->alignment() & Qt::AlignRight);
         EXPECT_EQ(ventana->TxtTotales[i]->isHidden(), i == 2 || i == 3);
     }

@@ -256,6 +256,34 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
     }
 }
 
+TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLineaSeEscribeTrasUnInterbloqueo)
+{
+    datos.tipo = u"factura"_s;
+    datos.maximoLineas = 1;
+    datos.totales = {25, 0, 0, 4, 29, 3};
+    Linea(u"A"_s, 2, 10);
+    Linea(u"B"_s, 1, 5);
+    // The marker table survives the rollback, so the deadlock strikes only the first attempt.
+    Sembrar(c,
+            {u"CREATE TABLE interbloqueo_visto (n INT) ENGINE=Aria"_s,
+             u"CREATE TRIGGER interbloqueo_una_vez BEFORE INSERT ON documentoaux "
+             "FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM interbloqueo_visto)=0 THEN "
+             "INSERT INTO interbloqueo_visto VALUES (1); SIGNAL SQLSTATE '40001' "
+             "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
+    DialogosGuionados guion{Respuesta::Si};
+    guion.ResponderEntrada(u"Servicios"_s);
+    ValidadorDocumento validador(c, datos);
+    EXPECT_TRUE(validador.Validar());
+    EXPECT_TRUE(validador.UnaLinea());
+    // The question and the concept, asked once; no failure shown.
+    EXPECT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Codigo, Descripcion, Importe, Total FROM documentoaux "
+                    "WHERE FolioTabla=5"_s),
+              std::vector<std::string>{"/ | Servicios | 25.000000 | 29.000000"});
+}
+
 TEST_F(ValidarDocumentoTest, CondicionYEstadoDelDocumento)
 {
     Linea(u"A"_s, 1);
@@ -445,6 +473,43 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
     datos.tipo = u"pedido"_s;
     datos.rango = 0;
     EXPECT_TRUE(Validar());
+}
+
+TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
+{
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
+             "Ieps_producto) VALUES ('P', 10, 20, '0', '0')"_s});
+    datos.tipo = u"venta"_s;
+    const struct
+    {
+        double precio;
+        int rango;
+        QString texto;
+    } casos[] = {
+        {12345.67, 0,
+         u"El precio: $ 12345.67 para el producto : P, esta fuera del rango permitido, "
+         "corrigelo."_s},
+        {1234567.89, 0,
+         u"El precio: $ 1234567.89 para el producto : P, esta fuera del rango permitido, "
+         "corrigelo."_s},
+        {12345.67, 1,
+         u"El precio: $ 12345.67 para el producto : P, esta fuera del rango permitido, "
+         "¿Deseas continuar con la venta?"_s},
+        {1234567.89, 1,
+         u"El precio: $ 1234567.89 para el producto : P, esta fuera del rango permitido, "
+         "¿Deseas continuar con la venta?"_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        c.Ejecutar(u"DELETE FROM documentoaux"_s);
+        Linea(u"P"_s, 1, caso.precio);
+        datos.rango = caso.rango;
+        DialogosGuionados guion{caso.rango == 0 ? Respuesta::Aceptar : Respuesta::No};
+        EXPECT_FALSE(Validar());
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, caso.texto);
+    }
 }
 
 TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)

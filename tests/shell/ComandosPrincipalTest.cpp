@@ -10,10 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -434,6 +436,65 @@ TEST_F(ComandosPrincipalTest, UnCampoRechazadoOmiteElSiguienteComando)
     EXPECT_FALSE(modModulo::OmitirComando);
     Teclear("Ctrl+P");
     EXPECT_EQ(hija->veces[Comando::GuardarImpr], 1);
+}
+
+TEST_F(ComandosPrincipalTest, LasTeclasDelMenuGananAlCampoConElFoco)
+{
+    Mostrar();
+    ASSERT_FALSE(HasFatalFailure());
+    DialogosGuionados guion;
+    auto* hija = new HijaComandos({Comando::Registro, Comando::Eliminar});
+    // Every kind of text control keeps some of these keys for itself.
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    auto* notas = new QPlainTextEdit;
+    hija->layout()->addWidget(combo);
+    hija->layout()->addWidget(notas);
+    principal->AgregarHija(hija);
+    const auto texto = [&](QWidget* control) {
+        if (control == combo)
+            return combo->currentText();
+        if (control == notas)
+            return notas->toPlainText();
+        return static_cast<QLineEdit*>(control)->text();
+    };
+    const struct
+    {
+        const char* caso;
+        QWidget* control;
+        const char* tecla;
+        Comando comando;
+    } casos[] = {
+        {"campo, registro", hija->Dato[0], "Ctrl+A", Comando::Registro},
+        {"combo, registro", combo, "Ctrl+A", Comando::Registro},
+        {"texto, registro", notas, "Ctrl+A", Comando::Registro},
+        // Shift+Del cuts and Ctrl+Ins copies in a text control.
+        {"campo, eliminar", hija->Dato[1], "Shift+Del", Comando::Eliminar},
+    };
+    int registros = 0;
+    int eliminados = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        caso.control->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), u"123"_s);
+        ASSERT_EQ(texto(caso.control), u"123"_s);
+        if (auto* campo = qobject_cast<QLineEdit*>(caso.control))
+            campo->selectAll();
+        Teclear(caso.tecla);
+        (caso.comando == Comando::Registro ? registros : eliminados) += 1;
+        EXPECT_EQ(hija->veces[Comando::Registro], registros);
+        EXPECT_EQ(hija->veces[Comando::Eliminar], eliminados);
+        EXPECT_EQ(texto(caso.control), u"123"_s);
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    // A greyed item leaves its key to the control.
+    principal->HabilitarComando(Comando::Eliminar, false);
+    hija->Dato[1]->setFocus();
+    hija->Dato[1]->selectAll();
+    Teclear("Shift+Del");
+    EXPECT_EQ(hija->veces[Comando::Eliminar], eliminados);
+    EXPECT_EQ(hija->Dato[1]->text(), QString());
 }
 
 TEST_F(ComandosPrincipalTest, UnComandoQueFaltaOFallaNoMuestraNada)
