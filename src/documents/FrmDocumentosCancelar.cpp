@@ -26,6 +26,10 @@ const QString textoDesconocido =
     u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
     "Consúltalo antes de intentarlo otra vez."_s;
 const QString textoFallida = u"No se pudo cancelar el documento; no se cambió nada."_s;
+const QString textoYaCancelado = u"Este documento ya esta cancelado."_s;
+const QString tituloYaCancelado = u"Problema de cancelación."_s;
+const QString textoFacturaActiva =
+    u"No puede cancelar una venta que contenga una factura activa."_s;
 const QString textoSinServicio = u"El servicio de timbrado no está disponible en este equipo; "
                                  "no se puede cancelar la Factura Electronica."_s;
 const QString textoNoTimbrada =
@@ -68,12 +72,18 @@ bool PermitirCancelar(const clsPermisosDocumentos clsPermisosUsuario::*miembro,
 }
 
 /// Tells how a cancellation's unit of work ended; true when it was committed.
-bool Informar(const ResultadoTransaccion& resultado)
+bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& cancelacion)
 {
     if (resultado)
         return true;
-    if (resultado.Desconocida())
+    if (resultado.Desconocida()) {
         MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+    if (cancelacion.Rechazo() == RechazoCancelacion::YaCancelado)
+        MsgBox(textoYaCancelado, Botones::Aceptar, Icono::Informacion, tituloYaCancelado);
+    else if (cancelacion.Rechazo() == RechazoCancelacion::FacturaActiva)
+        MsgBox(textoFacturaActiva);
     else
         MsgBox(textoFallida + u"\r\n"_s + resultado.error.Mensaje, Botones::Aceptar,
                Icono::Critico);
@@ -101,8 +111,7 @@ void FrmDocumentos::Cancelar()
     if (!permiso || !PermitirCancelar(permiso->miembro, QString::fromUtf16(permiso->columna)))
         return;
     if (LblEstadoDocumento && LblEstadoDocumento->text() == u"Cancelado"_s) {
-        MsgBox(u"Este documento ya esta cancelado."_s, Botones::Aceptar, Icono::Informacion,
-               u"Problema de cancelación."_s);
+        MsgBox(textoYaCancelado, Botones::Aceptar, Icono::Informacion, tituloYaCancelado);
         return;
     }
     if (MsgBox(u"¿Deseas cancelar este documento?"_s, Botones::SiNo, Icono::Pregunta, u"Aviso"_s,
@@ -130,12 +139,12 @@ void FrmDocumentos::Cancelar()
                 if (!cancelacion.FacturaActiva(activa))
                     return;
                 if (activa) {
-                    MsgBox(u"No puede cancelar una venta que contenga una factura activa."_s);
+                    MsgBox(textoFacturaActiva);
                     return;
                 }
             }
-            if (!Informar(
-                    EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); })))
+            if (!Informar(EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); }),
+                          cancelacion))
                 return;
         }
     }
@@ -200,9 +209,10 @@ bool FrmDocumentos::CancelarFacturaElectronica()
     documento.folio = folio;
     documento.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
     CancelarDocumento cancelacion(m_conexion, documento);
-    if (!Informar(EjecutarEnTransaccion(m_conexion, [&] {
-            return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
-        })))
+    const auto marcar = [&] {
+        return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
+    };
+    if (!Informar(EjecutarEnTransaccion(m_conexion, marcar), cancelacion))
         return false;
     for (const QString& archivo : abrir)
         if (!archivo.isEmpty())

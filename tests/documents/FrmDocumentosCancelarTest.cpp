@@ -1,6 +1,11 @@
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +15,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/cfdi/TimbradoCFDI.h"
 #include "core/db/Conexion.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -23,6 +29,7 @@
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -70,6 +77,11 @@ clsPermisosUsuario UsuarioConDerechos()
 }
 
 const QString confirmacion = u"¿Deseas cancelar este documento?"_s;
+const QString yaCancelado = u"Este documento ya esta cancelado."_s;
+const QString tituloYaCancelado = u"Problema de cancelación."_s;
+const QString sinRespuesta =
+    u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
+    "Consúltalo antes de intentarlo otra vez."_s;
 
 class VentanaCancelarTest : public ::testing::Test
 {
@@ -396,6 +408,105 @@ TEST_F(VentanaCancelarTest, SinServicioDeTimbradoNoCambiaNada)
     EXPECT_EQ(Todo(), antes);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(abridor.Abiertos.isEmpty());
+}
+
+TEST_F(VentanaCancelarTest, DosVentanasCancelanLaMismaNotaUnaSolaVez)
+{
+    auto otra = bd.NuevaConexion();
+    struct Caso
+    {
+        const char* nombre;
+        Conexion* segunda;
+    };
+    const Caso casos[] = {{"la misma estación", &c}, {"otra estación", otra.get()}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        const auto primera = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+        const auto segunda = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s, caso.segunda);
+        {
+            DialogosGuionados guion{Respuesta::Si};
+            primera->EjecutarComando(Comando::Cancelar);
+            EXPECT_FALSE(primera->isVisible());
+        }
+        EXPECT_EQ(Existencias(), 15);
+        const auto antes = Todo();
+
+        // Its label still reads as it was loaded.
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+        segunda->EjecutarComando(Comando::Cancelar);
+        ASSERT_EQ(guion.Vistos().size(), 2u);
+        EXPECT_EQ(guion.Vistos()[1].texto, yaCancelado);
+        EXPECT_EQ(guion.Vistos()[1].titulo, tituloYaCancelado);
+        EXPECT_EQ(Todo(), antes);
+        EXPECT_TRUE(segunda->isVisible());
+        EXPECT_EQ(segunda->NoDocumento, u"1"_s);
+    }
+}
+
+TEST_F(VentanaCancelarTest, TrasUnaConfirmacionSinRespuestaNoSeDevuelveDosVeces)
+{
+    ProxyQueCorta proxy;
+    Conexion conexion;
+    ASSERT_TRUE(conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+    const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s, &conexion);
+    proxy.Cortar("COMMIT");
+    {
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+        ventana->EjecutarComando(Comando::Cancelar);
+        ASSERT_EQ(guion.Vistos().size(), 2u);
+        EXPECT_EQ(guion.Vistos()[1].texto, sinRespuesta);
+    }
+    // The commit reached the server before the answer was lost.
+    EXPECT_EQ(Estado(u"documentoventa"_s, 1), u"Cancelado"_s);
+    EXPECT_EQ(Existencias(), 15);
+    const auto antes = Todo();
+
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    ventana->EjecutarComando(Comando::Cancelar);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, yaCancelado);
+    EXPECT_EQ(guion.Vistos()[1].titulo, tituloYaCancelado);
+    EXPECT_EQ(Todo(), antes);
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(VentanaCancelarTest, UnaFacturaQueOtraEstacionGuardaDetieneLaVenta)
+{
+    const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+    auto otra = bd.NuevaConexion();
+    std::atomic<bool> guardando{false};
+    bool guardada = false;
+    // The invoice is written but not yet committed when the window checks; it commits while
+    // the cancellation runs.
+    std::thread estacion([&] {
+        guardada = bool(EjecutarEnTransaccion(*otra, [&] {
+            if (!otra->Ejecutar(u"INSERT INTO documento (No_Documento,Control_Documento,"
+                                "Folio_Documento,Nombre_Documento,Estado_Documento) "
+                                "VALUES (6,7,'13','factura','')"_s))
+                return false;
+            guardando = true;
+            std::this_thread::sleep_for(1500ms);
+            return true;
+        }));
+        guardando = true;
+    });
+    QElapsedTimer espera;
+    espera.start();
+    while (!guardando && espera.elapsed() < 10000)
+        std::this_thread::sleep_for(10ms);
+
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    ventana->EjecutarComando(Comando::Cancelar);
+    estacion.join();
+    ASSERT_TRUE(guardada);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto,
+              u"No puede cancelar una venta que contenga una factura activa."_s);
+    EXPECT_EQ(Estado(u"documentoventa"_s, 1), u""_s);
+    EXPECT_EQ(Existencias(), 10);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cobro"_s).toInt(), 1);
+    EXPECT_TRUE(ventana->isVisible());
 }
 
 } // namespace
