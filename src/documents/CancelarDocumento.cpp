@@ -5,6 +5,7 @@
 #include "core/IdentificadorValido.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/ConjuntoLineas.h"
 #include "documents/modActualizar_existencias_agrupacion.h"
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,16 @@ bool CancelarDocumento::Vigente()
     return true;
 }
 
+bool CancelarDocumento::Empezar()
+{
+    if (!Vigente())
+        return false;
+    const QString& conjunto = m_documento.folioTabla;
+    // Joins the unit: a set that cannot go keeps the document as it was.
+    return conjunto.isEmpty() || conjunto == u"0"_s
+        || ConjuntoLineas(m_conexion).Descartar(conjunto);
+}
+
 bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
 {
     return Correr(u"UPDATE "_s + tabla + u" SET Estado_Documento=? WHERE No_Documento=?"_s,
@@ -102,7 +113,7 @@ bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
 
 bool CancelarDocumento::Cancelar()
 {
-    if (!Vigente())
+    if (!Empezar())
         return false;
     const QString& tipo = m_documento.tipo;
     if (tipo == u"factura"_s)
@@ -242,7 +253,7 @@ bool CancelarDocumento::DeshacerFacturaPropia()
 
 bool CancelarDocumento::MarcarFacturaCancelada()
 {
-    return Vigente() && MarcarFactura();
+    return Empezar() && MarcarFactura();
 }
 
 bool CancelarDocumento::MarcarFactura()
@@ -256,7 +267,7 @@ bool CancelarDocumento::MarcarFactura()
 bool CancelarDocumento::EliminarFactura()
 {
     const QVariantList folio{m_documento.folio};
-    return Vigente() && DeshacerFacturaPropia()
+    return Empezar() && DeshacerFacturaPropia()
         && Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento='factura'"_s,
                   folio)
         && Correr(u"DELETE FROM documento WHERE Folio_Documento=? AND "

@@ -13,6 +13,7 @@ struct DocumentoCancelado
     QString folio;          // `Folio_Documento`
     QString almacen;        // the window's two-digit warehouse number (salida, entrada)
     quint8 existencias = 0; // the user's stock mode
+    QString folioTabla;     // the window's working set, discarded with the cancellation
 };
 
 /// Why a cancellation's unit of work refused, read after it ended.
@@ -27,7 +28,8 @@ enum class RechazoCancelacion
 /// unit of work (`EjecutarEnTransaccion`): it asks and shows nothing, may run again from the
 /// start, and gives false on the first statement that failed. `Cancelar`,
 /// `MarcarFacturaCancelada` and `EliminarFactura` first lock the stored header and give false,
-/// changing nothing, when it is no longer there to cancel (`Rechazo` says why).
+/// changing nothing, when it is no longer there to cancel (`Rechazo` says why), then discard
+/// the window's working set with the rest.
 class CancelarDocumento
 {
 public:
@@ -63,6 +65,8 @@ private:
     /// Locks the stored header (an invoice's rows of its control number with it) and tells
     /// whether it is still there and not cancelled; false also when a statement failed.
     bool Vigente();
+    /// `Vigente`, then the window's working set goes.
+    bool Empezar();
     bool MarcarFactura();
     bool MarcarEncabezado(const QString& tabla);
     bool LiberarNotas();

@@ -133,6 +133,7 @@ void FrmDocumentos::Cancelar()
             documento.almacen = CmbAlmacen->currentData().toString();
             documento.existencias =
                 modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+            documento.folioTabla = FolioTabla;
             CancelarDocumento cancelacion(m_conexion, documento);
             if (TipoDocumento == u"venta"_s) {
                 bool activa = false;
@@ -208,6 +209,7 @@ bool FrmDocumentos::CancelarFacturaElectronica()
     documento.numeroControl = NumeroControl;
     documento.folio = folio;
     documento.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+    documento.folioTabla = FolioTabla;
     CancelarDocumento cancelacion(m_conexion, documento);
     const auto marcar = [&] {
         return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();

@@ -471,6 +471,58 @@ TEST_F(VentanaCancelarTest, TrasUnaConfirmacionSinRespuestaNoSeDevuelveDosVeces)
     EXPECT_TRUE(ventana->isVisible());
 }
 
+TEST_F(VentanaCancelarTest, ElConjuntoDeLaVentanaSeBorraConLaCancelacion)
+{
+    struct Caso
+    {
+        const char* nombre;
+        bool noSeBorra; // a trigger refuses to delete the window's lines
+    };
+    for (const Caso caso : {Caso{"se borra", false}, Caso{"no se puede borrar", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        Sembrar(c,
+                {u"DROP TRIGGER IF EXISTS noborra"_s, u"DELETE FROM documentoaux"_s,
+                 u"DELETE FROM serieaux"_s, u"DELETE FROM pedimentoaux"_s,
+                 u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,FolioTabla,"
+                 "DocumentoTabla) VALUES ('A','A',5,42,'venta'),('A','A',1,43,'venta')"_s,
+                 u"INSERT INTO serieaux (Codigo,Serie_Lote,FolioTabla) VALUES "
+                 "('A','S1','42'),('A','S2','43')"_s,
+                 u"INSERT INTO pedimentoaux (Codigo,Pedimento,FolioTabla) VALUES "
+                 "('A','P1','42'),('A','P2','43')"_s});
+        if (caso.noSeBorra)
+            Sembrar(c,
+                    {u"CREATE TRIGGER noborra BEFORE DELETE ON documentoaux FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no se borra'"_s});
+        const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+        ventana->FolioTabla = u"42"_s;
+        const auto antes = Todo();
+        DialogosGuionados guion{Respuesta::Si};
+        if (caso.noSeBorra)
+            guion.Responder(Respuesta::Aceptar);
+        ventana->EjecutarComando(Comando::Cancelar);
+
+        const std::vector<std::string> conjuntos =
+            caso.noSeBorra ? std::vector<std::string>{"42", "43"} : std::vector<std::string>{"43"};
+        for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s})
+            EXPECT_EQ(Filas(c, u"SELECT FolioTabla FROM "_s + tabla + u" ORDER BY 1"_s), conjuntos)
+                << tabla.toStdString();
+        if (caso.noSeBorra) {
+            ASSERT_EQ(guion.Vistos().size(), 2u);
+            EXPECT_TRUE(guion.Vistos()[1].texto.startsWith(
+                u"No se pudo cancelar el documento; no se cambió nada."_s));
+            EXPECT_EQ(Todo(), antes);
+            EXPECT_TRUE(ventana->isVisible());
+            EXPECT_EQ(ventana->FolioTabla, u"42"_s);
+        } else {
+            EXPECT_EQ(guion.Vistos().size(), 1u);
+            EXPECT_EQ(Estado(u"documentoventa"_s, 1), u"Cancelado"_s);
+            EXPECT_EQ(Existencias(), 15);
+            EXPECT_FALSE(ventana->isVisible());
+        }
+    }
+}
+
 TEST_F(VentanaCancelarTest, UnaFacturaQueOtraEstacionGuardaDetieneLaVenta)
 {
     const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
