@@ -30,6 +30,12 @@ const QString textoYaCancelado = u"Este documento ya esta cancelado."_s;
 const QString tituloYaCancelado = u"Problema de cancelación."_s;
 const QString textoFacturaActiva =
     u"No puede cancelar una venta que contenga una factura activa."_s;
+const QString textoTimbradaNoMarcada =
+    u"La factura quedó cancelada en el servicio de timbrado, pero no se pudo marcar como "
+    "cancelada aquí: vuelve a cancelarla."_s;
+const QString textoTimbradaDesconocida =
+    u"La factura quedó cancelada en el servicio de timbrado, pero se perdió la conexión y no se "
+    "sabe si quedó marcada como cancelada aquí: vuelve a cancelarla."_s;
 const QString textoSinServicio = u"El servicio de timbrado no está disponible en este equipo; "
                                  "no se puede cancelar la Factura Electronica."_s;
 const QString textoNoTimbrada =
@@ -71,13 +77,16 @@ bool PermitirCancelar(const clsPermisosDocumentos clsPermisosUsuario::*miembro,
     return false;
 }
 
-/// Tells how a cancellation's unit of work ended; true when it was committed.
-bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& cancelacion)
+/// Tells how a cancellation's unit of work ended; true when it was committed. `timbrada`: the
+/// stamping service has already cancelled the invoice, so a failure here must say so.
+bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& cancelacion,
+              bool timbrada = false)
 {
     if (resultado)
         return true;
     if (resultado.Desconocida()) {
-        MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico);
+        MsgBox(timbrada ? textoTimbradaDesconocida : textoDesconocido, Botones::Aceptar,
+               Icono::Critico);
         return false;
     }
     if (cancelacion.Rechazo() == RechazoCancelacion::YaCancelado)
@@ -85,8 +94,9 @@ bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& ca
     else if (cancelacion.Rechazo() == RechazoCancelacion::FacturaActiva)
         MsgBox(textoFacturaActiva);
     else
-        MsgBox(textoFallida + u"\r\n"_s + resultado.error.Mensaje, Botones::Aceptar,
-               Icono::Critico);
+        MsgBox((timbrada ? textoTimbradaNoMarcada : textoFallida) + u"\r\n"_s
+                   + resultado.error.Mensaje,
+               Botones::Aceptar, Icono::Critico);
     return false;
 }
 
@@ -214,7 +224,8 @@ bool FrmDocumentos::CancelarFacturaElectronica()
     const auto marcar = [&] {
         return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
     };
-    if (!Informar(EjecutarEnTransaccion(m_conexion, marcar), cancelacion))
+    // Unless it was never stamped, the service has cancelled it already.
+    if (!Informar(EjecutarEnTransaccion(m_conexion, marcar), cancelacion, !eliminar))
         return false;
     for (const QString& archivo : abrir)
         if (!archivo.isEmpty())

@@ -146,9 +146,9 @@ protected:
         return ventana;
     }
 
-    std::unique_ptr<FrmDocumentos> FacturaElectronica()
+    std::unique_ptr<FrmDocumentos> FacturaElectronica(Conexion* conexion = nullptr)
     {
-        auto ventana = Guardado(u"factura"_s, u"5"_s, u"8"_s, u"12"_s);
+        auto ventana = Guardado(u"factura"_s, u"5"_s, u"8"_s, u"12"_s, conexion);
         ventana->ChkUsarCFDI->setChecked(true);
         ventana->TxtUsuarioCFDI->setText(u"usuario"_s);
         ventana->TxtContrasenaCFDI->setText(u"clave"_s);
@@ -559,6 +559,78 @@ TEST_F(VentanaCancelarTest, UnaFacturaQueOtraEstacionGuardaDetieneLaVenta)
     EXPECT_EQ(Existencias(), 10);
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cobro"_s).toInt(), 1);
     EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(VentanaCancelarTest, UnaFacturaCanceladaEnElServicioQueAquiNoSeMarcaLoDice)
+{
+    const QString noMarcada =
+        u"La factura quedó cancelada en el servicio de timbrado, pero no se pudo marcar como "
+        "cancelada aquí: vuelve a cancelarla."_s;
+    const QString noSeSabe =
+        u"La factura quedó cancelada en el servicio de timbrado, pero se perdió la conexión y no "
+        "se sabe si quedó marcada como cancelada aquí: vuelve a cancelarla."_s;
+    struct Caso
+    {
+        const char* nombre;
+        ResultadoCFDI cancelar;
+        bool sinRespuesta; // the answer to COMMIT is lost; otherwise the marking fails
+        std::vector<Respuesta> respuestas; // after the two confirmations
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"cancelada, falla aquí",
+         {QString(), u"/f/acuse.pdf"_s},
+         false,
+         {Respuesta::Aceptar},
+         noMarcada},
+        {"ya cancelada, falla aquí",
+         {u"Error al cancelar el CFDI.\nFolio Cancelado previamente"_s, u"/f/a.pdf"_s},
+         false,
+         {Respuesta::Aceptar, Respuesta::Aceptar},
+         noMarcada},
+        {"cancelada, sin respuesta",
+         {QString(), u"/f/acuse.pdf"_s},
+         true,
+         {Respuesta::Aceptar},
+         noSeSabe},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        Sembrar(c, {u"DROP TRIGGER IF EXISTS falla"_s});
+        if (!caso.sinRespuesta)
+            Sembrar(c,
+                    {u"CREATE TRIGGER falla BEFORE UPDATE ON documento FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla a proposito'"_s});
+        TimbradoFalso servicio;
+        servicio.cancelar = caso.cancelar;
+        servicio.acuse = {QString(), u"/f/b.pdf"_s};
+        Servicio<TimbradoCFDI>::Instalar(&servicio);
+        abridor.Abiertos.clear();
+        ProxyQueCorta proxy;
+        Conexion conexion;
+        ASSERT_TRUE(
+            conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+        const auto ventana = FacturaElectronica(&conexion);
+        if (caso.sinRespuesta)
+            proxy.Cortar("COMMIT");
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
+        for (Respuesta respuesta : caso.respuestas)
+            guion.Responder(respuesta);
+        ventana->EjecutarComando(Comando::Cancelar);
+
+        ASSERT_EQ(guion.Vistos().size(), 2 + caso.respuestas.size());
+        EXPECT_TRUE(guion.Vistos().back().texto.startsWith(caso.texto))
+            << guion.Vistos().back().texto.toStdString();
+        EXPECT_EQ(guion.Vistos().back().icono, Icono::Critico);
+        EXPECT_TRUE(ventana->isVisible());
+        if (!caso.sinRespuesta) {
+            EXPECT_EQ(Estado(u"documento"_s, 5), u""_s);
+            EXPECT_EQ(Estado(u"documentoventa"_s, 2), u"Facturado 12"_s);
+        }
+        Servicio<TimbradoCFDI>::Instalar(nullptr);
+    }
+    Sembrar(c, {u"DROP TRIGGER IF EXISTS falla"_s});
 }
 
 } // namespace
