@@ -5,6 +5,7 @@
 #include "core/IdentificadorValido.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/ConjuntoLineas.h"
 #include "documents/modActualizar_existencias_agrupacion.h"
 
 using namespace Qt::StringLiterals;
@@ -43,14 +44,65 @@ bool CancelarDocumento::Correr(const QString& sql, const QVariantList& valores)
 
 bool CancelarDocumento::FacturaActiva(bool& activa)
 {
+    return BuscarFacturaActiva(activa, false);
+}
+
+bool CancelarDocumento::BuscarFacturaActiva(bool& activa, bool bloquear)
+{
     ConjuntoDatos rs;
+    // A locking read waits for an invoice that another station is saving right now.
     if (!EjecutarConsulta(m_conexion, rs,
                           u"SELECT No_Documento FROM documento WHERE Nombre_Documento='factura' "
-                          "AND Control_Documento=? AND IFNULL(Estado_Documento,'')<>? LIMIT 1"_s,
+                          "AND Control_Documento=? AND IFNULL(Estado_Documento,'')<>? LIMIT 1"_s
+                              + (bloquear ? u" LOCK IN SHARE MODE"_s : QString()),
                           {m_documento.numeroControl, cancelado}))
         return false;
     activa = !rs.Eof();
     return true;
+}
+
+bool CancelarDocumento::Vigente()
+{
+    m_rechazo = RechazoCancelacion::Ninguno;
+    const QString& tipo = m_documento.tipo;
+    ConjuntoDatos rs;
+    // The window's label may be old: another station may have cancelled it since.
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT IFNULL(Estado_Documento,'')=? FROM "_s + TablaEncabezado(tipo)
+                              + u" WHERE No_Documento=? FOR UPDATE"_s,
+                          {cancelado, m_documento.noDocumento}))
+        return false;
+    if (rs.Eof() || rs.Campo(0).toInt() != 0) {
+        m_rechazo = RechazoCancelacion::YaCancelado;
+        return false;
+    }
+    // Every folio of an invoice is marked under its control number: hold them all.
+    if (tipo == u"factura"_s
+        && !EjecutarConsulta(m_conexion, rs,
+                             u"SELECT No_Documento FROM documento WHERE "
+                             "Nombre_Documento='factura' AND Control_Documento=? FOR UPDATE"_s,
+                             {m_documento.numeroControl}))
+        return false;
+    if (tipo == u"venta"_s) {
+        bool activa = false;
+        if (!BuscarFacturaActiva(activa, true))
+            return false;
+        if (activa) {
+            m_rechazo = RechazoCancelacion::FacturaActiva;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CancelarDocumento::Empezar()
+{
+    if (!Vigente())
+        return false;
+    const QString& conjunto = m_documento.folioTabla;
+    // Joins the unit: a set that cannot go keeps the document as it was.
+    return conjunto.isEmpty() || conjunto == u"0"_s
+        || ConjuntoLineas(m_conexion).Descartar(conjunto);
 }
 
 bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
@@ -61,9 +113,11 @@ bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
 
 bool CancelarDocumento::Cancelar()
 {
+    if (!Empezar())
+        return false;
     const QString& tipo = m_documento.tipo;
     if (tipo == u"factura"_s)
-        return MarcarFacturaCancelada();
+        return MarcarFactura();
     if (!MarcarEncabezado(TablaEncabezado(tipo)))
         return false;
     if (tipo == u"venta"_s)
@@ -199,6 +253,11 @@ bool CancelarDocumento::DeshacerFacturaPropia()
 
 bool CancelarDocumento::MarcarFacturaCancelada()
 {
+    return Empezar() && MarcarFactura();
+}
+
+bool CancelarDocumento::MarcarFactura()
+{
     return DeshacerFacturaPropia() && LiberarNotas()
         && Correr(u"UPDATE documento SET Estado_Documento=? WHERE Nombre_Documento='factura' "
                   "AND Control_Documento=?"_s,
@@ -208,7 +267,7 @@ bool CancelarDocumento::MarcarFacturaCancelada()
 bool CancelarDocumento::EliminarFactura()
 {
     const QVariantList folio{m_documento.folio};
-    return DeshacerFacturaPropia()
+    return Empezar() && DeshacerFacturaPropia()
         && Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento='factura'"_s,
                   folio)
         && Correr(u"DELETE FROM documento WHERE Folio_Documento=? AND "

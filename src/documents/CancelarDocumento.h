@@ -13,11 +13,23 @@ struct DocumentoCancelado
     QString folio;          // `Folio_Documento`
     QString almacen;        // the window's two-digit warehouse number (salida, entrada)
     quint8 existencias = 0; // the user's stock mode
+    QString folioTabla;     // the window's working set, discarded with the cancellation
+};
+
+/// Why a cancellation's unit of work refused, read after it ended.
+enum class RechazoCancelacion
+{
+    Ninguno,
+    YaCancelado,   // stored as "Cancelado" by then, or deleted
+    FacturaActiva, // a sale note whose invoice is not cancelled
 };
 
 /// The record changes of cancelling a saved document. Each member runs inside the caller's
 /// unit of work (`EjecutarEnTransaccion`): it asks and shows nothing, may run again from the
-/// start, and gives false on the first statement that failed.
+/// start, and gives false on the first statement that failed. `Cancelar`,
+/// `MarcarFacturaCancelada` and `EliminarFactura` first lock the stored header and give false,
+/// changing nothing, when it is no longer there to cancel (`Rechazo` says why), then discard
+/// the window's working set with the rest.
 class CancelarDocumento
 {
 public:
@@ -28,8 +40,12 @@ public:
     bool FacturaActiva(bool& activa);
 
     /// Marks the document "Cancelado" and undoes what it did, by type. An invoice here is the
-    /// plain one (no stamping service): `MarcarFacturaCancelada`.
+    /// plain one (no stamping service): `MarcarFacturaCancelada`. A sale note is refused
+    /// while an invoice of its control number is not cancelled.
     bool Cancelar();
+
+    /// Why the last run of `Cancelar`, `MarcarFacturaCancelada` or `EliminarFactura` refused.
+    RechazoCancelacion Rechazo() const { return m_rechazo; }
 
     /// Takes back the stock the saved lines applied, with `signo` ("+" or "-"), then
     /// releases the serial and customs numbers the document received or issued.
@@ -45,6 +61,13 @@ public:
 
 private:
     bool Correr(const QString& sql, const QVariantList& valores);
+    bool BuscarFacturaActiva(bool& activa, bool bloquear);
+    /// Locks the stored header (an invoice's rows of its control number with it) and tells
+    /// whether it is still there and not cancelled; false also when a statement failed.
+    bool Vigente();
+    /// `Vigente`, then the window's working set goes.
+    bool Empezar();
+    bool MarcarFactura();
     bool MarcarEncabezado(const QString& tabla);
     bool LiberarNotas();
     /// An invoice made without sale notes (from an order or quotation) moved stock itself.
@@ -54,4 +77,5 @@ private:
 
     Conexion& m_conexion;
     DocumentoCancelado m_documento;
+    RechazoCancelacion m_rechazo = RechazoCancelacion::Ninguno;
 };

@@ -26,6 +26,16 @@ const QString textoDesconocido =
     u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
     "Consúltalo antes de intentarlo otra vez."_s;
 const QString textoFallida = u"No se pudo cancelar el documento; no se cambió nada."_s;
+const QString textoYaCancelado = u"Este documento ya esta cancelado."_s;
+const QString tituloYaCancelado = u"Problema de cancelación."_s;
+const QString textoFacturaActiva =
+    u"No puede cancelar una venta que contenga una factura activa."_s;
+const QString textoTimbradaNoMarcada =
+    u"La factura quedó cancelada en el servicio de timbrado, pero no se pudo marcar como "
+    "cancelada aquí: vuelve a cancelarla."_s;
+const QString textoTimbradaDesconocida =
+    u"La factura quedó cancelada en el servicio de timbrado, pero se perdió la conexión y no se "
+    "sabe si quedó marcada como cancelada aquí: vuelve a cancelarla."_s;
 const QString textoSinServicio = u"El servicio de timbrado no está disponible en este equipo; "
                                  "no se puede cancelar la Factura Electronica."_s;
 const QString textoNoTimbrada =
@@ -67,16 +77,26 @@ bool PermitirCancelar(const clsPermisosDocumentos clsPermisosUsuario::*miembro,
     return false;
 }
 
-/// Tells how a cancellation's unit of work ended; true when it was committed.
-bool Informar(const ResultadoTransaccion& resultado)
+/// Tells how a cancellation's unit of work ended; true when it was committed. `timbrada`: the
+/// stamping service has already cancelled the invoice, so a failure here must say so.
+bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& cancelacion,
+              bool timbrada = false)
 {
     if (resultado)
         return true;
-    if (resultado.Desconocida())
-        MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico);
-    else
-        MsgBox(textoFallida + u"\r\n"_s + resultado.error.Mensaje, Botones::Aceptar,
+    if (resultado.Desconocida()) {
+        MsgBox(timbrada ? textoTimbradaDesconocida : textoDesconocido, Botones::Aceptar,
                Icono::Critico);
+        return false;
+    }
+    if (cancelacion.Rechazo() == RechazoCancelacion::YaCancelado)
+        MsgBox(textoYaCancelado, Botones::Aceptar, Icono::Informacion, tituloYaCancelado);
+    else if (cancelacion.Rechazo() == RechazoCancelacion::FacturaActiva)
+        MsgBox(textoFacturaActiva);
+    else
+        MsgBox((timbrada ? textoTimbradaNoMarcada : textoFallida) + u"\r\n"_s
+                   + resultado.error.Mensaje,
+               Botones::Aceptar, Icono::Critico);
     return false;
 }
 
@@ -101,8 +121,7 @@ void FrmDocumentos::Cancelar()
     if (!permiso || !PermitirCancelar(permiso->miembro, QString::fromUtf16(permiso->columna)))
         return;
     if (LblEstadoDocumento && LblEstadoDocumento->text() == u"Cancelado"_s) {
-        MsgBox(u"Este documento ya esta cancelado."_s, Botones::Aceptar, Icono::Informacion,
-               u"Problema de cancelación."_s);
+        MsgBox(textoYaCancelado, Botones::Aceptar, Icono::Informacion, tituloYaCancelado);
         return;
     }
     if (MsgBox(u"¿Deseas cancelar este documento?"_s, Botones::SiNo, Icono::Pregunta, u"Aviso"_s,
@@ -124,18 +143,19 @@ void FrmDocumentos::Cancelar()
             documento.almacen = CmbAlmacen->currentData().toString();
             documento.existencias =
                 modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+            documento.folioTabla = FolioTabla;
             CancelarDocumento cancelacion(m_conexion, documento);
             if (TipoDocumento == u"venta"_s) {
                 bool activa = false;
                 if (!cancelacion.FacturaActiva(activa))
                     return;
                 if (activa) {
-                    MsgBox(u"No puede cancelar una venta que contenga una factura activa."_s);
+                    MsgBox(textoFacturaActiva);
                     return;
                 }
             }
-            if (!Informar(
-                    EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); })))
+            if (!Informar(EjecutarEnTransaccion(m_conexion, [&] { return cancelacion.Cancelar(); }),
+                          cancelacion))
                 return;
         }
     }
@@ -199,10 +219,13 @@ bool FrmDocumentos::CancelarFacturaElectronica()
     documento.numeroControl = NumeroControl;
     documento.folio = folio;
     documento.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+    documento.folioTabla = FolioTabla;
     CancelarDocumento cancelacion(m_conexion, documento);
-    if (!Informar(EjecutarEnTransaccion(m_conexion, [&] {
-            return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
-        })))
+    const auto marcar = [&] {
+        return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
+    };
+    // Unless it was never stamped, the service has cancelled it already.
+    if (!Informar(EjecutarEnTransaccion(m_conexion, marcar), cancelacion, !eliminar))
         return false;
     for (const QString& archivo : abrir)
         if (!archivo.isEmpty())

@@ -392,4 +392,96 @@ TEST_F(CancelarDocumentoTest, DosEstacionesEnOrdenOpuestoTerminanAmbasUnaVez)
     EXPECT_EQ(Estado(u"documentoventa"_s, 2), u"Cancelado"_s);
 }
 
+TEST_F(CancelarDocumentoTest, UnDocumentoSeCancelaUnaSolaVez)
+{
+    struct Caso
+    {
+        const char* nombre;
+        const char* tipo;
+        const char* tabla;
+        bool borrado;       // another station deleted it meanwhile
+        double existencias; // of A, 10 before, after cancelling 5 applied units
+    };
+    const Caso casos[] = {
+        {"venta", "venta", "documentoventa", false, 15},
+        {"compra", "compra", "documentocompra", false, 5},
+        {"factura con existencias propias", "factura", "documento", false, 15},
+        {"devolucion", "devolucion", "documento", false, 5},
+        {"venta borrada", "venta", "documentoventa", true, 10},
+    };
+    const auto foto = [&] {
+        std::vector<std::string> filas;
+        for (const QString& sql :
+             {u"SELECT Existencias_producto FROM producto"_s,
+              u"SELECT Estado_Documento FROM documentoventa"_s,
+              u"SELECT Estado_Documento FROM documentocompra"_s,
+              u"SELECT Estado_Documento FROM documento"_s, u"SELECT Folio_cobro FROM cobro"_s,
+              u"SELECT Folio_pago FROM pago"_s,
+              u"SELECT Serie_Lote,Folio_Entrada,Folio_Salida FROM serie ORDER BY 1"_s})
+            for (const std::string& fila : Filas(c, sql))
+                filas.push_back(fila);
+        return filas;
+    };
+    auto otra = bd.NuevaConexion();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString tipo = QString::fromLatin1(caso.tipo);
+        const QString tabla = QString::fromLatin1(caso.tabla);
+        Sembrar(c,
+                {u"DELETE FROM producto"_s, u"DELETE FROM documentoventa"_s,
+                 u"DELETE FROM documentocompra"_s, u"DELETE FROM documento"_s,
+                 u"DELETE FROM documentodescripcion"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM pago"_s, u"DELETE FROM serie"_s,
+                 u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
+                 "('1','7',50),('2','8',5)"_s,
+                 u"INSERT INTO pago (Folio_pago,Nota_pago,Cantidad_pago) VALUES "
+                 "('1','7',50),('2','8',5)"_s,
+                 u"INSERT INTO serie (Codigo,Descripcion,Serie_Lote,Folio_Entrada,"
+                 "Documento_Entrada,Folio_Salida,Documento_Salida) VALUES "
+                 "('A','A','S1','X1','compra','D1','"_s
+                     + tipo + u"'),('A','A','S2','D1','"_s + tipo + u"','X2','venta')"_s});
+        Producto(u"A"_s, 10);
+        Encabezado(tabla, 3, 7, u"D1"_s, tipo);
+        Linea(u"D1"_s, tipo, u"A"_s, 5);
+        const DocumentoCancelado documento = Documento(tipo, 3, 7, u"D1"_s);
+        if (caso.borrado)
+            Sembrar(c, {u"DELETE FROM "_s + tabla});
+        else
+            ASSERT_TRUE(Cancelar(documento));
+        const auto antes = foto();
+
+        // The window still shows it as it was: the same one again, then another station.
+        EXPECT_FALSE(Cancelar(documento));
+        CancelarDocumento cancelacion(*otra, documento);
+        EXPECT_FALSE(EjecutarEnTransaccion(*otra, [&] { return cancelacion.Cancelar(); }));
+
+        EXPECT_EQ(foto(), antes);
+        EXPECT_EQ(Existencias(u"A"_s), caso.existencias);
+    }
+}
+
+TEST_F(CancelarDocumentoTest, UnaFacturaGuardadaDespuesDeLaRevisionDetieneLaVenta)
+{
+    Producto(u"A"_s, 10);
+    Encabezado(u"documentoventa"_s, 1, 7, u"V1"_s, u"venta"_s);
+    Linea(u"V1"_s, u"venta"_s, u"A"_s, 5);
+    Sembrar(c,
+            {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES ('1','7',50)"_s});
+    CancelarDocumento cancelacion(c, Documento(u"venta"_s, 1, 7, u"V1"_s));
+    bool activa = true;
+    ASSERT_TRUE(cancelacion.FacturaActiva(activa));
+    ASSERT_FALSE(activa);
+
+    // Another station invoices the note between the window's check and the cancellation.
+    auto otra = bd.NuevaConexion();
+    ASSERT_TRUE(otra->Ejecutar(u"INSERT INTO documento (No_Documento,Control_Documento,"
+                               "Folio_Documento,Nombre_Documento,Estado_Documento) "
+                               "VALUES (5,7,'12','factura','')"_s));
+
+    EXPECT_FALSE(EjecutarEnTransaccion(c, [&] { return cancelacion.Cancelar(); }));
+    EXPECT_EQ(Estado(u"documentoventa"_s, 1), u""_s);
+    EXPECT_EQ(Existencias(u"A"_s), 10);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 1);
+}
+
 } // namespace

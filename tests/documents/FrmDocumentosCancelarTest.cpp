@@ -1,6 +1,11 @@
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +15,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/cfdi/TimbradoCFDI.h"
 #include "core/db/Conexion.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -23,6 +29,7 @@
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -70,6 +77,11 @@ clsPermisosUsuario UsuarioConDerechos()
 }
 
 const QString confirmacion = u"¿Deseas cancelar este documento?"_s;
+const QString yaCancelado = u"Este documento ya esta cancelado."_s;
+const QString tituloYaCancelado = u"Problema de cancelación."_s;
+const QString sinRespuesta =
+    u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
+    "Consúltalo antes de intentarlo otra vez."_s;
 
 class VentanaCancelarTest : public ::testing::Test
 {
@@ -134,9 +146,9 @@ protected:
         return ventana;
     }
 
-    std::unique_ptr<FrmDocumentos> FacturaElectronica()
+    std::unique_ptr<FrmDocumentos> FacturaElectronica(Conexion* conexion = nullptr)
     {
-        auto ventana = Guardado(u"factura"_s, u"5"_s, u"8"_s, u"12"_s);
+        auto ventana = Guardado(u"factura"_s, u"5"_s, u"8"_s, u"12"_s, conexion);
         ventana->ChkUsarCFDI->setChecked(true);
         ventana->TxtUsuarioCFDI->setText(u"usuario"_s);
         ventana->TxtContrasenaCFDI->setText(u"clave"_s);
@@ -396,6 +408,229 @@ TEST_F(VentanaCancelarTest, SinServicioDeTimbradoNoCambiaNada)
     EXPECT_EQ(Todo(), antes);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(abridor.Abiertos.isEmpty());
+}
+
+TEST_F(VentanaCancelarTest, DosVentanasCancelanLaMismaNotaUnaSolaVez)
+{
+    auto otra = bd.NuevaConexion();
+    struct Caso
+    {
+        const char* nombre;
+        Conexion* segunda;
+    };
+    const Caso casos[] = {{"la misma estación", &c}, {"otra estación", otra.get()}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        const auto primera = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+        const auto segunda = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s, caso.segunda);
+        {
+            DialogosGuionados guion{Respuesta::Si};
+            primera->EjecutarComando(Comando::Cancelar);
+            EXPECT_FALSE(primera->isVisible());
+        }
+        EXPECT_EQ(Existencias(), 15);
+        const auto antes = Todo();
+
+        // Its label still reads as it was loaded.
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+        segunda->EjecutarComando(Comando::Cancelar);
+        ASSERT_EQ(guion.Vistos().size(), 2u);
+        EXPECT_EQ(guion.Vistos()[1].texto, yaCancelado);
+        EXPECT_EQ(guion.Vistos()[1].titulo, tituloYaCancelado);
+        EXPECT_EQ(Todo(), antes);
+        EXPECT_TRUE(segunda->isVisible());
+        EXPECT_EQ(segunda->NoDocumento, u"1"_s);
+    }
+}
+
+TEST_F(VentanaCancelarTest, TrasUnaConfirmacionSinRespuestaNoSeDevuelveDosVeces)
+{
+    ProxyQueCorta proxy;
+    Conexion conexion;
+    ASSERT_TRUE(conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+    const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s, &conexion);
+    proxy.Cortar("COMMIT");
+    {
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+        ventana->EjecutarComando(Comando::Cancelar);
+        ASSERT_EQ(guion.Vistos().size(), 2u);
+        EXPECT_EQ(guion.Vistos()[1].texto, sinRespuesta);
+    }
+    // The commit reached the server before the answer was lost.
+    EXPECT_EQ(Estado(u"documentoventa"_s, 1), u"Cancelado"_s);
+    EXPECT_EQ(Existencias(), 15);
+    const auto antes = Todo();
+
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    ventana->EjecutarComando(Comando::Cancelar);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, yaCancelado);
+    EXPECT_EQ(guion.Vistos()[1].titulo, tituloYaCancelado);
+    EXPECT_EQ(Todo(), antes);
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(VentanaCancelarTest, ElConjuntoDeLaVentanaSeBorraConLaCancelacion)
+{
+    struct Caso
+    {
+        const char* nombre;
+        bool noSeBorra; // a trigger refuses to delete the window's lines
+    };
+    for (const Caso caso : {Caso{"se borra", false}, Caso{"no se puede borrar", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        Sembrar(c,
+                {u"DROP TRIGGER IF EXISTS noborra"_s, u"DELETE FROM documentoaux"_s,
+                 u"DELETE FROM serieaux"_s, u"DELETE FROM pedimentoaux"_s,
+                 u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,FolioTabla,"
+                 "DocumentoTabla) VALUES ('A','A',5,42,'venta'),('A','A',1,43,'venta')"_s,
+                 u"INSERT INTO serieaux (Codigo,Serie_Lote,FolioTabla) VALUES "
+                 "('A','S1','42'),('A','S2','43')"_s,
+                 u"INSERT INTO pedimentoaux (Codigo,Pedimento,FolioTabla) VALUES "
+                 "('A','P1','42'),('A','P2','43')"_s});
+        if (caso.noSeBorra)
+            Sembrar(c,
+                    {u"CREATE TRIGGER noborra BEFORE DELETE ON documentoaux FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no se borra'"_s});
+        const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+        ventana->FolioTabla = u"42"_s;
+        const auto antes = Todo();
+        DialogosGuionados guion{Respuesta::Si};
+        if (caso.noSeBorra)
+            guion.Responder(Respuesta::Aceptar);
+        ventana->EjecutarComando(Comando::Cancelar);
+
+        const std::vector<std::string> conjuntos =
+            caso.noSeBorra ? std::vector<std::string>{"42", "43"} : std::vector<std::string>{"43"};
+        for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s})
+            EXPECT_EQ(Filas(c, u"SELECT FolioTabla FROM "_s + tabla + u" ORDER BY 1"_s), conjuntos)
+                << tabla.toStdString();
+        if (caso.noSeBorra) {
+            ASSERT_EQ(guion.Vistos().size(), 2u);
+            EXPECT_TRUE(guion.Vistos()[1].texto.startsWith(
+                u"No se pudo cancelar el documento; no se cambió nada."_s));
+            EXPECT_EQ(Todo(), antes);
+            EXPECT_TRUE(ventana->isVisible());
+            EXPECT_EQ(ventana->FolioTabla, u"42"_s);
+        } else {
+            EXPECT_EQ(guion.Vistos().size(), 1u);
+            EXPECT_EQ(Estado(u"documentoventa"_s, 1), u"Cancelado"_s);
+            EXPECT_EQ(Existencias(), 15);
+            EXPECT_FALSE(ventana->isVisible());
+        }
+    }
+}
+
+TEST_F(VentanaCancelarTest, UnaFacturaQueOtraEstacionGuardaDetieneLaVenta)
+{
+    const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
+    auto otra = bd.NuevaConexion();
+    std::atomic<bool> guardando{false};
+    bool guardada = false;
+    // The invoice is written but not yet committed when the window checks; it commits while
+    // the cancellation runs.
+    std::thread estacion([&] {
+        guardada = bool(EjecutarEnTransaccion(*otra, [&] {
+            if (!otra->Ejecutar(u"INSERT INTO documento (No_Documento,Control_Documento,"
+                                "Folio_Documento,Nombre_Documento,Estado_Documento) "
+                                "VALUES (6,7,'13','factura','')"_s))
+                return false;
+            guardando = true;
+            std::this_thread::sleep_for(1500ms);
+            return true;
+        }));
+        guardando = true;
+    });
+    QElapsedTimer espera;
+    espera.start();
+    while (!guardando && espera.elapsed() < 10000)
+        std::this_thread::sleep_for(10ms);
+
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    ventana->EjecutarComando(Comando::Cancelar);
+    estacion.join();
+    ASSERT_TRUE(guardada);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto,
+              u"No puede cancelar una venta que contenga una factura activa."_s);
+    EXPECT_EQ(Estado(u"documentoventa"_s, 1), u""_s);
+    EXPECT_EQ(Existencias(), 10);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cobro"_s).toInt(), 1);
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(VentanaCancelarTest, UnaFacturaCanceladaEnElServicioQueAquiNoSeMarcaLoDice)
+{
+    const QString noMarcada =
+        u"La factura quedó cancelada en el servicio de timbrado, pero no se pudo marcar como "
+        "cancelada aquí: vuelve a cancelarla."_s;
+    const QString noSeSabe =
+        u"La factura quedó cancelada en el servicio de timbrado, pero se perdió la conexión y no "
+        "se sabe si quedó marcada como cancelada aquí: vuelve a cancelarla."_s;
+    struct Caso
+    {
+        const char* nombre;
+        ResultadoCFDI cancelar;
+        bool sinRespuesta; // the answer to COMMIT is lost; otherwise the marking fails
+        std::vector<Respuesta> respuestas; // after the two confirmations
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"cancelada, falla aquí",
+         {QString(), u"/f/acuse.pdf"_s},
+         false,
+         {Respuesta::Aceptar},
+         noMarcada},
+        {"ya cancelada, falla aquí",
+         {u"Error al cancelar el CFDI.\nFolio Cancelado previamente"_s, u"/f/a.pdf"_s},
+         false,
+         {Respuesta::Aceptar, Respuesta::Aceptar},
+         noMarcada},
+        {"cancelada, sin respuesta",
+         {QString(), u"/f/acuse.pdf"_s},
+         true,
+         {Respuesta::Aceptar},
+         noSeSabe},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Reponer();
+        Sembrar(c, {u"DROP TRIGGER IF EXISTS falla"_s});
+        if (!caso.sinRespuesta)
+            Sembrar(c,
+                    {u"CREATE TRIGGER falla BEFORE UPDATE ON documento FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla a proposito'"_s});
+        TimbradoFalso servicio;
+        servicio.cancelar = caso.cancelar;
+        servicio.acuse = {QString(), u"/f/b.pdf"_s};
+        Servicio<TimbradoCFDI>::Instalar(&servicio);
+        abridor.Abiertos.clear();
+        ProxyQueCorta proxy;
+        Conexion conexion;
+        ASSERT_TRUE(
+            conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+        const auto ventana = FacturaElectronica(&conexion);
+        if (caso.sinRespuesta)
+            proxy.Cortar("COMMIT");
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
+        for (Respuesta respuesta : caso.respuestas)
+            guion.Responder(respuesta);
+        ventana->EjecutarComando(Comando::Cancelar);
+
+        ASSERT_EQ(guion.Vistos().size(), 2 + caso.respuestas.size());
+        EXPECT_TRUE(guion.Vistos().back().texto.startsWith(caso.texto))
+            << guion.Vistos().back().texto.toStdString();
+        EXPECT_EQ(guion.Vistos().back().icono, Icono::Critico);
+        EXPECT_TRUE(ventana->isVisible());
+        if (!caso.sinRespuesta) {
+            EXPECT_EQ(Estado(u"documento"_s, 5), u""_s);
+            EXPECT_EQ(Estado(u"documentoventa"_s, 2), u"Facturado 12"_s);
+        }
+        Servicio<TimbradoCFDI>::Instalar(nullptr);
+    }
+    Sembrar(c, {u"DROP TRIGGER IF EXISTS falla"_s});
 }
 
 } // namespace
