@@ -397,8 +397,9 @@ void SecuenciaInicio::PeriodoCaja()
     modModulo::EstadoDialogo = modoCaja;
     modModulo::ValorDialogo = 0;
     modModulo::ParametroDialogo1 = u"¿Con cuánto inicia la Caja?"_s;
-    // The dialog writes the period in a unit of work of its own; its answer changes nothing
-    // here.
+    // The dialog only collects the amount; the period is opened after it closes, in a unit of
+    // work that uses one another station of the box opened meanwhile. Its answer changes
+    // nothing here.
     FrmFormaPago::PedirYAplicar();
 }
 

@@ -69,17 +69,11 @@ void FrmEliminar::CmdAceptar_Click()
         Combo1->setFocus();
         return;
     }
-    if (m_modo == Sustitucion::Almacenes) {
+    // Only the choice goes back: the opener moves the references and deletes the record in
+    // one unit of work.
+    if (m_modo == Sustitucion::Almacenes)
         modModulo::ParametroDialogo1 = Combo1->itemData(indice).toString();
-        modModulo::ParametroDialogo2 = Combo1->itemText(indice);
-    } else if (!Sustitucion::Sustituir(m_modo, Combo1->itemText(indice),
-                                       modModulo::ParametroDialogo1)) {
-        // Nothing moved: the opener must keep its record.
-        MsgBox(u"No se pudo sustituir el registro; no se cambió nada."_s, Botones::Aceptar,
-               Icono::Critico, u"Aviso"_s);
-        reject();
-        return;
-    }
+    modModulo::ParametroDialogo2 = Combo1->itemText(indice);
     modModulo::EstadoDialogo = aceptado;
     accept();
 }

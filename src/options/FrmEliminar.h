@@ -6,11 +6,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-/// The substitute dialog before a catalogue record is deleted. The opener sets
-/// `EstadoDialogo` to the mode (see `Sustitucion`) and `ParametroDialogo1` to the code being
-/// deleted, shows it modally and deletes the record only when `EstadoDialogo` reads 1
-/// afterwards: the references were moved to the chosen record (mode 12: nothing moves, the
-/// chosen warehouse's number is in `ParametroDialogo1` and its name in `ParametroDialogo2`).
+/// The substitute dialog before a catalogue record is deleted; it only collects the choice
+/// and writes nothing. The opener sets `EstadoDialogo` to the mode (see `Sustitucion`) and
+/// `ParametroDialogo1` to the code being deleted and shows it modally. When `EstadoDialogo`
+/// reads 1 afterwards the chosen record is in `ParametroDialogo2`, and the opener moves the
+/// references (`Sustitucion::MoverReferencias`) and deletes the record in one unit of work.
+/// Mode 12 moves nothing: the chosen warehouse's number is in `ParametroDialogo1` and its
+/// name in `ParametroDialogo2`.
 class FrmEliminar : public QDialog
 {
     Q_OBJECT

@@ -367,7 +367,16 @@ void FrmOpciones::CmdNuevo_Click()
     if (MsgBox(u"Se agregará un Usuario nuevo"_s, Botones::SiNo, Icono::Pregunta, u"Aviso"_s)
         != Respuesta::Si)
         return;
-    Usuarios::Agregar(login, Texto(nombre), Texto(nueva));
+    const ResultadoTransaccion agregado = Usuarios::Agregar(login, Texto(nombre), Texto(nueva));
+    if (!agregado) {
+        // The boxes keep what was typed, for another name or another try.
+        if (agregado.error.EsLlaveDuplicada())
+            Aviso(u"El Usuario ya existe, indica otro nombre"_s, Icono::Critico);
+        else
+            Aviso(u"No se pudo agregar el usuario; no se guardó nada."_s, Icono::Critico);
+        Valor[usuario]->setFocus();
+        return;
+    }
     LimpiarUsuario();
     Valor[usuario]->setFocus();
 }
@@ -388,14 +397,23 @@ void FrmOpciones::CmdEliminar_Click()
     }
     modModulo::EstadoDialogo = Sustitucion::Usuarios;
     modModulo::ParametroDialogo1 = login;
+    modModulo::ParametroDialogo2.clear();
     RegistroVentanas::Abrir(u"FrmEliminar"_s);
     if (modModulo::EstadoDialogo != aceptado)
         return;
-    if (!Usuarios::Eliminar(login)) {
-        Aviso(u"No se pudo eliminar el usuario."_s, Icono::Critico);
+    switch (Usuarios::Eliminar(login, modModulo::ParametroDialogo2)) {
+    case Usuarios::Eliminacion::Hecha: LimpiarUsuario(); return;
+    case Usuarios::Eliminacion::SinUsuario:
+        Aviso(u"El Usuario no se puede eliminar porque no existe"_s, Icono::Critico);
+        return;
+    case Usuarios::Eliminacion::SinSustituto:
+        Aviso(u"El usuario elegido para sustituirlo ya no existe; no se cambió nada."_s,
+              Icono::Critico);
+        return;
+    case Usuarios::Eliminacion::Fallida:
+        Aviso(u"No se pudo eliminar el usuario; no se cambió nada."_s, Icono::Critico);
         return;
     }
-    LimpiarUsuario();
 }
 
 void FrmOpciones::CmdPermisos_Click()

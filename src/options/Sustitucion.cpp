@@ -2,9 +2,7 @@
 
 #include <QHash>
 
-#include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
-#include "core/modModulo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,22 +68,15 @@ const QList<ReferenciaSustituida>& Referencias(int modo)
     return encontrada == referencias.constEnd() ? ninguna : *encontrada;
 }
 
-bool Sustituir(int modo, const QString& sustituto, const QString& viejo)
+bool MoverReferencias(int modo, const QString& sustituto, const QString& viejo)
 {
-    const QList<ReferenciaSustituida>& referencias = Referencias(modo);
-    if (referencias.isEmpty())
-        return true;
-    const ResultadoTransaccion resultado = EjecutarEnTransaccion(*modModulo::Conexion, [&] {
-        for (const ReferenciaSustituida& r : referencias) {
-            // Names from the fixed table above only.
-            if (!EjecutarConsulta(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(r.tabla, r.columna),
-                                  {sustituto, viejo}))
-                return false;
-        }
-        return true;
-    });
-    modModulo::RsConsulta.Cerrar();
-    return bool(resultado);
+    for (const ReferenciaSustituida& r : Referencias(modo)) {
+        // Names from the fixed table above only.
+        if (!EjecutarConsulta(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(r.tabla, r.columna),
+                              {sustituto, viejo}))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Sustitucion

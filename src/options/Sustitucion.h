@@ -35,8 +35,8 @@ QList<EntradaSustituto> Lista(int modo, const QString& excluido);
 /// The references `modo` moves, in the order they are moved.
 const QList<ReferenciaSustituida>& Referencias(int modo);
 
-/// Moves every reference of `modo` from `viejo` to `sustituto`, all or nothing, in one unit
-/// of work. True when it was committed (also when there was nothing to move).
-bool Sustituir(int modo, const QString& sustituto, const QString& viejo);
+/// Moves every reference of `modo` from `viejo` to `sustituto`. Runs inside the opener's unit
+/// of work, which then deletes the record: false (a statement failed) dooms the whole.
+bool MoverReferencias(int modo, const QString& sustituto, const QString& viejo);
 
 } // namespace Sustitucion

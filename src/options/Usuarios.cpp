@@ -5,6 +5,7 @@
 #include "core/db/Secreto.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
+#include "options/Sustitucion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,24 +38,41 @@ std::optional<QString> Buscar(const QString& usuario)
     return fila.Campo(0).toString();
 }
 
-bool Agregar(const QString& usuario, const QString& nombre, const QString& contrasena)
-{
-    bool hecho = false;
-    if (contrasena.isEmpty())
-        hecho = EjecutarConsulta(
-            u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES (?, ?, '')"_s,
-            {usuario, nombre});
-    else
-        hecho = EjecutarConsulta(u"INSERT INTO usuario (Usuario, Nombre, Contrasena) "
-                                 "VALUES (?, ?, AES_ENCRYPT(?, ?))"_s,
-                                 {usuario, nombre, ValorSecreto(contrasena), Clave()});
-    modModulo::RsConsulta.Cerrar();
-    return hecho;
-}
-
-ResultadoTransaccion Eliminar(const QString& usuario)
+ResultadoTransaccion Agregar(const QString& usuario, const QString& nombre,
+                             const QString& contrasena)
 {
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(*modModulo::Conexion, [&] {
+        if (contrasena.isEmpty())
+            return EjecutarConsulta(
+                u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES (?, ?, '')"_s,
+                {usuario, nombre});
+        return EjecutarConsulta(u"INSERT INTO usuario (Usuario, Nombre, Contrasena) "
+                                "VALUES (?, ?, AES_ENCRYPT(?, ?))"_s,
+                                {usuario, nombre, ValorSecreto(contrasena), Clave()});
+    });
+    modModulo::RsConsulta.Cerrar();
+    return resultado;
+}
+
+Eliminacion Eliminar(const QString& usuario, const QString& sustituto)
+{
+    // Moved onto itself, every reference would go with the deleted row.
+    if (sustituto.isEmpty() || sustituto.compare(usuario, Qt::CaseInsensitive) == 0)
+        return Eliminacion::SinSustituto;
+    Eliminacion fin = Eliminacion::Fallida;
+    const ResultadoTransaccion resultado = EjecutarEnTransaccion(*modModulo::Conexion, [&] {
+        // Locked until the commit, so neither user goes away while the references move.
+        const auto existe = [&](const QString& nombre, Eliminacion falta) {
+            const ConjuntoDatos fila = ConsultarDatos(
+                u"SELECT Usuario FROM usuario WHERE Usuario=? FOR UPDATE"_s, {nombre});
+            fin = fila.Abierto() && fila.Eof() ? falta : Eliminacion::Fallida;
+            return fila.Abierto() && !fila.Eof();
+        };
+        if (!existe(usuario, Eliminacion::SinUsuario)
+            || !existe(sustituto, Eliminacion::SinSustituto))
+            return false;
+        if (!Sustitucion::MoverReferencias(Sustitucion::Usuarios, sustituto, usuario))
+            return false;
         // A finger left behind would log a later user of the same name in.
         return EjecutarConsulta(
                    u"DELETE FROM huelladigital WHERE TipoPersona='usuario' AND CodigoPersona=?"_s,
@@ -62,7 +80,7 @@ ResultadoTransaccion Eliminar(const QString& usuario)
             && EjecutarConsulta(u"DELETE FROM usuario WHERE Usuario=?"_s, {usuario});
     });
     modModulo::RsConsulta.Cerrar();
-    return resultado;
+    return resultado ? Eliminacion::Hecha : fin;
 }
 
 bool ContrasenaValida(const QString& usuario, const QString& contrasena)

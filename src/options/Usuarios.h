@@ -14,12 +14,24 @@ namespace Usuarios {
 /// compares login names); nothing when there is no row or the lookup was given up.
 std::optional<QString> Buscar(const QString& usuario);
 
-/// Adds a user without permissions; an empty `contrasena` gives no password. False when the
-/// insert did not run (an existing login name among them).
-bool Agregar(const QString& usuario, const QString& nombre, const QString& contrasena);
+/// Adds a user without permissions, in a unit of work; an empty `contrasena` gives no
+/// password. An existing login name fails it as a duplicate key.
+ResultadoTransaccion Agregar(const QString& usuario, const QString& nombre,
+                             const QString& contrasena);
 
-/// Deletes the user's row and its fingerprints, all or nothing.
-ResultadoTransaccion Eliminar(const QString& usuario);
+/// How a deletion ended.
+enum class Eliminacion
+{
+    Hecha,
+    SinUsuario,   // nothing to delete: another station deleted it
+    SinSustituto, // the substitute no longer exists
+    Fallida,
+};
+
+/// Moves the user's cash closings, collections, payments and documents onto `sustituto`, then
+/// deletes the user's row and its fingerprints: one unit of work, all or nothing. Both users
+/// are read again inside it.
+Eliminacion Eliminar(const QString& usuario, const QString& sustituto);
 
 /// True when `contrasena` is the stored password of `usuario`, or the user has none. A
 /// stored value that does not decrypt under the key matches nothing; no row is no match.

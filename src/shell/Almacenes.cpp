@@ -5,6 +5,7 @@
 
 #include "core/Dialogos.h"
 #include "core/IdentificadorValido.h"
+#include "core/db/Conexion.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -154,15 +155,20 @@ bool Almacenes::Dar(const QString& numero, const QString& nombre, bool enCeros)
     }));
 }
 
-bool Almacenes::Quitar(const QString& numero, bool enCeros)
+bool Almacenes::Quitar(const QString& numero, const QString& nombre, bool enCeros)
 {
     const QString columna = Columna(numero);
     if (columna.isEmpty() || !modModulo::Conexion)
         return false;
-    return bool(EjecutarEnTransaccion(*modModulo::Conexion, [&] {
-        if (enCeros && !EjecutarConsulta(u"UPDATE almacen SET "_s + columna + u"=0"_s))
+    Conexion& conexion = *modModulo::Conexion;
+    return bool(EjecutarEnTransaccion(conexion, [&] {
+        // Another station may have removed it and given its number to a new warehouse.
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(conexion, rs, u"DELETE FROM dato WHERE Dato=? AND Valor=?"_s,
+                              {Clave(numero), nombre})
+            || rs.FilasAfectadas() != 1)
             return false;
-        return EjecutarConsulta(u"DELETE FROM dato WHERE Dato=?"_s, {Clave(numero)});
+        return !enCeros || EjecutarConsulta(u"UPDATE almacen SET "_s + columna + u"=0"_s);
     }));
 }
 
@@ -215,6 +221,6 @@ void MnuEliminarAlmacen()
     const bool enCeros = MsgBox(preguntaConservar + nombre + u"''"_s, Botones::SiNo,
                                 Icono::Pregunta, tituloAviso, Respuesta::No)
         != Respuesta::Si;
-    if (!Almacenes::Quitar(numero, enCeros))
+    if (!Almacenes::Quitar(numero, nombre, enCeros))
         MsgBox(falloEliminar, Botones::Aceptar, Icono::Advertencia, tituloAviso);
 }

@@ -45,8 +45,9 @@ bool AgregarColumna(const QString& columna);
 bool Dar(const QString& numero, const QString& nombre, bool enCeros);
 
 /// Deletes the warehouse's `dato` row and, with `enCeros`, sets its stock to 0, in one unit
-/// of work. The column stays.
-bool Quitar(const QString& numero, bool enCeros);
+/// of work. The column stays. False, with nothing changed, when the number no longer names
+/// the warehouse `nombre`.
+bool Quitar(const QString& numero, const QString& nombre, bool enCeros);
 
 } // namespace Almacenes
 

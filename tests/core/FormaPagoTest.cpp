@@ -1,4 +1,8 @@
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +510,78 @@ TEST_F(FormaPagoTest, Modo35SoloAbreElPeriodoEnSuPropiaUnidad)
                     "ActualEnCaja FROM cortecaja WHERE Id NOT IN (6, 8)"_s),
               (std::vector<std::string>{"1 | 0 | 41 | 16 | 500"}));
     EXPECT_EQ(Cajon(), patada);
+}
+
+// Mode 35 as a station of box 1 collects it, for `enCaja` in the box.
+DatosFormaPago AbrirCaja1(double enCaja)
+{
+    DatosFormaPago datos;
+    datos.modo = 35;
+    datos.cajaEstacion = u"1"_s;
+    datos.importes[6] = enCaja;
+    datos.tipoCambio = 17.5;
+    return datos;
+}
+
+TEST_F(FormaPagoTest, Modo35AbiertoEntretantoPorOtraEstacionSeUsa)
+{
+    Sembrar(c, {u"DELETE FROM cortecaja WHERE NumeroCaja=1 AND CorteRealizado=0"_s});
+    const std::unique_ptr<Conexion> una = bd.NuevaConexion();
+    const std::unique_ptr<Conexion> otra = bd.NuevaConexion();
+    std::thread segunda;
+    std::atomic<bool> otraBien{false};
+    // The first station has written its period and not yet committed when the second one,
+    // of the same box, opens its own.
+    const ResultadoTransaccion primera = EjecutarEnTransaccion(*una, [&] {
+        if (!AplicarFormaPago(*una, AbrirCaja1(500), QString()))
+            return false;
+        if (!segunda.joinable()) {
+            segunda = std::thread([&] {
+                otraBien = bool(EjecutarEnTransaccion(
+                    *otra, [&] { return AplicarFormaPago(*otra, AbrirCaja1(300), QString()); }));
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return true;
+    });
+    segunda.join();
+    EXPECT_TRUE(primera);
+    EXPECT_TRUE(otraBien);
+    EXPECT_EQ(Filas(c,
+                    u"SELECT ActualEnCaja FROM cortecaja WHERE NumeroCaja=1 "
+                    "AND CorteRealizado=0"_s),
+              (std::vector<std::string>{"500"}));
+}
+
+TEST_F(FormaPagoTest, Modo35DeOchoEstacionesALaVezAbreUnSoloPeriodo)
+{
+    Sembrar(c, {u"DELETE FROM cortecaja WHERE NumeroCaja=1 AND CorteRealizado=0"_s});
+    constexpr int estaciones = 8;
+    std::vector<std::unique_ptr<Conexion>> conexiones;
+    for (int i = 0; i < estaciones; ++i)
+        conexiones.push_back(bd.NuevaConexion());
+    std::atomic<int> listas{0};
+    std::atomic<int> bien{0};
+    std::vector<std::thread> hilos;
+    for (int e = 0; e < estaciones; ++e)
+        hilos.emplace_back([&, e] {
+            Conexion& suya = *conexiones[e];
+            // All of them start together.
+            ++listas;
+            while (listas < estaciones)
+                std::this_thread::yield();
+            if (EjecutarEnTransaccion(
+                    suya, [&] { return AplicarFormaPago(suya, AbrirCaja1(100 + e), QString()); }))
+                ++bien;
+        });
+    for (std::thread& hilo : hilos)
+        hilo.join();
+    EXPECT_EQ(bien, estaciones);
+    EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM cortecaja WHERE NumeroCaja=1 AND CorteRealizado=0"_s),
+              (std::vector<std::string>{"1"}));
+    // Another box's period is no business of theirs.
+    EXPECT_EQ(Filas(c, u"SELECT Id, CorteRealizado FROM cortecaja WHERE NumeroCaja=2"_s),
+              (std::vector<std::string>{"8 | 0"}));
 }
 
 TEST_F(FormaPagoTest, CancelarNoCargaNiAbreElCajon)

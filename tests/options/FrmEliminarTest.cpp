@@ -7,11 +7,13 @@
 #include <QPushButton>
 
 #include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "login/Modal.h"
 #include "options/FrmEliminar.h"
 #include "options/RegistroOpciones.h"
+#include "options/Sustitucion.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -132,6 +134,29 @@ protected:
     SesionDePrueba sesion{bd};
 };
 
+TEST_F(FrmEliminarTest, CadaModoDevuelveLaEleccionSinEscribir)
+{
+    const auto antes = Referencias();
+    for (const int modo : {11, 16, 17, 19, 20}) {
+        SCOPED_TRACE(modo);
+        DialogosGuionados dialogos;
+        modModulo::ParametroDialogo2 = u"sin tocar"_s;
+        QStringList ofrecidas;
+        const int estado = Abrir(modo, u"Norte"_s, [&](FrmEliminar& v) {
+            ofrecidas = Entradas(v);
+            Elegir(v, u"Sur"_s);
+        });
+        EXPECT_EQ(estado, 1);
+        // The record being deleted is no substitute.
+        EXPECT_EQ(ofrecidas, (QStringList{u"Otro"_s, u"Sur"_s}));
+        EXPECT_EQ(modModulo::ParametroDialogo1, u"Norte"_s);
+        EXPECT_EQ(modModulo::ParametroDialogo2, u"Sur"_s);
+        // The opener moves the references, with its deletion.
+        EXPECT_EQ(Referencias(), antes);
+        EXPECT_TRUE(dialogos.Vistos().empty());
+    }
+}
+
 TEST_F(FrmEliminarTest, CadaModoMueveSoloSusReferencias)
 {
     const struct
@@ -151,19 +176,15 @@ TEST_F(FrmEliminarTest, CadaModoMueveSoloSusReferencias)
           u"documento.Usuario_documento"_s, u"documentoventa.Usuario_documento"_s,
           u"documentocompra.Usuario_documento"_s}},
         {11, {}},
+        {12, {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.modo);
         ASSERT_NO_FATAL_FAILURE(Restablecer());
         DialogosGuionados dialogos;
-        QStringList ofrecidas;
-        const int estado = Abrir(caso.modo, u"Norte"_s, [&](FrmEliminar& v) {
-            ofrecidas = Entradas(v);
-            Elegir(v, u"Sur"_s);
-        });
-        EXPECT_EQ(estado, 1);
-        // The record being deleted is no substitute.
-        EXPECT_EQ(ofrecidas, (QStringList{u"Otro"_s, u"Sur"_s}));
+        EXPECT_TRUE(EjecutarEnTransaccion(*modModulo::Conexion, [&] {
+            return Sustitucion::MoverReferencias(caso.modo, u"Sur"_s, u"Norte"_s);
+        }));
         for (const auto& [columna, cuenta] : Referencias()) {
             SCOPED_TRACE(columna);
             const bool movida = caso.movidas.contains(QString::fromStdString(columna));
@@ -235,13 +256,12 @@ TEST_F(FrmEliminarTest, UnaFallaDeshaceLasSentenciasAnteriores)
             {u"CREATE TRIGGER falla_pago BEFORE UPDATE ON pago FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla de prueba'"_s});
     const auto antes = Referencias();
-    DialogosGuionados dialogos{Respuesta::Aceptar};
-    const int estado = Abrir(20, u"Norte"_s, [&](FrmEliminar& v) { Elegir(v, u"Sur"_s); });
-    EXPECT_EQ(estado, 0);
+    DialogosGuionados dialogos;
+    EXPECT_FALSE(EjecutarEnTransaccion(*modModulo::Conexion, [&] {
+        return Sustitucion::MoverReferencias(20, u"Sur"_s, u"Norte"_s);
+    }));
     EXPECT_EQ(Referencias(), antes);
-    ASSERT_EQ(dialogos.Vistos().size(), 1u);
-    EXPECT_EQ(dialogos.Vistos()[0].icono, Icono::Critico);
-    EXPECT_EQ(dialogos.Vistos()[0].titulo, u"Aviso"_s);
+    EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
 } // namespace

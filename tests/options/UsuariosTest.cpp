@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -297,6 +299,105 @@ TEST_F(UsuariosTest, EliminarSustituyeYBorraSusHuellas)
                                         "beto", "beto", "--"}));
     EXPECT_EQ(Lista(), (QStringList{u"beto"_s, u"PRUEBA"_s}));
     EXPECT_TRUE(ventana.Valor[13]->text().isEmpty());
+}
+
+TEST_F(UsuariosTest, EliminarQueFallaNoMueveNada)
+{
+    const struct
+    {
+        const char* nombre;
+        QString entretanto; // what happens while the dialog is open
+        QString mensaje;
+    } casos[]{
+        {"the deletion fails",
+         u"CREATE TRIGGER falla_borrado BEFORE DELETE ON usuario FOR EACH ROW "
+         "IF OLD.Usuario='Ana' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla de prueba'; "
+         "END IF"_s,
+         u"No se pudo eliminar el usuario; no se cambió nada."_s},
+        {"the substitute is deleted at another station",
+         u"DELETE FROM usuario WHERE Usuario='beto'"_s,
+         u"El usuario elegido para sustituirlo ya no existe; no se cambió nada."_s},
+        {"the user is deleted at another station", u"DELETE FROM usuario WHERE Usuario='Ana'"_s,
+         u"El Usuario no se puede eliminar porque no existe"_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Sembrar(c,
+                {u"DROP TRIGGER IF EXISTS falla_borrado"_s,
+                 u"DELETE FROM usuario WHERE Usuario IN ('Ana', 'beto')"_s});
+        AgregarUsuario(c, u"Ana"_s, Cifrada(u"vieja"_s));
+        AgregarUsuario(c, u"beto"_s, u"''"_s);
+        ventana.LimpiarUsuario();
+        Cargar(u"Ana"_s);
+        std::vector<std::string> antes;
+        CuandoSeMuestre<FrmEliminar>([&](FrmEliminar& v) {
+            Sembrar(c, {caso.entretanto});
+            antes = Estado();
+            v.Combo1->setCurrentIndex(v.Combo1->findText(u"beto"_s));
+            v.CmdAceptar->click();
+        });
+        DialogosGuionados dialogos{Respuesta::Aceptar};
+        ventana.CmdEliminar_Click();
+        EXPECT_EQ(Estado(), antes);
+        ASSERT_EQ(dialogos.Vistos().size(), 1u);
+        EsperarMensaje(dialogos.Vistos()[0], caso.mensaje, Icono::Critico);
+        EXPECT_EQ(ventana.Valor[13]->text(), u"Ana"_s);
+    }
+}
+
+TEST_F(UsuariosTest, AgregarQueFallaLoDiceYNoLoMuestra)
+{
+    // Answers the question and, before the insert, lets another station act.
+    class OtraEstacion : public DialogosGuionados
+    {
+    public:
+        using DialogosGuionados::DialogosGuionados;
+        Respuesta Mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo,
+                          std::optional<Respuesta> porDefecto) override
+        {
+            if (texto == seAgregara && entretanto)
+                entretanto();
+            return DialogosGuionados::Mensaje(texto, botones, icono, titulo, porDefecto);
+        }
+        std::function<void()> entretanto;
+    };
+    const struct
+    {
+        const char* nombre;
+        QString usuario;
+        QString entretanto;
+        QString mensaje;
+        const char* fila; // the user's row afterwards
+    } casos[]{
+        {"added at another station after the lookup", u"carla"_s,
+         u"INSERT INTO usuario (Usuario, Nombre) VALUES ('Carla', 'De otra caja')"_s, yaExiste,
+         "Carla | De otra caja"},
+        {"refused by the server", u"dora"_s,
+         u"CREATE TRIGGER rechaza_alta BEFORE INSERT ON usuario FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla de prueba'"_s,
+         u"No se pudo agregar el usuario; no se guardó nada."_s, nullptr},
+    };
+    ventana.show();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ventana.LimpiarUsuario();
+        const QStringList lista = Lista();
+        Escribir(13, caso.usuario);
+        Escribir(14, u"Nombre nuevo"_s);
+        OtraEstacion dialogos{Respuesta::Si, Respuesta::Aceptar};
+        dialogos.entretanto = [&] { Sembrar(c, {caso.entretanto}); };
+        ventana.CmdNuevo_Click();
+        ASSERT_EQ(dialogos.Vistos().size(), 2u);
+        EsperarMensaje(dialogos.Vistos()[1], caso.mensaje, Icono::Critico);
+        EXPECT_EQ(ventana.focusWidget(), ventana.Valor[13]);
+        EXPECT_EQ(ventana.Valor[13]->text(), caso.usuario);
+        EXPECT_EQ(ventana.Valor[14]->text(), u"Nombre nuevo"_s);
+        EXPECT_EQ(Lista(), lista);
+        const auto filas =
+            Filas(c, u"SELECT Usuario, Nombre FROM usuario WHERE Usuario='%1'"_s.arg(caso.usuario));
+        EXPECT_EQ(filas,
+                  caso.fila ? std::vector<std::string>{caso.fila} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(UsuariosTest, RenombrarConCambioDeContrasena)

@@ -185,6 +185,22 @@ TEST_F(AlmacenesTest, SiNoSePuedenPonerCerosElAlmacenSeQueda)
     EXPECT_EQ(Datos().back(), "Almacen07 | Roto");
 }
 
+TEST_F(AlmacenesTest, UnNumeroDadoEntretantoAOtroAlmacenNoSeQuita)
+{
+    // Chosen as "Sur"; meanwhile another station removed it and gave 02 to "Oeste".
+    TresAlmacenesYUnHueco();
+    ElegirEnEliminar(u"02"_s, u"Sur"_s);
+    Sembrar(c, {u"UPDATE dato SET Valor='Oeste' WHERE Dato='Almacen02'"_s});
+    DialogosGuionados guion{Respuesta::No, Respuesta::Aceptar};
+    MnuEliminarAlmacen();
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, u"No se pudo eliminar el almacén."_s);
+    EXPECT_EQ(Datos(),
+              (std::vector<std::string>{"Almacen01 | Central", "Almacen02 | Oeste",
+                                        "Almacen04 | Norte"}));
+    EXPECT_EQ(Existencias(u"02"_s), (std::vector<std::string>{"2", "6"}));
+}
+
 TEST_F(AlmacenesTest, UnNombreNoValidoORepetidoSePideOtraVez)
 {
     TresAlmacenesYUnHueco();

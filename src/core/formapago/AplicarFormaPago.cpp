@@ -15,9 +15,45 @@ namespace {
 // A cent's fraction: amounts shown with the money decimals compare within it.
 constexpr double Tolerancia = 0.000001;
 
+// Holds the box's row of the numbering table until the unit of work ends, so two stations
+// of one box open its period one after the other. A row, not GET_LOCK: it must hold across
+// the nodes of a cluster, and with no open period there is no cortecaja row to lock.
+bool BloquearCaja(Conexion& conexion, const QString& caja)
+{
+    const QString clase = u"cortecaja "_s + caja.left(60);
+    for (int intento = 0; intento < 2; ++intento) {
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(conexion, rs, u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s,
+                              {clase}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+        // The box's first period adds its row; when another station added it meanwhile,
+        // nothing is inserted and the update takes that row.
+        if (!EjecutarConsulta(conexion, rs,
+                              u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s,
+                              {clase}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+    }
+    return false;
+}
+
 bool AbrirPeriodo(Conexion& conexion, const DatosFormaPago& datos)
 {
+    if (!BloquearCaja(conexion, datos.cajaEstacion))
+        return false;
     ConjuntoDatos rs;
+    // Another station of the same box may have opened its period since the caller looked:
+    // that one is used, never a second.
+    if (!EjecutarConsulta(conexion, rs,
+                          u"SELECT Id FROM cortecaja WHERE NumeroCaja=? AND CorteRealizado=0 "
+                          "LIMIT 1"_s,
+                          {datos.cajaEstacion}))
+        return false;
+    if (!rs.Eof())
+        return true;
     if (!EjecutarConsulta(conexion, rs,
                           u"SELECT IdCobroInicial, TipoCambio FROM cortecaja "
                           "WHERE CorteRealizado=0 ORDER BY Id LIMIT 1"_s))

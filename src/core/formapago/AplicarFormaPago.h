@@ -7,8 +7,9 @@
 class Conexion;
 
 /// The writes of an accepted tender dialog, run by the caller inside its own unit of work
-/// after the dialog has closed: mode 35 a new open period for the station's box; modes 34 and
-/// 423, when paid from the till, the payout added to the box's open period (its `Id` into
+/// after the dialog has closed: mode 35 a new open period for the station's box, unless
+/// another station of the box opened one meanwhile (that one stays, the only one); modes 34
+/// and 423, when paid from the till, the payout added to the box's open period (its `Id` into
 /// `resultado`); other modes the `cheque` row (`Cobro_cheque` = `folioCobro`), the credit
 /// note's charge and the exchange rate of the open period. A period is charged only while it
 /// is open; a note is charged from its balance read again here, and one that no longer covers
