@@ -273,16 +273,19 @@ bool ValidadorDocumento::NotasPendientes()
 
 bool ValidadorDocumento::LimiteCredito()
 {
-    QString sql = u"SELECT c.Credito, SUM(v.Saldo_Documento) AS Ejercido "
-                  "FROM documentoventa v JOIN cliente c ON v.No_Cliente = c.Codigo_cliente "
-                  "WHERE v.No_Cliente = ? AND v.Saldo_Documento > 0 "
+    // From the customer, so a first sale on credit meets the limit too: a customer without
+    // open notes has used nothing of it, not an unlimited credit.
+    QString sql = u"SELECT c.Credito, COALESCE(SUM(v.Saldo_Documento), 0) AS Ejercido "
+                  "FROM cliente c LEFT JOIN documentoventa v ON v.No_Cliente = c.Codigo_cliente "
+                  "AND v.Saldo_Documento > 0 "
                   "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado'"_s;
-    QVariantList valores{m_datos.codigoEmpresa};
+    QVariantList valores;
     if (!m_datos.noDocumento.isEmpty()) {
         sql += u" AND NOT (v.Control_Documento <=> ?)"_s;
         valores << m_datos.numeroControl;
     }
-    sql += u" GROUP BY c.Codigo_cliente, c.Credito"_s;
+    sql += u" WHERE c.Codigo_cliente = ? GROUP BY c.Codigo_cliente, c.Credito"_s;
+    valores << m_datos.codigoEmpresa;
     const auto fila = m_conexion.Consultar(sql, valores);
     if (!fila)
         return NoSePudo();

@@ -690,16 +690,30 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
     Linea(u"A"_s, 1);
     Sembrar(c,
             {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
-             u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0)"_s});
+             u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0), "
+             "('C3', 2000)"_s});
     datos.tipo = u"venta"_s;
     datos.excedente = 0;
     datos.totales.Total = 30;
     const QString excede = u"Este cliente excede su límite de crédito."_s;
 
-    // No unpaid note: passes whatever the total and the limit.
-    datos.codigoEmpresa = u"C2"_s;
-    datos.totales.Total = 1000;
-    EXPECT_TRUE(Validar());
+    // No unpaid note yet: the first sale on credit meets the limit all the same.
+    struct Primera
+    {
+        const char* cliente;
+        double total;
+        bool pasa;
+    };
+    for (const Primera& primera : {Primera{"C3", 3000, false}, Primera{"C3", 2000, true},
+                                   Primera{"C2", 1000, false}, Primera{"SIN", 1000, true}}) {
+        SCOPED_TRACE(std::string(primera.cliente) + " " + std::to_string(primera.total));
+        datos.codigoEmpresa = QString::fromLatin1(primera.cliente);
+        datos.totales.Total = primera.total;
+        DialogosGuionados guion{Respuesta::Aceptar};
+        EXPECT_EQ(Validar(), primera.pasa);
+        if (!primera.pasa)
+            EsperarAviso(guion, excede);
+    }
 
     datos.codigoEmpresa = u"C1"_s;
     Nota(u"N1"_s, 1, u"C30"_s, 80, u"41"_s);
