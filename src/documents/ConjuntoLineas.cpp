@@ -4,6 +4,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/folios/TablaNumeracion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,26 +16,6 @@ bool Correr(Conexion& conexion, const QString& sql, const QVariantList& valores 
 {
     ConjuntoDatos rs;
     return EjecutarConsulta(conexion, rs, sql, valores);
-}
-
-/// Holds the working sets' row of the numbering table until the unit of work ends.
-bool BloquearNumeracion(Conexion& conexion)
-{
-    for (int intento = 0; intento < 2; ++intento) {
-        ConjuntoDatos rs;
-        if (!EjecutarConsulta(conexion, rs, u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s,
-                              {claseNumeracion}))
-            return false;
-        if (rs.FilasAfectadas() == 1)
-            return true;
-        if (!EjecutarConsulta(conexion, rs,
-                              u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s,
-                              {claseNumeracion}))
-            return false;
-        if (rs.FilasAfectadas() == 1)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -49,7 +30,7 @@ ConjuntoLineas::NuevoFolioTabla(const std::function<bool(const QString& folioTab
     QString numero;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         numero.clear();
-        if (!BloquearNumeracion(m_conexion))
+        if (!BloquearNumeracion(m_conexion, claseNumeracion))
             return false;
         ConjuntoDatos rs;
         if (!EjecutarConsulta(m_conexion, rs, u"SELECT MAX(FolioTabla) FROM documentoaux"_s))

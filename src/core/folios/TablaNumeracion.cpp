@@ -1,6 +1,8 @@
 #include "core/folios/TablaNumeracion.h"
 
 #include "core/db/Conexion.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/ejecutor/EjecutarConsulta.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,4 +19,25 @@ QString SentenciaTablaNumeracion()
 bool CrearTablaNumeracion(Conexion& conexion)
 {
     return conexion.Ejecutar(SentenciaTablaNumeracion());
+}
+
+bool BloquearNumeracion(Conexion& conexion, const QString& clase)
+{
+    // When another station added the row meanwhile, nothing is inserted and the update
+    // takes that row.
+    for (int intento = 0; intento < 2; ++intento) {
+        ConjuntoDatos rs;
+        if (!EjecutarConsulta(conexion, rs, u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s,
+                              {clase}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+        if (!EjecutarConsulta(conexion, rs,
+                              u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s,
+                              {clase}))
+            return false;
+        if (rs.FilasAfectadas() == 1)
+            return true;
+    }
+    return false;
 }

@@ -12,3 +12,8 @@ bool CrearTablaNumeracion(Conexion& conexion);
 
 /// The statement `CrearTablaNumeracion` runs.
 QString SentenciaTablaNumeracion();
+
+/// Holds the numbering table's row of `clase` until the caller's unit of work ends, adding
+/// the row at its first use: a second station taking the same kind waits here. A row, not
+/// GET_LOCK, so it holds across the nodes of a cluster. False when it could not be locked.
+bool BloquearNumeracion(Conexion& conexion, const QString& clase);

@@ -3,6 +3,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/folios/TablaNumeracion.h"
 #include "core/modModulo.h"
 #include "core/salida/AbrirCajon.h"
 #include "core/servicios/ImpresionDocumento.h"
@@ -15,29 +16,11 @@ namespace {
 // A cent's fraction: amounts shown with the money decimals compare within it.
 constexpr double Tolerancia = 0.000001;
 
-// Holds the box's row of the numbering table until the unit of work ends, so two stations
-// of one box open its period one after the other. A row, not GET_LOCK: it must hold across
-// the nodes of a cluster, and with no open period there is no cortecaja row to lock.
+// The box's row of the numbering table: with no open period there is no cortecaja row to
+// lock, and two stations of one box must open its period one after the other.
 bool BloquearCaja(Conexion& conexion, const QString& caja)
 {
-    const QString clase = u"cortecaja "_s + caja.left(60);
-    for (int intento = 0; intento < 2; ++intento) {
-        ConjuntoDatos rs;
-        if (!EjecutarConsulta(conexion, rs, u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s,
-                              {clase}))
-            return false;
-        if (rs.FilasAfectadas() == 1)
-            return true;
-        // The box's first period adds its row; when another station added it meanwhile,
-        // nothing is inserted and the update takes that row.
-        if (!EjecutarConsulta(conexion, rs,
-                              u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s,
-                              {clase}))
-            return false;
-        if (rs.FilasAfectadas() == 1)
-            return true;
-    }
-    return false;
+    return BloquearNumeracion(conexion, u"cortecaja "_s + caja.left(60));
 }
 
 bool AbrirPeriodo(Conexion& conexion, const DatosFormaPago& datos)
