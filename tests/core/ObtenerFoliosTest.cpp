@@ -109,6 +109,52 @@ TEST_F(ObtenerFoliosTest, ElControlSigueAlGuardado)
     EXPECT_EQ(Control(), u"42"_s);
 }
 
+// `Control_Documento` is a MEDIUMINT: a larger number would be stored as 8388607.
+TEST_F(ObtenerFoliosTest, UnControlQueNoCabeEnLosDocumentosNoSeDa)
+{
+    const struct
+    {
+        const char* guardado;
+        const char* siguiente; // empty: refused
+        QString motivo;
+    } casos[] = {
+        {"8388606", "8388607", QString()},
+        {"8388607", "",
+         u"El número de control 8388608 ya no cabe en los documentos (el máximo es 8388607); no "
+         "se guardó nada."_s},
+        {"9999999", "",
+         u"El número de control 10000000 ya no cabe en los documentos (el máximo es 8388607); "
+         "no se guardó nada."_s},
+    };
+    DialogosGuionados guion;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.guardado);
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
+                 u"INSERT INTO dato VALUES ('ControlDocumento', '%1', 'x')"_s.arg(
+                     QString::fromUtf8(caso.guardado))});
+        EXPECT_EQ(folios.ControlDelDocumento().toStdString(), caso.siguiente);
+        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(Control().toStdString(), *caso.siguiente ? caso.siguiente : caso.guardado);
+        if (caso.motivo.isEmpty())
+            continue;
+        // Inside a save it dooms the save, and says why.
+        const bool guardado = bool(EjecutarEnTransaccion(c, [&] {
+            const QString control = folios.ControlDelDocumento();
+            return !control.isEmpty()
+                && GuardarDocumento(c, u"documento"_s, u"factura"_s, u"F1"_s, control);
+        }));
+        EXPECT_FALSE(guardado);
+        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(Control().toStdString(), caso.guardado);
+        EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documento"_s).toInt(), 0);
+        // The next number that is given leaves no reason behind.
+        EXPECT_EQ(folios.FolioDelCobro(), u"1"_s);
+        EXPECT_TRUE(folios.Motivo().isEmpty());
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
 TEST_F(ObtenerFoliosTest, FolioDeDocumentoDespuesDelUltimo)
 {
     const struct
@@ -255,6 +301,7 @@ TEST_F(ObtenerFoliosTest, UnaSentenciaQueFallaNoDaElFolioUno)
     }));
     EXPECT_FALSE(guardado);
     EXPECT_EQ(Control(), u"7"_s);
+    EXPECT_TRUE(folios.Motivo().isEmpty()) << "a database failure has no reason of its own";
     EXPECT_TRUE(guion.Vistos().empty());
 }
 

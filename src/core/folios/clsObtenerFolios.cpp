@@ -21,6 +21,9 @@ const QStringList tablasEncabezado{u"documento"_s, u"documentoventa"_s, u"docume
 // free folio of a run of numbers in one query: a few rounds end it, however many are taken.
 constexpr int vueltasMaximas = 8;
 
+// `Control_Documento` is a MEDIUMINT: a larger number would be stored as this one.
+constexpr qulonglong controlMaximo = 8388607;
+
 QString AntesDelPrimerDigito(const QString& folio)
 {
     qsizetype i = 0;
@@ -172,7 +175,9 @@ QString clsObtenerFolios::Numerar(const std::function<QString()>& trabajo)
     // Inside the caller's unit of work this joins it, and a failure dooms it; alone, it is a
     // unit of work of its own, retried after a deadlock.
     QString numero;
+    m_motivo.clear();
     const bool bien = bool(EjecutarEnTransaccion(m_conexion, [&] {
+        m_motivo.clear();
         numero = trabajo();
         return !numero.isEmpty();
     }));
@@ -187,14 +192,28 @@ clsObtenerFolios::Paso clsObtenerFolios::MoverControl()
     for (int intento = 0; intento < 2; ++intento) {
         const std::optional<qint64> cambiadas =
             Correr(u"UPDATE dato SET Valor=LAST_INSERT_ID(CAST(IFNULL(Valor, '') AS UNSIGNED)+1) "
-                   "WHERE Dato=?"_s,
-                   {claveControl});
+                   "WHERE Dato=? AND CAST(IFNULL(Valor, '') AS UNSIGNED)<?"_s,
+                   {claveControl, controlMaximo});
         if (!cambiadas)
             return Paso::Fallo;
         if (*cambiadas == 1)
             return Paso::Movido;
-        // No row yet: the first control number makes it. When another station made it
-        // meanwhile, nothing is inserted and the update above takes its row.
+        // No row yet, or its number is the last one the documents hold.
+        const std::optional<QVariant> actual = Leer(
+            u"SELECT CAST(IFNULL(Valor, '') AS UNSIGNED) FROM dato WHERE Dato=?"_s, {claveControl});
+        if (!actual)
+            return Paso::Fallo;
+        if (!actual->isNull()) {
+            const qulonglong valor = actual->toULongLong();
+            if (valor < controlMaximo)
+                continue; // another station's number came in between: take the next
+            m_motivo = u"El número de control %1 ya no cabe en los documentos (el máximo es "
+                       "%2); no se guardó nada."_s.arg(IncrementarFolio(QString::number(valor)))
+                           .arg(controlMaximo);
+            return Paso::Fallo;
+        }
+        // The first control number makes the row. When another station made it meanwhile,
+        // nothing is inserted and the update above takes its row.
         const std::optional<qint64> insertadas =
             Correr(u"INSERT IGNORE INTO dato (Dato, Valor, Descripcion) VALUES (?, '1', ?)"_s,
                    {claveControl, descripcionControl});
