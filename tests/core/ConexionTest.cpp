@@ -1,6 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -9,6 +11,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/Decimal.h"
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Sentencia.h"
 #include "core/db/Transaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -18,6 +21,7 @@
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ProxyQueFiltra.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -389,13 +393,15 @@ TEST_F(ConexionTest, UnaColumnaDesconocidaFallaEnLasPruebas)
 
 TEST_F(ConexionTest, LosCaracteresQueLaTablaNoGuardaSeAvisan)
 {
-    const QString conEmoji = u"Caf\u00e9 \U0001F600"_s;
-    // A save keeps what the column holds and says what was lost.
-    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, texto) VALUES (1, ?)"_s, {conEmoji}));
+    // A column of another character set: a save keeps what it holds and says what was lost.
+    ASSERT_TRUE(conexion.Ejecutar(u"ALTER TABLE t ADD COLUMN latino VARCHAR(20) CHARACTER SET "
+                                  "latin1"_s));
+    ASSERT_TRUE(
+        conexion.Ejecutar(u"INSERT INTO t (id, latino) VALUES (1, ?)"_s, {u"Caf\u00e9 \u03a9"_s}));
     QList<ErrorBd> avisos = conexion.Avisos();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_EQ(avisos[0].CodigoNativo, 1366);
-    EXPECT_EQ(Leer(u"texto"_s, 1).toString().left(5), u"Caf\u00e9 "_s);
+    EXPECT_EQ(Leer(u"latino"_s, 1).toString(), u"Caf\u00e9 ?"_s);
     // Cut texts too; a statement with nothing to say leaves no warnings.
     ASSERT_TRUE(conexion.Ejecutar(u"UPDATE t SET texto=? WHERE id=1"_s, {QString(150, u'x')}));
     avisos = conexion.Avisos();
@@ -403,19 +409,148 @@ TEST_F(ConexionTest, LosCaracteresQueLaTablaNoGuardaSeAvisan)
     EXPECT_EQ(avisos[0].CodigoNativo, 1265);
     ASSERT_TRUE(conexion.Ejecutar(u"UPDATE t SET texto='y' WHERE id=1"_s));
     EXPECT_TRUE(conexion.Avisos().isEmpty());
+}
 
-    // A search with such a character simply finds nothing, here and through the executor.
-    auto rs = conexion.Consultar(u"SELECT id FROM t WHERE texto=?"_s, {conEmoji});
-    ASSERT_TRUE(rs) << conexion.UltimoError().Mensaje.toStdString();
-    EXPECT_FALSE(rs->Siguiente());
-    ConjuntoDatos datos;
-    ASSERT_TRUE(
-        datos.Abrir(conexion, u"SELECT id FROM t WHERE texto LIKE ?"_s, {u"%\U0001F600%"_s}));
-    EXPECT_EQ(datos.NumeroRegistros(), 0);
-    SesionDePrueba sesion(bd);
-    DialogosGuionados guion;
-    EXPECT_TRUE(EjecutarConsulta(u"SELECT id FROM t WHERE texto=?"_s, {conEmoji}));
+// Values above U+FFFF never reach the server: such a value is stored as "?" as if saved, and
+// bound to a kept statement it has brought MariaDB down. Everything here goes through a proxy
+// that drops a connection rather than pass one on, so a failure stays in this test.
+TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
+{
+    ProxyQueFiltra proxy;
+    Conexion via;
+    ASSERT_TRUE(via.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
+        << via.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(conexion.Ejecutar(u"CREATE TABLE largos (id INT PRIMARY KEY, texto LONGTEXT) "
+                                  "ENGINE=InnoDB DEFAULT CHARSET=utf8"_s));
+    DialogosGuionados guion; // the executor asks nothing: any question fails the test
+
+    // What the server has received on `via`: statements run and statements prepared,
+    // asking included.
+    const auto enviados = [&via] {
+        auto rs = via.Consultar(
+            u"SELECT SUM(VARIABLE_VALUE) FROM information_schema.SESSION_STATUS WHERE "
+            "VARIABLE_NAME IN ('QUESTIONS', 'COM_STMT_PREPARE')"_s);
+        return rs && rs->Siguiente() ? rs->Valor(0).toLongLong() : -1;
+    };
+    const qlonglong primera = enviados();
+    const qlonglong alPreguntar = enviados() - primera;
+
+    const QString insertar = u"INSERT INTO largos (id, texto) VALUES (?, ?)"_s;
+    const QString buscar = u"SELECT id FROM largos WHERE texto=?"_s;
+    struct Camino
+    {
+        const char* nombre;
+        std::function<bool(const QString& sql, const QVariantList& valores, ErrorBd& error)> correr;
+        bool cuentaEnvios; // a unit of work sends its own BEGIN and ROLLBACK
+    };
+    std::vector<Camino> caminos = {
+        {"direct",
+         [&](const QString& sql, const QVariantList& valores, ErrorBd& error) {
+             Sentencia sentencia(via);
+             const bool bien = sentencia.EjecutarDirecto(sql, valores);
+             error = sentencia.UltimoError();
+             return bien;
+         },
+         true},
+        {"kept by the connection",
+         [&](const QString& sql, const QVariantList& valores, ErrorBd& error) {
+             const bool bien = via.Ejecutar(sql, valores);
+             error = via.UltimoError();
+             return bien;
+         },
+         true},
+        {"prepared by the caller",
+         [&](const QString& sql, const QVariantList& valores, ErrorBd& error) {
+             const std::unique_ptr<Sentencia> preparada = via.Preparar(sql);
+             if (!preparada) {
+                 error = via.UltimoError();
+                 return false;
+             }
+             const bool bien = preparada->Ejecutar(valores);
+             error = preparada->UltimoError();
+             return bien;
+         },
+         false},
+        {"executor",
+         [&](const QString& sql, const QVariantList& valores, ErrorBd& error) {
+             ConjuntoDatos rs;
+             const bool bien = EjecutarConsulta(via, rs, sql, valores);
+             error = rs.UltimoError();
+             return bien;
+         },
+         true},
+        {"unit of work",
+         [&](const QString& sql, const QVariantList& valores, ErrorBd& error) {
+             const ResultadoTransaccion resultado = EjecutarEnTransaccion(via, [&] {
+                 ConjuntoDatos rs;
+                 return EjecutarConsulta(via, rs, sql, valores);
+             });
+             EXPECT_EQ(resultado.intentos, 1);
+             error = resultado.error;
+             return bool(resultado);
+         },
+         false},
+    };
+
+    const QString rechazo = u"El campo número 2 tiene caracteres que no se pueden guardar "
+                            "(emojis u otros símbolos especiales). Quítalos e inténtalo de "
+                            "nuevo; no se guardó nada."_s;
+    const struct
+    {
+        const char* caso;
+        QString valor;
+        bool cabe;
+    } casos[] = {
+        {"emoji", u"Hola \U0001F642"_s, false},
+        {"flag", u"\U0001F1F2\U0001F1FD"_s, false},
+        {"lone surrogate", u"a"_s + QChar(0xD83D) + u"b"_s, false},
+        {"Spanish signs and quotes", u"Ñandú ¿sí? ¡no! 'O''Brien' \"x\""_s, true},
+        {"euro", u"€"_s, true},
+        {"ten megabytes", QString(5 * 1024 * 1024, u'ñ'), true},
+    };
+    int id = 0;
+    for (const auto& caso : casos) {
+        for (const Camino& camino : caminos) {
+            SCOPED_TRACE(std::string(caso.caso) + ", " + camino.nombre);
+            ++id;
+            const qlonglong antes = enviados();
+            ErrorBd error;
+            const bool bien = camino.correr(insertar, {id, caso.valor}, error);
+            const qlonglong despues = enviados();
+            if (caso.cabe) {
+                ASSERT_TRUE(bien) << error.Mensaje.toStdString();
+                const QString leido =
+                    conexion.ValorEscalar(u"SELECT texto FROM largos WHERE id=?"_s, {id})
+                        .toString();
+                EXPECT_EQ(leido.size(), caso.valor.size());
+                EXPECT_TRUE(leido == caso.valor);
+                continue;
+            }
+            EXPECT_FALSE(bien);
+            EXPECT_TRUE(error.EsTextoNoAlmacenable()) << error.Mensaje.toStdString();
+            EXPECT_EQ(error.Mensaje, rechazo);
+            EXPECT_FALSE(error.EsBloqueo() || error.EsServidorPerdido());
+            if (camino.cuentaEnvios)
+                EXPECT_EQ(despues - antes, alPreguntar) << "the statement reached the server";
+            EXPECT_EQ(
+                conexion.ValorEscalar(u"SELECT COUNT(*) FROM largos WHERE id=?"_s, {id}).toInt(),
+                0);
+
+            // A search with it is refused the same way: it finds nothing, asks nothing.
+            ErrorBd errorBusqueda;
+            EXPECT_FALSE(camino.correr(buscar, {caso.valor}, errorBusqueda));
+            EXPECT_TRUE(errorBusqueda.EsTextoNoAlmacenable())
+                << errorBusqueda.Mensaje.toStdString();
+            EXPECT_TRUE(errorBusqueda.Mensaje.startsWith(u"El campo número 1 "_s))
+                << errorBusqueda.Mensaje.toStdString();
+
+            // The connection goes on working.
+            EXPECT_FALSE(via.Perdida());
+            EXPECT_EQ(via.ValorEscalar(u"SELECT ?+1"_s, {41}).toInt(), 42);
+        }
+    }
     EXPECT_TRUE(guion.Vistos().empty());
+    EXPECT_EQ(proxy.Detenidos(), 0) << "a character the tables cannot store was sent";
 }
 
 TEST_F(ConexionTest, UnaSentenciaGuardadaSigueAlCambiarLaTabla)

@@ -61,6 +61,15 @@ protected:
                       {tipo, folio, control});
     }
 
+    // Statements run on the station's connection so far, this question included.
+    qlonglong Preguntas()
+    {
+        return c
+            .ValorEscalar(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE "
+                          "VARIABLE_NAME='QUESTIONS'"_s)
+            .toLongLong();
+    }
+
     QString Control()
     {
         return c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
@@ -100,6 +109,52 @@ TEST_F(ObtenerFoliosTest, ElControlSigueAlGuardado)
     EXPECT_EQ(Control(), u"42"_s);
 }
 
+// `Control_Documento` is a MEDIUMINT: a larger number would be stored as 8388607.
+TEST_F(ObtenerFoliosTest, UnControlQueNoCabeEnLosDocumentosNoSeDa)
+{
+    const struct
+    {
+        const char* guardado;
+        const char* siguiente; // empty: refused
+        QString motivo;
+    } casos[] = {
+        {"8388606", "8388607", QString()},
+        {"8388607", "",
+         u"El número de control 8388608 ya no cabe en los documentos (el máximo es 8388607); no "
+         "se guardó nada."_s},
+        {"9999999", "",
+         u"El número de control 10000000 ya no cabe en los documentos (el máximo es 8388607); "
+         "no se guardó nada."_s},
+    };
+    DialogosGuionados guion;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.guardado);
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
+                 u"INSERT INTO dato VALUES ('ControlDocumento', '%1', 'x')"_s.arg(
+                     QString::fromUtf8(caso.guardado))});
+        EXPECT_EQ(folios.ControlDelDocumento().toStdString(), caso.siguiente);
+        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(Control().toStdString(), *caso.siguiente ? caso.siguiente : caso.guardado);
+        if (caso.motivo.isEmpty())
+            continue;
+        // Inside a save it dooms the save, and says why.
+        const bool guardado = bool(EjecutarEnTransaccion(c, [&] {
+            const QString control = folios.ControlDelDocumento();
+            return !control.isEmpty()
+                && GuardarDocumento(c, u"documento"_s, u"factura"_s, u"F1"_s, control);
+        }));
+        EXPECT_FALSE(guardado);
+        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(Control().toStdString(), caso.guardado);
+        EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documento"_s).toInt(), 0);
+        // The next number that is given leaves no reason behind.
+        EXPECT_EQ(folios.FolioDelCobro(), u"1"_s);
+        EXPECT_TRUE(folios.Motivo().isEmpty());
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
 TEST_F(ObtenerFoliosTest, FolioDeDocumentoDespuesDelUltimo)
 {
     const struct
@@ -129,6 +184,78 @@ TEST_F(ObtenerFoliosTest, FolioDeDocumentoDespuesDelUltimo)
         EXPECT_EQ(folios.FolioDelDocumento(u"factura"_s, u"documento"_s).toStdString(),
                   caso.siguiente);
     }
+}
+
+// Many folios taken after the starting one: the search takes a few statements however many.
+TEST_F(ObtenerFoliosTest, MuchosFoliosTomadosNoDetienenLaNumeracion)
+{
+    const struct
+    {
+        const char* caso;
+        QStringList sembrar; // in the order saved: the last one is where the search starts
+        const char* siguiente;
+    } casos[] = {
+        {"1200 notes, then 100 typed below them",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) SELECT 'venta', seq "
+          "FROM seq_101_to_1300"_s,
+          u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) SELECT 'pedido', seq "
+          "FROM seq_1301_to_1310"_s,
+          u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'100')"_s},
+         "1301"},
+        {"leading zeros: the prefix gives up a zero as the number grows",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) SELECT 'venta', "
+          "LPAD(seq, 4, '0') FROM seq_99_to_999"_s,
+          u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) SELECT 'venta', "
+          "CONCAT('0', seq) FROM seq_1000_to_1100"_s,
+          u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'0098')"_s},
+         "01101"},
+        {"letters: on from their highest, then one after the other",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) SELECT 'venta', "
+          "CONCAT('A', seq) FROM seq_10_to_2000"_s,
+          u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'A9')"_s},
+         "A2001"},
+        {"two letters give up one as the number grows",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'AB9'), ('venta', 'A10'), ('venta', 'A11'), ('venta', 'AB8')"_s},
+         "A12"},
+        {"folios of another shape are not of the run",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'5'), ('venta', '6'), ('venta', '07'), ('venta', '7-B'), ('venta', '4')"_s},
+         "7"},
+        {"taken as the server compares, in the letters of the search",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'f10'), ('venta', 'F11'), ('venta', 'f12'), ('venta', 'F9')"_s},
+         "F13"},
+        {"taken as the server compares: trailing spaces do not count",
+         {u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento) VALUES ('venta', "
+          "'100'), ('venta', '101 '), ('venta', '99')"_s},
+         "102"},
+    };
+    DialogosGuionados guion;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Sembrar(c, QStringList{u"DELETE FROM documentoventa"_s} + caso.sembrar);
+        const qlonglong antes = Preguntas();
+        EXPECT_EQ(folios.FolioDelDocumento(u"venta"_s, u"documentoventa"_s).toStdString(),
+                  caso.siguiente);
+        EXPECT_LT(Preguntas() - antes, 20) << "statements to find one folio";
+    }
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST_F(ObtenerFoliosTest, CobrosYPagosTrasMuchosTomados)
+{
+    // The last collection is 1 (highest No), below 1499 saved before it.
+    Sembrar(c,
+            {u"INSERT INTO cobro (Folio_cobro) SELECT seq FROM seq_2_to_1500"_s,
+             u"INSERT INTO cobro (Folio_cobro) VALUES ('1')"_s});
+    EXPECT_EQ(folios.FolioDelCobro(), u"1501"_s);
+    // Payments start from the highest in text order, 999: 1000 to 2500 are taken.
+    Sembrar(c, {u"INSERT INTO pago (Folio_pago) SELECT seq FROM seq_9_to_2500"_s});
+    EXPECT_EQ(folios.FolioDelPago(), u"2501"_s);
 }
 
 TEST_F(ObtenerFoliosTest, SoloLasTablasDeEncabezados)
@@ -174,6 +301,7 @@ TEST_F(ObtenerFoliosTest, UnaSentenciaQueFallaNoDaElFolioUno)
     }));
     EXPECT_FALSE(guardado);
     EXPECT_EQ(Control(), u"7"_s);
+    EXPECT_TRUE(folios.Motivo().isEmpty()) << "a database failure has no reason of its own";
     EXPECT_TRUE(guion.Vistos().empty());
 }
 

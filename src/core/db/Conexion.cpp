@@ -366,6 +366,9 @@ Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
         sentencia = propia.get();
         bien = sentencia->Valida() && sentencia->EjecutarDirecto(sql);
     } else {
+        // Refused before the kept statement is even prepared: nothing reaches the server.
+        if (!Sentencia::Almacenables(valores, m_error))
+            return nullptr;
         sentencia = SentenciaGuardada(sql);
         bien = sentencia && sentencia->Ejecutar(valores);
     }

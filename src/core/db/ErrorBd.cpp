@@ -1,5 +1,7 @@
 #include "core/db/ErrorBd.h"
 
+#include "core/db/TextoAlmacenable.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,8 @@ constexpr int metadatosNuevos = 2057;       // CR_NEW_STMT_METADATA
 constexpr int errorAlEscribir = 5014;       // the connector's "Write error" (broken pipe)
 // Our own state for a lost answer: ODBC's "connection failure during transaction".
 const QString estadoDesconocido = u"08007"_s;
+// Our own state for a refused text: SQL's "character not in repertoire".
+const QString estadoTextoNoAlmacenable = u"22021"_s;
 } // namespace
 
 bool ErrorBd::EsLlaveDuplicada() const
@@ -71,6 +75,11 @@ bool ErrorBd::EsMetadatoViejo() const
     return CodigoNativo == volverAPreparar || CodigoNativo == metadatosNuevos;
 }
 
+bool ErrorBd::EsTextoNoAlmacenable() const
+{
+    return EstadoSql == estadoTextoNoAlmacenable && CodigoNativo == 0;
+}
+
 ErrorBd ErrorBd::ResultadoDesconocido(const ErrorBd& causa)
 {
     if (causa.EsResultadoDesconocido())
@@ -79,4 +88,9 @@ ErrorBd ErrorBd::ResultadoDesconocido(const ErrorBd& causa)
             u"Se perdió la conexión con el servidor después de enviar la operación: no se sabe "
             "si se realizó. Revise antes de repetirla. ("_s
                 + causa.Mensaje + u")"_s};
+}
+
+ErrorBd ErrorBd::TextoNoAlmacenableEn(int posicion)
+{
+    return {estadoTextoNoAlmacenable, 0, TextoNoAlmacenable(u"número %1"_s.arg(posicion))};
 }

@@ -43,8 +43,17 @@ struct ErrorBd
     /// The table a prepared statement was made for changed shape since.
     bool EsMetadatoViejo() const;
 
+    /// A text value held characters the company tables cannot store (emoji and the rest
+    /// above U+FFFF, or a lone surrogate): refused before anything was sent. Running it
+    /// again fails the same way.
+    bool EsTextoNoAlmacenable() const;
+
     /// The error that replaces a lost answer: says the outcome is unknown, keeps the cause.
     static ErrorBd ResultadoDesconocido(const ErrorBd& causa);
+
+    /// The refusal of a statement whose parameter at `posicion` (1-based) holds such
+    /// characters.
+    static ErrorBd TextoNoAlmacenableEn(int posicion);
 
     void Limpiar() { *this = ErrorBd(); }
 };

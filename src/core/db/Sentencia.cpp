@@ -11,6 +11,7 @@
 #include "core/db/Decimal.h"
 #include "core/db/OdbcInterno.h"
 #include "core/db/Secreto.h"
+#include "core/db/TextoAlmacenable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,47 +65,6 @@ SQLSMALLINT TipoC(SQLSMALLINT tipoSql)
 }
 
 constexpr int largoInicial = 256;
-
-// The server could not compare a text with characters its column's character set lacks.
-bool EsMezclaDeIntercalaciones(const ErrorBd& error)
-{
-    return error.CodigoNativo == 1267 || error.CodigoNativo == 1270 || error.CodigoNativo == 1271;
-}
-
-bool TieneSuplementarios(const QVariantList& valores)
-{
-    for (const QVariant& v : valores)
-        if (v.typeId() == QMetaType::QString)
-            for (const QChar c : v.toString())
-                if (c.isHighSurrogate())
-                    return true;
-    return false;
-}
-
-// Characters beyond the first plane (emoji) become U+FFFD, which the tables' utf8mb3 holds
-// and no stored text equals: the search finds nothing instead of failing.
-QVariantList SinSuplementarios(const QVariantList& valores)
-{
-    QVariantList resultado = valores;
-    for (QVariant& v : resultado) {
-        if (v.typeId() != QMetaType::QString)
-            continue;
-        const QString texto = v.toString();
-        QString limpio;
-        limpio.reserve(texto.size());
-        for (qsizetype i = 0; i < texto.size(); ++i) {
-            if (texto[i].isHighSurrogate()) {
-                limpio += QChar(QChar::ReplacementCharacter);
-                if (i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
-                    ++i;
-            } else {
-                limpio += texto[i];
-            }
-        }
-        v = limpio;
-    }
-    return resultado;
-}
 
 const ErrorBd& SentenciaInvalida()
 {
@@ -212,8 +172,30 @@ bool Sentencia::EjecutarDirecto(const QString& sql, const QVariantList& valores)
     return Correr(&sql, valores);
 }
 
+bool Sentencia::Almacenables(const QVariantList& valores, ErrorBd& error)
+{
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const QVariant& dado = valores[i];
+        const QVariant valor =
+            dado.typeId() == qMetaTypeId<Secreto>() ? dado.value<Secreto>().valor : dado;
+        // Bytes go as they are; anything else that is not a number or a date is bound as its
+        // text, and those have no such characters.
+        if (valor.isNull() || valor.typeId() == QMetaType::QByteArray)
+            continue;
+        if (!TextoAlmacenable(valor.toString())) {
+            error = ErrorBd::TextoNoAlmacenableEn(int(i + 1));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Sentencia::Correr(const QString* sql, const QVariantList& valores)
 {
+    // Such a text would be stored as "?" as if saved, and bound to a kept statement it has
+    // brought the server down: nothing of the statement leaves here.
+    if (!Almacenables(valores, m_error))
+        return false;
     if (!m_conexion->Permitir(sql ? *sql : m_sql, m_error))
         return false;
     bool bien = CorrerUnaVez(sql, valores);
@@ -235,8 +217,6 @@ bool Sentencia::Correr(const QString* sql, const QVariantList& valores)
         if (!bien && !correr)
             m_error = causa;
     }
-    if (!bien && EsMezclaDeIntercalaciones(m_error) && TieneSuplementarios(valores))
-        bien = CorrerUnaVez(sql, SinSuplementarios(valores));
     if (!bien)
         m_conexion->AnotarFallo(m_error);
     return bien;

@@ -40,9 +40,11 @@ public:
 
     bool Preparar(const QString& sql);
     /// Runs the prepared text with `valores` bound in order. A prepared text whose table
-    /// changed shape since is prepared again once.
+    /// changed shape since is prepared again once. A text value with characters the company
+    /// tables cannot store (see TextoAlmacenable.h) fails the run at once and nothing is sent:
+    /// `UltimoError().EsTextoNoAlmacenable()`, its message naming the value's position.
     bool Ejecutar(const QVariantList& valores = {});
-    /// Runs `sql` once with `valores` bound in order.
+    /// Runs `sql` once with `valores` bound in order; texts are refused as `Ejecutar` does.
     bool EjecutarDirecto(const QString& sql, const QVariantList& valores = {});
 
     const QList<Columna>& Columnas() const { return m_columnas; }
@@ -66,6 +68,9 @@ private:
     friend class Conexion;
     struct Parametro;
 
+    /// False, with the refusal in `error`, when a text value holds characters the tables
+    /// cannot store.
+    static bool Almacenables(const QVariantList& valores, ErrorBd& error);
     bool Correr(const QString* sql, const QVariantList& valores);
     bool CorrerUnaVez(const QString* sql, const QVariantList& valores);
     bool Asignar();

@@ -11,7 +11,9 @@ class Conexion;
 /// owns: open on the first row after a statement that gives rows, closed otherwise.
 /// Outside a transaction, failed attempts are retried (closing a set left open, reopening
 /// the same connection when the server has gone); a duplicate key ends the call silently
-/// unless `EstadoDialogo` is 41; the fourth failure in a row asks the user. A statement that
+/// unless `EstadoDialogo` is 41; a text the tables cannot store
+/// (`UltimoError().EsTextoNoAlmacenable()`) ends it at once, silently, with nothing sent; the
+/// fourth failure in a row asks the user. A statement that
 /// reached the server before the connection dropped is not repeated: its outcome is unknown
 /// (`destino.UltimoError().EsResultadoDesconocido()`), and the connection is reopened for
 /// later work. Inside a transaction there is one attempt: a failure dooms the transaction,

@@ -36,6 +36,10 @@ QString TextoPreguntaReintento(const QString& error, const QString& sentencia)
 PoliticaReintentos::Decision PoliticaReintentos::AnteFalla(const ErrorBd& error, const QString& sql,
                                                            const QVariantList& valores)
 {
+    // Refused before it was sent, and it would be refused the same way every time: the
+    // caller hears of it at once, the user is not asked.
+    if (error.EsTextoNoAlmacenable())
+        return Decision::Rendirse;
     // Sent, and the answer lost: running it again could store it twice.
     if (error.EsServidorPerdido() && !error.NoLlegoAlServidor() && !EsLectura(sql))
         return Decision::ReconectarYRendirse;

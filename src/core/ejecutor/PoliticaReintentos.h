@@ -10,7 +10,8 @@
 /// What both executors do after a failed attempt: try again, close the work set first,
 /// open the connection again, or give up. The fourth failure in a row asks the user first.
 /// A statement that reached the server before the connection dropped is never repeated
-/// (unless it only reads): its outcome is unknown.
+/// (unless it only reads): its outcome is unknown. A text the tables cannot store is given
+/// up at once, without asking.
 class PoliticaReintentos
 {
 public:

@@ -17,8 +17,12 @@ const QString descripcionControl =
 
 const QStringList tablasEncabezado{u"documento"_s, u"documentoventa"_s, u"documentocompra"_s};
 
-// Mixed folios (A9 sorts after A10) can send the search round; it also ends here at worst.
-constexpr int vueltasMaximas = 1000;
+// The search jumps to the highest folio of each run of letters once, then takes the first
+// free folio of a run of numbers in one query: a few rounds end it, however many are taken.
+constexpr int vueltasMaximas = 8;
+
+// `Control_Documento` is a MEDIUMINT: a larger number would be stored as this one.
+constexpr qulonglong controlMaximo = 8388607;
 
 QString AntesDelPrimerDigito(const QString& folio)
 {
@@ -35,17 +39,77 @@ QString EmpiezaCon(const QString& prefijo)
     return patron + u'%';
 }
 
+// The number before the first gap of the run `IncrementarFolio` makes from a taken folio
+// P+N: the prefix P (no digit 1 to 9 in it) and the number N, which gains digits as it grows
+// while a prefix of two or more characters gives up one for each, down to one. A stored folio
+// belongs to the run when its own prefix is P cut to that length (compared as `=` compares,
+// so case and trailing spaces do not count) and its number, N or more, is all digits.
+// Values: `filtro`, the LIKE pattern of the run's shortest prefix, P, that shortest length,
+// |P| + |N|, and N.
+QString SentenciaHueco(const QString& tabla, const QString& columna, const QString& filtro)
+{
+    return uR"(SELECT n FROM (
+    SELECT n, LEAD(n) OVER (ORDER BY n) AS siguiente FROM (
+        SELECT CAST(numero AS DECIMAL(65,0)) AS n FROM (
+            SELECT prefijo, RTRIM(SUBSTRING(f, CHAR_LENGTH(prefijo) + 1)) AS numero FROM (
+                SELECT %2 AS f, REGEXP_SUBSTR(%2, '^[^1-9]*') AS prefijo FROM %1
+                WHERE %3%2 LIKE ?) folios) partes
+        WHERE numero REGEXP '^[1-9][0-9]*$'
+            AND prefijo = LEFT(?, GREATEST(?, ? - CHAR_LENGTH(numero)))) miembros
+    WHERE n >= CAST(? AS DECIMAL(65,0))) ordenados
+WHERE siguiente IS NULL OR siguiente > n + 1 ORDER BY n LIMIT 1)"_s.arg(tabla, columna, filtro);
+}
+
+// A folio as `IncrementarFolio` writes it: a prefix without digits 1 to 9, then its number.
+struct Serie
+{
+    QString prefijo;
+    QString numero;
+
+    explicit Serie(const QString& folio)
+    {
+        qsizetype inicio = 0;
+        while (inicio < folio.size() && !(folio[inicio] >= u'1' && folio[inicio] <= u'9'))
+            ++inicio;
+        qsizetype fin = inicio;
+        while (fin < folio.size() && folio[fin] >= u'0' && folio[fin] <= u'9')
+            ++fin;
+        prefijo = folio.left(inicio);
+        numero = folio.mid(inicio, fin - inicio);
+    }
+
+    // The prefix keeps one character at least, unless it had none.
+    int Corto() const { return int(qMin<qsizetype>(prefijo.size(), 1)); }
+
+    /// The values of `SentenciaHueco` after its filter.
+    QVariantList Valores() const
+    {
+        return {EmpiezaCon(prefijo.left(Corto())), prefijo, Corto(),
+                int(prefijo.size() + numero.size()), numero.isEmpty() ? u"0"_s : numero};
+    }
+
+    /// The folio of the run with number `otro`, in this folio's own letters and case.
+    QString Con(const QString& otro) const
+    {
+        const qsizetype largo =
+            qMax<qsizetype>(Corto(), prefijo.size() + numero.size() - otro.size());
+        return prefijo.left(largo) + otro;
+    }
+};
+
 } // namespace
 
 // Where one kind of folio is searched: the row that serialises it, its starting folio, whether
-// a folio is taken, and the highest folio that begins with given characters. `filtro` goes
-// before the folio in the last two.
+// a folio is taken, the highest folio that begins with given characters and the number before
+// the first gap of a run (`SentenciaHueco`). `filtro` goes before the other values in the last
+// three.
 struct clsObtenerFolios::Busqueda
 {
     QString clase;
     QString inicio;
     QString existe;
     QString mayorCon;
+    QString hueco;
     QVariantList filtro;
 };
 
@@ -60,6 +124,7 @@ QString clsObtenerFolios::FolioDelPago()
         u"SELECT MAX(Folio_pago) FROM pago"_s,
         u"SELECT 1 FROM pago WHERE Folio_pago=? LIMIT 1"_s,
         u"SELECT MAX(Folio_pago) FROM pago WHERE Folio_pago LIKE ?"_s,
+        SentenciaHueco(u"pago"_s, u"Folio_pago"_s, QString()),
         {},
     };
     return Numerar([this] { return BuscarFolio(pago); });
@@ -72,6 +137,7 @@ QString clsObtenerFolios::FolioDelCobro()
         u"SELECT Folio_cobro FROM cobro ORDER BY No DESC LIMIT 1"_s,
         u"SELECT 1 FROM cobro WHERE Folio_cobro=? LIMIT 1"_s,
         u"SELECT MAX(Folio_cobro) FROM cobro WHERE Folio_cobro LIKE ?"_s,
+        SentenciaHueco(u"cobro"_s, u"Folio_cobro"_s, QString()),
         {},
     };
     return Numerar([this] { return BuscarFolio(cobro); });
@@ -90,6 +156,7 @@ QString clsObtenerFolios::FolioDelDocumento(const QString& NombreDelDocumento, c
         u"SELECT 1 FROM %1 WHERE Nombre_Documento=? AND Folio_Documento=? LIMIT 1"_s.arg(tabla),
         u"SELECT MAX(Folio_Documento) FROM %1 WHERE Nombre_Documento=? AND Folio_Documento "
         "LIKE ?"_s.arg(tabla),
+        SentenciaHueco(tabla, u"Folio_Documento"_s, u"Nombre_Documento=? AND "_s),
         {NombreDelDocumento},
     };
     return Numerar([this, &documento] { return BuscarFolio(documento); });
@@ -108,7 +175,9 @@ QString clsObtenerFolios::Numerar(const std::function<QString()>& trabajo)
     // Inside the caller's unit of work this joins it, and a failure dooms it; alone, it is a
     // unit of work of its own, retried after a deadlock.
     QString numero;
+    m_motivo.clear();
     const bool bien = bool(EjecutarEnTransaccion(m_conexion, [&] {
+        m_motivo.clear();
         numero = trabajo();
         return !numero.isEmpty();
     }));
@@ -123,14 +192,28 @@ clsObtenerFolios::Paso clsObtenerFolios::MoverControl()
     for (int intento = 0; intento < 2; ++intento) {
         const std::optional<qint64> cambiadas =
             Correr(u"UPDATE dato SET Valor=LAST_INSERT_ID(CAST(IFNULL(Valor, '') AS UNSIGNED)+1) "
-                   "WHERE Dato=?"_s,
-                   {claveControl});
+                   "WHERE Dato=? AND CAST(IFNULL(Valor, '') AS UNSIGNED)<?"_s,
+                   {claveControl, controlMaximo});
         if (!cambiadas)
             return Paso::Fallo;
         if (*cambiadas == 1)
             return Paso::Movido;
-        // No row yet: the first control number makes it. When another station made it
-        // meanwhile, nothing is inserted and the update above takes its row.
+        // No row yet, or its number is the last one the documents hold.
+        const std::optional<QVariant> actual = Leer(
+            u"SELECT CAST(IFNULL(Valor, '') AS UNSIGNED) FROM dato WHERE Dato=?"_s, {claveControl});
+        if (!actual)
+            return Paso::Fallo;
+        if (!actual->isNull()) {
+            const qulonglong valor = actual->toULongLong();
+            if (valor < controlMaximo)
+                continue; // another station's number came in between: take the next
+            m_motivo = u"El número de control %1 ya no cabe en los documentos (el máximo es "
+                       "%2); no se guardó nada."_s.arg(IncrementarFolio(QString::number(valor)))
+                           .arg(controlMaximo);
+            return Paso::Fallo;
+        }
+        // The first control number makes the row. When another station made it meanwhile,
+        // nothing is inserted and the update above takes its row.
         const std::optional<qint64> insertadas =
             Correr(u"INSERT IGNORE INTO dato (Dato, Valor, Descripcion) VALUES (?, '1', ?)"_s,
                    {claveControl, descripcionControl});
@@ -190,10 +273,9 @@ QString clsObtenerFolios::BuscarFolio(const Busqueda& busqueda)
     if (inicio->isNull())
         return u"1"_s;
 
-    QString desde = inicio->toString();
-    QSet<QString> tomados;
+    QString candidato = IncrementarFolio(inicio->toString());
+    QSet<QString> saltados;
     for (int vuelta = 0; vuelta < vueltasMaximas; ++vuelta) {
-        const QString candidato = IncrementarFolio(desde);
         const std::optional<QVariant> existe =
             Leer(busqueda.existe, busqueda.filtro + QVariantList{candidato});
         if (!existe)
@@ -201,18 +283,24 @@ QString clsObtenerFolios::BuscarFolio(const Busqueda& busqueda)
         if (existe->isNull())
             return candidato;
         const QString prefijo = AntesDelPrimerDigito(candidato);
-        // A highest folio that leads back to a candidate already found taken would go round
-        // for ever: from there on, one after the other.
-        if (prefijo.isEmpty() || tomados.contains(candidato)) {
-            desde = candidato;
+        // Without letters, or with letters whose highest folio led back here (A9 sorts after
+        // A10), the folios go on one after the other from the taken one: the first free one
+        // of that run, checked in the next round.
+        if (prefijo.isEmpty() || saltados.contains(prefijo)) {
+            const Serie serie(candidato);
+            const std::optional<QVariant> antes =
+                Leer(busqueda.hueco, busqueda.filtro + serie.Valores());
+            if (!antes || antes->isNull())
+                return {};
+            candidato = IncrementarFolio(serie.Con(antes->toString()));
             continue;
         }
-        tomados.insert(candidato);
+        saltados.insert(prefijo);
         const std::optional<QVariant> mayor =
             Leer(busqueda.mayorCon, busqueda.filtro + QVariantList{EmpiezaCon(prefijo)});
         if (!mayor)
             return {};
-        desde = mayor->isNull() ? candidato : mayor->toString();
+        candidato = IncrementarFolio(mayor->isNull() ? candidato : mayor->toString());
     }
     return {};
 }

@@ -31,11 +31,16 @@ public:
     QString FolioDelPago();
     /// The next free folio of `cobro`, after that of the last collection.
     QString FolioDelCobro();
-    /// The next control number, stored in `dato` before it is returned.
+    /// The next control number, stored in `dato` before it is returned. Fails, with nothing
+    /// changed and `Motivo` saying why, when it would not fit the documents' column.
     QString ControlDelDocumento();
     /// The next free folio of type `NombreDelDocumento` in the header table `Tabla`
     /// (`documento`, `documentoventa` or `documentocompra`; any other table fails).
     QString FolioDelDocumento(const QString& NombreDelDocumento, const QString& Tabla);
+
+    /// Why the last operation failed, in Spanish for the user; empty after a success and
+    /// when the database failed (the executor has dealt with that).
+    QString Motivo() const { return m_motivo; }
 
 private:
     struct Busqueda;
@@ -61,4 +66,5 @@ private:
 
     Conexion& m_conexion;
     ConjuntoDatos m_rs;
+    QString m_motivo;
 };
