@@ -159,8 +159,10 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
             && !datos.tablaFoliosFactura.isEmpty();
         if (control.isEmpty() || lista)
             control = folios.ControlDelDocumento();
-        if (control.isEmpty())
+        if (control.isEmpty()) {
+            resultado.mensaje = folios.Motivo();
             return false;
+        }
         if (!datos.folioManual.isEmpty()) {
             bool libre = false;
             if (!FolioLibre(datos, datos.folioManual, libre))
@@ -249,7 +251,7 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         if (!MarcarOrigen(datos))
             return false;
         if ((tipo == u"factura"_s || tipo == u"venta"_s) && datos.documentoOrigen == u"pedido"_s
-            && datos.pedidoPendiente && !PedidoPendiente(datos, interes))
+            && datos.pedidoPendiente && !PedidoPendiente(datos, interes, resultado))
             return false;
         // A credit note clears the state of its source type's documents of its number.
         if (tipo == u"credito"_s
@@ -436,7 +438,8 @@ bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& 
     return Pago(nota, folioNota, control, resultado) && Lineas(nota, folioNota, 0);
 }
 
-bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& interes)
+bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& interes,
+                                       ResultadoGuardado& resultado)
 {
     // Each order line less what this sale delivers; the amounts follow the new quantity.
     const QString resto =
@@ -461,8 +464,12 @@ bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& 
     pedido.observaciones.clear();
     // From the counter, so no later document is handed the same number.
     const QString control = folios.ControlDelDocumento();
+    if (control.isEmpty()) {
+        resultado.mensaje = folios.Motivo();
+        return false;
+    }
     const QString folio = folios.FolioDelDocumento(pedido.tipo, pedido.tabla);
-    if (control.isEmpty() || folio.isEmpty())
+    if (folio.isEmpty())
         return false;
     QVariantList valores{folio};
     valores.append(claves);

@@ -129,7 +129,8 @@ private:
                        const ResumenDocumento& resumen, const QDate& interes,
                        ResultadoGuardado& resultado);
     bool SaldoAFavor(const DatosGuardado& datos, const QString& folio, const QString& control);
-    bool PedidoPendiente(const DatosGuardado& datos, const QDate& interes);
+    bool PedidoPendiente(const DatosGuardado& datos, const QDate& interes,
+                         ResultadoGuardado& resultado);
     bool MarcarOrigen(const DatosGuardado& datos);
     bool MarcarFacturado(const DatosGuardado& datos, const QString& folio);
     bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);

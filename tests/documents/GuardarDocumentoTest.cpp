@@ -870,3 +870,19 @@ TEST_F(GuardarDocumentoTest, LoQueNoCabeSeRechazaSinEscribir)
     EXPECT_EQ(c.ValorEscalar(u"SELECT Observaciones_Documento FROM documentoventa"_s).toString(),
               d.observaciones);
 }
+
+TEST_F(GuardarDocumentoTest, UnControlQueNoCabeNoGuardaYLoDice)
+{
+    Sembrar(c, {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
+                u"INSERT INTO dato (Dato, Valor, Descripcion) VALUES "
+                "('ControlDocumento', '8388607', '')"_s});
+    Linea(c, u"95"_s, u"venta"_s, u"A"_s, 1, 100);
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"95"_s));
+    EXPECT_FALSE(r.Guardado());
+    EXPECT_EQ(r.mensaje,
+              u"El número de control 8388608 ya no cabe en los documentos (el máximo "
+              "es 8388607); no se guardó nada."_s);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+              100);
+}

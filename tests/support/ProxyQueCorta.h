@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -98,6 +99,10 @@ private:
         direccion.sin_family = AF_INET;
         direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         direccion.sin_port = htons(BaseDePrueba::Servidor().puerto.toUShort());
+        // Packets are passed on whole, each in one write: no waiting for the other's ACK.
+        const int sinDemora = 1;
+        setsockopt(cliente, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
+        setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
         if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0) {
             char buffer[65536];
             while (!m_fin) {

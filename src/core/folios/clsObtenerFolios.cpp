@@ -6,6 +6,7 @@
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/IncrementarFolio.h"
+#include "core/folios/TablaNumeracion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -242,23 +243,7 @@ QString clsObtenerFolios::LeerControl(Paso paso)
 
 bool clsObtenerFolios::BloquearClase(const QString& clase)
 {
-    // A kind's row is added at its first use; when another station added it meanwhile,
-    // nothing is inserted and the update takes that row.
-    for (int intento = 0; intento < 2; ++intento) {
-        const std::optional<qint64> cambiadas =
-            Correr(u"UPDATE numeracion SET Usos=Usos+1 WHERE Clase=?"_s, {clase});
-        if (!cambiadas)
-            return false;
-        if (*cambiadas == 1)
-            return true;
-        const std::optional<qint64> insertadas =
-            Correr(u"INSERT IGNORE INTO numeracion (Clase, Usos) VALUES (?, 1)"_s, {clase});
-        if (!insertadas)
-            return false;
-        if (*insertadas == 1)
-            return true;
-    }
-    return false;
+    return BloquearNumeracion(m_conexion, clase);
 }
 
 QString clsObtenerFolios::BuscarFolio(const Busqueda& busqueda)
