@@ -530,8 +530,9 @@ TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
             EXPECT_TRUE(error.EsTextoNoAlmacenable()) << error.Mensaje.toStdString();
             EXPECT_EQ(error.Mensaje, rechazo);
             EXPECT_FALSE(error.EsBloqueo() || error.EsServidorPerdido());
-            if (camino.cuentaEnvios)
+            if (camino.cuentaEnvios) {
                 EXPECT_EQ(despues - antes, alPreguntar) << "the statement reached the server";
+            }
             EXPECT_EQ(
                 conexion.ValorEscalar(u"SELECT COUNT(*) FROM largos WHERE id=?"_s, {id}).toInt(),
                 0);

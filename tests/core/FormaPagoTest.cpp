@@ -756,8 +756,9 @@ TEST_F(FormaPagoTest, LaVentanaSeDibuja)
     EXPECT_EQ(f->Campo(6)->text(), u"350.00"_s);
     EXPECT_EQ(f->Campo(10)->text(), u"884.50"_s);
     const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
-    if (!carpeta.isEmpty())
+    if (!carpeta.isEmpty()) {
         EXPECT_TRUE(imagen.save(carpeta + u"/FrmFormaPago.png"_s));
+    }
 }
 
 } // namespace
