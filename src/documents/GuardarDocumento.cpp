@@ -809,16 +809,20 @@ std::optional<QString> GuardarDocumento::ValorQueNoCabe(const DatosGuardado& dat
 GuardarDocumento::Comprobado GuardarDocumento::Comprobar(const DatosGuardado& datos,
                                                          const ResultadoGuardado& resultado)
 {
-    if (!EsTabla(datos.tabla) || datos.folioTabla.isEmpty() || datos.folioTabla == u"0"_s)
+    if (!EsTabla(datos.tabla))
         return Comprobado::SinRespuesta;
     if (!m_conexion.Abierta() || m_conexion.Perdida())
         m_conexion.Reabrir();
-    const Escalar lineas = m_conexion.ConsultarEscalar(
-        u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s, {datos.folioTabla.toLongLong()});
-    if (!lineas.Leido())
-        return Comprobado::SinRespuesta;
-    if (lineas.valor.toLongLong() == 0)
-        return Comprobado::Guardado;
+    // A document without a set of its own is told by its header alone.
+    if (!datos.folioTabla.isEmpty() && datos.folioTabla != u"0"_s) {
+        const Escalar lineas =
+            m_conexion.ConsultarEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                                        {datos.folioTabla.toLongLong()});
+        if (!lineas.Leido())
+            return Comprobado::SinRespuesta;
+        if (lineas.valor.toLongLong() == 0)
+            return Comprobado::Guardado;
+    }
     // The numbers a rolled-back save took may be another station's by now: the header is the
     // one this station wrote at that moment.
     const QString fecha = datos.fecha.toString(u"yyyy/MM/dd"_s) + datos.hora;

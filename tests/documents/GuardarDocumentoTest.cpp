@@ -873,9 +873,10 @@ TEST_F(GuardarDocumentoTest, LoQueNoCabeSeRechazaSinEscribir)
 
 TEST_F(GuardarDocumentoTest, UnControlQueNoCabeNoGuardaYLoDice)
 {
-    Sembrar(c, {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
-                u"INSERT INTO dato (Dato, Valor, Descripcion) VALUES "
-                "('ControlDocumento', '8388607', '')"_s});
+    Sembrar(c,
+            {u"DELETE FROM dato WHERE Dato='ControlDocumento'"_s,
+             u"INSERT INTO dato (Dato, Valor, Descripcion) VALUES "
+             "('ControlDocumento', '8388607', '')"_s});
     Linea(c, u"95"_s, u"venta"_s, u"A"_s, 1, 100);
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"95"_s));
     EXPECT_FALSE(r.Guardado());
@@ -885,4 +886,43 @@ TEST_F(GuardarDocumentoTest, UnControlQueNoCabeNoGuardaYLoDice)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
               100);
+}
+
+TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
+{
+    // A saved sale, then a line typed into the same set afterwards: the header tells.
+    Linea(c, u"96"_s, u"venta"_s, u"A"_s, 1, 100);
+    const DatosGuardado d = Documento(u"venta"_s, u"96"_s);
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    // A document with no set of its own is told by its header alone.
+    const DatosGuardado sinConjunto = Documento(u"saldofavor"_s, u"0"_s);
+    const ResultadoGuardado nota = GuardarDocumento(c).Guardar(sinConjunto);
+    ASSERT_TRUE(nota.Guardado()) << nota.mensaje.toStdString();
+    ResultadoGuardado ajeno = r;
+    ajeno.folio = u"999"_s;
+
+    struct Caso
+    {
+        const char* nombre;
+        const DatosGuardado* datos;
+        const ResultadoGuardado* resultado;
+        bool lineaNueva;
+        GuardarDocumento::Comprobado esperado;
+    };
+    using C = GuardarDocumento::Comprobado;
+    const std::vector<Caso> casos{
+        {"conjunto borrado", &d, &r, false, C::Guardado},
+        {"línea tecleada después", &d, &r, true, C::Guardado},
+        {"números de otra estación", &d, &ajeno, true, C::NoGuardado},
+        {"sin conjunto, guardada", &sinConjunto, &nota, false, C::Guardado},
+        {"sin conjunto, no guardada", &sinConjunto, &ajeno, false, C::NoGuardado},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        if (caso.lineaNueva
+            && Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=96"_s) == 0)
+            Linea(c, u"96"_s, u"venta"_s, u"B"_s, 1, 5);
+        EXPECT_EQ(GuardarDocumento(c).Comprobar(*caso.datos, *caso.resultado), caso.esperado);
+    }
 }
