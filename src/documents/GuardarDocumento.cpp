@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QVariantList>
 
 #include "core/db/Conexion.h"
@@ -33,6 +35,36 @@ const QString textoSinConexion =
 
 const QString textoCancelado =
     u"Este documento fue cancelado mientras lo tenías abierto; no se guardó."_s;
+
+/// The text columns' lengths of `tabla`, by lower-case name: the table's own limits, which the
+/// server would cut a longer value to without a word. Read once per database and table; the
+/// schema changes only at start-up.
+std::optional<QHash<QString, qint64>> LargosDeColumnas(Conexion& conexion, const QString& tabla)
+{
+    static QMutex candado;
+    static QHash<QString, QHash<QString, qint64>> leidos;
+    const QString clave = conexion.Cadena() + u'\n' + tabla;
+    {
+        const QMutexLocker bloqueo(&candado);
+        if (const auto hallado = leidos.constFind(clave); hallado != leidos.cend())
+            return *hallado;
+    }
+    auto rs = conexion.Consultar(
+        u"SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+        "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? "
+        "AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"_s,
+        {tabla});
+    if (!rs)
+        return std::nullopt;
+    QHash<QString, qint64> largos;
+    while (rs->Siguiente())
+        largos.insert(rs->Valor(0).toString().toLower(), rs->Valor(1).toLongLong());
+    if (rs->UltimoError().Hay() || largos.isEmpty())
+        return std::nullopt;
+    const QMutexLocker bloqueo(&candado);
+    leidos.insert(clave, largos);
+    return largos;
+}
 
 bool EsTabla(const QString& tabla)
 {
@@ -786,19 +818,11 @@ std::optional<QString> GuardarDocumento::ValorQueNoCabe(const DatosGuardado& dat
         if (!TextoAlmacenable(*campo.valor))
             return TextoNoAlmacenable(QString::fromUtf16(campo.nombre));
 
-    // The limits are the table's own: the server would cut a longer value without a word.
-    auto rs = m_conexion.Consultar(
-        u"SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
-        "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? "
-        "AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"_s,
-        {datos.tabla});
-    if (!rs)
+    const std::optional<QHash<QString, qint64>> largos = LargosDeColumnas(m_conexion, datos.tabla);
+    if (!largos)
         return std::nullopt;
-    QHash<QString, qint64> largos;
-    while (rs->Siguiente())
-        largos.insert(rs->Valor(0).toString().toLower(), rs->Valor(1).toLongLong());
     for (const Campo& campo : campos) {
-        const qint64 largo = largos.value(QString::fromUtf16(campo.columna).toLower(), -1);
+        const qint64 largo = largos->value(QString::fromUtf16(campo.columna).toLower(), -1);
         if (largo >= 0 && campo.valor->size() > largo)
             return TextoMuyLargo(QString::fromUtf16(campo.nombre), int(largo),
                                  int(campo.valor->size()));
