@@ -306,6 +306,29 @@ TEST_F(GrillaListaTest, ElFiltroDelClienteSobreLasFilasCargadas)
     EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
+// The inventory family says why a filter failed; the finance family says nothing.
+TEST_F(GrillaListaTest, UnFiltroFallidoSeAvisaSoloDondeLaVentanaLoPide)
+{
+    for (const bool avisar : {false, true}) {
+        SCOPED_TRACE(avisar);
+        dialogos.Limpiar();
+        if (avisar)
+            dialogos.Responder(Respuesta::Aceptar);
+        int cambios = 0;
+        auto grilla = Grilla(Con([avisar](auto& g) { g.avisarErrorFiltro = avisar; }));
+        grilla->AlCambiarFiltro = [&cambios] { ++cambios; };
+        grilla->CeldaFiltro(2)->setText(u"doce"_s);
+        EXPECT_EQ(Ids(*grilla), (QList<int>{1, 2, 3, 4}));
+        EXPECT_EQ(cambios, 1);
+        ASSERT_EQ(dialogos.Vistos().size(), avisar ? 1u : 0u);
+        if (avisar) {
+            EXPECT_EQ(dialogos.Vistos()[0].texto,
+                      u"Filtro:\r\nEl texto escrito no es un valor de su columna."_s);
+            EXPECT_EQ(dialogos.Vistos()[0].titulo, u"Korvatel"_s);
+        }
+    }
+}
+
 TEST_F(GrillaListaTest, ComodinesConSuSentidoLikeDondeLaVentanaLoPide)
 {
     ConfiguracionGrilla config;

@@ -334,6 +334,9 @@ void GrillaLista::OrdenarGrilla(int columna)
         return;
     OrdenGrilla orden = m_modelo->Orden();
     orden.Clic(m_modelo->Columnas().at(columna).nombre);
+    // Selected rows would not follow their rows to their new places.
+    m_tabla->clearSelection();
+    m_seleccion.clear();
     const Columnas antes = Retener();
     m_modelo->Ordenar(orden);
     Devolver(antes);
@@ -344,6 +347,8 @@ void GrillaLista::OrdenarGrilla(int columna)
 
 void GrillaLista::AplicarFiltroGrilla()
 {
+    if (AlCambiarFiltro)
+        AlCambiarFiltro();
     QStringList textos;
     for (const QLineEdit* celda : m_celdas)
         textos.append(celda->text());

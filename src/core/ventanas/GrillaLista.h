@@ -120,6 +120,9 @@ public:
     std::function<void()> AlClicDerecho;
     /// Told when storing an edited cell failed.
     std::function<void(const ErrorBd& error)> AlFallarEscritura;
+    /// Told first at every change of a filter cell (the finance window clears its
+    /// selection state there).
+    std::function<void()> AlCambiarFiltro;
     /// Enter pressed in a filter cell.
     std::function<void()> AlEnterEnFiltro;
 

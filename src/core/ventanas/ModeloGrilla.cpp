@@ -19,24 +19,37 @@ namespace {
 
 using Op = CondicionColumna::Operador;
 
-// Letter case and accents ignored, as the server's collation compares.
+// Latin-1 letters without their accents, lower case; 0 where the letter has no plain form.
+constexpr char16_t latin1SinAcento[64] = {
+    u'a', u'a', u'a', u'a', u'a', u'a', 0,    u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0,    u'n', u'o', u'o', u'o', u'o', u'o', 0,    0,    u'u', u'u', u'u', u'u', u'y', 0,    0,
+    u'a', u'a', u'a', u'a', u'a', u'a', 0,    u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0,    u'n', u'o', u'o', u'o', u'o', u'o', 0,    0,    u'u', u'u', u'u', u'u', u'y', 0,    u'y',
+};
+
+// Letter case and accents ignored, as the server's collation compares. Spanish text is
+// folded by table; anything beyond Latin-1 goes through the full decomposition.
 QString Normalizar(const QString& texto)
 {
-    bool ascii = true;
-    for (const QChar c : texto)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    QString plegado(texto.size(), Qt::Uninitialized);
+    QChar* destino = plegado.data();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c < 0x80) {
+            destino[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        } else if (c >= 0xC0 && c <= 0xFF && latin1SinAcento[c - 0xC0]) {
+            destino[i] = QChar(latin1SinAcento[c - 0xC0]);
+        } else {
+            QString sinAcentos;
+            const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
+            sinAcentos.reserve(descompuesto.size());
+            for (const QChar d : descompuesto)
+                if (d.category() != QChar::Mark_NonSpacing)
+                    sinAcentos.append(d);
+            return sinAcentos.toCaseFolded();
         }
-    if (ascii)
-        return texto.toCaseFolded();
-    QString sinAcentos;
-    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
-    sinAcentos.reserve(descompuesto.size());
-    for (const QChar c : descompuesto)
-        if (c.category() != QChar::Mark_NonSpacing)
-            sinAcentos.append(c);
-    return sinAcentos.toCaseFolded();
+    }
+    return plegado;
 }
 
 std::optional<double> LeerNumero(const QString& texto)
@@ -126,6 +139,7 @@ void ModeloGrilla::Reemplazar(ConjuntoDatos&& datos, bool conservar)
     const size_t n = size_t(m_datos.Filas().size());
     m_normalizados.assign(m_datos.Columnas().size(), std::nullopt);
     m_numeros.assign(m_datos.Columnas().size(), std::nullopt);
+    m_rangos.assign(m_datos.Columnas().size(), std::nullopt);
     m_ordenados.resize(n);
     std::iota(m_ordenados.begin(), m_ordenados.end(), 0);
     m_pasan.assign(n, 1);
@@ -175,6 +189,28 @@ const QStringList& ModeloGrilla::Normalizados(int columna)
         for (const QVariantList& fila : m_datos.Filas())
             textos.append(Normalizar(TextoValor(fila.at(columna))));
         cache = std::move(textos);
+    }
+    return *cache;
+}
+
+const std::vector<double>& ModeloGrilla::Rangos(int columna)
+{
+    // Each text's place among the column's texts, so a sort compares numbers.
+    auto& cache = m_rangos[size_t(columna)];
+    if (!cache) {
+        const QStringList& textos = Normalizados(columna);
+        std::vector<int> orden(size_t(textos.size()));
+        std::iota(orden.begin(), orden.end(), 0);
+        std::sort(orden.begin(), orden.end(),
+                  [&textos](int a, int b) { return textos.at(a) < textos.at(b); });
+        std::vector<double> rangos(orden.size());
+        double rango = 0;
+        for (size_t i = 0; i < orden.size(); ++i) {
+            if (i > 0 && textos.at(orden[i]) != textos.at(orden[i - 1]))
+                ++rango;
+            rangos[size_t(orden[i])] = rango;
+        }
+        cache = std::move(rangos);
     }
     return *cache;
 }
@@ -303,11 +339,12 @@ bool ModeloGrilla::Filtrar(const FiltroLista& filtro)
 
 void ModeloGrilla::Ordenar(const OrdenGrilla& orden)
 {
-    beginResetModel();
+    // The same rows in another order: the view keeps its sections and only repaints.
+    emit layoutAboutToBeChanged();
     m_orden = orden;
     Reordenar();
     Recalcular();
-    endResetModel();
+    emit layoutChanged();
 }
 
 void ModeloGrilla::Reordenar()
@@ -316,7 +353,6 @@ void ModeloGrilla::Reordenar()
     struct Llave
     {
         const std::vector<double>* numeros = nullptr;
-        const QStringList* textos = nullptr;
         bool descendente = false;
     };
     std::vector<Llave> llaves;
@@ -326,10 +362,7 @@ void ModeloGrilla::Reordenar()
             continue;
         Llave l;
         l.descendente = llave.descendente;
-        if (ClaseDe(col) == Clase::Texto)
-            l.textos = &Normalizados(col);
-        else
-            l.numeros = &Numeros(col);
+        l.numeros = ClaseDe(col) == Clase::Texto ? &Rangos(col) : &Numeros(col);
         llaves.push_back(l);
     }
     if (llaves.empty())
@@ -337,19 +370,15 @@ void ModeloGrilla::Reordenar()
     std::stable_sort(m_ordenados.begin(), m_ordenados.end(), [&llaves](int a, int b) {
         for (const Llave& l : llaves) {
             int c = 0;
-            if (l.textos) {
-                c = QString::compare(l.textos->at(a), l.textos->at(b));
-            } else {
-                const double x = (*l.numeros)[a];
-                const double y = (*l.numeros)[b];
-                // NULL orders first, as the server orders it.
-                const bool nx = std::isnan(x);
-                const bool ny = std::isnan(y);
-                if (nx || ny)
-                    c = int(nx) == int(ny) ? 0 : (nx ? -1 : 1);
-                else
-                    c = x < y ? -1 : (x > y ? 1 : 0);
-            }
+            const double x = (*l.numeros)[a];
+            const double y = (*l.numeros)[b];
+            // NULL orders first, as the server orders it.
+            const bool nx = std::isnan(x);
+            const bool ny = std::isnan(y);
+            if (nx || ny)
+                c = int(nx) == int(ny) ? 0 : (nx ? -1 : 1);
+            else
+                c = x < y ? -1 : (x > y ? 1 : 0);
             if (c != 0)
                 return l.descendente ? c > 0 : c < 0;
         }
@@ -491,6 +520,7 @@ bool ModeloGrilla::setData(const QModelIndex& indice, const QVariant& valor, int
     m_datos.PonerValor(marcador, columna, nuevo);
     m_normalizados[size_t(columna)].reset();
     m_numeros[size_t(columna)].reset();
+    m_rangos[size_t(columna)].reset();
     refrescar();
     if (DespuesDeEditar)
         DespuesDeEditar(marcador, columna);

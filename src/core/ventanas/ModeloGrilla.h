@@ -78,6 +78,7 @@ private:
     Clase ClaseDe(int columna) const;
     const QStringList& Normalizados(int columna);
     const std::vector<double>& Numeros(int columna);
+    const std::vector<double>& Rangos(int columna);
     void Reordenar();
     void Recalcular();
 
@@ -89,6 +90,7 @@ private:
     std::vector<int> m_vista;
     std::vector<std::optional<QStringList>> m_normalizados;
     std::vector<std::optional<std::vector<double>>> m_numeros;
+    std::vector<std::optional<std::vector<double>>> m_rangos;
     QHash<int, QString> m_marcas;
     QSet<int> m_bloqueadas;
     QSet<int> m_casillas;
