@@ -306,6 +306,22 @@ TEST_F(GrillaListaTest, ElFiltroDelClienteSobreLasFilasCargadas)
     EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
+// A day typed over a text column keeps the rows that show that day, where the window reads
+// dates there; elsewhere it is a plain contains test.
+TEST_F(GrillaListaTest, UnaFechaSobreUnaColumnaDeTexto)
+{
+    for (const bool fechas : {true, false}) {
+        SCOPED_TRACE(fechas);
+        GrillaLista grilla(Con([fechas](auto& g) { g.reglas.fechaEnTexto = fechas; }));
+        ASSERT_TRUE(grilla.Cargar(
+            c, u"SELECT Id, DATE_FORMAT(Fecha, '%d/%m/%Y %H:%i') AS Dia FROM lista ORDER BY Id"_s));
+        grilla.CeldaFiltro(1)->setText(u"5/1/2024"_s);
+        EXPECT_EQ(Ids(grilla), fechas ? (QList<int>{1, 2}) : (QList<int>{}));
+        grilla.CeldaFiltro(1)->setText(u"2024-01-06"_s);
+        EXPECT_EQ(Ids(grilla), fechas ? (QList<int>{3}) : (QList<int>{}));
+    }
+}
+
 // The inventory family says why a filter failed; the finance family says nothing.
 TEST_F(GrillaListaTest, UnFiltroFallidoSeAvisaSoloDondeLaVentanaLoPide)
 {
