@@ -1,6 +1,7 @@
 #include "documents/BusquedaEmpresas.h"
 
 #include "core/db/ConjuntoDatos.h"
+#include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 
 using namespace Qt::StringLiterals;
@@ -65,18 +66,6 @@ BusquedaEmpresas::BusquedaEmpresas(Conexion& conexion, const QString& tablaEmpre
     , m_cliente(tablaEmpresa != u"proveedor"_s)
 { }
 
-QString BusquedaEmpresas::EscaparLike(const QString& texto)
-{
-    QString escapado;
-    escapado.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            escapado.append(u'!');
-        escapado.append(c);
-    }
-    return escapado;
-}
-
 ConsultaEmpresas BusquedaEmpresas::PorCodigo(const QString& texto) const
 {
     ConsultaEmpresas consulta;
@@ -98,8 +87,8 @@ ConsultaEmpresas BusquedaEmpresas::PorNombre(const QString& texto, std::optional
     // Each space closes a word; two in a row give an empty word, which matches every name.
     QStringList condiciones;
     for (const QString& palabra : texto.trimmed().split(u' ')) {
-        condiciones.append(nombre + u" LIKE ? ESCAPE '!'"_s);
-        consulta.valores.append(u"%"_s + EscaparLike(palabra) + u"%"_s);
+        condiciones.append(nombre + FormaLike);
+        consulta.valores.append(PatronContiene(palabra));
     }
     consulta.condicion = condiciones.join(u" AND "_s);
     consulta.orden = nombre;

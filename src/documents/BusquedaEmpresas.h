@@ -114,9 +114,6 @@ public:
     std::optional<OfertaPendiente> Pendiente(const QString& tipo, const QString& codigo,
                                              const QString& palabraEmpresa);
 
-    /// `texto` with the LIKE wildcards and the escape character `!` escaped.
-    static QString EscaparLike(const QString& texto);
-
 private:
     Conexion& m_conexion;
     bool m_cliente;

@@ -4,6 +4,7 @@
 
 #include "core/IdentificadorValido.h"
 #include "core/db/ConjuntoDatos.h"
+#include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "documents/ValoresProducto.h"
@@ -24,14 +25,6 @@ QString TextoLimiteLineas(int maximo)
 }
 
 namespace {
-
-// A typed text as a LIKE pattern that matches it anywhere, its wildcards taken literally.
-QString Contiene(const QString& texto)
-{
-    QString escapado = texto;
-    escapado.replace(u"!"_s, u"!!"_s).replace(u"%"_s, u"!%"_s).replace(u"_"_s, u"!_"_s);
-    return u"%"_s + escapado + u"%"_s;
-}
 
 bool Correr(Conexion& conexion, const QString& sql, const QVariantList& valores,
             ConjuntoDatos* rs = nullptr)
@@ -107,13 +100,12 @@ ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos
     }
     QStringList nombre;
     for (const QString& palabra : t.split(u' ')) {
-        nombre.append(u"Nombre_producto LIKE ? ESCAPE '!'"_s);
-        consulta.valores.append(Contiene(palabra));
+        nombre.append(u"Nombre_producto"_s + FormaLike);
+        consulta.valores.append(PatronContiene(palabra));
     }
-    consulta.sql += u" WHERE ("_s + nombre.join(u" AND "_s)
-        + u") OR C_barras_producto LIKE ? ESCAPE '!' OR Codigo_producto LIKE ? ESCAPE '!'"
-          " ORDER BY Nombre_producto"_s;
-    consulta.valores << Contiene(t) << Contiene(t);
+    consulta.sql += u" WHERE ("_s + nombre.join(u" AND "_s) + u") OR C_barras_producto"_s
+        + FormaLike + u" OR Codigo_producto"_s + FormaLike + u" ORDER BY Nombre_producto"_s;
+    consulta.valores << PatronContiene(t) << PatronContiene(t);
     return consulta;
 }
 

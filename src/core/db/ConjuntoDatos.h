@@ -46,6 +46,11 @@ public:
     QVariant Campo(const QString& nombre) const;
     QVariant Campo(int indice) const;
     const QList<QVariantList>& Filas() const { return m_filas; }
+    /// Replaces one stored value, as a grid does after writing an edited cell.
+    void PonerValor(qsizetype fila, int columna, const QVariant& valor)
+    {
+        m_filas[fila][columna] = valor;
+    }
 
     /// Searches forward from the first row for the row whose column `columna` equals
     /// `valor` (case-sensitive). Leaves the set on it, or at the end when none matches.
