@@ -202,6 +202,10 @@ TEST_F(GrillaListaTest, ClicsEnEncabezadoRecorrenElOrdenConSusMarcas)
     EXPECT_EQ(Ids(*grilla), (QList<int>{3, 1, 4, 2}));
     EXPECT_NE(grilla->Modelo().headerData(B, Qt::Horizontal, Qt::DisplayRole).toString(),
               u"Saldo"_s); // the marker shows in the header
+    const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        EXPECT_TRUE(grilla->grab().save(carpeta + u"/GrillaLista.png"_s));
+    }
 }
 
 TEST_F(GrillaListaTest, ElDisenoSeAplicaTrasOrdenarSoloDondeSeConfigura)
