@@ -204,6 +204,7 @@ TEST_F(GrillaListaTest, ClicsEnEncabezadoRecorrenElOrdenConSusMarcas)
               u"Saldo"_s); // the marker shows in the header
     const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
     if (!carpeta.isEmpty()) {
+        QApplication::processEvents();
         EXPECT_TRUE(grilla->grab().save(carpeta + u"/GrillaLista.png"_s));
     }
 }
