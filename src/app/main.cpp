@@ -16,6 +16,7 @@
 #include "options/RegistroOpciones.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
+#include "printing/RegistroImpresion.h"
 #include "shell/RegistroAlmacenes.h"
 #include "shell/RegistroPrincipal.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     RegistrarVentanasOpciones();
     RegistrarVentanasAlmacenes();
     RegistrarVentanasDocumentos();
+    RegistrarImpresion();
 
     OpcionesInicio opciones;
     // tools/run logs the demo user in with the password it keeps.

@@ -3,6 +3,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/IncrementarFolio.h"
+#include "core/impresion/LectorImpresion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,15 +81,8 @@ std::optional<bool> DatosVentanaDocumento::ConjuntoConLineas(const QString& foli
 
 std::optional<int> DatosVentanaDocumento::LimiteLineas(const QString& tipo, int forma)
 {
-    ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs,
-                          u"SELECT Columna FROM impresion WHERE Formulario=? AND "
-                          "Sector='Configurar' AND Campo='NoArticulos' AND Forma=? "
-                          "ORDER BY No LIMIT 1"_s,
-                          {tipo, forma})
-        || rs.Filas().isEmpty())
-        return std::nullopt;
-    return static_cast<int>(rs.Filas().first().value(0).toDouble());
+    // The print formats' own reader: the setting's name compares exactly, as printing does.
+    return LectorImpresion(m_conexion).NoArticulos(tipo, forma);
 }
 
 QList<AlmacenDocumento> DatosVentanaDocumento::Almacenes()

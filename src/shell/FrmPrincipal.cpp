@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -127,16 +126,10 @@ QList<QMdiSubWindow*> Acomodables(const QMdiArea* area)
 
 } // namespace
 
-ImpresorasSistema ImpresorasSistema::Leer()
-{
-    return {QPrinterInfo::defaultPrinterName(), QPrinterInfo::availablePrinterNames()};
-}
-
 FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     : QMainWindow(parent)
-    , m_impresoras(impresoras)
-    , m_impresoraActual(impresoras.predeterminada)
 {
+    Impresoras::Poner(impresoras);
     Terminar = [] { QCoreApplication::exit(0); };
     setObjectName(u"FrmPrincipal"_s);
     setWindowTitle(TituloAplicacion);
@@ -164,15 +157,16 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     // 9. The dynamic-DNS request (`DNS`, `ActualizarDns`) is sent here.
 
     Servicio<MarcoPrincipal>::Instalar(this);
-    Servicio<BarrasImpresion>::Instalar(this);
+    BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, this);
 }
 
 FrmPrincipal::~FrmPrincipal()
 {
     if (Servicio<MarcoPrincipal>::Actual() == static_cast<MarcoPrincipal*>(this))
         Servicio<MarcoPrincipal>::Instalar(nullptr);
-    if (Servicio<BarrasImpresion>::Actual() == static_cast<BarrasImpresion*>(this))
-        Servicio<BarrasImpresion>::Instalar(nullptr);
+    if (BarrasImpresion::De(BarrasImpresion::VentanaPrincipal)
+        == static_cast<BarrasImpresion*>(this))
+        BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, nullptr);
     modModulo::Principal.AlCambiar = nullptr;
 }
 
@@ -394,9 +388,9 @@ void FrmPrincipal::CargarColocacion()
 
 void FrmPrincipal::LlenarImpresoras()
 {
-    m_botonImpresora->setText(m_impresoras.predeterminada);
+    m_botonImpresora->setText(Impresoras::Actual());
     QMenu* menu = m_botonImpresora->menu();
-    for (const QString& nombre : m_impresoras.instaladas) {
+    for (const QString& nombre : Impresoras::Instaladas()) {
         QAction* accion = menu->addAction(nombre);
         connect(accion, &QAction::triggered, this, [this, nombre] { ElegirImpresora(nombre); });
     }
@@ -502,8 +496,7 @@ void FrmPrincipal::PonerImpresora(const QString& nombre)
 {
     m_botonImpresora->setText(nombre);
     // A printer no longer installed is named on the caption but not made current.
-    if (m_impresoras.instaladas.contains(nombre))
-        m_impresoraActual = nombre;
+    Impresoras::HacerActual(nombre);
 }
 
 void FrmPrincipal::ElegirImpresora(const QString& nombre)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/principal/BarrasImpresion.h"
+#include "core/principal/Impresoras.h"
 #include "core/principal/MarcoPrincipal.h"
 #include "shell/ComandosVentana.h"
 
@@ -23,20 +24,10 @@ class QToolBar;
 class QToolButton;
 class Tablero;
 
-/// The printers of the system as the printer toolbar lists them.
-struct ImpresorasSistema
-{
-    QString predeterminada;
-    QStringList instaladas; // device names, in the system's order
-
-    /// What the print system reports now.
-    static ImpresorasSistema Leer();
-};
-
 /// The program's MDI frame: menus, the cool bar with the command and print toolbars, the child
 /// windows and the status bar, which shows `modModulo::Principal`. Built hidden; the opener
-/// shows it maximised. While it lives it is the installed `MarcoPrincipal` and
-/// `BarrasImpresion`.
+/// shows it maximised. While it lives it is the installed `MarcoPrincipal` and the
+/// `BarrasImpresion` of "Principal". It hands `impresoras` to the program's `Impresoras`.
 class FrmPrincipal : public QMainWindow, public MarcoPrincipal, public BarrasImpresion
 {
     Q_OBJECT
@@ -72,8 +63,8 @@ public:
     QString CaptionCopias() const;
     /// The caption of the printer button: the printer in use.
     QString CaptionImpresora() const;
-    /// The printer made current by the last choice (the default printer at first).
-    QString ImpresoraActual() const { return m_impresoraActual; }
+    /// The program's current printer (the default printer at first).
+    QString ImpresoraActual() const { return Impresoras::Actual(); }
 
     int Estilo() const override { return EstiloPulsado(); }
     void PonerEstilo(int posicion) override;
@@ -139,6 +130,4 @@ private:
     QToolButton* m_botonImpresora = nullptr;
     QActionGroup* m_grupoEstilo = nullptr;
     QTimer* m_reloj = nullptr;
-    ImpresorasSistema m_impresoras;
-    QString m_impresoraActual;
 };

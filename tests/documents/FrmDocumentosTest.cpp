@@ -484,6 +484,36 @@ TEST(EmpresaDemoTest, LimiteDeLineasParaCadaTipoYEstilo)
               1);
 }
 
+TEST(LimiteLineasTest, ElNombreDelAjusteYSuSectorSeComparanExactos)
+{
+    BaseDePrueba bd(VersionActual);
+    DatosVentanaDocumento datos(bd.ConexionPrueba());
+    const struct
+    {
+        const char* sector;
+        const char* campo;
+        int esperado; // -1: no limit
+    } casos[] = {
+        {"Configurar", "NoArticulos", 12},
+        {"Configurar", "noarticulos", -1},
+        {"configurar", "NoArticulos", -1},
+        {"Configurar", "NOARTICULOS", -1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.sector) + " " + caso.campo);
+        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"DELETE FROM impresion"_s));
+        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(
+            u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) "
+            "VALUES ('venta', 2, ?, ?, 12)"_s,
+            {QString::fromUtf8(caso.sector), QString::fromUtf8(caso.campo)}));
+        const std::optional<int> limite = datos.LimiteLineas(u"Venta"_s, 2);
+        if (caso.esperado < 0)
+            EXPECT_FALSE(limite);
+        else
+            EXPECT_EQ(limite, std::optional<int>(caso.esperado));
+    }
+}
+
 TEST_F(FrmDocumentosConDerechos, FormatearGrillaOcultaLasClavesYGuardaLaPosicion)
 {
     const auto ventana = Abrir(u"venta"_s);

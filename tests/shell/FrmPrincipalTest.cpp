@@ -23,6 +23,7 @@
 #include "core/VersionPrograma.h"
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
+#include "core/principal/Impresoras.h"
 #include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
@@ -474,6 +475,10 @@ TEST_F(FrmPrincipalTest, UnaVentanaQueImprimeCargaSusValoresEnLasBarras)
         std::make_unique<FrmPrincipal>(ImpresorasSistema{u"Caja"_s, {u"Oficina"_s, u"Caja"_s}});
     BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
     ASSERT_EQ(barras, static_cast<BarrasImpresion*>(ventana.get()));
+    // Print jobs find them under the main window's word, and only under it.
+    EXPECT_EQ(BarrasImpresion::De(u"Principal"_s), barras);
+    EXPECT_EQ(BarrasImpresion::De(u"principal"_s), nullptr);
+    EXPECT_EQ(BarrasImpresion::De(u"Finanzas"_s), nullptr);
 
     barras->PonerEstilo(3);
     barras->PonerCopias(u"2"_s);
@@ -496,6 +501,9 @@ TEST_F(FrmPrincipalTest, UnaVentanaQueImprimeCargaSusValoresEnLasBarras)
 
     ventana.reset();
     EXPECT_EQ(Servicio<BarrasImpresion>::Actual(), nullptr);
+    EXPECT_EQ(BarrasImpresion::De(u"Principal"_s), nullptr);
+    // The current printer is the program's, not the window's: it outlives it.
+    EXPECT_EQ(Impresoras::Actual(), u"Oficina"_s);
 }
 
 TEST_F(FrmPrincipalTest, SinImpresorasLaBarraQuedaVacia)
