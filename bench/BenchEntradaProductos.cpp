@@ -14,8 +14,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "EntornoBench.h"
 #include "core/CargarDatos.h"
-#include "core/DialogosConsola.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/ConjuntoDatos.h"
@@ -70,15 +70,7 @@ bool Catalogo(Conexion& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir carpeta;
-    qputenv("KORVATEL_HOME", carpeta.path().toUtf8());
-    QApplication aplicacion(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    DialogosConsola dialogos;
-    Dialogos::Instalar(&dialogos);
-    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
+    EntornoBench<QApplication> entorno(argc, argv);
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     BaseDePrueba bd(VersionActual);

@@ -12,8 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "core/CarpetaEjecucion.h"
-#include "core/DialogosConsola.h"
+#include "EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "documents/cluster/EstacionesVenta.h"
@@ -28,16 +27,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s NOTES SERVER_FOLDER...\n", argv[0]);
         return 2;
     }
-    QTemporaryDir carpeta;
-    qputenv("KORVATEL_HOME", carpeta.path().toUtf8());
     // The company database is made on the first server.
     qputenv("KORVATEL_SERVIDOR_PRUEBAS", argv[2]);
-    UsarCarpetaEjecucion(carpeta.filePath(u"ejecucion"_s));
-    QCoreApplication aplicacion(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    DialogosConsola dialogos;
-    Dialogos::Instalar(&dialogos);
-    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
+    EntornoBench<QCoreApplication> entorno(argc, argv);
 
     constexpr int estaciones = 12;
     const int notas = std::max(1, std::atoi(argv[1]));

@@ -19,8 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/CarpetaEjecucion.h"
-#include "core/DialogosConsola.h"
+#include "EntornoBench.h"
 #include "core/Registro.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ventanas/GrillaLista.h"
@@ -75,16 +74,7 @@ qlonglong Preguntas(Conexion& c)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir carpeta;
-    qputenv("KORVATEL_HOME", carpeta.path().toUtf8());
-    UsarCarpetaEjecucion(carpeta.filePath(u"ejecucion"_s));
-    QApplication aplicacion(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    DialogosConsola dialogos;
-    Dialogos::Instalar(&dialogos);
-    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
+    EntornoBench<QApplication> entorno(argc, argv);
 
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     BaseDePrueba bd;

@@ -16,8 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/CarpetaEjecucion.h"
-#include "core/DialogosConsola.h"
+#include "EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
@@ -58,14 +57,7 @@ bool Cliente(const QString& sql, const QString& base)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir carpeta;
-    qputenv("KORVATEL_HOME", carpeta.path().toUtf8());
-    UsarCarpetaEjecucion(carpeta.filePath(u"ejecucion"_s));
-    QCoreApplication aplicacion(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    DialogosConsola dialogos;
-    Dialogos::Instalar(&dialogos);
-    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
+    EntornoBench<QCoreApplication> entorno(argc, argv);
 
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     BaseDePrueba bd(VersionActual);

@@ -17,9 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "core/CarpetaEjecucion.h"
+#include "EntornoBench.h"
 #include "core/CarpetaPrograma.h"
-#include "core/DialogosConsola.h"
 #include "core/Instalacion.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -89,17 +88,8 @@ bool Preparar(BaseDePrueba& bd)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir carpeta;
-    qputenv("KORVATEL_HOME", carpeta.path().toUtf8());
-    UsarCarpetaEjecucion(carpeta.filePath(u"ejecucion"_s));
-    QApplication aplicacion(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    DialogosConsola dialogos;
-    Dialogos::Instalar(&dialogos);
-    Registro::UsarArchivo(carpeta.filePath(u"registro.ini"_s));
-    UsarCarpetaCopias(carpeta.filePath(u"copias"_s));
+    EntornoBench<QApplication> entorno(argc, argv);
+    UsarCarpetaCopias(entorno.Ruta(u"copias"_s));
     RegistrarCopiaPrograma();
     if (!Instalacion().GuardarClaveContrasenas(clave))
         return 1;
