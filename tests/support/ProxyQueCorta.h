@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "support/BaseDePrueba.h"
+#include "support/EscuchaLocal.h"
 
 /// A connection string to the test server's `base` through `puerto`.
 inline QString CadenaHacia(const QString& puerto, const DatosServidor& datos, const QString& base)
@@ -31,30 +32,9 @@ inline QString CadenaHacia(const QString& puerto, const DatosServidor& datos, co
 class ProxyQueCorta
 {
 public:
-    ProxyQueCorta()
-    {
-        m_escucha = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_escucha, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
-        listen(m_escucha, 8);
-        socklen_t largo = sizeof direccion;
-        getsockname(m_escucha, reinterpret_cast<sockaddr*>(&direccion), &largo);
-        m_puerto = ntohs(direccion.sin_port);
-        m_aceptar = std::thread([this] { Aceptar(); });
-    }
+    ProxyQueCorta() = default;
 
-    ~ProxyQueCorta()
-    {
-        m_fin = true;
-        m_aceptar.join();
-        for (std::thread& hilo : m_hilos)
-            hilo.join();
-        close(m_escucha);
-    }
-
-    QString Puerto() const { return QString::number(m_puerto); }
+    QString Puerto() const { return m_escucha.Puerto(); }
 
     void Cortar(const QByteArray& marca)
     {
@@ -75,25 +55,12 @@ public:
     void Rechazar(bool rechazar) { m_rechazar = rechazar; }
 
 private:
-    void Aceptar()
-    {
-        while (!m_fin) {
-            pollfd espera{m_escucha, POLLIN, 0};
-            if (poll(&espera, 1, 100) <= 0)
-                continue;
-            const int cliente = accept(m_escucha, nullptr, nullptr);
-            if (cliente < 0)
-                continue;
-            if (m_rechazar) {
-                close(cliente);
-                continue;
-            }
-            m_hilos.emplace_back([this, cliente] { Reenviar(cliente); });
-        }
-    }
-
     void Reenviar(int cliente)
     {
+        if (m_rechazar) {
+            close(cliente);
+            return;
+        }
         const int servidor = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in direccion{};
         direccion.sin_family = AF_INET;
@@ -105,7 +72,7 @@ private:
         setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
         if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0) {
             char buffer[65536];
-            while (!m_fin) {
+            while (!m_escucha.Terminando()) {
                 pollfd espera[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
                 if (poll(espera, 2, 100) <= 0)
                     continue;
@@ -141,14 +108,10 @@ private:
         return true;
     }
 
-    int m_escucha = -1;
-    quint16 m_puerto = 0;
-    std::atomic<bool> m_fin = false;
     std::atomic<bool> m_rechazar = false;
     bool m_tragar = false;
     bool m_tragado = false; // the packet just marked is dropped, not forwarded
     std::mutex m_mutex;
     QByteArray m_marca;
-    std::thread m_aceptar;
-    std::vector<std::thread> m_hilos;
+    EscuchaLocal m_escucha{[this](int cliente) { Reenviar(cliente); }};
 };

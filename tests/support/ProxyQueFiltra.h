@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "support/BaseDePrueba.h"
+#include "support/EscuchaLocal.h"
 #include "support/ProxyQueCorta.h" // CadenaHacia
 
 // Forwards each connection to the test server, reading the client's side packet by packet.
@@ -25,33 +26,12 @@
 class ProxyQueFiltra
 {
 public:
-    ProxyQueFiltra()
-    {
-        m_escucha = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_escucha, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion);
-        listen(m_escucha, 8);
-        socklen_t largo = sizeof direccion;
-        getsockname(m_escucha, reinterpret_cast<sockaddr*>(&direccion), &largo);
-        m_puerto = ntohs(direccion.sin_port);
-        m_aceptar = std::thread([this] { Aceptar(); });
-    }
-
-    ~ProxyQueFiltra()
-    {
-        m_fin = true;
-        m_aceptar.join();
-        for (std::thread& hilo : m_hilos)
-            hilo.join();
-        close(m_escucha);
-    }
+    ProxyQueFiltra() = default;
 
     ProxyQueFiltra(const ProxyQueFiltra&) = delete;
     ProxyQueFiltra& operator=(const ProxyQueFiltra&) = delete;
 
-    QString Puerto() const { return QString::number(m_puerto); }
+    QString Puerto() const { return m_escucha.Puerto(); }
 
     /// Commands held back (and their connections dropped) for such a character.
     int Detenidos() const { return m_detenidos; }
@@ -84,19 +64,6 @@ private:
             largo -= std::size_t(escritos);
         }
         return true;
-    }
-
-    void Aceptar()
-    {
-        while (!m_fin) {
-            pollfd espera{m_escucha, POLLIN, 0};
-            if (poll(&espera, 1, 100) <= 0)
-                continue;
-            const int cliente = accept(m_escucha, nullptr, nullptr);
-            if (cliente < 0)
-                continue;
-            m_hilos.emplace_back([this, cliente] { Reenviar(cliente); });
-        }
     }
 
     // Sends on every whole packet of `pendiente`; false when one is held back or the
@@ -140,7 +107,7 @@ private:
             Bytes pendiente;
             bool enOrden = false;
             unsigned char buffer[65536];
-            while (!m_fin) {
+            while (!m_escucha.Terminando()) {
                 pollfd espera[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
                 if (poll(espera, 2, 100) <= 0)
                     continue;
@@ -162,10 +129,6 @@ private:
         close(cliente);
     }
 
-    int m_escucha = -1;
-    quint16 m_puerto = 0;
-    std::atomic<bool> m_fin = false;
     std::atomic<int> m_detenidos = 0;
-    std::thread m_aceptar;
-    std::vector<std::thread> m_hilos;
+    EscuchaLocal m_escucha{[this](int cliente) { Reenviar(cliente); }};
 };
