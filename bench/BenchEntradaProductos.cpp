@@ -14,7 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "documents/cluster/EstacionesVenta.h"

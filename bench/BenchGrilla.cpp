@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/Registro.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ventanas/GrillaLista.h"

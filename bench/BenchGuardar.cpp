@@ -16,7 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"

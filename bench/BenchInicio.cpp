@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/CarpetaPrograma.h"
 #include "core/Instalacion.h"
 #include "core/Registro.h"

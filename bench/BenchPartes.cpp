@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "EntornoBench.h"
+#include "bench/EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
