@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +13,25 @@
 #include <vector>
 
 #include <QString>
+
+// A connection to `puerto` on loopback for the accepted socket `cliente`, both without Nagle's
+// delay, so packets are passed on whole, each in one write. -1 when it cannot connect.
+inline int ConectarSinDemora(int cliente, quint16 puerto)
+{
+    const int servidor = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in direccion{};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    direccion.sin_port = htons(puerto);
+    const int sinDemora = 1;
+    setsockopt(cliente, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
+    setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
+    if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0) {
+        close(servidor);
+        return -1;
+    }
+    return servidor;
+}
 
 // Listens on a free loopback port and hands each connection to `atender` on a thread of its
 // own, which owns the socket. Declared last in its owner, so it stops, and waits for every

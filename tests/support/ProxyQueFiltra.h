@@ -94,16 +94,8 @@ private:
 
     void Reenviar(int cliente)
     {
-        const int servidor = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in direccion{};
-        direccion.sin_family = AF_INET;
-        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        direccion.sin_port = htons(BaseDePrueba::Servidor().puerto.toUShort());
-        // Packets are passed on whole, each in one write: no waiting for the other's ACK.
-        const int sinDemora = 1;
-        setsockopt(cliente, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
-        setsockopt(servidor, IPPROTO_TCP, TCP_NODELAY, &sinDemora, sizeof sinDemora);
-        if (connect(servidor, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0) {
+        const int servidor = ConectarSinDemora(cliente, BaseDePrueba::Servidor().puerto.toUShort());
+        if (servidor >= 0) {
             Bytes pendiente;
             bool enOrden = false;
             unsigned char buffer[65536];
