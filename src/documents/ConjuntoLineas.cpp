@@ -67,13 +67,15 @@ bool ConjuntoLineas::BorrarSinConjunto()
     return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=0"_s);
 }
 
-bool ConjuntoLineas::Descartar(const QString& folioTabla)
+bool ConjuntoLineas::Descartar(const QString& folioTabla, bool conCapturas)
 {
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=?"_s,
                       {folioTabla.toLongLong()})
-            && Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
-            && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
+            && (!conCapturas
+                || (Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
+                    && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s,
+                              {folioTabla})));
     });
     return static_cast<bool>(resultado);
 }

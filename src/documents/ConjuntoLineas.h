@@ -25,8 +25,9 @@ public:
 
     /// Deletes the rows that belong to no set, of every station.
     bool BorrarSinConjunto();
-    /// Deletes the set's rows of the three tables, all or nothing.
-    bool Descartar(const QString& folioTabla);
+    /// Deletes the set's rows of the three tables, all or nothing; without `conCapturas` the
+    /// caller knows the set has no serial or customs capture rows, and only its lines go.
+    bool Descartar(const QString& folioTabla, bool conCapturas = true);
     /// After the last line was deleted: the set's serial and customs rows go too, so a later
     /// set with the same number inherits none. True when nothing remains of the set.
     bool LiberarSiVacio(const QString& folioTabla);

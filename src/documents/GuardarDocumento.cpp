@@ -119,6 +119,13 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
             : u"No se pudo guardar el documento: "_s + m_conexion.UltimoError().Mensaje;
         return resultado;
     }
+    // Priced before the unit: reading the products' taxes inside it would hold them until the
+    // commit, ahead of the save's own product locks. Only the station's own lines change.
+    if (!ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos)) {
+        resultado.mensaje =
+            u"No se pudo guardar el documento: "_s + m_conexion.UltimoError().Mensaje;
+        return resultado;
+    }
     QString motivo;
     const ResultadoTransaccion hecho = EjecutarEnTransaccion(m_conexion, [&] {
         // A retry starts from nothing: no number or message of an earlier attempt is kept.
@@ -152,6 +159,11 @@ bool GuardarDocumento::FolioLibre(const DatosGuardado& datos, const QString& fol
     return true;
 }
 
+// Every unit of work that writes a document takes its row locks in one order, so that two
+// stations wait for each other instead of deadlocking: the saved document's own header and its
+// sources', then the products by key, then the party, then the cash box, and the numbers last.
+// What needs no lock is read first without one. Only what needs a number is written after one
+// is taken, since every other station saving waits for that row until the commit.
 bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& avance,
                                ResultadoGuardado& resultado)
 {
@@ -162,8 +174,9 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     };
     const bool nuevo = datos.noDocumento.isEmpty();
 
+    // The lines were priced before the unit began (`Guardar`): here they are only read.
     std::optional<ResumenDocumento> resumen =
-        ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos);
+        ImpuestosDocumento(m_conexion).MostrarTotales(datos.impuestos);
     if (!resumen)
         return false;
     // The total stored is the one the payment is applied against.
@@ -180,76 +193,180 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
         datos.fecha, dias.Leido() ? std::optional<int>(dias.valor.toInt()) : std::nullopt,
         datos.posponer);
 
-    // Numbers are taken here, so a rolled-back save consumes none.
-    clsObtenerFolios folios(m_conexion);
-    QString control = datos.numeroControl;
+    // Set 0 is shared by every station: its capture rows are never known to be none.
+    bool capturas = true;
+    if (!datos.folioTabla.isEmpty() && datos.folioTabla != u"0"_s) {
+        const std::optional<bool> hay =
+            modDocumentoProductos(m_conexion, datos.existencias, modModulo::DecMoneda)
+                .TieneCapturas(datos.folioTabla);
+        if (!hay)
+            return false;
+        capturas = *hay;
+    }
+
     QString folio;
-    if (nuevo) {
-        // Picked notes keep their numbers; the invoice takes one of its own before anything
-        // is written under it, so its payment rows name it too.
-        const bool lista = !datos.documentoOrigen.isEmpty() && datos.tipo == u"factura"_s
-            && !datos.tablaFoliosFactura.isEmpty();
-        if (control.isEmpty() || lista)
-            control = folios.ControlDelDocumento();
-        if (control.isEmpty()) {
-            resultado.mensaje = folios.Motivo();
+    QString control;
+    const bool bien = nuevo
+        ? Nuevo(datos, *resumen, interes, capturas, mover, resultado, folio, control)
+        : Modificado(datos, *resumen, interes, mover, resultado, folio, control);
+    if (!bien)
+        return false;
+    if (RevisaSaldoAFavor(datos) && !SaldoAFavor(datos, folio, control))
+        return false;
+    if (!DescartarConjunto(datos, capturas))
+        return false;
+    mover(5);
+    resultado.folio = folio;
+    resultado.control = control;
+    return true;
+}
+
+bool GuardarDocumento::Nuevo(const DatosGuardado& datos, const ResumenDocumento& resumen,
+                             const QDate& interes, bool capturas,
+                             const std::function<void(int)>& mover, ResultadoGuardado& resultado,
+                             QString& folio, QString& control)
+{
+    const QString& tipo = datos.tipo;
+    const bool conOrigen = !datos.documentoOrigen.isEmpty();
+    const bool origenPagado = datos.documentoOrigen == u"venta"_s
+        || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
+    // Picked notes keep their numbers; the invoice takes one of its own before anything is
+    // written under it, so its payment rows name it too.
+    const bool lista = conOrigen && tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty();
+    const bool controlPropio = datos.numeroControl.isEmpty() || lista;
+    // An invoice without a source carries the stock and leaves a paid sale note beside it.
+    const bool conNota = !conOrigen && tipo == u"factura"_s;
+    DatosGuardado nota;
+    if (conNota) {
+        nota = datos;
+        nota.tipo = u"venta"_s;
+        nota.tabla = u"documentoventa"_s;
+        nota.folioManual.clear();
+    }
+    const DatosGuardado* cobrado = conNota                      ? &nota
+        : EsPagoInmediato(tipo) && !(conOrigen && origenPagado) ? &datos
+                                                                : nullptr;
+    const double total = resumen.Totales.Total;
+
+    // The sources first: they are documents of their own.
+    if (conOrigen) {
+        if (tipo == u"factura"_s ? !BloquearOrigen(datos) : !MarcarOrigen(datos))
+            return false;
+        // A credit note clears the state of its source type's documents of its number; a
+        // number taken now names none.
+        if (tipo == u"credito"_s && !controlPropio
+            && !m_conexion.Ejecutar(u"UPDATE documento SET Estado_Documento='' "
+                                    "WHERE Control_Documento=? AND Nombre_Documento=?"_s,
+                                    {datos.numeroControl.toLongLong(), datos.documentoOrigen}))
+            return false;
+    }
+    const quint8 conExistencias = tipo == u"pedido"_s ? 0 : datos.actualizarInventario;
+    if (!Existencias(datos, QString(), conExistencias))
+        return false;
+    if (cobrado && !Empresa(*cobrado, total - cobrado->importePagado))
+        return false;
+    if (cobrado && !FormaPagoAntes(*cobrado, resultado))
+        return false;
+    mover(2);
+
+    clsObtenerFolios folios(m_conexion);
+    control = controlPropio ? folios.ControlDelDocumento() : datos.numeroControl;
+    if (control.isEmpty()) {
+        resultado.mensaje = folios.Motivo();
+        return false;
+    }
+    if (!datos.folioManual.isEmpty()) {
+        bool libre = false;
+        if (!FolioLibre(datos, datos.folioManual, libre))
+            return false;
+        if (!libre) {
+            resultado.mensaje =
+                u"El Folio:  "_s + datos.folioManual + u"  ya existe, indica otro."_s;
             return false;
         }
-        if (!datos.folioManual.isEmpty()) {
-            bool libre = false;
-            if (!FolioLibre(datos, datos.folioManual, libre))
-                return false;
-            if (!libre) {
-                resultado.mensaje =
-                    u"El Folio:  "_s + datos.folioManual + u"  ya existe, indica otro."_s;
-                return false;
-            }
-            folio = datos.folioManual;
-        } else {
-            folio = folios.FolioDelDocumento(datos.tipo, datos.tabla);
-        }
-        if (folio.isEmpty())
-            return false;
+        folio = datos.folioManual;
     } else {
-        // Locked until the commit, so a cancellation on another station waits for this save
-        // and this save sees one that came first.
-        auto rs = m_conexion.Consultar(
-            u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento, "
-            "COALESCE(Estado_Documento,'') FROM `%1` WHERE No_Documento=? FOR UPDATE"_s.arg(
-                datos.tabla),
-            {datos.noDocumento.toLongLong()});
-        if (!rs || !rs->Siguiente()) {
-            if (rs && !m_conexion.Condenada())
-                resultado.mensaje = u"El documento ya no existe; no se guardó."_s;
+        folio = folios.FolioDelDocumento(tipo, datos.tabla);
+    }
+    if (folio.isEmpty())
+        return false;
+
+    SaldoInicial saldo;
+    if (cobrado == &datos)
+        saldo = {datos.importePagado, total - datos.importePagado, QString()};
+    else if (tipo == u"credito"_s || tipo == u"saldofavor"_s)
+        saldo = {0, total, QString()};
+    if (!Encabezado(datos, resumen, folio, control, interes, saldo))
+        return false;
+    mover(3);
+    if (tipo == u"factura"_s && conOrigen && !MarcarFacturado(datos, folio))
+        return false;
+    if ((tipo == u"factura"_s || tipo == u"venta"_s) && datos.documentoOrigen == u"pedido"_s
+        && datos.pedidoPendiente && !PedidoPendiente(datos, interes, resultado))
+        return false;
+    mover(4);
+    if (!LineasNuevas(datos, folio, capturas))
+        return false;
+    if (conNota) {
+        const QString folioNota = folios.FolioDelDocumento(nota.tipo, nota.tabla);
+        if (folioNota.isEmpty())
             return false;
-        }
-        control = rs->Valor(0).toString();
-        folio = rs->Valor(1).toString();
-        const QString almacen = rs->Valor(2).toString();
-        const bool cancelado = EstadoDocumento::EsCancelado(rs->Valor(3).toString());
-        rs.reset();
-        if (cancelado) {
-            resultado.mensaje = textoCancelado;
+        const SaldoInicial saldoNota{nota.importePagado, total - nota.importePagado,
+                                     EstadoDocumento::Facturado(folio)};
+        // The stock moved once, under the invoice; the note carries the applied quantities.
+        if (!Encabezado(nota, resumen, folioNota, control, interes, saldoNota)
+            || !m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Actualizados=0, "
+                                    "Verificados=0 WHERE Folio=? AND Documento='factura'"_s,
+                                    {folio})
+            || !LineasNuevas(nota, folioNota, capturas))
             return false;
-        }
-        // A warehouse document takes back and applies again on the warehouse it was saved with,
-        // whatever the box shows now.
-        if (EsAlmacen(datos.tipo) && !almacen.isEmpty()) {
-            const Escalar clave = m_conexion.ConsultarEscalar(
-                u"SELECT Dato FROM dato WHERE Dato LIKE 'Almacen%' AND Valor=? "
-                "ORDER BY Dato LIMIT 1"_s,
-                {almacen});
-            if (clave.estado == Escalar::Estado::Fallo)
-                return false;
-            if (clave.Leido()) {
-                datos.almacen = clave.valor.toString().mid(7);
-                datos.almacenNombre = almacen;
-            }
+        return AsentarPago(nota, control, resultado);
+    }
+    return !cobrado || AsentarPago(datos, control, resultado);
+}
+
+bool GuardarDocumento::Modificado(DatosGuardado& datos, const ResumenDocumento& resumen,
+                                  const QDate& interes, const std::function<void(int)>& mover,
+                                  ResultadoGuardado& resultado, QString& folio, QString& control)
+{
+    // Locked until the commit, so a cancellation on another station waits for this save and
+    // this save sees one that came first.
+    auto rs = m_conexion.Consultar(
+        u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento, "
+        "COALESCE(Estado_Documento,'') FROM `%1` WHERE No_Documento=? FOR UPDATE"_s.arg(
+            datos.tabla),
+        {datos.noDocumento.toLongLong()});
+    if (!rs || !rs->Siguiente()) {
+        if (rs && !m_conexion.Condenada())
+            resultado.mensaje = u"El documento ya no existe; no se guardó."_s;
+        return false;
+    }
+    control = rs->Valor(0).toString();
+    folio = rs->Valor(1).toString();
+    const QString almacen = rs->Valor(2).toString();
+    const bool cancelado = EstadoDocumento::EsCancelado(rs->Valor(3).toString());
+    rs.reset();
+    if (cancelado) {
+        resultado.mensaje = textoCancelado;
+        return false;
+    }
+    // A warehouse document takes back and applies again on the warehouse it was saved with,
+    // whatever the box shows now.
+    if (EsAlmacen(datos.tipo) && !almacen.isEmpty()) {
+        const Escalar clave = m_conexion.ConsultarEscalar(
+            u"SELECT Dato FROM dato WHERE Dato LIKE 'Almacen%' AND Valor=? "
+            "ORDER BY Dato LIMIT 1"_s,
+            {almacen});
+        if (clave.estado == Escalar::Estado::Fallo)
+            return false;
+        if (clave.Leido()) {
+            datos.almacen = clave.valor.toString().mid(7);
+            datos.almacenNombre = almacen;
         }
     }
     mover(2);
 
-    if (!nuevo && !datos.folioManual.isEmpty() && datos.folioManual != folio) {
+    if (!datos.folioManual.isEmpty() && datos.folioManual != folio) {
         bool libre = false;
         if (!FolioLibre(datos, datos.folioManual, libre))
             return false;
@@ -272,67 +389,13 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
                     return false;
         folio = datos.folioManual;
     }
-    if (!Encabezado(datos, *resumen, folio, control, interes))
+    if (!Encabezado(datos, resumen, folio, control, interes, SaldoInicial{}))
         return false;
     mover(3);
-
-    const quint8 conExistencias = datos.actualizarInventario;
-    const QString& tipo = datos.tipo;
-    bool bien = true;
-    if (nuevo && !datos.documentoOrigen.isEmpty()) {
-        if (!MarcarOrigen(datos))
-            return false;
-        if ((tipo == u"factura"_s || tipo == u"venta"_s) && datos.documentoOrigen == u"pedido"_s
-            && datos.pedidoPendiente && !PedidoPendiente(datos, interes, resultado))
-            return false;
-        // A credit note clears the state of its source type's documents of its number.
-        if (tipo == u"credito"_s
-            && !m_conexion.Ejecutar(u"UPDATE documento SET Estado_Documento='' "
-                                    "WHERE Control_Documento=? AND Nombre_Documento=?"_s,
-                                    {control.toLongLong(), datos.documentoOrigen}))
-            return false;
-        mover(4);
-        const bool origenPagado = datos.documentoOrigen == u"venta"_s
-            || datos.documentoOrigen == u"factura"_s || datos.documentoOrigen == u"compra"_s;
-        if (EsPagoInmediato(tipo) && !origenPagado)
-            bien = Pago(datos, folio, control, resultado);
-        if (bien && tipo == u"factura"_s)
-            bien = MarcarFacturado(datos, folio);
-        if (bien && tipo == u"pedido"_s)
-            bien = Lineas(datos, folio, 0);
-        else if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
-            bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
-                                       "WHERE Control_Documento=? AND Nombre_Documento=? "
-                                       "AND Folio_Documento=?"_s.arg(datos.tabla),
-                                       {control.toLongLong(), tipo, folio})
-                && Lineas(datos, folio, conExistencias);
-        else if (bien)
-            bien = Lineas(datos, folio, conExistencias);
-    } else if (nuevo && tipo == u"factura"_s) {
-        bien = Lineas(datos, folio, conExistencias)
-            && NotaDeFactura(datos, folio, control, *resumen, interes, resultado);
-    } else if (nuevo) {
-        if (EsPagoInmediato(tipo))
-            bien = Pago(datos, folio, control, resultado);
-        if (bien && (tipo == u"credito"_s || tipo == u"saldofavor"_s))
-            bien = m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=Total_Documento "
-                                       "WHERE Control_Documento=? AND Nombre_Documento=? "
-                                       "AND Folio_Documento=?"_s.arg(datos.tabla),
-                                       {control.toLongLong(), tipo, folio});
-        if (bien)
-            bien = Lineas(datos, folio, conExistencias);
-    } else if (datos.modificado == 1) {
-        const bool sinExistencias = tipo == u"cotizacion"_s || tipo == u"factura"_s;
-        bien = Lineas(datos, folio, sinExistencias ? 0 : conExistencias);
-    }
-    if (bien && RevisaSaldoAFavor(datos))
-        bien = SaldoAFavor(datos, folio, control);
-    if (!bien || !DescartarConjunto(datos))
-        return false;
-    mover(5);
-    resultado.folio = folio;
-    resultado.control = control;
-    return true;
+    if (datos.modificado != 1)
+        return true;
+    const bool sinExistencias = datos.tipo == u"cotizacion"_s || datos.tipo == u"factura"_s;
+    return Lineas(datos, folio, sinExistencias ? 0 : datos.actualizarInventario);
 }
 
 bool GuardarDocumento::RevisaSaldoAFavor(const DatosGuardado& datos)
@@ -446,30 +509,6 @@ bool GuardarDocumento::SaldoAFavor(const DatosGuardado& datos, const QString& fo
             {diferencia, control.toLongLong(), datos.tipo});
 }
 
-bool GuardarDocumento::NotaDeFactura(const DatosGuardado& datos, const QString& folio,
-                                     const QString& control, const ResumenDocumento& resumen,
-                                     const QDate& interes, ResultadoGuardado& resultado)
-{
-    // The save's own copy switches type: a retry starts again from the invoice.
-    DatosGuardado nota = datos;
-    nota.tipo = u"venta"_s;
-    nota.tabla = u"documentoventa"_s;
-    nota.folioManual.clear();
-    const QString folioNota = clsObtenerFolios(m_conexion).FolioDelDocumento(nota.tipo, nota.tabla);
-    if (folioNota.isEmpty() || !Encabezado(nota, resumen, folioNota, control, interes))
-        return false;
-    if (!m_conexion.Ejecutar(u"UPDATE documentoventa SET Estado_Documento=? "
-                             "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
-                             {EstadoDocumento::Facturado(folio), folioNota}))
-        return false;
-    // The stock moved once, under the invoice; the note carries the applied quantities.
-    if (!m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Actualizados=0, Verificados=0 "
-                             "WHERE Folio=? AND Documento='factura'"_s,
-                             {folio}))
-        return false;
-    return Pago(nota, folioNota, control, resultado) && Lineas(nota, folioNota, 0);
-}
-
 bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& interes,
                                        ResultadoGuardado& resultado)
 {
@@ -514,7 +553,7 @@ bool GuardarDocumento::PedidoPendiente(const DatosGuardado& datos, const QDate& 
                "IF(w.Codigo IS NULL, o.Verificador, 0)"_s.arg(resto, proporcion)
                    + origen + u" ORDER BY o.Numero"_s,
                valores)
-        && Encabezado(pedido, ResumenDocumento{}, folio, control, interes);
+        && Encabezado(pedido, ResumenDocumento{}, folio, control, interes, SaldoInicial{});
 }
 
 bool GuardarDocumento::MarcarOrigen(const DatosGuardado& datos)
@@ -526,6 +565,21 @@ bool GuardarDocumento::MarcarOrigen(const DatosGuardado& datos)
         u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
         "AND COALESCE(Estado_Documento,'') NOT IN ('Cancelado','Pagado')"_s.arg(datos.tablaOrigen),
         {datos.tipo, datos.folioOrigen, datos.documentoOrigen});
+}
+
+bool GuardarDocumento::BloquearOrigen(const DatosGuardado& datos)
+{
+    // The notes an invoice marks once it has its folio, locked before anything else.
+    if (datos.tablaFoliosFactura.isEmpty())
+        return bool(m_conexion.Consultar(
+            u"SELECT No_Documento FROM `%1` WHERE Folio_Documento=? AND Nombre_Documento=? "
+            "FOR UPDATE"_s.arg(datos.tablaOrigen),
+            {datos.folioOrigen, datos.documentoOrigen}));
+    return bool(
+        m_conexion.Consultar(u"SELECT No_Documento FROM `%1` WHERE Nombre_Documento=? "
+                             "AND Folio_Documento IN (SELECT Folio FROM `%2`) FOR UPDATE"_s.arg(
+                                 datos.tablaOrigen, datos.tablaFoliosFactura),
+                             {datos.documentoOrigen}));
 }
 
 bool GuardarDocumento::MarcarFacturado(const DatosGuardado& datos, const QString& folio)
@@ -545,7 +599,7 @@ bool GuardarDocumento::MarcarFacturado(const DatosGuardado& datos, const QString
 
 bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento& resumen,
                                   const QString& folio, const QString& control,
-                                  const QDate& interes)
+                                  const QDate& interes, const SaldoInicial& saldo)
 {
     const TotalesDocumento& t = resumen.Totales;
     const QString fecha = d.fecha.toString(u"yyyy/MM/dd"_s) + d.hora;
@@ -597,8 +651,9 @@ bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento
         "CP_Entrega, AlmacenDe_documento, AlmacenPara_documento, Usuario_Documento, "
         "Computadora_Documento, Estado_Documento, Subtotal_Documento, Descuento_Documento, "
         "Interes_Documento, Ieps_Documento, Iva_Documento, Total_Documento, Puntos_Documento, "
-        "Desglose_iva, Desglose_ieps, Observaciones_Documento, FormaPago, NumeroCuenta) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0,?,?,?,0,?,?,?,?,?)"_s.arg(
+        "Desglose_iva, Desglose_ieps, Observaciones_Documento, FormaPago, NumeroCuenta, "
+        "Abonado_Documento, Saldo_Documento) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,0,?,?,?,?,?,?,?)"_s.arg(
             d.tabla),
         {control.toLongLong(),
          folio,
@@ -624,6 +679,7 @@ bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento
          d.almacenNombre,
          d.usuario,
          d.computadora,
+         saldo.estado,
          t.Subtotal,
          t.Descuento,
          t.Ieps,
@@ -633,7 +689,9 @@ bool GuardarDocumento::Encabezado(const DatosGuardado& d, const ResumenDocumento
          resumen.Desglose.DesgloseIeps,
          d.observaciones,
          d.formaPago,
-         d.numeroCuenta});
+         d.numeroCuenta,
+         saldo.abonado,
+         saldo.saldo});
 }
 
 bool GuardarDocumento::Lineas(const DatosGuardado& datos, const QString& folio,
@@ -645,100 +703,104 @@ bool GuardarDocumento::Lineas(const DatosGuardado& datos, const QString& folio,
         EsAlmacen(datos.tipo) ? datos.almacen : QString(), datos.regIeps);
 }
 
-bool GuardarDocumento::Pago(const DatosGuardado& datos, const QString& folio,
-                            const QString& control, ResultadoGuardado& resultado)
+bool GuardarDocumento::Existencias(const DatosGuardado& datos, const QString& folio,
+                                   quint8 conExistencias)
 {
-    // A purchase's payment row names the cash-box period the tender's writes charged, a
-    // sale's cheque names the collection folio: so the order differs.
-    if (datos.tipo == u"compra"_s) {
-        if (datos.pago
-            && !AplicarFormaPago(m_conexion, *datos.pago, QString(), &resultado.formaPago)) {
-            resultado.mensaje = resultado.formaPago.error;
-            return false;
-        }
-        return RegistrarPagoInmediato(datos, datos.importePagado, folio, control,
-                                      resultado.formaPago.idCorteCaja, nullptr);
-    }
-    QString folioCobro;
-    if (!RegistrarPagoInmediato(datos, datos.importePagado, folio, control, QString(), &folioCobro))
-        return false;
-    if (datos.pago
-        && !AplicarFormaPago(m_conexion, *datos.pago, folioCobro, &resultado.formaPago)) {
-        resultado.mensaje = resultado.formaPago.error;
-        return false;
-    }
-    return true;
+    modDocumentoProductos productos(m_conexion, datos.existencias, modModulo::DecMoneda);
+    return productos.AplicarExistencias(
+        folio, datos.tipo, conExistencias, datos.preciosConImpuestos, datos.folioTabla,
+        EsAlmacen(datos.tipo) ? datos.almacen : QString(), datos.regIeps);
 }
 
-bool GuardarDocumento::RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
-                                              const QString& folio, const QString& control,
-                                              const QString& idCorteCaja, QString* folioCobro)
+bool GuardarDocumento::LineasNuevas(const DatosGuardado& datos, const QString& folio, bool capturas)
 {
-    const bool compra = datos.tipo == u"compra"_s;
+    modDocumentoProductos productos(m_conexion, datos.existencias, modModulo::DecMoneda);
+    return productos.GuardarLineasDocumento(folio, datos.tipo, datos.folioTabla, true, capturas);
+}
+
+bool GuardarDocumento::Empresa(const DatosGuardado& datos, double saldoNuevo)
+{
     if (!EsTabla(datos.tabla))
         return false;
-    if (!m_conexion.Ejecutar(
-            u"UPDATE `%1` SET Abonado_Documento=?, Saldo_Documento=Total_Documento-? "
-            "WHERE Control_Documento=? AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(
-                datos.tabla),
-            {importePagado, importePagado, control.toLongLong(), datos.tipo, folio}))
-        return false;
-
     // The used credit is the sum of the open balances of the party's documents of this type
-    // (an order or a credit note sharing the table carries no debt), 0 when none is left.
-    const Escalar saldo = m_conexion.ConsultarEscalar(
-        u"SELECT COALESCE(SUM(Saldo_Documento),0) FROM `%1` WHERE No_cliente=? "
-        "AND Nombre_Documento=? AND Saldo_Documento>0 "
-        "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(datos.tabla),
-        {datos.noCliente, datos.tipo});
-    if (!saldo.Leido())
-        return false;
+    // (an order or a credit note sharing the table carries no debt), this one's included. A
+    // single-table UPDATE reads the headers without locking them.
+    const QString usado = u"(SELECT COALESCE(SUM(Saldo_Documento),0) FROM `%1` WHERE No_cliente=? "
+                          "AND Nombre_Documento=? AND Saldo_Documento>0 "
+                          "AND COALESCE(Estado_Documento,'')<>'Cancelado')+?"_s.arg(datos.tabla);
     const QString ahora = QDateTime::currentDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
-    const bool bien = datos.tablaEmpresa == u"proveedor"_s
-        ? m_conexion.Ejecutar(u"UPDATE proveedor SET Ejercido_proveedor=?, "
-                              "Ult_compra_proveedor=? WHERE Codigo_proveedor=?"_s,
-                              {saldo.valor.toDouble(), ahora, datos.noCliente})
-        : m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=?, Ult_compra=? "
-                              "WHERE Codigo_cliente=?"_s,
-                              {saldo.valor.toDouble(), ahora, datos.noCliente});
-    if (!bien)
-        return false;
-    if (importePagado <= 0)
-        return true;
+    const QVariantList valores{datos.noCliente, datos.tipo, saldoNuevo > 0 ? saldoNuevo : 0.0,
+                               ahora, datos.noCliente};
+    return datos.tablaEmpresa == u"proveedor"_s
+        ? m_conexion.Ejecutar(u"UPDATE proveedor SET Ejercido_proveedor=%1, "
+                              "Ult_compra_proveedor=? WHERE Codigo_proveedor=?"_s.arg(usado),
+                              valores)
+        : m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=%1, Ult_compra=? "
+                              "WHERE Codigo_cliente=?"_s.arg(usado),
+                              valores);
+}
 
+bool GuardarDocumento::FormaPagoAntes(const DatosGuardado& datos, ResultadoGuardado& resultado)
+{
+    if (!datos.pago)
+        return true;
+    // A purchase's payment row names the cash-box period the tender's writes charge; a sale's
+    // cheque names the collection folio, taken later with the other numbers.
+    const bool bien = datos.tipo == u"compra"_s
+        ? AplicarFormaPago(m_conexion, *datos.pago, QString(), &resultado.formaPago)
+        : PrepararFormaPago(m_conexion, *datos.pago, &resultado.formaPago);
+    if (!bien)
+        resultado.mensaje = resultado.formaPago.error;
+    return bien;
+}
+
+bool GuardarDocumento::AsentarPago(const DatosGuardado& datos, const QString& control,
+                                   ResultadoGuardado& resultado)
+{
+    const double importe = datos.importePagado;
     clsObtenerFolios folios(m_conexion);
     const QString fecha =
         datos.fecha.toString(u"yyyy/MM/dd"_s) + QTime::currentTime().toString(u" HH:mm:ss"_s);
-    const QString usuario = datos.usuario;
-    if (compra) {
+    if (datos.tipo == u"compra"_s) {
+        if (importe <= 0)
+            return true;
         FilaPago fila;
         fila.folio = folios.FolioDelPago();
         if (fila.folio.isEmpty())
             return false;
         fila.fecha = fecha;
-        fila.usuario = usuario;
-        fila.cantidad = importePagado;
+        fila.usuario = datos.usuario;
+        fila.cantidad = importe;
         fila.nota = control;
         fila.descripcion = u"PAGO DE COMPRA A PROVEEDORES"_s;
         fila.tipo = 0;
         fila.tenders = TendersDe(datos.importes);
         fila.caja = datos.cajaEstacion;
-        fila.idCorteCaja = idCorteCaja.isEmpty() ? u"0"_s : idCorteCaja;
+        const QString& corte = resultado.formaPago.idCorteCaja;
+        fila.idCorteCaja = corte.isEmpty() ? u"0"_s : corte;
         return InsertarPago(m_conexion, fila);
     }
-    FilaCobro fila;
-    fila.folio = folios.FolioDelCobro();
-    if (fila.folio.isEmpty())
+    QString folioCobro;
+    if (importe > 0) {
+        FilaCobro fila;
+        fila.folio = folios.FolioDelCobro();
+        if (fila.folio.isEmpty())
+            return false;
+        fila.fecha = fecha;
+        fila.usuario = datos.usuario;
+        fila.cantidad = importe;
+        fila.nota = control;
+        fila.tenders = TendersDe(datos.importes);
+        fila.caja = datos.cajaEstacion;
+        if (!InsertarCobro(m_conexion, fila))
+            return false;
+        folioCobro = fila.folio;
+    }
+    if (datos.pago && !GuardarChequeCobro(m_conexion, *datos.pago, folioCobro)) {
+        resultado.mensaje = resultado.formaPago.error;
         return false;
-    fila.fecha = fecha;
-    fila.usuario = usuario;
-    fila.cantidad = importePagado;
-    fila.nota = control;
-    fila.tenders = TendersDe(datos.importes);
-    fila.caja = datos.cajaEstacion;
-    if (folioCobro)
-        *folioCobro = fila.folio;
-    return InsertarCobro(m_conexion, fila);
+    }
+    return true;
 }
 
 bool GuardarDocumento::SaldoSinEmpresa(const DatosGuardado& datos, double total,
@@ -773,14 +835,14 @@ bool GuardarDocumento::SaldoSinEmpresa(const DatosGuardado& datos, double total,
     return false;
 }
 
-bool GuardarDocumento::DescartarConjunto(const DatosGuardado& datos)
+bool GuardarDocumento::DescartarConjunto(const DatosGuardado& datos, bool capturas)
 {
     // The working set goes with the save, or the save goes with it: a set left behind is
     // offered again as an interrupted document and would be saved twice. Set 0 holds the rows
     // of no set, of every station.
     if (datos.folioTabla.isEmpty() || datos.folioTabla == u"0"_s)
         return true;
-    return ConjuntoLineas(m_conexion).Descartar(datos.folioTabla);
+    return ConjuntoLineas(m_conexion).Descartar(datos.folioTabla, capturas);
 }
 
 std::optional<QString> GuardarDocumento::ValorQueNoCabe(const DatosGuardado& datos)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include <QDate>
@@ -103,35 +104,49 @@ public:
     static QString TipoNotaSaldo(const QString& tipo);
     std::optional<double> SaldoAFavorPrevisto(const DatosGuardado& datos);
 
-    /// The balance, the party's used credit and last purchase, and the `cobro` or `pago`
-    /// row when something was paid; `folioCobro` gets the collection folio taken.
-    /// Only the saved document's own header is touched: an invoice made from an order shares
-    /// the order's control number in the same table.
-    bool RegistrarPagoInmediato(const DatosGuardado& datos, double importePagado,
-                                const QString& folio, const QString& control,
-                                const QString& idCorteCaja, QString* folioCobro);
-
     /// The first value the user typed that the header table cannot hold as it is (too long,
     /// or with characters the tables cannot store), as the message that refuses the save;
     /// empty when every value fits, nothing when the limits could not be read.
     std::optional<QString> ValorQueNoCabe(const DatosGuardado& datos);
 
 private:
+    /// What a new header starts with: the amount paid at once and the balance left, and its
+    /// state.
+    struct SaldoInicial
+    {
+        double abonado = 0;
+        double saldo = 0;
+        QString estado;
+    };
+
     bool Trabajo(const DatosGuardado& datos, const Avance& avance, ResultadoGuardado& resultado);
+    bool Nuevo(const DatosGuardado& datos, const ResumenDocumento& resumen, const QDate& interes,
+               bool capturas, const std::function<void(int)>& mover, ResultadoGuardado& resultado,
+               QString& folio, QString& control);
+    bool Modificado(DatosGuardado& datos, const ResumenDocumento& resumen, const QDate& interes,
+                    const std::function<void(int)>& mover, ResultadoGuardado& resultado,
+                    QString& folio, QString& control);
     bool Encabezado(const DatosGuardado& datos, const ResumenDocumento& resumen,
-                    const QString& folio, const QString& control, const QDate& interes);
+                    const QString& folio, const QString& control, const QDate& interes,
+                    const SaldoInicial& saldo);
     bool Lineas(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
-    bool Pago(const DatosGuardado& datos, const QString& folio, const QString& control,
-              ResultadoGuardado& resultado);
+    bool Existencias(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
+    bool LineasNuevas(const DatosGuardado& datos, const QString& folio, bool capturas);
+    /// The party's used credit (its open balances, `saldoNuevo` of this document among them)
+    /// and its last purchase.
+    bool Empresa(const DatosGuardado& datos, double saldoNuevo);
+    /// The tender's writes that need no number; `AsentarPago` writes the rest once the
+    /// document has its control number: the `cobro` or `pago` row and a sale's cheque.
+    bool FormaPagoAntes(const DatosGuardado& datos, ResultadoGuardado& resultado);
+    bool AsentarPago(const DatosGuardado& datos, const QString& control,
+                     ResultadoGuardado& resultado);
     bool SaldoSinEmpresa(const DatosGuardado& datos, double total, ResultadoGuardado& resultado);
-    bool DescartarConjunto(const DatosGuardado& datos);
-    bool NotaDeFactura(const DatosGuardado& datos, const QString& folio, const QString& control,
-                       const ResumenDocumento& resumen, const QDate& interes,
-                       ResultadoGuardado& resultado);
+    bool DescartarConjunto(const DatosGuardado& datos, bool capturas);
     bool SaldoAFavor(const DatosGuardado& datos, const QString& folio, const QString& control);
     bool PedidoPendiente(const DatosGuardado& datos, const QDate& interes,
                          ResultadoGuardado& resultado);
     bool MarcarOrigen(const DatosGuardado& datos);
+    bool BloquearOrigen(const DatosGuardado& datos);
     bool MarcarFacturado(const DatosGuardado& datos, const QString& folio);
     bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);
 

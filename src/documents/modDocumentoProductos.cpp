@@ -191,10 +191,47 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
                   aplicadas.valores);
 }
 
-bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& tipo,
-                                          const QString& folioTabla)
+bool modDocumentoProductos::BloquearProductos(const QString& folioTabla, const QString& folio,
+                                              const QString& tipo)
 {
-    if (!Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento=?"_s, {folio, tipo}))
+    // Read without locking, then locked by key: a range of keys is locked in key order, which
+    // a join's or a subquery's plan does not promise.
+    QString lineas = u"SELECT Codigo FROM documentoaux WHERE FolioTabla=?"_s;
+    QVariantList valores{folioTabla.toLongLong()};
+    if (!folio.isEmpty()) {
+        lineas += u" UNION SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s;
+        valores << folio << tipo;
+    }
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          lineas
+                              + u" UNION SELECT a.Elemento_agrupacion FROM agrupacion a WHERE "
+                                "a.Codigo_agrupacion IN ("_s
+                              + lineas + u")"_s,
+                          valores + valores))
+        return false;
+    QStringList marcas;
+    QVariantList codigos;
+    for (const QVariantList& fila : rs.Filas()) {
+        if (fila.value(0).isNull())
+            continue;
+        marcas << u"?"_s;
+        codigos << fila.value(0).toString();
+    }
+    if (codigos.isEmpty())
+        return true;
+    return EjecutarConsulta(m_conexion, rs,
+                            u"SELECT Codigo_producto FROM producto WHERE Codigo_producto IN ("_s
+                                + marcas.join(u',') + u") ORDER BY Codigo_producto FOR UPDATE"_s,
+                            codigos);
+}
+
+bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& tipo,
+                                          const QString& folioTabla, bool nuevo)
+{
+    if (!nuevo
+        && !Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento=?"_s,
+                   {folio, tipo}))
         return false;
     const bool verificador = m_existencias == 1;
     const QString cantidad = verificador ? u"0"_s : u"Cantidad"_s;
@@ -207,6 +244,18 @@ bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& t
                         "Actualizados,Verificados,Costo,"_s
                       + enVerificador + u" FROM documentoaux WHERE FolioTabla=? ORDER BY Numero"_s,
                   {folio, tipo, folioTabla});
+}
+
+std::optional<bool> modDocumentoProductos::TieneCapturas(const QString& folioTabla)
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT EXISTS(SELECT 1 FROM serieaux WHERE FolioTabla=?) "
+                          "OR EXISTS(SELECT 1 FROM pedimentoaux WHERE FolioTabla=?)"_s,
+                          {folioTabla, folioTabla})
+        || rs.Eof())
+        return std::nullopt;
+    return rs.Campo(0).toInt() != 0;
 }
 
 bool modDocumentoProductos::LimpiarCaptura(const QString& folioTabla)
@@ -326,14 +375,29 @@ bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const Q
                                                    const QString& folioTabla,
                                                    const QString& almacen, const QString& regIeps)
 {
+    return AplicarExistencias(folio, tipo, aplicarExistencias, preciosConImpuestos, folioTabla,
+                              almacen, regIeps)
+        && GuardarLineasDocumento(folio, tipo, folioTabla, false, true);
+}
+
+bool modDocumentoProductos::AplicarExistencias(const QString& folio, const QString& tipo,
+                                               quint8 aplicarExistencias, bool preciosConImpuestos,
+                                               const QString& folioTabla, const QString& almacen,
+                                               const QString& regIeps)
+{
     const TipoDocumento* clase = BuscarTipoDocumento(tipo);
     const DireccionExistencias direccion = clase ? clase->direccion : DireccionExistencias::Ninguna;
     const bool aplicar = aplicarExistencias == 1;
     const bool compra = tipo == u"compra"_s;
+    const bool mueve = aplicar && direccion != DireccionExistencias::Ninguna;
+    if (!mueve && !compra)
+        return true;
+    if (!BloquearProductos(folioTabla, folio, tipo))
+        return false;
 
     // What the previous save applied, per product: the cost average weighs only the rest.
     QHash<QString, double> aplicadosAntes;
-    if (compra && aplicar) {
+    if (compra && aplicar && !folio.isEmpty()) {
         ConjuntoDatos rs;
         if (!EjecutarConsulta(m_conexion, rs,
                               u"SELECT Codigo,SUM(Actualizados) FROM documentodescripcion "
@@ -344,51 +408,68 @@ bool modDocumentoProductos::AplicarLineasDocumento(const QString& folio, const Q
             aplicadosAntes.insert(fila.value(0).toString(), fila.value(1).toDouble());
     }
 
-    if (aplicar && direccion != DireccionExistencias::Ninguna) {
+    if (mueve) {
         const bool entra = direccion == DireccionExistencias::Entra;
-        if (!RevertirExistencias(folioTabla, almacen, entra ? u"-"_s : u"+"_s, tipo, folio)
-            || !SumarExistencias(folioTabla, almacen, entra ? u"+"_s : u"-"_s, tipo))
+        if (!folio.isEmpty()
+            && !RevertirExistencias(folioTabla, almacen, entra ? u"-"_s : u"+"_s, tipo, folio))
+            return false;
+        if (!SumarExistencias(folioTabla, almacen, entra ? u"+"_s : u"-"_s, tipo))
             return false;
     }
-    if (!GuardarLineas(folio, tipo, folioTabla) || !LimpiarCaptura(folioTabla))
-        return false;
-
-    if (tipo == u"venta"_s || tipo == u"factura"_s)
-        return EmitirSeries(folio, tipo, folioTabla);
     if (!compra)
         return true;
-
     QList<CompraProducto> productos;
-    {
-        ConjuntoDatos rs;
-        if (!EjecutarConsulta(m_conexion, rs,
-                              u"SELECT Codigo,Cantidad,Precio,Actualizados FROM documentoaux "
-                              "WHERE FolioTabla=? ORDER BY Numero"_s,
-                              {folioTabla}))
-            return false;
-        QHash<QString, qsizetype> indice;
-        for (const QVariantList& fila : rs.Filas()) {
-            const QString codigo = fila.value(0).toString();
-            if (!indice.contains(codigo)) {
-                indice.insert(codigo, productos.size());
-                CompraProducto nuevo;
-                nuevo.codigo = codigo;
-                nuevo.aplicadosAntes = aplicadosAntes.value(codigo);
-                productos.append(nuevo);
-            }
-            CompraProducto& producto = productos[indice.value(codigo)];
-            const double cantidad = fila.value(1).toDouble();
-            const double precio = fila.value(2).toDouble();
-            producto.cantidad += cantidad;
-            producto.importe += cantidad * precio;
-            producto.aplicados += fila.value(3).toDouble();
-            producto.ultimoPrecio = precio;
-        }
-    }
+    if (!ProductosCompra(folioTabla, aplicadosAntes, productos))
+        return false;
     if (aplicar && !CostosCompra(productos, preciosConImpuestos, regIeps))
         return false;
-    return PreciosCompra(productos, preciosConImpuestos, regIeps)
-        && RecibirSeries(folio, tipo, folioTabla);
+    return PreciosCompra(productos, preciosConImpuestos, regIeps);
+}
+
+bool modDocumentoProductos::GuardarLineasDocumento(const QString& folio, const QString& tipo,
+                                                   const QString& folioTabla, bool nuevo,
+                                                   bool conCapturas)
+{
+    if (!GuardarLineas(folio, tipo, folioTabla, nuevo)
+        || (conCapturas && !LimpiarCaptura(folioTabla)))
+        return false;
+    // A new folio has no numbers yet, and without capture rows none are given.
+    if (nuevo && !conCapturas)
+        return true;
+    if (tipo == u"venta"_s || tipo == u"factura"_s)
+        return EmitirSeries(folio, tipo, folioTabla);
+    return tipo != u"compra"_s || RecibirSeries(folio, tipo, folioTabla);
+}
+
+bool modDocumentoProductos::ProductosCompra(const QString& folioTabla,
+                                            const QHash<QString, double>& aplicadosAntes,
+                                            QList<CompraProducto>& productos)
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs,
+                          u"SELECT Codigo,Cantidad,Precio,Actualizados FROM documentoaux "
+                          "WHERE FolioTabla=? ORDER BY Numero"_s,
+                          {folioTabla}))
+        return false;
+    QHash<QString, qsizetype> indice;
+    for (const QVariantList& fila : rs.Filas()) {
+        const QString codigo = fila.value(0).toString();
+        if (!indice.contains(codigo)) {
+            indice.insert(codigo, productos.size());
+            CompraProducto nuevo;
+            nuevo.codigo = codigo;
+            nuevo.aplicadosAntes = aplicadosAntes.value(codigo);
+            productos.append(nuevo);
+        }
+        CompraProducto& producto = productos[indice.value(codigo)];
+        const double cantidad = fila.value(1).toDouble();
+        const double precio = fila.value(2).toDouble();
+        producto.cantidad += cantidad;
+        producto.importe += cantidad * precio;
+        producto.aplicados += fila.value(3).toDouble();
+        producto.ultimoPrecio = precio;
+    }
+    return true;
 }
 
 QString modDocumentoProductos::Redondeo(const QString& expresion) const

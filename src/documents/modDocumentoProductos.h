@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -28,6 +29,22 @@ public:
                                 const QString& folioTabla, const QString& almacen,
                                 const QString& regIeps);
 
+    /// The part of `AplicarLineasDocumento` that needs no folio of a new document: the products
+    /// locked in key order, the stock moved, and a purchase's costs and prices. `folio` names
+    /// the saved lines whose stock is taken back first; empty for a new document, which has
+    /// none.
+    bool AplicarExistencias(const QString& folio, const QString& tipo, quint8 aplicarExistencias,
+                            bool preciosConImpuestos, const QString& folioTabla,
+                            const QString& almacen, const QString& regIeps);
+    /// The other part: the lines stored under `folio` and their serial and customs numbers.
+    /// `nuevo`: no saved lines of that folio to replace; `conCapturas`: the set has serial or
+    /// customs capture rows (without them, and new, there is nothing to number).
+    bool GuardarLineasDocumento(const QString& folio, const QString& tipo,
+                                const QString& folioTabla, bool nuevo, bool conCapturas);
+
+    /// Whether the working set has serial or customs capture rows; nothing on failure.
+    std::optional<bool> TieneCapturas(const QString& folioTabla);
+
     /// Applies the working lines with `signo` ("+" or "-").
     bool SumarExistencias(const QString& folioTabla, const QString& almacen, const QString& signo,
                           const QString& tipo);
@@ -42,12 +59,19 @@ private:
     /// The warehouse column of `almacen` for warehouse documents (empty for other types), or
     /// false when the number names no warehouse of `dato`.
     bool ColumnaAlmacen(const QString& tipo, const QString& almacen, QString& columna);
-    bool GuardarLineas(const QString& folio, const QString& tipo, const QString& folioTabla);
+    /// Locks, in key order, every product the working set and the saved lines of (folio, tipo)
+    /// name, and the elements they group: one order for every station, so two saves of the
+    /// same products wait for each other instead of deadlocking.
+    bool BloquearProductos(const QString& folioTabla, const QString& folio, const QString& tipo);
+    bool GuardarLineas(const QString& folio, const QString& tipo, const QString& folioTabla,
+                       bool nuevo);
     bool LimpiarCaptura(const QString& folioTabla);
     bool EmitirSeries(const QString& folio, const QString& tipo, const QString& folioTabla);
     bool RecibirSeries(const QString& folio, const QString& tipo, const QString& folioTabla);
     bool RecibirNumeros(const QString& tabla, const QString& captura, const QString& columna,
                         const QString& folio, const QString& tipo, const QString& folioTabla);
+    bool ProductosCompra(const QString& folioTabla, const QHash<QString, double>& aplicadosAntes,
+                         QList<CompraProducto>& productos);
     bool CostosCompra(const QList<CompraProducto>& productos, bool preciosConImpuestos,
                       const QString& regIeps);
     bool PreciosCompra(const QList<CompraProducto>& productos, bool preciosConImpuestos,

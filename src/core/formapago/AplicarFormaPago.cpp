@@ -130,6 +130,21 @@ bool GuardarTipoCambio(Conexion& conexion, const DatosFormaPago& datos)
 bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro,
                       ResultadoFormaPago* resultado)
 {
+    Transaccion transaccion(conexion); // joins the caller's unit of work
+    return transaccion.Iniciada() && GuardarChequeCobro(conexion, datos, folioCobro)
+        && PrepararFormaPago(conexion, datos, resultado) && transaccion.Confirmar();
+}
+
+bool GuardarChequeCobro(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro)
+{
+    const bool conCheque =
+        datos.modo != 35 && datos.modo != 34 && datos.modo != 423 && datos.cheque;
+    return !conCheque || GuardarCheque(conexion, *datos.cheque, folioCobro);
+}
+
+bool PrepararFormaPago(Conexion& conexion, const DatosFormaPago& datos,
+                       ResultadoFormaPago* resultado)
+{
     ResultadoFormaPago propio;
     ResultadoFormaPago& salida = resultado ? *resultado : propio;
     salida = ResultadoFormaPago();
@@ -148,8 +163,6 @@ bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QSt
             return false;
         break;
     default:
-        if (datos.cheque && !GuardarCheque(conexion, *datos.cheque, folioCobro))
-            return false;
         if (!datos.notaCredito.isEmpty() && datos.aplicadoNota > 0
             && !CargarNota(conexion, datos, salida))
             return false;

@@ -17,6 +17,13 @@ class Conexion;
 bool AplicarFormaPago(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro,
                       ResultadoFormaPago* resultado = nullptr);
 
+/// `AplicarFormaPago` in two halves, for a caller that takes the collection folio late (the
+/// folio is a number other stations wait for): every write but the cheque row, then the cheque
+/// row alone.
+bool PrepararFormaPago(Conexion& conexion, const DatosFormaPago& datos,
+                       ResultadoFormaPago* resultado = nullptr);
+bool GuardarChequeCobro(Conexion& conexion, const DatosFormaPago& datos, const QString& folioCobro);
+
 /// After the commit: modes 34 and 423 put the period's `Id` into `ParametroDialogo2`; the
 /// note is printed again when asked; the drawer is kicked. Never after a failed unit of work.
 void ConcluirFormaPago(const DatosFormaPago& datos, const ResultadoFormaPago& resultado);
