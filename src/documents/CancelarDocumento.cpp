@@ -5,6 +5,7 @@
 #include "core/IdentificadorValido.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/BloqueoProductos.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/modActualizar_existencias_agrupacion.h"
 
@@ -172,6 +173,12 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
             return false;
     }
 
+    // After the header (locked by `Vigente`), the products in key order, as every save does.
+    const std::optional<bool> agrupa = BloquearProductos(
+        m_conexion, u"SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s,
+        {m_documento.folio, tipo});
+    if (!agrupa)
+        return false;
     const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(m_documento.folio, tipo);
     const auto moverAlmacen = [&] {
         return columna.isEmpty()
@@ -193,7 +200,7 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
         if (!moverAlmacen() || !moverProductos(u"Existencias_producto"_s, true))
             return false;
         modActualizar_existencias_agrupacion agrupacion(m_conexion, m_documento.existencias);
-        if (!agrupacion.ActualizarExistenciasElementos(aplicadas, signo))
+        if (*agrupa && !agrupacion.ActualizarExistenciasElementos(aplicadas, signo))
             return false;
     } else if (!columna.isEmpty()) {
         if (!moverAlmacen())

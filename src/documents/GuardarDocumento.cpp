@@ -119,13 +119,6 @@ ResultadoGuardado GuardarDocumento::Guardar(const DatosGuardado& datos, const Av
             : u"No se pudo guardar el documento: "_s + m_conexion.UltimoError().Mensaje;
         return resultado;
     }
-    // Priced before the unit: reading the products' taxes inside it would hold them until the
-    // commit, ahead of the save's own product locks. Only the station's own lines change.
-    if (!ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos)) {
-        resultado.mensaje =
-            u"No se pudo guardar el documento: "_s + m_conexion.UltimoError().Mensaje;
-        return resultado;
-    }
     QString motivo;
     const ResultadoTransaccion hecho = EjecutarEnTransaccion(m_conexion, [&] {
         // A retry starts from nothing: no number or message of an earlier attempt is kept.
@@ -174,9 +167,9 @@ bool GuardarDocumento::Trabajo(const DatosGuardado& recogidos, const Avance& ava
     };
     const bool nuevo = datos.noDocumento.isEmpty();
 
-    // The lines were priced before the unit began (`Guardar`): here they are only read.
+    // Pricing the lines reads the products without locking them.
     std::optional<ResumenDocumento> resumen =
-        ImpuestosDocumento(m_conexion).MostrarTotales(datos.impuestos);
+        ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(datos.impuestos);
     if (!resumen)
         return false;
     // The total stored is the one the payment is applied against.

@@ -132,7 +132,14 @@ ImpuestosDocumento::CalcularTotalesDocumento(const OpcionesImpuestos& opciones)
 {
     const std::optional<qlonglong> conjunto = Conjunto(opciones.FolioTabla);
     if (conjunto) {
-        QString sql;
+        // One table updated, the products read in subqueries: such an UPDATE reads them
+        // without locking, so a save that prices its lines takes no lock on a product before
+        // it locks them all in key order, and never waits here for another station's save.
+        const QString tasaIepsLinea = ExpresionTasa(
+            u"(SELECT p.Ieps_producto FROM producto p WHERE p.Codigo_producto=a.Codigo)"_s);
+        const QString tasaIvaLinea = ExpresionTasa(
+            u"(SELECT p.Iva_producto FROM producto p WHERE p.Codigo_producto=a.Codigo)"_s);
+        QString asignaciones;
         if (modModulo::PreciosSinImpuestos == 0 && modModulo::DescuentoConIva == 1) {
             const QString descuento = DescuentoDocumento(opciones);
             const QString neto = u"(a.Importe-(%1))"_s.arg(descuento);
@@ -140,24 +147,27 @@ ImpuestosDocumento::CalcularTotalesDocumento(const OpcionesImpuestos& opciones)
             QString iva = u"0"_s;
             if (Modo(opciones) != 0) {
                 if (SinRegistroIeps(opciones)) {
-                    iva = u"%1*%2/100"_s.arg(neto, tasaIva);
+                    iva = u"%1*%2/100"_s.arg(neto, tasaIvaLinea);
                 } else {
-                    ieps = u"%1*%2/100"_s.arg(neto, tasaIeps);
-                    iva = u"(%1+%2)*%3/100"_s.arg(ieps, neto, tasaIva);
+                    ieps = u"%1*%2/100"_s.arg(neto, tasaIepsLinea);
+                    iva = u"(%1+%2)*%3/100"_s.arg(ieps, neto, tasaIvaLinea);
                 }
             }
-            sql = u"UPDATE %1 SET a.Descuentos=%2, a.Ieps=%3, a.Iva=%4, "
-                  "a.Total=a.Importe-(%2)+(%3)+(%4) WHERE a.FolioTabla=?"_s.arg(
-                      lineasConProducto, descuento, ieps, iva);
+            asignaciones = u"a.Descuentos=%1, a.Ieps=%2, a.Iva=%3, "
+                           "a.Total=a.Importe-(%1)+(%2)+(%3)"_s.arg(descuento, ieps, iva);
         } else {
             // The lines keep their work; only the options that clear a part apply.
             const QString descuento = opciones.AplicarDescuento ? u"a.Descuentos"_s : u"0"_s;
             const QString ieps = SinRegistroIeps(opciones) ? u"0"_s : u"a.Ieps"_s;
-            sql = u"UPDATE %1 SET a.Total=a.Importe-(%2)+(%3)+a.Iva, a.Descuentos=%2, "
-                  "a.Ieps=%3 WHERE a.FolioTabla=?"_s.arg(lineasConProducto, descuento, ieps);
+            asignaciones = u"a.Total=a.Importe-(%1)+(%2)+a.Iva, a.Descuentos=%1, a.Ieps=%2"_s.arg(
+                descuento, ieps);
         }
         // Every error is left to the executor's report; the panel is still shown.
-        Correr(m_conexion, sql, ValoresDecimales() << *conjunto);
+        Correr(m_conexion,
+               u"UPDATE documentoaux a SET "_s + asignaciones
+                   + u" WHERE a.FolioTabla=? AND EXISTS (SELECT 1 FROM producto p "
+                     "WHERE p.Codigo_producto=a.Codigo)"_s,
+               {*conjunto});
     }
     return MostrarTotales(opciones);
 }

@@ -8,6 +8,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/BloqueoProductos.h"
 #include "documents/TiposDocumento.h"
 
 using namespace Qt::StringLiterals;
@@ -103,7 +104,7 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
                        lineas.valores))
             return false;
         // Read before the lines are marked applied below.
-        if (!m_agrupacion.ActualizarExistenciasElementos(lineas, signo))
+        if (m_conAgrupaciones && !m_agrupacion.ActualizarExistenciasElementos(lineas, signo))
             return false;
         return Correr(u"UPDATE documentoaux SET Actualizados=Cantidad "
                       "WHERE FolioTabla=? AND Cantidad<>Actualizados"_s,
@@ -172,7 +173,7 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
                     "WHERE Folio=? AND Documento=?)"_s,
                     {folioTabla, folio, tipo}))
             return false;
-        return m_agrupacion.ActualizarExistenciasElementos(lineas, signo);
+        return !m_conAgrupaciones || m_agrupacion.ActualizarExistenciasElementos(lineas, signo);
     }
 
     const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(folio, tipo);
@@ -194,36 +195,17 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
 bool modDocumentoProductos::BloquearProductos(const QString& folioTabla, const QString& folio,
                                               const QString& tipo)
 {
-    // Read without locking, then locked by key: a range of keys is locked in key order, which
-    // a join's or a subquery's plan does not promise.
     QString lineas = u"SELECT Codigo FROM documentoaux WHERE FolioTabla=?"_s;
     QVariantList valores{folioTabla.toLongLong()};
     if (!folio.isEmpty()) {
         lineas += u" UNION SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s;
         valores << folio << tipo;
     }
-    ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs,
-                          lineas
-                              + u" UNION SELECT a.Elemento_agrupacion FROM agrupacion a WHERE "
-                                "a.Codigo_agrupacion IN ("_s
-                              + lineas + u")"_s,
-                          valores + valores))
+    const std::optional<bool> agrupa = ::BloquearProductos(m_conexion, lineas, valores);
+    if (!agrupa)
         return false;
-    QStringList marcas;
-    QVariantList codigos;
-    for (const QVariantList& fila : rs.Filas()) {
-        if (fila.value(0).isNull())
-            continue;
-        marcas << u"?"_s;
-        codigos << fila.value(0).toString();
-    }
-    if (codigos.isEmpty())
-        return true;
-    return EjecutarConsulta(m_conexion, rs,
-                            u"SELECT Codigo_producto FROM producto WHERE Codigo_producto IN ("_s
-                                + marcas.join(u',') + u") ORDER BY Codigo_producto FOR UPDATE"_s,
-                            codigos);
+    m_conAgrupaciones = *agrupa;
+    return true;
 }
 
 bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& tipo,

@@ -59,9 +59,7 @@ private:
     /// The warehouse column of `almacen` for warehouse documents (empty for other types), or
     /// false when the number names no warehouse of `dato`.
     bool ColumnaAlmacen(const QString& tipo, const QString& almacen, QString& columna);
-    /// Locks, in key order, every product the working set and the saved lines of (folio, tipo)
-    /// name, and the elements they group: one order for every station, so two saves of the
-    /// same products wait for each other instead of deadlocking.
+    /// Locks the products of the working set and of the saved lines of (folio, tipo).
     bool BloquearProductos(const QString& folioTabla, const QString& folio, const QString& tipo);
     bool GuardarLineas(const QString& folio, const QString& tipo, const QString& folioTabla,
                        bool nuevo);
@@ -87,4 +85,6 @@ private:
     quint8 m_existencias;
     quint8 m_decMoneda;
     modActualizar_existencias_agrupacion m_agrupacion;
+    /// Whether a product of the lines groups elements; known once the products are locked.
+    bool m_conAgrupaciones = true;
 };
