@@ -2,6 +2,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "core/db/Conexion.h"
 #include "core/formapago/RegistroPago.h"
 #include "core/modModulo.h"
+#include "documents/CancelarDocumento.h"
 #include "documents/GuardarDocumento.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -326,6 +328,85 @@ TEST_F(GuardarDocumentoTest, DosEstacionesAlMismoTiempo)
     EXPECT_EQ(controles.size(), 2u * porEstacion);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 2 * porEstacion);
     EXPECT_EQ(Numero(u"SELECT SUM(Existencias_producto) FROM producto"_s), 200 - 4 * porEstacion);
+}
+
+TEST_F(GuardarDocumentoTest, VentasYCancelacionesDeLosMismosProductosNoSeInterbloquean)
+{
+    // Four stations sell the same three products, one of which groups a fourth, typing them in
+    // every order, and cancel every other note they saved: the locks are taken in one order,
+    // so nobody's unit of work has to run again.
+    Producto(u"KIT"_s, 100);
+    Producto(u"ELEM"_s, 100);
+    Sembrar(c, {u"INSERT INTO agrupacion VALUES ('KIT','ELEM',2,1)"_s});
+    // The numbering rows exist before the stations race (their first insert is another story).
+    Linea(c, u"90"_s, u"venta"_s, u"A"_s, 1, 10);
+    DatosGuardado primera = Documento(u"venta"_s, u"90"_s);
+    Pagado(primera, 10, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(GuardarDocumento(c).Guardar(primera).Guardado());
+
+    constexpr int estaciones = 4;
+    constexpr int porEstacion = 8;
+    std::atomic<int> fallidos = 0;
+    std::mutex candado;
+    std::vector<std::string> errores;
+    const qint64 reintentosAntes = ReintentosDeTransacciones();
+    const auto estacion = [&](int n) {
+        Conexion cx;
+        if (!cx.Abrir(c.Cadena())) {
+            ++fallidos;
+            return;
+        }
+        const QStringList codigos{u"A"_s, u"B"_s, u"KIT"_s};
+        for (int i = 0; i < porEstacion; ++i) {
+            const QString set = QString::number(2000 + n * 100 + i);
+            for (int k = 0; k < 3; ++k) {
+                const QString& codigo = codigos[(n + i + (n % 2 ? 3 - k : k)) % 3];
+                cx.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+                            "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+                            "VALUES (?,?,1,10,10,0,?,'venta','caja1')"_s,
+                            {codigo, codigo, set.toLongLong()});
+            }
+            DatosGuardado d = Documento(u"venta"_s, set);
+            Pagado(d, 30, {30, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            const ResultadoGuardado r = GuardarDocumento(cx).Guardar(d);
+            bool bien = r.Guardado();
+            if (bien && i % 2 == 0) {
+                DocumentoCancelado nota;
+                nota.tipo = u"venta"_s;
+                nota.noDocumento =
+                    cx.ValorEscalar(u"SELECT No_Documento FROM documentoventa "
+                                    "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
+                                    {r.folio})
+                        .toString();
+                nota.numeroControl = r.control;
+                nota.folio = r.folio;
+                CancelarDocumento cancelacion(cx, nota);
+                bien = bool(EjecutarEnTransaccion(cx, [&] { return cancelacion.Cancelar(); }));
+            }
+            if (!bien) {
+                ++fallidos;
+                std::lock_guard bloqueo(candado);
+                errores.push_back(r.mensaje.toStdString());
+            }
+        }
+    };
+    std::vector<std::thread> hilos;
+    for (int n = 0; n < estaciones; ++n)
+        hilos.emplace_back(estacion, n);
+    for (std::thread& hilo : hilos)
+        hilo.join();
+
+    EXPECT_EQ(fallidos, 0) << (errores.empty() ? "" : errores.front());
+    EXPECT_EQ(ReintentosDeTransacciones() - reintentosAntes, 0);
+    constexpr int vendidas = estaciones * porEstacion / 2;
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Codigo_producto, Existencias_producto FROM producto "
+                    "ORDER BY Codigo_producto"_s),
+              (std::vector<std::string>{"A | " + std::to_string(100 - 1 - vendidas),
+                                        "B | " + std::to_string(100 - vendidas),
+                                        "ELEM | " + std::to_string(100 - 2 * vendidas),
+                                        "KIT | " + std::to_string(100 - vendidas)}));
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1 + vendidas);
 }
 
 TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)

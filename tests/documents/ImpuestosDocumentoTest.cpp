@@ -591,3 +591,31 @@ TEST_F(ImpuestosDocumentoTest, DescuentoDeLaCondicionSoloEnSuConjunto)
     EXPECT_EQ(Filas(c, u"SELECT FolioTabla, Descuento FROM documentoaux ORDER BY Numero"_s),
               (std::vector<std::string>{"1 | 12.500000", "1 | 12.500000", "2 | 3.000000"}));
 }
+
+TEST_F(ImpuestosDocumentoTest, ElCalculoDelDocumentoNoEsperaAUnProductoBloqueado)
+{
+    // Another station is saving a document of the same product: it holds the row until its
+    // commit. Pricing this set reads the product's taxes without waiting for it.
+    Producto(u"A"_s, u"0"_s, u"16"_s);
+    const qint64 numero = Linea(u"7"_s, u"A"_s, 2, 50);
+    Conexion otra;
+    ASSERT_TRUE(otra.Abrir(c.Cadena()));
+    ASSERT_TRUE(otra.Ejecutar(u"START TRANSACTION"_s));
+    ASSERT_TRUE(otra.Consultar(
+        u"SELECT Codigo_producto FROM producto WHERE Codigo_producto='A' FOR UPDATE"_s));
+    ASSERT_TRUE(c.Ejecutar(u"SET SESSION innodb_lock_wait_timeout=1"_s));
+    OpcionesImpuestos opciones = Opciones(2, false, false, u"NA"_s);
+    opciones.FolioTabla = u"7"_s;
+    for (const int descuentoConIva : {1, 0}) {
+        SCOPED_TRACE(descuentoConIva);
+        modModulo::DescuentoConIva = descuentoConIva;
+        DialogosGuionados guion;
+        const std::optional<ResumenDocumento> resumen =
+            impuestos.CalcularTotalesDocumento(opciones);
+        ASSERT_TRUE(resumen);
+        EXPECT_TRUE(guion.Vistos().empty());
+        EXPECT_DOUBLE_EQ(resumen->Totales.Total, 116);
+        EsperarPartes(Leer(numero), {0, 0, 16, 116});
+    }
+    otra.Ejecutar(u"ROLLBACK"_s);
+}
