@@ -8,8 +8,16 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<bool> BloquearProductos(Conexion& conexion, const QString& lineas,
-                                      const QVariantList& valores)
+QString ProductosBloqueados::Entre(const QString& columna) const
+{
+    if (codigos.isEmpty())
+        return u"FALSE"_s;
+    QStringList marcas(codigos.size(), u"?"_s);
+    return columna + u" IN ("_s + marcas.join(u',') + u")"_s;
+}
+
+std::optional<ProductosBloqueados> BloquearProductos(Conexion& conexion, const QString& lineas,
+                                                     const QVariantList& valores)
 {
     // Read without locking, then locked by key: a list of keys is locked in key order, which
     // the plan of a join or a subquery does not promise.
@@ -21,27 +29,25 @@ std::optional<bool> BloquearProductos(Conexion& conexion, const QString& lineas,
                               + lineas + u")"_s,
                           valores + valores))
         return std::nullopt;
-    bool agrupa = false;
+    ProductosBloqueados bloqueados;
     QSet<QString> vistos;
-    QStringList marcas;
-    QVariantList codigos;
     for (const QVariantList& fila : rs.Filas()) {
-        agrupa = agrupa || fila.value(1).toInt() != 0;
+        bloqueados.agrupan = bloqueados.agrupan || fila.value(1).toInt() != 0;
         if (fila.value(0).isNull())
             continue;
         const QString codigo = fila.value(0).toString();
         if (vistos.contains(codigo))
             continue;
         vistos.insert(codigo);
-        marcas << u"?"_s;
-        codigos << codigo;
+        bloqueados.codigos << codigo;
     }
-    if (codigos.isEmpty())
-        return agrupa;
+    if (bloqueados.codigos.isEmpty())
+        return bloqueados;
     if (!EjecutarConsulta(conexion, rs,
-                          u"SELECT Codigo_producto FROM producto WHERE Codigo_producto IN ("_s
-                              + marcas.join(u',') + u") ORDER BY Codigo_producto FOR UPDATE"_s,
-                          codigos))
+                          u"SELECT Codigo_producto FROM producto WHERE "_s
+                              + bloqueados.Entre(u"Codigo_producto"_s)
+                              + u" ORDER BY Codigo_producto FOR UPDATE"_s,
+                          bloqueados.codigos))
         return std::nullopt;
-    return agrupa;
+    return bloqueados;
 }

@@ -174,33 +174,36 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
     }
 
     // After the header (locked by `Vigente`), the products in key order, as every save does.
-    const std::optional<bool> agrupa = BloquearProductos(
+    const std::optional<ProductosBloqueados> bloqueados = BloquearProductos(
         m_conexion, u"SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s,
         {m_documento.folio, tipo});
-    if (!agrupa)
+    if (!bloqueados)
         return false;
     const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(m_documento.folio, tipo);
     const auto moverAlmacen = [&] {
         return columna.isEmpty()
             || Correr(u"UPDATE almacen a JOIN ("_s + aplicadas.subconsulta
                           + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
-                          + signo + u"l.Cantidades WHERE l.Cantidades<>0"_s,
-                      aplicadas.valores);
+                          + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s
+                          + bloqueados->Entre(u"a.Codigo"_s),
+                      aplicadas.valores + bloqueados->codigos);
     };
     const auto moverProductos = [&](const QString& contador, bool fecha) {
         return Correr(u"UPDATE producto p JOIN ("_s + aplicadas.subconsulta
                           + u") l ON l.Codigo=p.Codigo_producto SET "_s
                           + (fecha ? u"Fecha_ultima_entrada_producto=NOW(),"_s : QString())
                           + contador + u"="_s + contador + signo
-                          + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s + noEsServicio,
-                      aplicadas.valores);
+                          + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s + noEsServicio + u" AND "_s
+                          + bloqueados->Entre(u"p.Codigo_producto"_s),
+                      aplicadas.valores + bloqueados->codigos);
     };
 
     if (m_documento.existencias == 0) {
         if (!moverAlmacen() || !moverProductos(u"Existencias_producto"_s, true))
             return false;
         modActualizar_existencias_agrupacion agrupacion(m_conexion, m_documento.existencias);
-        if (*agrupa && !agrupacion.ActualizarExistenciasElementos(aplicadas, signo))
+        if (bloqueados->agrupan
+            && !agrupacion.ActualizarExistenciasElementos(aplicadas, signo, &*bloqueados))
             return false;
     } else if (!columna.isEmpty()) {
         if (!moverAlmacen())

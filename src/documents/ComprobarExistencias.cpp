@@ -176,11 +176,14 @@ bool AjustarAExistencias(Conexion& conexion, const QString& folioTabla, quint8 m
                         {nueva, fila.at(0), folioTabla}))
                 return false;
         }
-        return Correr(conexion,
-                      u"UPDATE documentoaux SET Importe=Cantidad*Precio WHERE FolioTabla=?"_s,
-                      {folioTabla})
-            && Correr(conexion, u"DELETE FROM documentoaux WHERE FolioTabla=? AND Cantidad<=0"_s,
-                      {folioTabla});
+        return Correr(
+                   conexion,
+                   u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Importe=Cantidad*Precio WHERE FolioTabla=?"_s,
+                   {folioTabla})
+            && Correr(
+                   conexion,
+                   u"DELETE a FROM documentoaux a FORCE INDEX (FolioTabla) WHERE a.FolioTabla=? AND a.Cantidad<=0"_s,
+                   {folioTabla});
     }));
     cambiado = bien && cambio;
     return bien;
@@ -196,9 +199,10 @@ bool TomarAplicadosDeOrigen(Conexion& conexion, const QString& folioTabla,
     // Same way: the source moved the stock, so the line holds it (never more than it has).
     // Otherwise the new document has moved nothing yet.
     const QString sql = mismaDireccion
-        ? u"UPDATE documentoaux SET Actualizados=GREATEST(0,LEAST(Actualizados,Cantidad)) "
+        ? u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET "
+          u"Actualizados=GREATEST(0,LEAST(Actualizados,Cantidad)) "
           "WHERE FolioTabla=?"_s
-        : u"UPDATE documentoaux SET Actualizados=0 WHERE FolioTabla=?"_s;
+        : u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=0 WHERE FolioTabla=?"_s;
     return bool(
         EjecutarEnTransaccion(conexion, [&] { return Correr(conexion, sql, {folioTabla}); }));
 }

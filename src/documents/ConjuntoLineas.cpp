@@ -64,14 +64,17 @@ QString ConjuntoLineas::ConsultaLineas(const QString& clave)
 
 bool ConjuntoLineas::BorrarSinConjunto()
 {
-    return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=0"_s);
+    return Correr(m_conexion,
+                  u"DELETE a FROM documentoaux a FORCE INDEX (FolioTabla) WHERE a.FolioTabla=0"_s);
 }
 
 bool ConjuntoLineas::Descartar(const QString& folioTabla, bool conCapturas)
 {
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
-        return Correr(m_conexion, u"DELETE FROM documentoaux WHERE FolioTabla=?"_s,
-                      {folioTabla.toLongLong()})
+        return Correr(
+                   m_conexion,
+                   u"DELETE a FROM documentoaux a FORCE INDEX (FolioTabla) WHERE a.FolioTabla=?"_s,
+                   {folioTabla.toLongLong()})
             && (!conCapturas
                 || (Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
                     && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s,

@@ -8,6 +8,11 @@ class Conexion;
 
 /// The working sets of lines in `documentoaux` (with their serial and customs numbers in
 /// `serieaux` and `pedimentoaux`), shared by the document windows and the counter sale.
+///
+/// A set is a handful of rows among every station's, and on a table that small the server
+/// would rather scan it: a statement that writes or locks a set's rows names the set's key
+/// (`FORCE INDEX (FolioTabla)`), or it would lock the other stations' sets, wait for their
+/// saves and deadlock with them.
 class ConjuntoLineas
 {
 public:

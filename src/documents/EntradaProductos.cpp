@@ -214,11 +214,12 @@ bool EntradaProductos::LlenarLinea(const OpcionesEntrada& opciones, qint64 numer
 bool EntradaProductos::Acumular(const QString& folioTabla, const QString& codigo, qint64 excepto)
 {
     ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs,
-                          u"UPDATE documentoaux SET Cantidad=ROUND(Cantidad+1, ?), "
-                          "Importe=Cantidad*Precio, FechaEntrega=NOW() "
-                          "WHERE FolioTabla=? AND Codigo=? AND Numero<>? ORDER BY Numero LIMIT 1"_s,
-                          {int(modModulo::DecCant), folioTabla.toLongLong(), codigo, excepto}))
+    if (!EjecutarConsulta(
+            m_conexion, rs,
+            u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Cantidad=ROUND(Cantidad+1, ?), "
+            "Importe=Cantidad*Precio, FechaEntrega=NOW() "
+            "WHERE FolioTabla=? AND Codigo=? AND Numero<>? ORDER BY Numero LIMIT 1"_s,
+            {int(modModulo::DecCant), folioTabla.toLongLong(), codigo, excepto}))
         return false;
     return rs.FilasAfectadas() == 1;
 }

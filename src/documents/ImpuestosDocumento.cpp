@@ -164,7 +164,7 @@ ImpuestosDocumento::CalcularTotalesDocumento(const OpcionesImpuestos& opciones)
         }
         // Every error is left to the executor's report; the panel is still shown.
         Correr(m_conexion,
-               u"UPDATE documentoaux a SET "_s + asignaciones
+               u"UPDATE documentoaux a FORCE INDEX (FolioTabla) SET "_s + asignaciones
                    + u" WHERE a.FolioTabla=? AND EXISTS (SELECT 1 FROM producto p "
                      "WHERE p.Codigo_producto=a.Codigo)"_s,
                {*conjunto});
@@ -246,10 +246,11 @@ bool ImpuestosDocumento::AplicarDescuentoCondicion(const QString& folioTabla,
     const std::optional<qlonglong> conjunto = Conjunto(folioTabla);
     if (!conjunto)
         return true;
-    return Correr(m_conexion,
-                  u"UPDATE documentoaux a JOIN condpago c ON c.Codigo_cond=? "
-                  "SET a.Descuento=COALESCE(c.Descuento,0) WHERE a.FolioTabla=?"_s,
-                  {condicion, *conjunto});
+    return Correr(
+        m_conexion,
+        u"UPDATE documentoaux a FORCE INDEX (FolioTabla) JOIN condpago c ON c.Codigo_cond=? "
+        "SET a.Descuento=COALESCE(c.Descuento,0) WHERE a.FolioTabla=?"_s,
+        {condicion, *conjunto});
 }
 
 bool ImpuestosDocumento::CambiarNivelPrecio(const OpcionesImpuestos& opciones)

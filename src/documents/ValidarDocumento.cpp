@@ -190,7 +190,9 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
     const QVariantList conjunto{m_datos.folioTabla};
     const QDateTime fecha = QDateTime::currentDateTime();
     const bool escrito = bool(EjecutarEnTransaccion(m_conexion, [&] {
-        return m_conexion.Ejecutar(u"DELETE FROM documentoaux WHERE FolioTabla=?"_s, conjunto)
+        return m_conexion.Ejecutar(
+                   u"DELETE a FROM documentoaux a FORCE INDEX (FolioTabla) WHERE a.FolioTabla=?"_s,
+                   conjunto)
             && m_conexion.Ejecutar(u"DELETE FROM serieaux WHERE FolioTabla=?"_s, conjunto)
             && m_conexion.Ejecutar(u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, conjunto)
             && m_conexion.Ejecutar(

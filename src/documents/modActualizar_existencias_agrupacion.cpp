@@ -3,14 +3,16 @@
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "documents/BloqueoProductos.h"
 
 using namespace Qt::StringLiterals;
 
 LineasAgrupacion LineasAgrupacion::PorAplicar(const QString& folioTabla)
 {
-    return {u"SELECT Codigo,SUM(Cantidad-Actualizados) AS Cantidades FROM documentoaux "
-            "WHERE FolioTabla=? AND Cantidad<>Actualizados GROUP BY Codigo"_s,
-            {folioTabla}};
+    return {
+        u"SELECT Codigo,SUM(Cantidad-Actualizados) AS Cantidades FROM documentoaux "
+        "FORCE INDEX (FolioTabla) WHERE FolioTabla=? AND Cantidad<>Actualizados GROUP BY Codigo"_s,
+        {folioTabla}};
 }
 
 LineasAgrupacion LineasAgrupacion::Diferencia(const QString& folioTabla, const QString& folio,
@@ -19,8 +21,8 @@ LineasAgrupacion LineasAgrupacion::Diferencia(const QString& folioTabla, const Q
     return {u"SELECT g.Codigo,(Actualizados-IF(ISNULL(Cantidades),0,Cantidades)) AS Cantidades "
             "FROM (SELECT Codigo,SUM(Actualizados) AS Actualizados FROM documentodescripcion "
             "WHERE Folio=? AND Documento=? GROUP BY Codigo) g LEFT JOIN "
-            "(SELECT Codigo,SUM(Cantidad) AS Cantidades FROM documentoaux WHERE FolioTabla=? "
-            "GROUP BY Codigo) t ON t.Codigo=g.Codigo"_s,
+            "(SELECT Codigo,SUM(Cantidad) AS Cantidades FROM documentoaux "
+            "FORCE INDEX (FolioTabla) WHERE FolioTabla=? GROUP BY Codigo) t ON t.Codigo=g.Codigo"_s,
             {folio, tipo, folioTabla}};
 }
 
@@ -43,7 +45,7 @@ modActualizar_existencias_agrupacion::modActualizar_existencias_agrupacion(Conex
 { }
 
 bool modActualizar_existencias_agrupacion::ActualizarExistenciasElementos(
-    const LineasAgrupacion& lineas, const QString& signo)
+    const LineasAgrupacion& lineas, const QString& signo, const ProductosBloqueados* bloqueados)
 {
     if (!SignoValido(signo))
         return false;
@@ -61,9 +63,11 @@ bool modActualizar_existencias_agrupacion::ActualizarExistenciasElementos(
           "SET p.Fecha_ultima_entrada_producto=NOW(),"
           "p.Existencias_producto=p.Existencias_producto"_s
         + signo
-        + u"e.Cantidad WHERE IFNULL(p.Categoria_producto,'')<>'Servicio' AND e.Cantidad<>0"_s;
+        + u"e.Cantidad WHERE IFNULL(p.Categoria_producto,'')<>'Servicio' AND e.Cantidad<>0"_s
+        + (bloqueados ? u" AND "_s + bloqueados->Entre(u"p.Codigo_producto"_s) : QString());
     ConjuntoDatos rs;
-    return EjecutarConsulta(m_conexion, rs, sql, lineas.valores);
+    return EjecutarConsulta(m_conexion, rs, sql,
+                            lineas.valores + (bloqueados ? bloqueados->codigos : QVariantList()));
 }
 
 bool modActualizar_existencias_agrupacion::MoverExistenciasAgrupacion(quint8 modo,

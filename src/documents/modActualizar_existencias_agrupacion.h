@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+struct ProductosBloqueados;
+
 class Conexion;
 
 /// Document lines whose groupings move, as a subquery giving one row per product code
@@ -36,8 +38,9 @@ public:
 
     /// Moves each element that is not a service by sign x units / per-group x the line's
     /// quantity, several lines of a grouping adding up. Rows with a per-group of 0 are
-    /// skipped: they define no ratio.
-    bool ActualizarExistenciasElementos(const LineasAgrupacion& lineas, const QString& signo);
+    /// skipped: they define no ratio. With `bloqueados`, only those products are touched.
+    bool ActualizarExistenciasElementos(const LineasAgrupacion& lineas, const QString& signo,
+                                        const ProductosBloqueados* bloqueados = nullptr);
 
     /// Reads the grouping's elements; a quantity not above 0 changes nothing. A grouping with
     /// elements and a larger quantity gives false: that movement is not built.

@@ -94,34 +94,38 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
                         + u") l ON l.Codigo=p.Codigo_producto "
                           "SET Fecha_ultima_entrada_producto=NOW(),"
                           "Existencias_producto=Existencias_producto"_s
-                        + signo + u"l.Cantidades WHERE "_s + noEsServicio,
-                    lineas.valores))
+                        + signo + u"l.Cantidades WHERE "_s + noEsServicio + u" AND "_s
+                        + EnBloqueados(u"p.Codigo_producto"_s),
+                    lineas.valores + ValoresBloqueados()))
             return false;
         if (!columna.isEmpty()
             && !Correr(u"UPDATE almacen a JOIN ("_s + lineas.subconsulta
                            + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
-                           + signo + u"l.Cantidades"_s,
-                       lineas.valores))
+                           + signo + u"l.Cantidades WHERE "_s + EnBloqueados(u"a.Codigo"_s),
+                       lineas.valores + ValoresBloqueados()))
             return false;
         // Read before the lines are marked applied below.
-        if (m_conAgrupaciones && !m_agrupacion.ActualizarExistenciasElementos(lineas, signo))
+        if (ConAgrupaciones()
+            && !m_agrupacion.ActualizarExistenciasElementos(
+                lineas, signo, m_bloqueados ? &*m_bloqueados : nullptr))
             return false;
-        return Correr(u"UPDATE documentoaux SET Actualizados=Cantidad "
+        return Correr(u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=Cantidad "
                       "WHERE FolioTabla=? AND Cantidad<>Actualizados"_s,
                       {folioTabla});
     }
 
     const QString totales = u"SELECT Codigo,SUM(Cantidad) AS Cantidades FROM documentoaux "
-                            "WHERE FolioTabla=? GROUP BY Codigo"_s;
+                            "FORCE INDEX (FolioTabla) WHERE FolioTabla=? GROUP BY Codigo"_s;
     const bool verificador = m_existencias == 1;
     if (!columna.isEmpty()) {
         if (!Correr(u"UPDATE almacen a JOIN ("_s + totales
                         + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
-                        + signo + u"l.Cantidades"_s,
-                    {folioTabla}))
+                        + signo + u"l.Cantidades WHERE "_s + EnBloqueados(u"a.Codigo"_s),
+                    QVariantList{folioTabla} + ValoresBloqueados()))
             return false;
         if (!verificador)
-            return Correr(u"UPDATE documentoaux d JOIN almacen a ON a.Codigo=d.Codigo "
+            return Correr(u"UPDATE documentoaux d FORCE INDEX (FolioTabla) JOIN almacen a ON "
+                          u"a.Codigo=d.Codigo "
                           "SET d.Actualizados=d.Cantidad WHERE d.FolioTabla=?"_s,
                           {folioTabla});
     } else {
@@ -130,19 +134,22 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
         const QString fecha = verificador ? QString() : u"Fecha_ultima_entrada_producto=NOW(),"_s;
         if (!Correr(u"UPDATE producto p JOIN ("_s + totales
                         + u") l ON l.Codigo=p.Codigo_producto SET "_s + fecha + contador + u"="_s
-                        + contador + signo + u"l.Cantidades WHERE "_s + noEsServicio,
-                    {folioTabla}))
+                        + contador + signo + u"l.Cantidades WHERE "_s + noEsServicio + u" AND "_s
+                        + EnBloqueados(u"p.Codigo_producto"_s),
+                    QVariantList{folioTabla} + ValoresBloqueados()))
             return false;
         if (!verificador)
-            return Correr(u"UPDATE documentoaux d JOIN producto p ON p.Codigo_producto=d.Codigo "
+            return Correr(u"UPDATE documentoaux d FORCE INDEX (FolioTabla) JOIN producto p ON "
+                          u"p.Codigo_producto=d.Codigo "
                           "SET d.Actualizados=d.Cantidad WHERE d.FolioTabla=? AND "_s
                               + noEsServicio,
                           {folioTabla});
     }
     // Mode "Verificador": the take-back took the whole applied quantity, so every line ends
     // fully applied and an unchanged re-save moves nothing.
-    return Correr(u"UPDATE documentoaux SET Actualizados=Cantidad WHERE FolioTabla=?"_s,
-                  {folioTabla});
+    return Correr(
+        u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=Cantidad WHERE FolioTabla=?"_s,
+        {folioTabla});
 }
 
 bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const QString& almacen,
@@ -159,37 +166,43 @@ bool modDocumentoProductos::RevertirExistencias(const QString& folioTabla, const
                         + u") l ON l.Codigo=p.Codigo_producto "
                           "SET Fecha_ultima_entrada_producto=NOW(),"
                           "Existencias_producto=Existencias_producto"_s
-                        + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s + noEsServicio,
-                    lineas.valores))
+                        + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s + noEsServicio
+                        + u" AND "_s + EnBloqueados(u"p.Codigo_producto"_s),
+                    lineas.valores + ValoresBloqueados()))
             return false;
         if (!columna.isEmpty()
             && !Correr(u"UPDATE almacen a JOIN ("_s + lineas.subconsulta
                            + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
-                           + signo + u"l.Cantidades WHERE l.Cantidades<>0"_s,
-                       lineas.valores))
+                           + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s
+                           + EnBloqueados(u"a.Codigo"_s),
+                       lineas.valores + ValoresBloqueados()))
             return false;
-        if (!Correr(u"UPDATE documentoaux SET Actualizados=Cantidad WHERE FolioTabla=? AND "
+        if (!Correr(u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=Cantidad WHERE "
+                    u"FolioTabla=? AND "
                     "Codigo IN (SELECT Codigo FROM documentodescripcion "
                     "WHERE Folio=? AND Documento=?)"_s,
                     {folioTabla, folio, tipo}))
             return false;
-        return !m_conAgrupaciones || m_agrupacion.ActualizarExistenciasElementos(lineas, signo);
+        return !ConAgrupaciones()
+            || m_agrupacion.ActualizarExistenciasElementos(lineas, signo,
+                                                           m_bloqueados ? &*m_bloqueados : nullptr);
     }
 
     const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(folio, tipo);
     if (!columna.isEmpty())
         return Correr(u"UPDATE almacen a JOIN ("_s + aplicadas.subconsulta
                           + u") l ON l.Codigo=a.Codigo SET a.`%1`=IFNULL(a.`%1`,0)"_s.arg(columna)
-                          + signo + u"l.Cantidades WHERE l.Cantidades<>0"_s,
-                      aplicadas.valores);
+                          + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s
+                          + EnBloqueados(u"a.Codigo"_s),
+                      aplicadas.valores + ValoresBloqueados());
     const bool verificador = m_existencias == 1;
     const QString contador = verificador ? u"Verificador_producto"_s : u"Existencias_producto"_s;
     const QString fecha = verificador ? QString() : u"Fecha_ultima_entrada_producto=NOW(),"_s;
     return Correr(u"UPDATE producto p JOIN ("_s + aplicadas.subconsulta
                       + u") l ON l.Codigo=p.Codigo_producto SET "_s + fecha + contador + u"="_s
                       + contador + signo + u"l.Cantidades WHERE l.Cantidades<>0 AND "_s
-                      + noEsServicio,
-                  aplicadas.valores);
+                      + noEsServicio + u" AND "_s + EnBloqueados(u"p.Codigo_producto"_s),
+                  aplicadas.valores + ValoresBloqueados());
 }
 
 bool modDocumentoProductos::BloquearProductos(const QString& folioTabla, const QString& folio,
@@ -201,11 +214,18 @@ bool modDocumentoProductos::BloquearProductos(const QString& folioTabla, const Q
         lineas += u" UNION SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s;
         valores << folio << tipo;
     }
-    const std::optional<bool> agrupa = ::BloquearProductos(m_conexion, lineas, valores);
-    if (!agrupa)
-        return false;
-    m_conAgrupaciones = *agrupa;
-    return true;
+    m_bloqueados = ::BloquearProductos(m_conexion, lineas, valores);
+    return m_bloqueados.has_value();
+}
+
+QString modDocumentoProductos::EnBloqueados(const QString& columna) const
+{
+    return m_bloqueados ? m_bloqueados->Entre(columna) : u"TRUE"_s;
+}
+
+QVariantList modDocumentoProductos::ValoresBloqueados() const
+{
+    return m_bloqueados ? m_bloqueados->codigos : QVariantList();
 }
 
 bool modDocumentoProductos::GuardarLineas(const QString& folio, const QString& tipo,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "documents/BloqueoProductos.h"
 #include "documents/modActualizar_existencias_agrupacion.h"
 
 class Conexion;
@@ -85,6 +86,11 @@ private:
     quint8 m_existencias;
     quint8 m_decMoneda;
     modActualizar_existencias_agrupacion m_agrupacion;
-    /// Whether a product of the lines groups elements; known once the products are locked.
-    bool m_conAgrupaciones = true;
+    /// "column IN (the locked products)", or TRUE before they are locked.
+    QString EnBloqueados(const QString& columna) const;
+    QVariantList ValoresBloqueados() const;
+    bool ConAgrupaciones() const { return !m_bloqueados || m_bloqueados->agrupan; }
+
+    /// The products locked for this unit of work; until then every statement may touch any.
+    std::optional<ProductosBloqueados> m_bloqueados;
 };

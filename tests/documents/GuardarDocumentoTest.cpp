@@ -11,6 +11,7 @@
 #include "core/formapago/RegistroPago.h"
 #include "core/modModulo.h"
 #include "documents/CancelarDocumento.h"
+#include "documents/ConjuntoLineas.h"
 #include "documents/GuardarDocumento.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -407,6 +408,40 @@ TEST_F(GuardarDocumentoTest, VentasYCancelacionesDeLosMismosProductosNoSeInterbl
                                         "ELEM | " + std::to_string(100 - 2 * vendidas),
                                         "KIT | " + std::to_string(100 - vendidas)}));
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1 + vendidas);
+}
+
+TEST_F(GuardarDocumentoTest, UnaVentaNoEsperaAOtraEstacionQueGuardaOtrosProductos)
+{
+    // Another station is in the middle of saving its own set of product A: it holds its lines
+    // and its product until its commit. A few rows in the working table and a small catalogue
+    // are where a scan would reach them; this station's sale of product B waits for neither.
+    Producto(u"C"_s, 100);
+    Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 10);
+    Linea(c, u"91"_s, u"venta"_s, u"C"_s, 1, 10);
+    Linea(c, u"92"_s, u"venta"_s, u"B"_s, 2, 10);
+    Linea(c, u"93"_s, u"venta"_s, u"B"_s, 1, 10);
+    Conexion otra;
+    ASSERT_TRUE(otra.Abrir(c.Cadena()));
+    ASSERT_TRUE(otra.Ejecutar(u"START TRANSACTION"_s));
+    ASSERT_TRUE(otra.Consultar(u"SELECT Numero FROM documentoaux WHERE Numero IN "
+                               "(SELECT Numero FROM (SELECT Numero FROM documentoaux "
+                               "WHERE FolioTabla=91) n) FOR UPDATE"_s));
+    ASSERT_TRUE(otra.Consultar(u"SELECT Codigo_producto FROM producto "
+                               "WHERE Codigo_producto IN ('A','C') FOR UPDATE"_s));
+    ASSERT_TRUE(c.Ejecutar(u"SET SESSION innodb_lock_wait_timeout=1"_s));
+    const qint64 reintentosAntes = ReintentosDeTransacciones();
+
+    DatosGuardado d = Documento(u"venta"_s, u"92"_s);
+    Pagado(d, 20, {20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    EXPECT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_TRUE(ConjuntoLineas(c).Descartar(u"93"_s));
+    EXPECT_EQ(ReintentosDeTransacciones() - reintentosAntes, 0);
+    otra.Ejecutar(u"ROLLBACK"_s);
+
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='B'"_s), 98);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla IN (92,93)"_s), 0);
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=91"_s), 2);
 }
 
 TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
