@@ -1,5 +1,7 @@
 #include "documents/modActualizar_existencias_agrupacion.h"
 
+#include <QStringList>
+
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -13,6 +15,19 @@ LineasAgrupacion LineasAgrupacion::PorAplicar(const QString& folioTabla)
         u"SELECT Codigo,SUM(Cantidad-Actualizados) AS Cantidades FROM documentoaux "
         "FORCE INDEX (FolioTabla) WHERE FolioTabla=? AND Cantidad<>Actualizados GROUP BY Codigo"_s,
         {folioTabla}};
+}
+
+LineasAgrupacion LineasAgrupacion::Constantes(const QList<QVariantList>& filas)
+{
+    if (filas.isEmpty())
+        return {u"SELECT NULL AS Codigo, 0 AS Cantidades FROM DUAL WHERE FALSE"_s, {}};
+    QStringList partes;
+    QVariantList valores;
+    for (const QVariantList& fila : filas) {
+        partes << (partes.isEmpty() ? u"SELECT ? AS Codigo, ? AS Cantidades"_s : u"SELECT ?, ?"_s);
+        valores << fila.value(0) << fila.value(1);
+    }
+    return {partes.join(u" UNION ALL "_s), valores};
 }
 
 LineasAgrupacion LineasAgrupacion::Diferencia(const QString& folioTabla, const QString& folio,

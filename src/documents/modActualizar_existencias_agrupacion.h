@@ -16,6 +16,8 @@ struct LineasAgrupacion
 
     /// The working set's lines, by what is not yet applied (`Cantidad` - `Actualizados`).
     static LineasAgrupacion PorAplicar(const QString& folioTabla);
+    /// Rows (code, quantity) already read, as a subquery of constants.
+    static LineasAgrupacion Constantes(const QList<QVariantList>& filas);
     /// Per product of the saved lines of (folio, type): their applied quantity minus the
     /// set's quantity of that product, the part a re-save takes back.
     static LineasAgrupacion Diferencia(const QString& folioTabla, const QString& folio,

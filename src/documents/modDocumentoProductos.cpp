@@ -1,5 +1,7 @@
 #include "documents/modDocumentoProductos.h"
 
+#include <utility>
+
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -89,7 +91,9 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
         return false;
 
     if (m_existencias == 0) {
-        const LineasAgrupacion lineas = LineasAgrupacion::PorAplicar(folioTabla);
+        if (!m_porAplicar && !LeerPorAplicar(folioTabla))
+            return false;
+        const LineasAgrupacion lineas = *std::exchange(m_porAplicar, std::nullopt);
         if (!Correr(u"UPDATE producto p JOIN ("_s + lineas.subconsulta
                         + u") l ON l.Codigo=p.Codigo_producto "
                           "SET Fecha_ultima_entrada_producto=NOW(),"
@@ -104,14 +108,9 @@ bool modDocumentoProductos::SumarExistencias(const QString& folioTabla, const QS
                            + signo + u"l.Cantidades WHERE "_s + EnBloqueados(u"a.Codigo"_s),
                        lineas.valores + ValoresBloqueados()))
             return false;
-        // Read before the lines are marked applied below.
-        if (ConAgrupaciones()
-            && !m_agrupacion.ActualizarExistenciasElementos(
-                lineas, signo, m_bloqueados ? &*m_bloqueados : nullptr))
-            return false;
-        return Correr(u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=Cantidad "
-                      "WHERE FolioTabla=? AND Cantidad<>Actualizados"_s,
-                      {folioTabla});
+        return !ConAgrupaciones()
+            || m_agrupacion.ActualizarExistenciasElementos(lineas, signo,
+                                                           m_bloqueados ? &*m_bloqueados : nullptr);
     }
 
     const QString totales = u"SELECT Codigo,SUM(Cantidad) AS Cantidades FROM documentoaux "
@@ -216,6 +215,18 @@ bool modDocumentoProductos::BloquearProductos(const QString& folioTabla, const Q
     }
     m_bloqueados = ::BloquearProductos(m_conexion, lineas, valores);
     return m_bloqueados.has_value();
+}
+
+bool modDocumentoProductos::LeerPorAplicar(const QString& folioTabla)
+{
+    const LineasAgrupacion lineas = LineasAgrupacion::PorAplicar(folioTabla);
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs, lineas.subconsulta, lineas.valores))
+        return false;
+    m_porAplicar = LineasAgrupacion::Constantes(rs.Filas());
+    return Correr(u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Actualizados=Cantidad "
+                  "WHERE FolioTabla=? AND Cantidad<>Actualizados"_s,
+                  {folioTabla});
 }
 
 QString modDocumentoProductos::EnBloqueados(const QString& columna) const
@@ -394,6 +405,11 @@ bool modDocumentoProductos::AplicarExistencias(const QString& folio, const QStri
     const bool mueve = aplicar && direccion != DireccionExistencias::Ninguna;
     if (!mueve && !compra)
         return true;
+    // A new document's lines are read and marked before its products are locked: every
+    // statement run while they are held makes the other stations selling them wait.
+    m_porAplicar.reset();
+    if (mueve && folio.isEmpty() && m_existencias == 0 && !LeerPorAplicar(folioTabla))
+        return false;
     if (!BloquearProductos(folioTabla, folio, tipo))
         return false;
 

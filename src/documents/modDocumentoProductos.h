@@ -86,6 +86,8 @@ private:
     quint8 m_existencias;
     quint8 m_decMoneda;
     modActualizar_existencias_agrupacion m_agrupacion;
+    /// Reads what the working lines have not applied yet and marks them applied.
+    bool LeerPorAplicar(const QString& folioTabla);
     /// "column IN (the locked products)", or TRUE before they are locked.
     QString EnBloqueados(const QString& columna) const;
     QVariantList ValoresBloqueados() const;
@@ -93,4 +95,6 @@ private:
 
     /// The products locked for this unit of work; until then every statement may touch any.
     std::optional<ProductosBloqueados> m_bloqueados;
+    /// What `LeerPorAplicar` read, until the stock statements use it.
+    std::optional<LineasAgrupacion> m_porAplicar;
 };
