@@ -36,11 +36,14 @@ const std::vector<std::string> indicesEsperados{
     "fotoproducto | Codigo_fotoproducto | Codigo_fotoproducto",
     "pago | Folio_pago | Folio_pago",
     "pago | Nota_pago | Nota_pago",
+    "pedimento | Entrada | Folio_Entrada,Documento_Entrada",
     "pedimento | Salida | Folio_Salida,Documento_Salida",
     "pedimentoaux | FolioTabla | FolioTabla",
     "producto | C_barras_producto | C_barras_producto",
     "reporte_campo | Codigo_reporte | Codigo_reporte",
     "reporte_sumatoria | Codigo_reporte | Codigo_reporte",
+    "serie | CodigoSerie | Codigo,Serie_Lote",
+    "serie | Entrada | Folio_Entrada,Documento_Entrada",
     "serie | Salida | Folio_Salida,Documento_Salida",
     "serieaux | FolioTabla | FolioTabla",
 };
@@ -125,7 +128,7 @@ TEST(LlavesAgregadasTest, UnaBaseExistenteLasRecibeYOtroInicioNoCambiaNada)
             quitar.append(u"ALTER TABLE `%1` DROP KEY `%2`"_s.arg(partes[0], partes[1]));
     }
     Sembrar(c, quitar);
-    ASSERT_EQ(quitar.size(), 19);
+    ASSERT_EQ(quitar.size(), 22);
 
     const std::vector<std::string> filas =
         Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s);

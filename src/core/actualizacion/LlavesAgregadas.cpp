@@ -43,7 +43,8 @@ const std::vector<LlaveAgregada>& LlavesAgregadas()
             // A typed barcode finds its product.
             Llave(u"producto"_s, u"C_barras_producto"_s, u"C_barras_producto"_s),
         };
-        // A document by its type and folio, by its control number, and a party's open ones.
+        // A document by its type and folio (and the last of a type that is seldom or never
+        // saved), by its control number, and a party's open ones.
         for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s}) {
             lista.push_back(Llave(tabla, u"NombreFolio"_s, u"Nombre_Documento,Folio_Documento"_s));
             lista.push_back(Llave(tabla, u"Control_Documento"_s, u"Control_Documento"_s));
@@ -54,9 +55,13 @@ const std::vector<LlaveAgregada>& LlavesAgregadas()
         lista.push_back(Llave(u"cobro"_s, u"Nota_cobro"_s, u"Nota_cobro"_s));
         lista.push_back(Llave(u"pago"_s, u"Folio_pago"_s, u"Folio_pago"_s));
         lista.push_back(Llave(u"pago"_s, u"Nota_pago"_s, u"Nota_pago"_s));
-        // Units a document took out, and a working set's units.
-        for (const QString& tabla : {u"serie"_s, u"pedimento"_s})
+        // Units a document took out or brought in, a unit a sale takes by its number, and a
+        // working set's units.
+        for (const QString& tabla : {u"serie"_s, u"pedimento"_s}) {
             lista.push_back(Llave(tabla, u"Salida"_s, u"Folio_Salida,Documento_Salida"_s));
+            lista.push_back(Llave(tabla, u"Entrada"_s, u"Folio_Entrada,Documento_Entrada"_s));
+        }
+        lista.push_back(Llave(u"serie"_s, u"CodigoSerie"_s, u"Codigo,Serie_Lote"_s));
         for (const QString& tabla : {u"serieaux"_s, u"pedimentoaux"_s})
             lista.push_back(Llave(tabla, u"FolioTabla"_s, u"FolioTabla"_s));
         // A till's open period.
