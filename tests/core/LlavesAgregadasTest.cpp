@@ -7,6 +7,60 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every key besides the primary ones, with its columns in order.
+const QString indices =
+    u"SELECT TABLE_NAME, INDEX_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
+    "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND INDEX_NAME<>'PRIMARY' "
+    "GROUP BY TABLE_NAME, INDEX_NAME ORDER BY TABLE_NAME, INDEX_NAME"_s;
+
+// Those of db/base.sql, then those start-up adds for the save, cancel, product-entry and
+// numbering statements.
+const std::vector<std::string> indicesEsperados{
+    "cobro | Folio_cobro | Folio_cobro",
+    "cobro | Nota_cobro | Nota_cobro",
+    "cortecaja | CajaAbierta | NumeroCaja,CorteRealizado",
+    "documento | Control_Documento | Control_Documento",
+    "documento | NombreFolio | Nombre_Documento,Folio_Documento",
+    "documento | SaldoCliente | No_cliente,Saldo_Documento",
+    "documentoaux | FolioTabla | FolioTabla",
+    "documentocompra | Control_Documento | Control_Documento",
+    "documentocompra | NombreFolio | Nombre_Documento,Folio_Documento",
+    "documentocompra | SaldoCliente | No_cliente,Saldo_Documento",
+    "documentodescripcion | FolioDocumento | Folio,Documento",
+    "documentoventa | Control_Documento | Control_Documento",
+    "documentoventa | NombreFolio | Nombre_Documento,Folio_Documento",
+    "documentoventa | SaldoCliente | No_cliente,Saldo_Documento",
+    "fotocliente | codigo_fotocliente | codigo_fotocliente",
+    "fotoproducto | Codigo_fotoproducto | Codigo_fotoproducto",
+    "pago | Folio_pago | Folio_pago",
+    "pago | Nota_pago | Nota_pago",
+    "pedimento | Entrada | Folio_Entrada,Documento_Entrada",
+    "pedimento | Salida | Folio_Salida,Documento_Salida",
+    "pedimentoaux | FolioTabla | FolioTabla",
+    "producto | C_barras_producto | C_barras_producto",
+    "reporte_campo | Codigo_reporte | Codigo_reporte",
+    "reporte_sumatoria | Codigo_reporte | Codigo_reporte",
+    "serie | CodigoSerie | Codigo,Serie_Lote",
+    "serie | Entrada | Folio_Entrada,Documento_Entrada",
+    "serie | Salida | Folio_Salida,Documento_Salida",
+    "serieaux | FolioTabla | FolioTabla",
+};
+
+// The key the server picks for `sql`'s first table (EXPLAIN's `key`), NULL for none.
+std::string LlaveUsada(Conexion& c, const QString& sql)
+{
+    auto plan = c.Consultar(u"EXPLAIN "_s + sql);
+    if (!plan || !plan->Siguiente()) {
+        ADD_FAILURE() << sql.toStdString() << "\n" << c.UltimoError().Mensaje.toStdString();
+        return {};
+    }
+    return Texto(plan->Valor(5));
+}
+
+} // namespace
+
 TEST(LlavesAgregadasTest, CadaTablaTieneLlaveYLasSentenciasSinColumnasLaVenComoAntes)
 {
     BaseDePrueba bd(VersionActual);
@@ -17,12 +71,7 @@ TEST(LlavesAgregadasTest, CadaTablaTieneLlaveYLasSentenciasSinColumnasLaVenComoA
         "k.TABLE_SCHEMA=t.TABLE_SCHEMA AND k.TABLE_NAME=t.TABLE_NAME AND "
         "k.CONSTRAINT_TYPE='PRIMARY KEY')"_s;
     EXPECT_EQ(Filas(c, sinLlave), std::vector<std::string>{});
-    EXPECT_EQ(Filas(c,
-                    u"SELECT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE "
-                    "TABLE_SCHEMA=DATABASE() AND INDEX_NAME IN ('FolioTabla','FolioDocumento') "
-                    "AND SEQ_IN_INDEX=1 ORDER BY TABLE_NAME"_s),
-              (std::vector<std::string>{"documentoaux | FolioTabla",
-                                        "documentodescripcion | FolioDocumento"}));
+    EXPECT_EQ(Filas(c, indices), indicesEsperados);
 
     // Positional statements still fill the table's own columns.
     Sembrar(c,
@@ -55,4 +104,80 @@ TEST(LlavesAgregadasTest, UnaTablaQueYaTieneLlaveLaConserva)
                     "WHERE TABLE_SCHEMA=DATABASE() AND CONSTRAINT_NAME='PRIMARY' "
                     "ORDER BY TABLE_NAME"_s),
               (std::vector<std::string>{"instruccion | IdFila", "pago | Folio_pago"}));
+}
+
+// A database made before these keys, holding documents, gets them at its next start, and
+// the start after that changes nothing.
+TEST(LlavesAgregadasTest, UnaBaseExistenteLasRecibeYOtroInicioNoCambiaNada)
+{
+    BaseDePrueba bd(VersionActual);
+    Conexion& c = bd.ConexionPrueba();
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente, Saldo_Documento) VALUES (1, '1', 'venta', 'C1', 0), "
+             "(2, '1', 'factura', 'C1', 50)"_s,
+             u"INSERT INTO producto (Codigo_producto, C_barras_producto) VALUES "
+             "('P1', '750001'), ('P2', '')"_s,
+             u"INSERT INTO cobro (Folio_cobro, Nota_cobro) VALUES ('1', '1')"_s});
+    // As such a database is: only the keys of the steps and of earlier starts.
+    QStringList quitar;
+    for (const std::string& fila : Filas(c, indices)) {
+        const QStringList partes = QString::fromStdString(fila).split(u" | "_s);
+        if (partes[0] != u"documentoaux"_s && partes[0] != u"documentodescripcion"_s
+            && !partes[0].startsWith(u"foto"_s) && !partes[0].startsWith(u"reporte"_s))
+            quitar.append(u"ALTER TABLE `%1` DROP KEY `%2`"_s.arg(partes[0], partes[1]));
+    }
+    Sembrar(c, quitar);
+    ASSERT_EQ(quitar.size(), 22);
+
+    const std::vector<std::string> filas =
+        Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s);
+    for (int inicio = 1; inicio <= 2; ++inicio) {
+        SCOPED_TRACE(inicio);
+        ASSERT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje.toStdString();
+        EXPECT_EQ(Filas(c, indices), indicesEsperados);
+        EXPECT_EQ(Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s), filas);
+    }
+    EXPECT_EQ(LlaveUsada(c,
+                         u"SELECT Codigo_producto FROM producto WHERE "
+                         "C_barras_producto='750001' LIMIT 1"_s),
+              "C_barras_producto");
+}
+
+// With a year of notes, the numbering's look-up of a folio and the save's look-up of its
+// header go by the key, never over every note.
+TEST(LlavesAgregadasTest, ElEncabezadoSeBuscaPorSuFolio)
+{
+    BaseDePrueba bd(VersionActual);
+    Conexion& c = bd.ConexionPrueba();
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente) SELECT seq, seq, ELT(1 + seq % 3, 'venta', "
+             "'factura', 'devolucion'), CONCAT('C', seq % 50) FROM seq_1_to_6000"_s,
+             u"ANALYZE TABLE documentoventa"_s});
+    struct Caso
+    {
+        QString sql;
+        std::string llave;
+    };
+    const Caso casos[] = {
+        {u"SELECT 1 FROM documentoventa WHERE Nombre_Documento='venta' AND "
+         "Folio_Documento='3000' LIMIT 1"_s,
+         "NombreFolio"},
+        {u"SELECT No_Documento FROM documentoventa WHERE Folio_Documento='3000' AND "
+         "Nombre_Documento='venta'"_s,
+         "NombreFolio"},
+        {u"SELECT MAX(Folio_Documento) FROM documentoventa WHERE Nombre_Documento='factura' AND "
+         "Folio_Documento LIKE 'A%'"_s,
+         "NombreFolio"},
+        {u"SELECT No_Documento FROM documentoventa WHERE Control_Documento=3000"_s,
+         "Control_Documento"},
+        {u"SELECT No_Documento FROM documentoventa WHERE No_cliente='C7' AND "
+         "Saldo_Documento>0"_s,
+         "SaldoCliente"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql.toStdString());
+        EXPECT_EQ(LlaveUsada(c, caso.sql), caso.llave);
+    }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/actualizacion/Pasos45a74.h"
+#include "core/actualizacion/clsActualizarVersionBD.h"
 #include "core/db/Sentencia.h"
+#include "core/estacion/CadenaDriver.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -226,6 +228,61 @@ TEST(Paso56Test, LaCopiaNoSeRepite)
     Sembrar(conexion, {u"DELETE FROM cortecaja WHERE UsuarioCorte = 'cajero2'"_s});
     EXPECT_FALSE(paso[2].condicion(conexion)); // half copied: neither copy nor removal
     EXPECT_FALSE(paso[6].condicion(conexion));
+}
+
+// Stopped after the limits were set (and after `caja` went), the step runs again from its
+// first statement while other stations kept collecting: the limits stay as the first run
+// set them.
+TEST(Paso56Test, OtraVueltaConservaLosLimitesYaPuestos)
+{
+    const int sentencias = int(SentenciasPasos45a74(56, BaseDePrueba::AjustesDePrueba()).size());
+    struct Caso
+    {
+        const char* nombre;
+        int tras;
+        std::vector<std::string> esperado;
+    };
+    const Caso casos[] = {
+        {"stopped before caja went", sentencias - 2, {"0 | 8 | 0", "1 | 0 | 7"}},
+        {"stopped before the version", sentencias - 1, {"0 | 8 | 0", "1 | 0 | 7"}},
+        // The first run had not set the closed period's end yet.
+        {"stopped after the start", 4, {"0 | 8 | 0", "1 | 0 | 9"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        BaseDePrueba bd(56);
+        Conexion& conexion = bd.ConexionPrueba();
+        Sembrar(conexion,
+                {periodoCerrado, periodoAbierto,
+                 u"INSERT INTO cobro (No, Folio_cobro) VALUES (1, 'C1'), (7, 'C7')"_s});
+        const QString cadena = CadenaDriver(bd.Cadena());
+        auto correr = [&](int tras) {
+            clsActualizarVersionBD actualizador(
+                [] { return true; },
+                [cadena] { return std::make_unique<clsEjecutarSQL>([cadena] { return cadena; }); },
+                BaseDePrueba::AjustesDePrueba());
+            if (tras > 0)
+                actualizador.DetenerTras([tras](int corridas) { return corridas < tras; });
+            return actualizador.Actualizar(56);
+        };
+        {
+            DialogosGuionados sinPreguntas;
+            ASSERT_EQ(correr(caso.tras), clsActualizarVersionBD::Resultado::Error);
+        }
+        Sembrar(conexion, {u"INSERT INTO cobro (No, Folio_cobro) VALUES (8, 'C8'), (9, 'C9')"_s});
+        {
+            DialogosGuionados preguntas; // the table exists: give its creation up
+            preguntas.Responder(Respuesta::No);
+            preguntas.PermitirMas();
+            ASSERT_EQ(correr(0), clsActualizarVersionBD::Resultado::Reinicio);
+        }
+        EXPECT_EQ(bd.Version(), 57);
+        EXPECT_FALSE(ExisteCaja(conexion));
+        EXPECT_EQ(Filas(conexion,
+                        u"SELECT CorteRealizado, IdCobroInicial, IdCobroFinal "
+                        "FROM cortecaja ORDER BY CorteRealizado"_s),
+                  caso.esperado);
+    }
 }
 
 } // namespace

@@ -73,7 +73,7 @@ std::vector<TablaEsperada> TablasDeLosPasos()
         Clave("Id", "int(9)"),
         {"FechaCorte", "datetime", "YES", "NULL"},
         Texto("UsuarioCorte", 15, "''"),
-        {"NumeroCaja", "smallint(6)", "YES", "1"},
+        {"NumeroCaja", "smallint(6)", "YES", "1", "MUL"}, // start-up's key for the open period
         {"CorteRealizado", "int(9)", "YES", "0"},
         {"IdCobroInicial", "int(9)", "YES", "0"},
         {"IdCobroFinal", "int(9)", "YES", "0"},
@@ -101,11 +101,15 @@ std::vector<TablaEsperada> TablasDeLosPasos()
     };
     std::vector<ColumnaEsperada> pedimentoaux = {Clave("Numero", "bigint(20)")};
     pedimentoaux.insert(pedimentoaux.end(), restoPedimento.begin(), restoPedimento.end());
-    pedimentoaux.push_back(Texto("FolioTabla", 5, "''"));
+    // Keys added by start-up, after the steps.
+    pedimentoaux.push_back({"FolioTabla", "varchar(5)", "YES", "''", "MUL"});
     pedimentoaux.push_back(Texto("DocumentoTabla", 15, "''"));
     pedimentoaux.push_back(Texto("ComputadoraTabla", 50, "''"));
     std::vector<ColumnaEsperada> pedimento = {Clave("No", "int(9)")};
     pedimento.insert(pedimento.end(), restoPedimento.begin(), restoPedimento.end());
+    for (ColumnaEsperada& columna : pedimento)
+        if (columna.nombre == "Folio_Entrada" || columna.nombre == "Folio_Salida")
+            columna.llave = "MUL";
 
     return {
         {u"foliosfactura"_s,
@@ -207,7 +211,8 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     cambios.push_back(
         {u"reporte"_s, u"Orden_reporte"_s, {"Detalle_reporte", "varchar(500)", "YES", "''"}});
     cambios.push_back({u"serieaux"_s, QString(), Clave("Numero", "bigint(20)")});
-    cambios.push_back({u"serieaux"_s, u"Documento_Salida"_s, Texto("FolioTabla", 5, "''")});
+    cambios.push_back(
+        {u"serieaux"_s, u"Documento_Salida"_s, {"FolioTabla", "varchar(5)", "YES", "''", "MUL"}});
     cambios.push_back({u"serieaux"_s, u"FolioTabla"_s, Texto("DocumentoTabla", 15, "''")});
     cambios.push_back({u"serieaux"_s, u"DocumentoTabla"_s, Texto("ComputadoraTabla", 50, "''")});
     cambios.push_back({u"producto"_s, u"Min_Compra_producto"_s, Doble("OtorgarP2")});

@@ -282,14 +282,19 @@ SentenciasPaso Paso56()
             "Efectivo_Real_Caja+Tarjeta_Real_Caja+Cheque_Real_Caja+Deposito_Real_Caja"
             "+Dolar_Real_Caja*Cambio_Dolar_Caja+Vale_Real_Caja, "
             "Cambio_Dolar_Caja, Corte_Realizado_Caja FROM caja"_s,
+            // Only periods the copy left at the default: a run again after a stop keeps
+            // the limits already set, though collections came in since.
             u"UPDATE cortecaja SET IdCobroInicial = (SELECT MAX(No)+1 FROM cobro) "
-            "WHERE CorteRealizado=0"_s,
+            "WHERE CorteRealizado=0 AND IdCobroInicial=0"_s,
             u"UPDATE cortecaja SET IdCobroFinal = (SELECT MAX(No) FROM cobro) "
-            "WHERE CorteRealizado<>0"_s,
+            "WHERE CorteRealizado<>0 AND IdCobroFinal=0"_s,
             u"UPDATE cortecaja SET IdCobroInicial = 0 WHERE ISNULL(IdCobroInicial)"_s,
             u"DROP TABLE IF EXISTS caja"_s,
         });
     paso[2].condicion = CajaSinCopiar;
+    // Once `caja` is gone the limits were set: a run again after that leaves them.
+    for (int limite : {3, 4})
+        paso[limite].condicion = ExisteCaja;
     // The removal is the statement before the version statement.
     paso[paso.size() - 2].condicion = CajaCopiadaEntera;
     return paso;
