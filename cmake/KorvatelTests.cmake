@@ -12,12 +12,17 @@ function(korvatel_pch objetivo)
     endif()
 endfunction()
 
+# A definition holding a path of this checkout, given only to the sources that read it: on a
+# whole target it would make every compile differ between checkouts, none found in ccache.
+function(korvatel_ruta definicion valor)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_DEFINITIONS "${definicion}=\"${valor}\"")
+endfunction()
+
 # One test program per folder: korvatel_add_tests(core A.cpp B.cpp LIBS korvatel_core)
 function(korvatel_add_tests nombre)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(test_${nombre} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(test_${nombre} PRIVATE ${ARG_LIBS} korvatel_test_support)
-    target_compile_definitions(test_${nombre} PRIVATE KORVATEL_FUENTE="${KORVATEL_FUENTE}")
     korvatel_pch(test_${nombre})
     gtest_discover_tests(test_${nombre}
         DISCOVERY_TIMEOUT 60

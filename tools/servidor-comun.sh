@@ -86,5 +86,10 @@ max_allowed_packet=64M
 innodb_log_file_size=64M
 innodb_doublewrite=0
 max_connections=300
+# A station gone silent inside a transaction (killed, frozen, cut off) holds its locks for
+# half a minute at most, then its session is closed and its work rolled back. The program's
+# units of work never wait on anyone between statements; this covers read-only and writing
+# transactions alike.
+idle_transaction_timeout=30
 CNF
 }
