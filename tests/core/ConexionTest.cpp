@@ -615,6 +615,26 @@ TEST_F(ConexionTest, LaSesionEsperaPocoYLeeLoConfirmado)
         3);
 }
 
+TEST_F(ConexionTest, LasOpcionesDeLaCadenaDejanLasUnidadesDeTrabajoEnUnViaje)
+{
+    // The edges of a unit of work go as batches: a string that brings its own connector flags
+    // keeps them and still gets the one for batches.
+    for (const QString& opciones : {QString(), u";OPTION=3"_s, u";option = 0"_s}) {
+        SCOPED_TRACE(opciones.toStdString());
+        Conexion propia;
+        ASSERT_TRUE(propia.Abrir(bd.Cadena() + opciones))
+            << propia.UltimoError().Mensaje.toStdString();
+        const ResultadoTransaccion r = EjecutarEnTransaccion(propia, [&] {
+            return propia.Ejecutar(u"INSERT INTO t (texto) VALUES (?)"_s, {opciones});
+        });
+        EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+        EXPECT_EQ(propia.ValorEscalar(u"SELECT @@autocommit"_s).toInt(), 1);
+        EXPECT_EQ(
+            conexion.ValorEscalar(u"SELECT COUNT(*) FROM t WHERE texto=?"_s, {opciones}).toInt(),
+            1);
+    }
+}
+
 TEST(ConexionSinServidor, UnaCadenaMalaFallaConSuMensaje)
 {
     Conexion conexion;

@@ -77,7 +77,8 @@ public:
     /// Rows changed by the last `Ejecutar`.
     qint64 FilasAfectadas() const { return m_filasAfectadas; }
 
-    /// The AUTO_INCREMENT value of the last insertion on this connection.
+    /// The AUTO_INCREMENT value of the last insertion on this connection, or the value the
+    /// last `LAST_INSERT_ID(expr)` left; 0 when there is none or it cannot be read.
     qint64 UltimoId();
 
     /// The server's warnings about the last statement run on this connection (texts cut to
@@ -119,7 +120,9 @@ private:
     // For Transaccion.
     bool Iniciar();
     bool Terminar(bool confirmar);
-    bool Control(const QString& sql);
+    /// Runs `sql`, one statement or several separated by `;` in one round trip; `fallida`
+    /// gets the position of the one that failed.
+    bool Control(const QString& sql, int* fallida = nullptr);
 
     Sentencia* SentenciaGuardada(const QString& sql);
     void SoltarSentencias();
@@ -136,5 +139,6 @@ private:
     bool m_condenada = false;
     ErrorBd m_causaCondena;
     bool m_perdida = false;
+    bool m_sinAutocommit = false;    // the session's autocommit is off (a unit of work left it so)
     bool m_limpiarGuardadas = false; // a DDL statement ran: kept statements are stale
 };
