@@ -423,8 +423,9 @@ Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
 Sentencia* Conexion::SentenciaGuardada(const QString& sql)
 {
     // Statements with values repeat (the audit row, a line per product): preparing once
-    // saves the driver parsing the text on every run.
-    constexpr std::size_t maximo = 32;
+    // saves the driver parsing the text on every run. A save runs some forty different ones:
+    // the next save finds them all still here.
+    constexpr std::size_t maximo = 128;
     if (m_limpiarGuardadas) {
         m_guardadas.clear();
         m_limpiarGuardadas = false;
