@@ -610,6 +610,10 @@ TEST_F(ConexionTest, LaSesionEsperaPocoYLeeLoConfirmado)
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.innodb_lock_wait_timeout"_s).toInt(), 10);
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.tx_isolation"_s).toString(),
               u"READ-COMMITTED"_s);
+    // A station gone silent in a transaction lets its rows go within half a minute.
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.idle_transaction_timeout"_s).toInt(), 30);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.idle_write_transaction_timeout"_s).toInt(),
+              30);
     EXPECT_EQ(
         conexion.ValorEscalar(u"SELECT SUM(id) FROM (SELECT 1 AS id UNION SELECT 2) x"_s).toInt(),
         3);

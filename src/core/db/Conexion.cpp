@@ -95,10 +95,13 @@ const QString abrirUnidadSinAutocommit = u"SET autocommit=0;SAVEPOINT unidad_de_
 const QString confirmarUnidad = u"RELEASE SAVEPOINT unidad_de_trabajo;COMMIT"_s;
 
 // The session every connection gets (utf8mb4 came with the string: this connector refuses
-// SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes.
+// SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes; and a
+// station gone silent in the middle of a transaction holds its locks half a minute at most
+// before the server rolls it back and closes the session.
 const QString sesion =
     u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout=10, "
-    "SESSION tx_isolation='READ-COMMITTED'"_s;
+    "SESSION tx_isolation='READ-COMMITTED', SESSION idle_transaction_timeout=30, "
+    "SESSION idle_write_transaction_timeout=30"_s;
 
 enum class Clase
 {
