@@ -37,6 +37,22 @@ bool OtroIntento(const ErrorBd& error, int intento, const QElapsedTimer& reloj)
     return error.EsConflicto() ? reloj.elapsed() < msPorConflictos : intento < intentosMaximos;
 }
 
+// What the user reads when the other stations kept the data busy through every attempt: the
+// server's own text is English and speaks of restarting the transaction, which the retries did.
+ErrorBd Explicado(const ErrorBd& error)
+{
+    if (!error.EsBloqueo())
+        return error;
+    ErrorBd explicado = error;
+    explicado.Mensaje = error.EsConflicto()
+        ? u"Otra estación estaba cambiando los mismos datos al mismo tiempo y la operación no "
+          "pudo completarse después de varios intentos. No se guardó nada; inténtelo de "
+          "nuevo."_s
+        : u"Otra estación tiene ocupados los datos que necesita esta operación y no los soltó "
+          "a tiempo. No se guardó nada; inténtelo de nuevo en unos momentos."_s;
+    return explicado;
+}
+
 // Two stations that met in a deadlock should not meet again at once.
 void Pausa(int intento)
 {
@@ -100,8 +116,10 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
                 return resultado;
             }
         }
-        if (!OtroIntento(resultado.error, intento, reloj))
+        if (!OtroIntento(resultado.error, intento, reloj)) {
+            resultado.error = Explicado(resultado.error);
             return resultado;
+        }
     }
 }
 
