@@ -51,14 +51,14 @@ SQLHDBC Dbc(void* manejador)
     return static_cast<SQLHDBC>(manejador);
 }
 
-constexpr int segundosAlConectar = 10;
+constexpr int segundosParaConectar = 10;
 
 // MADB_OPT_FLAG_MULTI_STATEMENTS.
 constexpr qulonglong variasSentencias = 67108864;
 
 // The character set and the timeouts travel in the string given to the driver, not in the
 // stored one, so the narrow calls exchange UTF-8 and no statement waits forever.
-QString CadenaParaDriver(const QString& cadena)
+QString CadenaParaDriver(const QString& cadena, int segundosAlConectar)
 {
     QString resultado = cadena;
     const auto agregar = [&resultado](const QString& clave, const QString& valor) {
@@ -187,6 +187,11 @@ void Conexion::SoltarSentencias()
 
 bool Conexion::Abrir(const QString& cadena)
 {
+    return AbrirEsperando(cadena, segundosParaConectar);
+}
+
+bool Conexion::AbrirEsperando(const QString& cadena, int segundosAlConectar)
+{
     Cerrar();
     m_error.Limpiar();
     m_cadena = cadena;
@@ -199,7 +204,7 @@ bool Conexion::Abrir(const QString& cadena)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(SQLULEN(segundosAlConectar)), 0);
 
-    QByteArray texto = CadenaParaDriver(cadena).toUtf8();
+    QByteArray texto = CadenaParaDriver(cadena, segundosAlConectar).toUtf8();
     SQLSMALLINT largo = 0;
     const SQLRETURN r =
         SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
@@ -220,10 +225,10 @@ bool Conexion::Abrir(const QString& cadena)
     return true;
 }
 
-bool Conexion::Reabrir()
+bool Conexion::Reabrir(int segundosAlConectar)
 {
     const QString cadena = m_cadena;
-    return Abrir(cadena);
+    return AbrirEsperando(cadena, qBound(1, segundosAlConectar, segundosParaConectar));
 }
 
 void Conexion::Cerrar()

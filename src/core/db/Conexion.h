@@ -48,9 +48,10 @@ public:
     /// failure, with the reason in `UltimoError`. An open connection is closed first.
     bool Abrir(const QString& cadena);
     /// Opens this same object again with its own string and session set-up, after the
-    /// server dropped it. Every statement handed out before becomes invalid (its next use
-    /// fails); an open transaction is lost and stays doomed until its outermost guard ends.
-    bool Reabrir();
+    /// server dropped it, waiting `segundosAlConectar` at most for the server to answer.
+    /// Every statement handed out before becomes invalid (its next use fails); an open
+    /// transaction is lost and stays doomed until its outermost guard ends.
+    bool Reabrir(int segundosAlConectar = 10);
     void Cerrar();
     bool Abierta() const { return m_dbc != nullptr; }
     /// The server dropped the connection: statements fail at once until `Reabrir` (which the
@@ -124,6 +125,7 @@ private:
     /// gets the position of the one that failed.
     bool Control(const QString& sql, int* fallida = nullptr);
 
+    bool AbrirEsperando(const QString& cadena, int segundosAlConectar);
     Sentencia* SentenciaGuardada(const QString& sql);
     void SoltarSentencias();
 

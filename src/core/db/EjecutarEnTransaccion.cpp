@@ -20,6 +20,11 @@ namespace {
 // a best-selling product) a station can lose many in a row: it goes on for some seconds.
 constexpr int intentosMaximos = 5;
 constexpr qint64 msPorConflictos = 15000;
+// Everything a unit tries, waits and reconnects fits in this: a server that stops answering
+// is known within about the read timeout, not that plus one connection timeout per attempt.
+constexpr qint64 msEnTotal = 30000;
+// Less than this left is not worth a new connection.
+constexpr qint64 msParaReconectar = 1000;
 
 std::atomic<qint64> reintentos{0};
 
@@ -32,7 +37,7 @@ bool SeRepite(const ErrorBd& error)
 
 bool OtroIntento(const ErrorBd& error, int intento, const QElapsedTimer& reloj)
 {
-    if (!SeRepite(error))
+    if (!SeRepite(error) || reloj.elapsed() > msEnTotal - msParaReconectar)
         return false;
     return error.EsConflicto() ? reloj.elapsed() < msPorConflictos : intento < intentosMaximos;
 }
@@ -89,7 +94,7 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
             Pausa(intento - 1);
         }
         if (!conexion.Abierta() || conexion.Perdida())
-            conexion.Reabrir();
+            conexion.Reabrir(int((msEnTotal - reloj.elapsed()) / 1000));
         resultado.intentos = intento;
 
         Transaccion transaccion(conexion);
