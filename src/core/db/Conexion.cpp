@@ -233,6 +233,7 @@ bool Conexion::Reabrir(int segundosAlConectar)
 
 void Conexion::Cerrar()
 {
+    m_avisosConservados.reset();
     SoltarSentencias();
     if (m_dbc) {
         // The server rolls back whatever transaction the connection had open.
@@ -249,6 +250,7 @@ void Conexion::Cerrar()
 
 bool Conexion::Permitir(const QString& sql, ErrorBd& error)
 {
+    m_avisosConservados.reset();
     if (m_perdida) {
         error = ConexionPerdida();
         return false;
@@ -529,8 +531,15 @@ qint64 Conexion::UltimoId()
     return sentencia.Valor(0).toLongLong();
 }
 
+void Conexion::ConservarAvisos(const QList<ErrorBd>& avisos)
+{
+    m_avisosConservados = avisos;
+}
+
 QList<ErrorBd> Conexion::Avisos()
 {
+    if (m_avisosConservados)
+        return *m_avisosConservados;
     QList<ErrorBd> avisos;
     if (!m_dbc || m_perdida)
         return avisos;

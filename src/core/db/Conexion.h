@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QList>
@@ -86,6 +87,9 @@ public:
     /// their column, characters the column cannot hold, ...), read when asked: call it
     /// before running anything else.
     QList<ErrorBd> Avisos();
+    /// For a statement written on behalf of the one before (its audit row): `Avisos` gives
+    /// `avisos`, read before it ran, until the next statement.
+    void ConservarAvisos(const QList<ErrorBd>& avisos);
 
     /// Inside a `Transaccion` guard (outermost or joined).
     bool EnTransaccion() const { return m_niveles > 0; }
@@ -143,4 +147,5 @@ private:
     bool m_perdida = false;
     bool m_sinAutocommit = false;    // the session's autocommit is off (a unit of work left it so)
     bool m_limpiarGuardadas = false; // a DDL statement ran: kept statements are stale
+    std::optional<QList<ErrorBd>> m_avisosConservados;
 };
