@@ -91,7 +91,6 @@ QString CadenaParaDriver(const QString& cadena, int segundosAlConectar)
 // The savepoint that marks a unit of work's own transaction, and the statements that open and
 // close one.
 const QString abrirUnidad = u"SAVEPOINT unidad_de_trabajo"_s;
-const QString abrirUnidadSinAutocommit = u"SET autocommit=0;SAVEPOINT unidad_de_trabajo"_s;
 const QString confirmarUnidad = u"RELEASE SAVEPOINT unidad_de_trabajo;COMMIT"_s;
 
 // The session every connection gets (utf8mb4 came with the string: this connector refuses
@@ -346,7 +345,9 @@ bool Conexion::Iniciar()
     // savepoint, gone with the old one, tells before the commit. Autocommit stays off after
     // the unit until a statement runs outside one, so units in a row begin with the savepoint
     // alone (it opens the transaction), one statement, as a bare BEGIN.
-    const bool bien = Control(m_sinAutocommit ? abrirUnidad : abrirUnidadSinAutocommit);
+    // The switch goes on its own: the connector gives a later statement's failure without its
+    // number, and a cluster node that is leaving refuses the savepoint.
+    const bool bien = (m_sinAutocommit || Control(u"SET autocommit=0"_s)) && Control(abrirUnidad);
     m_sinAutocommit = !m_perdida;
     if (!bien) {
         Condenar(m_error);
@@ -376,7 +377,14 @@ bool Conexion::Terminar(bool confirmar)
             m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
                        u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
         }
-        // A commit the server refused (a cluster's certification conflict) keeps its error.
+        // A commit the server refused (a cluster's certification conflict) rolled everything
+        // back. The connector gives a later statement's failure without its number, and by
+        // then the node answers every question with "interrupted": it counts as the conflict
+        // it is, and the unit runs again.
+        if (!bien && fallida == 1 && !m_perdida && m_error.CodigoNativo == 0) {
+            m_error.CodigoNativo = 1213;
+            Condenar(m_error);
+        }
     } else if (confirmar) {
         m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
                    u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
