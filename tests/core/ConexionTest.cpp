@@ -610,9 +610,33 @@ TEST_F(ConexionTest, LaSesionEsperaPocoYLeeLoConfirmado)
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.innodb_lock_wait_timeout"_s).toInt(), 10);
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.tx_isolation"_s).toString(),
               u"READ-COMMITTED"_s);
+    // A station gone silent in a transaction lets its rows go within half a minute.
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.idle_transaction_timeout"_s).toInt(), 30);
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT @@SESSION.idle_write_transaction_timeout"_s).toInt(),
+              30);
     EXPECT_EQ(
         conexion.ValorEscalar(u"SELECT SUM(id) FROM (SELECT 1 AS id UNION SELECT 2) x"_s).toInt(),
         3);
+}
+
+TEST_F(ConexionTest, LasOpcionesDeLaCadenaDejanLasUnidadesDeTrabajoEnUnViaje)
+{
+    // The edges of a unit of work go as batches: a string that brings its own connector flags
+    // keeps them and still gets the one for batches.
+    for (const QString& opciones : {QString(), u";OPTION=3"_s, u";option = 0"_s}) {
+        SCOPED_TRACE(opciones.toStdString());
+        Conexion propia;
+        ASSERT_TRUE(propia.Abrir(bd.Cadena() + opciones))
+            << propia.UltimoError().Mensaje.toStdString();
+        const ResultadoTransaccion r = EjecutarEnTransaccion(propia, [&] {
+            return propia.Ejecutar(u"INSERT INTO t (texto) VALUES (?)"_s, {opciones});
+        });
+        EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+        EXPECT_EQ(propia.ValorEscalar(u"SELECT @@autocommit"_s).toInt(), 1);
+        EXPECT_EQ(
+            conexion.ValorEscalar(u"SELECT COUNT(*) FROM t WHERE texto=?"_s, {opciones}).toInt(),
+            1);
+    }
 }
 
 TEST(ConexionSinServidor, UnaCadenaMalaFallaConSuMensaje)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Secreto.h"
 #include "core/db/Sentencia.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -288,6 +289,56 @@ TEST_F(EjecutarConsultaTest, LaAuditoriaSigueSusReglas)
     modModulo::UsuarioActual.reset();
     ASSERT_TRUE(EjecutarConsulta(u"DELETE FROM cliente WHERE Codigo_cliente='C2'"_s));
     EXPECT_EQ(FilasAuditoria(), 0);
+}
+
+TEST_F(EjecutarConsultaTest, LosAvisosSonLosDeLaSentenciaNoLosDeSuAuditoria)
+{
+    // The audit row's own text is cut too, so its insertion leaves a warning of its own.
+    Conexion& c = bd.ConexionPrueba();
+    ASSERT_TRUE(c.Ejecutar(u"ALTER TABLE registroactividad MODIFY Observaciones varchar(5)"_s));
+    struct Caso
+    {
+        const char* nombre;
+        QString nombreCliente;
+        bool enUnidad;
+        int aviso; // 0: none
+    };
+    const Caso casos[] = {
+        {"sin aviso", u"Corto"_s, false, 0},
+        {"texto cortado", QString(70, u'x'), false, 1265},
+        {"sin aviso en una unidad de trabajo", u"Breve"_s, true, 0},
+        {"texto cortado en una unidad de trabajo", QString(80, u'y'), true, 1265},
+    };
+    DialogosGuionados guion;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const int antes = FilasAuditoria();
+        QList<ErrorBd> avisos;
+        const auto actualizar = [&] {
+            const bool bien =
+                EjecutarConsulta(u"UPDATE cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
+                                 {caso.nombreCliente});
+            avisos = modModulo::Conexion->Avisos();
+            return bien;
+        };
+        if (caso.enUnidad)
+            ASSERT_TRUE(EjecutarEnTransaccion(*modModulo::Conexion, actualizar));
+        else
+            ASSERT_TRUE(actualizar());
+        EXPECT_EQ(FilasAuditoria(), antes + 1);
+        if (caso.aviso == 0) {
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.value(0).Mensaje.toStdString();
+            continue;
+        }
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_EQ(avisos[0].CodigoNativo, caso.aviso);
+        EXPECT_TRUE(avisos[0].Mensaje.contains(u"Nombre_cliente"_s))
+            << avisos[0].Mensaje.toStdString();
+    }
+    // The next statement has warnings of its own again.
+    ASSERT_TRUE(modModulo::Conexion->Ejecutar(u"UPDATE cliente SET Nombre_cliente='Uno'"_s));
+    EXPECT_TRUE(modModulo::Conexion->Avisos().isEmpty());
+    EXPECT_TRUE(guion.Vistos().empty());
 }
 
 TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)

@@ -131,6 +131,38 @@ TEST(ServidorSinRespuestaTest, UnServidorPausadoFallaDentroDelPlazoYLuegoVuelve)
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
+TEST(ServidorSinRespuestaTest, UnaUnidadDeTrabajoConUnServidorPausadoTerminaEnUnosTreintaSegundos)
+{
+    ServidorPropio servidor;
+    ASSERT_TRUE(servidor.Listo());
+    Conexion conexion;
+    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(conexion.Ejecutar(u"CREATE DATABASE IF NOT EXISTS pausa"_s));
+    ASSERT_TRUE(conexion.Ejecutar(u"CREATE TABLE pausa.t (id INT PRIMARY KEY, n INT)"_s));
+    ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO pausa.t VALUES (1, 0)"_s));
+
+    // Silent mid-unit: the read waits out its timeout, and the reconnections that follow fit
+    // in what is left of the unit's time rather than add their own.
+    int corridas = 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    const ResultadoTransaccion r = EjecutarEnTransaccion(conexion, [&] {
+        if (++corridas == 1)
+            servidor.Pausar();
+        return conexion.Ejecutar(u"UPDATE pausa.t SET n=n+1 WHERE id=?"_s, {1});
+    });
+    const double segundos = SegundosDesde(inicio);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error.EsServidorPerdido()) << r.error.Mensaje.toStdString();
+    EXPECT_LT(segundos, 36.0);
+    servidor.Reanudar();
+
+    // The next unit opens the same object again and goes through once.
+    const ResultadoTransaccion otra = EjecutarEnTransaccion(
+        conexion, [&] { return conexion.Ejecutar(u"UPDATE pausa.t SET n=n+1 WHERE id=?"_s, {1}); });
+    EXPECT_TRUE(otra) << otra.error.Mensaje.toStdString();
+    EXPECT_EQ(conexion.ValorEscalar(u"SELECT n FROM pausa.t WHERE id=1"_s).toInt(), 1);
+}
+
 TEST(ServidorSinRespuestaTest, UnOyenteQueNuncaRespondeFallaAlAbrirDentroDelPlazo)
 {
     // The kernel accepts the connection; nobody ever says a word on it.

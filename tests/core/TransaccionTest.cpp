@@ -340,6 +340,23 @@ TEST_F(TransaccionTest, UnaTransaccionDeshechaSinAvisoSeRepiteYNadaSeConfirmaSue
     EXPECT_EQ(N(1), 0);
 }
 
+TEST_F(TransaccionTest, UnConflictoQueNoCesaSeInformaEnEspanol)
+{
+    // Rolled back behind the session's back on every attempt, as by a busy cluster.
+    ASSERT_TRUE(c.Ejecutar(u"CREATE PROCEDURE deshacer() ROLLBACK"_s));
+    const ResultadoTransaccion r = EjecutarEnTransaccion(c, [&] {
+        return c.Ejecutar(u"UPDATE t SET n=n+1 WHERE id=1"_s) && c.Ejecutar(u"CALL deshacer()"_s);
+    });
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.CodigoNativo, 1213);
+    EXPECT_EQ(r.error.Mensaje,
+              u"Otra estación estaba cambiando los mismos datos al mismo tiempo y la operación no "
+              "pudo completarse después de varios intentos. No se guardó nada; inténtelo de "
+              "nuevo."_s);
+    EXPECT_GT(r.intentos, 5);
+    EXPECT_EQ(N(1), 0);
+}
+
 TEST_F(TransaccionTest, UnaEsperaDeBloqueoSeReintentaYLuegoSeInforma)
 {
     // A third connection holds the row; a short lock wait keeps the test quick.
@@ -359,6 +376,9 @@ TEST_F(TransaccionTest, UnaEsperaDeBloqueoSeReintentaYLuegoSeInforma)
     ResultadoTransaccion r = EjecutarEnTransaccion(c, trabajo);
     EXPECT_FALSE(r);
     EXPECT_EQ(r.error.CodigoNativo, 1205) << r.error.Mensaje.toStdString();
+    EXPECT_EQ(r.error.Mensaje,
+              u"Otra estación tiene ocupados los datos que necesita esta operación y no los "
+              "soltó a tiempo. No se guardó nada; inténtelo de nuevo en unos momentos."_s);
     EXPECT_EQ(r.intentos, 5);
     EXPECT_EQ(corridas, 5);
     EXPECT_EQ(N(1), 0);

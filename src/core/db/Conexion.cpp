@@ -1,5 +1,7 @@
 #include "core/db/Conexion.h"
 
+#include <QRegularExpression>
+
 #include "core/db/OdbcInterno.h"
 #include "core/db/Sentencia.h"
 #include "core/db/TipoSentencia.h"
@@ -49,11 +51,14 @@ SQLHDBC Dbc(void* manejador)
     return static_cast<SQLHDBC>(manejador);
 }
 
-constexpr int segundosAlConectar = 10;
+constexpr int segundosParaConectar = 10;
+
+// MADB_OPT_FLAG_MULTI_STATEMENTS.
+constexpr qulonglong variasSentencias = 67108864;
 
 // The character set and the timeouts travel in the string given to the driver, not in the
 // stored one, so the narrow calls exchange UTF-8 and no statement waits forever.
-QString CadenaParaDriver(const QString& cadena)
+QString CadenaParaDriver(const QString& cadena, int segundosAlConectar)
 {
     QString resultado = cadena;
     const auto agregar = [&resultado](const QString& clave, const QString& valor) {
@@ -69,17 +74,33 @@ QString CadenaParaDriver(const QString& cadena)
     agregar(u"CONN_TIMEOUT"_s, QString::number(segundosAlConectar));
     agregar(u"READ_TIMEOUT"_s, u"30"_s);
     agregar(u"WRITE_TIMEOUT"_s, u"30"_s);
+    // The connector's flag for several statements in one call, so the edges of a unit of work
+    // cost a round trip each. Values always travel bound, never in the text.
+    static const QRegularExpression opcion(u"(^|;)\\s*OPTIONS?\\s*=\\s*([0-9]*)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch dada = opcion.match(resultado);
+    if (!dada.hasMatch()) {
+        agregar(u"OPTION"_s, QString::number(variasSentencias));
+    } else {
+        const qulonglong banderas = dada.captured(2).toULongLong() | variasSentencias;
+        resultado.replace(dada.capturedStart(2), dada.capturedLength(2), QString::number(banderas));
+    }
     return resultado;
 }
 
-// The savepoint that marks a unit of work's own transaction.
-const QString marcaUnidad = u"unidad_de_trabajo"_s;
+// The savepoint that marks a unit of work's own transaction, and the statements that open and
+// close one.
+const QString abrirUnidad = u"SAVEPOINT unidad_de_trabajo"_s;
+const QString confirmarUnidad = u"RELEASE SAVEPOINT unidad_de_trabajo;COMMIT"_s;
 
 // The session every connection gets (utf8mb4 came with the string: this connector refuses
-// SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes.
+// SET NAMES). A short lock wait, so a held row is heard of in seconds, not minutes; and a
+// station gone silent in the middle of a transaction holds its locks half a minute at most
+// before the server rolls it back and closes the session.
 const QString sesion =
     u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout=10, "
-    "SESSION tx_isolation='READ-COMMITTED'"_s;
+    "SESSION tx_isolation='READ-COMMITTED', SESSION idle_transaction_timeout=30, "
+    "SESSION idle_write_transaction_timeout=30"_s;
 
 enum class Clase
 {
@@ -165,6 +186,11 @@ void Conexion::SoltarSentencias()
 
 bool Conexion::Abrir(const QString& cadena)
 {
+    return AbrirEsperando(cadena, segundosParaConectar);
+}
+
+bool Conexion::AbrirEsperando(const QString& cadena, int segundosAlConectar)
+{
     Cerrar();
     m_error.Limpiar();
     m_cadena = cadena;
@@ -177,7 +203,7 @@ bool Conexion::Abrir(const QString& cadena)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(SQLULEN(segundosAlConectar)), 0);
 
-    QByteArray texto = CadenaParaDriver(cadena).toUtf8();
+    QByteArray texto = CadenaParaDriver(cadena, segundosAlConectar).toUtf8();
     SQLSMALLINT largo = 0;
     const SQLRETURN r =
         SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()),
@@ -198,14 +224,15 @@ bool Conexion::Abrir(const QString& cadena)
     return true;
 }
 
-bool Conexion::Reabrir()
+bool Conexion::Reabrir(int segundosAlConectar)
 {
     const QString cadena = m_cadena;
-    return Abrir(cadena);
+    return AbrirEsperando(cadena, qBound(1, segundosAlConectar, segundosParaConectar));
 }
 
 void Conexion::Cerrar()
 {
+    m_avisosConservados.reset();
     SoltarSentencias();
     if (m_dbc) {
         // The server rolls back whatever transaction the connection had open.
@@ -217,10 +244,12 @@ void Conexion::Cerrar()
         Condenar({u"08003"_s, 0, u"La conexión se cerró con la transacción abierta."_s});
     m_iniciada = false;
     m_perdida = false;
+    m_sinAutocommit = false;
 }
 
 bool Conexion::Permitir(const QString& sql, ErrorBd& error)
 {
+    m_avisosConservados.reset();
     if (m_perdida) {
         error = ConexionPerdida();
         return false;
@@ -232,13 +261,19 @@ bool Conexion::Permitir(const QString& sql, ErrorBd& error)
         return false;
     }
     const Clase clase = ClaseDe(sql);
-    if (clase == Clase::Comun)
-        return true;
-    if (m_niveles > 0) {
+    if (clase != Clase::Comun && m_niveles > 0) {
         error = {u"25000"_s, 0,
                  u"No se permite %1 dentro de una transacción: confirmaría lo hecho hasta "
                  "ahora."_s.arg(PalabraInicial(sql).toString().toUpper())};
         return false;
+    }
+    if (m_niveles == 0 && m_sinAutocommit) {
+        // The last unit of work left autocommit off: a statement outside one commits alone.
+        if (!Control(u"SET autocommit=1"_s)) {
+            error = m_error;
+            return false;
+        }
+        m_sinAutocommit = false;
     }
     if (clase == Clase::Ddl)
         m_limpiarGuardadas = true;
@@ -268,8 +303,11 @@ void Conexion::Condenar(const ErrorBd& causa)
     m_causaCondena = causa;
 }
 
-bool Conexion::Control(const QString& sql)
+bool Conexion::Control(const QString& sql, int* fallida)
 {
+    int posicion = 0;
+    if (fallida)
+        *fallida = 0;
     if (m_perdida) {
         m_error = ConexionPerdida();
         return false;
@@ -278,7 +316,9 @@ bool Conexion::Control(const QString& sql)
         m_control = std::make_unique<Sentencia>(*this);
     if (!m_control->Valida())
         return false;
-    if (!m_control->CorrerUnaVez(&sql, {})) {
+    if (!m_control->CorrerLote(sql, &posicion)) {
+        if (fallida)
+            *fallida = posicion;
         m_error = m_control->UltimoError();
         AnotarFallo(m_error);
         return false;
@@ -302,9 +342,14 @@ bool Conexion::Iniciar()
     // A cluster node can roll the transaction back for another node's write without telling
     // the session (this connector's prepared statements lose the notice). With autocommit off
     // what runs after that waits in a new transaction instead of committing alone, and the
-    // savepoint, gone with the old one, tells before the commit.
-    if (!Control(u"SET autocommit=0"_s) || !Control(u"START TRANSACTION"_s)
-        || !Control(u"SAVEPOINT "_s + marcaUnidad)) {
+    // savepoint, gone with the old one, tells before the commit. Autocommit stays off after
+    // the unit until a statement runs outside one, so units in a row begin with the savepoint
+    // alone (it opens the transaction), one statement, as a bare BEGIN.
+    // The switch goes on its own: the connector gives a later statement's failure without its
+    // number, and a cluster node that is leaving refuses the savepoint.
+    const bool bien = (m_sinAutocommit || Control(u"SET autocommit=0"_s)) && Control(abrirUnidad);
+    m_sinAutocommit = !m_perdida;
+    if (!bien) {
         Condenar(m_error);
         m_iniciada = !m_perdida;
         return false;
@@ -316,26 +361,37 @@ bool Conexion::Iniciar()
 bool Conexion::Terminar(bool confirmar)
 {
     bool bien = false;
-    if (m_iniciada && confirmar && !m_condenada && !Control(u"RELEASE SAVEPOINT "_s + marcaUnidad)
-        && !m_perdida)
-        // Rolled back behind the session's back: run again, as after a deadlock.
-        Condenar({u"40001"_s, 1213,
-                  u"El servidor deshizo la transacción por un conflicto con otro nodo."_s});
     if (m_iniciada && confirmar && !m_condenada) {
-        bien = Control(u"COMMIT"_s);
-        // Sent and unanswered: the commit may have happened.
-        if (!bien && m_error.EsServidorPerdido() && !m_error.NoLlegoAlServidor())
-            m_error = ErrorBd::ResultadoDesconocido(m_error);
-    } else {
-        if (m_iniciada && !m_perdida)
-            Control(u"ROLLBACK"_s);
-        if (confirmar)
+        // The server stops at the first statement that fails: a savepoint gone (rolled back
+        // behind the session's back) commits nothing.
+        int fallida = 0;
+        bien = Control(confirmarUnidad, &fallida);
+        if (!bien && m_perdida) {
+            // Sent and unanswered: the commit may have happened.
+            if (!m_error.NoLlegoAlServidor())
+                m_error = ErrorBd::ResultadoDesconocido(m_error);
+        } else if (!bien && fallida == 0) {
+            // Rolled back behind the session's back: run again, as after a deadlock.
+            Condenar({u"40001"_s, 1213,
+                      u"El servidor deshizo la transacción por un conflicto con otro nodo."_s});
             m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
                        u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
+        }
+        // A commit the server refused (a cluster's certification conflict) rolled everything
+        // back. The connector gives a later statement's failure without its number, and by
+        // then the node answers every question with "interrupted": it counts as the conflict
+        // it is, and the unit runs again.
+        if (!bien && fallida == 1 && !m_perdida && m_error.CodigoNativo == 0) {
+            m_error.CodigoNativo = 1213;
+            Condenar(m_error);
+        }
+    } else if (confirmar) {
+        m_error = {u"25000"_s, m_causaCondena.CodigoNativo,
+                   u"La transacción se deshizo: "_s + m_causaCondena.Mensaje};
     }
-    if (m_iniciada && !m_perdida) {
+    if (!bien && m_iniciada && !m_perdida) {
         const ErrorBd error = m_error;
-        Control(u"SET autocommit=1"_s);
+        Control(u"ROLLBACK"_s);
         m_error = error;
     }
     m_niveles = 0;
@@ -385,8 +441,9 @@ Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
 Sentencia* Conexion::SentenciaGuardada(const QString& sql)
 {
     // Statements with values repeat (the audit row, a line per product): preparing once
-    // saves the driver parsing the text on every run.
-    constexpr std::size_t maximo = 32;
+    // saves the driver parsing the text on every run. A save runs some forty different ones:
+    // the next save finds them all still here.
+    constexpr std::size_t maximo = 128;
     if (m_limpiarGuardadas) {
         m_guardadas.clear();
         m_limpiarGuardadas = false;
@@ -466,11 +523,31 @@ QVariant Conexion::ValorEscalar(const QString& sql, const QVariantList& valores)
 
 qint64 Conexion::UltimoId()
 {
-    return ValorEscalar(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
+    if (!m_dbc || m_perdida)
+        return 0;
+    // Past the gate, as the warnings: a session value read opens no transaction, so the
+    // autocommit a unit of work left off can stay so for the next one.
+    Sentencia sentencia(*this);
+    const QString sql = u"SELECT LAST_INSERT_ID()"_s;
+    if (!sentencia.Valida() || !sentencia.CorrerUnaVez(&sql, {})) {
+        m_error = sentencia.UltimoError();
+        AnotarFallo(m_error);
+        return 0;
+    }
+    if (!sentencia.Siguiente())
+        return 0;
+    return sentencia.Valor(0).toLongLong();
+}
+
+void Conexion::ConservarAvisos(const QList<ErrorBd>& avisos)
+{
+    m_avisosConservados = avisos;
 }
 
 QList<ErrorBd> Conexion::Avisos()
 {
+    if (m_avisosConservados)
+        return *m_avisosConservados;
     QList<ErrorBd> avisos;
     if (!m_dbc || m_perdida)
         return avisos;

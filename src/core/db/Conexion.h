@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QList>
@@ -48,9 +49,10 @@ public:
     /// failure, with the reason in `UltimoError`. An open connection is closed first.
     bool Abrir(const QString& cadena);
     /// Opens this same object again with its own string and session set-up, after the
-    /// server dropped it. Every statement handed out before becomes invalid (its next use
-    /// fails); an open transaction is lost and stays doomed until its outermost guard ends.
-    bool Reabrir();
+    /// server dropped it, waiting `segundosAlConectar` at most for the server to answer.
+    /// Every statement handed out before becomes invalid (its next use fails); an open
+    /// transaction is lost and stays doomed until its outermost guard ends.
+    bool Reabrir(int segundosAlConectar = 10);
     void Cerrar();
     bool Abierta() const { return m_dbc != nullptr; }
     /// The server dropped the connection: statements fail at once until `Reabrir` (which the
@@ -77,13 +79,17 @@ public:
     /// Rows changed by the last `Ejecutar`.
     qint64 FilasAfectadas() const { return m_filasAfectadas; }
 
-    /// The AUTO_INCREMENT value of the last insertion on this connection.
+    /// The AUTO_INCREMENT value of the last insertion on this connection, or the value the
+    /// last `LAST_INSERT_ID(expr)` left; 0 when there is none or it cannot be read.
     qint64 UltimoId();
 
     /// The server's warnings about the last statement run on this connection (texts cut to
     /// their column, characters the column cannot hold, ...), read when asked: call it
     /// before running anything else.
     QList<ErrorBd> Avisos();
+    /// For a statement written on behalf of the one before (its audit row): `Avisos` gives
+    /// `avisos`, read before it ran, until the next statement.
+    void ConservarAvisos(const QList<ErrorBd>& avisos);
 
     /// Inside a `Transaccion` guard (outermost or joined).
     bool EnTransaccion() const { return m_niveles > 0; }
@@ -119,8 +125,11 @@ private:
     // For Transaccion.
     bool Iniciar();
     bool Terminar(bool confirmar);
-    bool Control(const QString& sql);
+    /// Runs `sql`, one statement or several separated by `;` in one round trip; `fallida`
+    /// gets the position of the one that failed.
+    bool Control(const QString& sql, int* fallida = nullptr);
 
+    bool AbrirEsperando(const QString& cadena, int segundosAlConectar);
     Sentencia* SentenciaGuardada(const QString& sql);
     void SoltarSentencias();
 
@@ -136,5 +145,7 @@ private:
     bool m_condenada = false;
     ErrorBd m_causaCondena;
     bool m_perdida = false;
+    bool m_sinAutocommit = false;    // the session's autocommit is off (a unit of work left it so)
     bool m_limpiarGuardadas = false; // a DDL statement ran: kept statements are stale
+    std::optional<QList<ErrorBd>> m_avisosConservados;
 };

@@ -20,6 +20,11 @@ namespace {
 // a best-selling product) a station can lose many in a row: it goes on for some seconds.
 constexpr int intentosMaximos = 5;
 constexpr qint64 msPorConflictos = 15000;
+// Everything a unit tries, waits and reconnects fits in this: a server that stops answering
+// is known within about the read timeout, not that plus one connection timeout per attempt.
+constexpr qint64 msEnTotal = 30000;
+// Less than this left is not worth a new connection.
+constexpr qint64 msParaReconectar = 1000;
 
 std::atomic<qint64> reintentos{0};
 
@@ -32,9 +37,25 @@ bool SeRepite(const ErrorBd& error)
 
 bool OtroIntento(const ErrorBd& error, int intento, const QElapsedTimer& reloj)
 {
-    if (!SeRepite(error))
+    if (!SeRepite(error) || reloj.elapsed() > msEnTotal - msParaReconectar)
         return false;
     return error.EsConflicto() ? reloj.elapsed() < msPorConflictos : intento < intentosMaximos;
+}
+
+// What the user reads when the other stations kept the data busy through every attempt: the
+// server's own text is English and speaks of restarting the transaction, which the retries did.
+ErrorBd Explicado(const ErrorBd& error)
+{
+    if (!error.EsBloqueo())
+        return error;
+    ErrorBd explicado = error;
+    explicado.Mensaje = error.EsConflicto()
+        ? u"Otra estación estaba cambiando los mismos datos al mismo tiempo y la operación no "
+          "pudo completarse después de varios intentos. No se guardó nada; inténtelo de "
+          "nuevo."_s
+        : u"Otra estación tiene ocupados los datos que necesita esta operación y no los soltó "
+          "a tiempo. No se guardó nada; inténtelo de nuevo en unos momentos."_s;
+    return explicado;
 }
 
 // Two stations that met in a deadlock should not meet again at once.
@@ -73,7 +94,7 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
             Pausa(intento - 1);
         }
         if (!conexion.Abierta() || conexion.Perdida())
-            conexion.Reabrir();
+            conexion.Reabrir(int((msEnTotal - reloj.elapsed()) / 1000));
         resultado.intentos = intento;
 
         Transaccion transaccion(conexion);
@@ -100,8 +121,10 @@ ResultadoTransaccion EjecutarEnTransaccion(Conexion& conexion, const std::functi
                 return resultado;
             }
         }
-        if (!OtroIntento(resultado.error, intento, reloj))
+        if (!OtroIntento(resultado.error, intento, reloj)) {
+            resultado.error = Explicado(resultado.error);
             return resultado;
+        }
     }
 }
 

@@ -31,7 +31,8 @@ struct ResultadoTransaccion
 /// certification conflict (1213) or a lock wait timeout (1205), or the connection was lost
 /// before the commit was sent, it rolls back, reopens the same connection if needed and runs
 /// `trabajo` again from the start: after conflicts for up to fifteen seconds, after the rest
-/// up to five attempts, a short random pause between them. So `trabajo` asks nothing and shows nothing
+/// up to five attempts, a short random pause between them; attempts, pauses and reconnections
+/// together within about thirty seconds. So `trabajo` asks nothing and shows nothing
 /// (no dialog shows while it runs; `Avance` may move): the window collects every answer
 /// first. Called inside an open transaction, `trabajo` joins it and the outermost runner
 /// retries.

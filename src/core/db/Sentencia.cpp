@@ -236,6 +236,24 @@ bool Sentencia::CorrerUnaVez(const QString* sql, const QVariantList& valores)
                                            SQLINTEGER(texto.size())));
 }
 
+bool Sentencia::CorrerLote(const QString& sql, int* fallida)
+{
+    if (!CorrerUnaVez(&sql, {})) {
+        *fallida = 0;
+        return false;
+    }
+    // Closing the cursor would drop the answers still unread: no statement here gives rows.
+    for (int siguiente = 1;; ++siguiente) {
+        const SQLRETURN r = SQLMoreResults(Stmt(m_stmt));
+        if (r == SQL_NO_DATA)
+            return true;
+        if (Fallo(r)) {
+            *fallida = siguiente;
+            return false;
+        }
+    }
+}
+
 bool Sentencia::Enlazar(const QVariantList& valores)
 {
     if (m_parametros.size() != std::size_t(valores.size())) {

@@ -73,6 +73,9 @@ private:
     static bool Almacenables(const QVariantList& valores, ErrorBd& error);
     bool Correr(const QString* sql, const QVariantList& valores);
     bool CorrerUnaVez(const QString* sql, const QVariantList& valores);
+    /// Runs statements separated by `;` in one round trip and reads every answer; the server
+    /// stops at the first that fails, whose position (from 0) goes to `fallida`.
+    bool CorrerLote(const QString& sql, int* fallida);
     bool Asignar();
     bool Enlazar(const QVariantList& valores);
     bool DespuesDeEjecutar(short resultado);

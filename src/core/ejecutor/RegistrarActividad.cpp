@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "core/db/Conexion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/ejecutor/TextoSentencia.h"
 #include "core/modModulo.h"
@@ -93,6 +94,9 @@ void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantLi
     const std::optional<Actividad> actividad = ActividadDe(sql, TextoConValores(sql, valores));
     if (!actividad)
         return;
+    // The insertion clears the statement's warnings on the server: a save that checks them
+    // gets the statement's own.
+    const QList<ErrorBd> avisos = conexion.Avisos();
     ConjuntoDatos registro;
     EjecutarConsulta(conexion, registro,
                      u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
@@ -100,4 +104,5 @@ void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantLi
                      {actividad->Documento, actividad->Actividad, FechaAhora(),
                       modModulo::UsuarioActual->Usuario, actividad->Observaciones,
                       actividad->Relacion_documento});
+    conexion.ConservarAvisos(avisos);
 }

@@ -166,9 +166,21 @@ QString clsObtenerFolios::FolioDelDocumento(const QString& NombreDelDocumento, c
 QString clsObtenerFolios::ControlDelDocumento()
 {
     // In the caller's unit of work the row stays locked until that unit ends, and the number
-    // goes back with it. Alone, it is a short unit of its own: on a cluster even a lone
-    // statement can lose a certification conflict with another node, and must run again.
-    return Numerar([this] { return LeerControl(MoverControl()); });
+    // goes back with it.
+    if (m_conexion.EnTransaccion())
+        return Numerar([this] { return LeerControl(MoverControl()); });
+    // Alone, it is a short unit of its own: on a cluster even a lone statement can lose a
+    // certification conflict with another node, and must run again. The session keeps the
+    // number after the commit, so it is read then: the row is held only from the update to
+    // the commit, and every station waits that much less.
+    Paso paso = Paso::Fallo;
+    m_motivo.clear();
+    const bool bien = bool(EjecutarEnTransaccion(m_conexion, [&] {
+        m_motivo.clear();
+        paso = MoverControl();
+        return paso != Paso::Fallo;
+    }));
+    return bien ? LeerControl(paso) : QString();
 }
 
 QString clsObtenerFolios::Numerar(const std::function<QString()>& trabajo)
@@ -234,10 +246,7 @@ QString clsObtenerFolios::LeerControl(Paso paso)
         return {};
     // Straight on the connection, never retried: a connection opened again would not know
     // the number (0), and a failure must not be read as one.
-    const Escalar numero = m_conexion.ConsultarEscalar(u"SELECT LAST_INSERT_ID()"_s);
-    if (!numero.Leido())
-        return {};
-    const qulonglong valor = numero.valor.toULongLong();
+    const qint64 valor = m_conexion.UltimoId();
     return valor > 0 ? QString::number(valor) : QString();
 }
 
