@@ -423,11 +423,15 @@ TEST_F(GuardarDocumentoTest, UnaVentaNoEsperaAOtraEstacionQueGuardaOtrosProducto
     Conexion otra;
     ASSERT_TRUE(otra.Abrir(c.Cadena()));
     ASSERT_TRUE(otra.Ejecutar(u"START TRANSACTION"_s));
-    ASSERT_TRUE(otra.Consultar(u"SELECT Numero FROM documentoaux WHERE Numero IN "
-                               "(SELECT Numero FROM (SELECT Numero FROM documentoaux "
-                               "WHERE FolioTabla=91) n) FOR UPDATE"_s));
-    ASSERT_TRUE(otra.Consultar(u"SELECT Codigo_producto FROM producto "
-                               "WHERE Codigo_producto IN ('A','C') FOR UPDATE"_s));
+    // Each row by its key, so the other station holds those rows and no more.
+    for (const std::string& numero :
+         Filas(c, u"SELECT Numero FROM documentoaux WHERE FolioTabla=91"_s))
+        ASSERT_TRUE(otra.Consultar(u"SELECT Numero FROM documentoaux WHERE Numero=? FOR UPDATE"_s,
+                                   {QString::fromStdString(numero)}));
+    for (const QString& codigo : {u"A"_s, u"C"_s})
+        ASSERT_TRUE(otra.Consultar(
+            u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=? FOR UPDATE"_s,
+            {codigo}));
     ASSERT_TRUE(c.Ejecutar(u"SET SESSION innodb_lock_wait_timeout=1"_s));
     const qint64 reintentosAntes = ReintentosDeTransacciones();
 
