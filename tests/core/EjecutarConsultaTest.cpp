@@ -341,6 +341,41 @@ TEST_F(EjecutarConsultaTest, LosAvisosSonLosDeLaSentenciaNoLosDeSuAuditoria)
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
+TEST_F(EjecutarConsultaTest, LaAuditoriaDeUnaUnidadSeEscribeAlConfirmarYSeVaConSuReversion)
+{
+    // A unit's activity rows are written in one statement just before its commit, in the
+    // order of their statements; a unit that rolls back leaves none, and its retry writes
+    // them once.
+    Conexion& c = *modModulo::Conexion;
+    DialogosGuionados guion;
+    const auto dosCambios = [&](const QString& nombre) {
+        return EjecutarConsulta(u"UPDATE cliente SET Nombre_cliente=? WHERE Codigo_cliente='C1'"_s,
+                                {nombre})
+            && EjecutarConsulta(u"DELETE FROM cliente WHERE Codigo_cliente='NADIE'"_s);
+    };
+    const int antes = FilasAuditoria();
+    EXPECT_FALSE(EjecutarEnTransaccion(c, [&] { return dosCambios(u"Deshecho"_s) && false; }));
+    EXPECT_EQ(FilasAuditoria(), antes);
+
+    int vueltas = 0;
+    ASSERT_TRUE(EjecutarEnTransaccion(c, [&] {
+        if (!dosCambios(u"Guardado"_s))
+            return false;
+        // The first attempt is lost as a deadlock would lose it.
+        if (++vueltas == 1)
+            c.Condenar({u"40001"_s, 1213, u"interbloqueo"_s});
+        return true;
+    }));
+    EXPECT_EQ(vueltas, 2);
+    EXPECT_EQ(
+        Filas(bd.ConexionPrueba(), u"SELECT Actividad, Observaciones FROM registroactividad"_s),
+        (std::vector<std::string>{
+            "Modificar | ACTUALIZAR cliente SET Nombre_cliente='Guardado' WHERE "
+            "Codigo_cliente='C1'",
+            "Eliminar | BORRAR FROM cliente WHERE Codigo_cliente='NADIE'"}));
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
 TEST_F(EjecutarConsultaTest, LaPreguntaNoMuestraLosSecretos)
 {
     DialogosGuionados guion{Respuesta::No};

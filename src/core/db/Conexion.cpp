@@ -233,6 +233,7 @@ bool Conexion::Reabrir(int segundosAlConectar)
 void Conexion::Cerrar()
 {
     m_avisosConservados.reset();
+    m_pendientes.clear();
     SoltarSentencias();
     if (m_dbc) {
         // The server rolls back whatever transaction the connection had open.
@@ -358,10 +359,42 @@ bool Conexion::Iniciar()
     return true;
 }
 
+bool Conexion::InsertarAlConfirmar(const QString& insercion, const QString& tupla,
+                                   const QVariantList& valores)
+{
+    if (m_niveles == 0)
+        return Ejecutar(insercion + tupla, valores);
+    m_pendientes.push_back({insercion, tupla, valores});
+    return true;
+}
+
+bool Conexion::InsertarPendientes()
+{
+    const std::vector<FilaPendiente> pendientes = std::exchange(m_pendientes, {});
+    for (std::size_t i = 0; i < pendientes.size();) {
+        QString sql = pendientes[i].insercion + pendientes[i].tupla;
+        QVariantList valores = pendientes[i].valores;
+        std::size_t j = i + 1;
+        for (; j < pendientes.size() && pendientes[j].insercion == pendientes[i].insercion
+             && pendientes[j].tupla == pendientes[i].tupla;
+             ++j) {
+            sql += u',' + pendientes[j].tupla;
+            valores += pendientes[j].valores;
+        }
+        if (!Ejecutar(sql, valores))
+            return false;
+        i = j;
+    }
+    return true;
+}
+
 bool Conexion::Terminar(bool confirmar)
 {
     bool bien = false;
-    if (m_iniciada && confirmar && !m_condenada) {
+    // Lost with the connection, the rows leave the transaction unsent: it runs again.
+    if (m_iniciada && confirmar && !m_condenada && !InsertarPendientes() && m_perdida) {
+        m_pendientes.clear();
+    } else if (m_iniciada && confirmar && !m_condenada) {
         // The server stops at the first statement that fails: a savepoint gone (rolled back
         // behind the session's back) commits nothing.
         int fallida = 0;
@@ -394,6 +427,7 @@ bool Conexion::Terminar(bool confirmar)
         Control(u"ROLLBACK"_s);
         m_error = error;
     }
+    m_pendientes.clear();
     m_niveles = 0;
     m_iniciada = false;
     m_condenada = false;

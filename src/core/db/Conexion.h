@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -91,6 +92,13 @@ public:
     /// `avisos`, read before it ran, until the next statement.
     void ConservarAvisos(const QList<ErrorBd>& avisos);
 
+    /// Inside a unit of work, a row of `insercion` ("INSERT INTO t (...) VALUES ") with the
+    /// placeholders `tupla` ("(?,?)") and its `valores`, written just before the commit: the
+    /// rows of one insertion go in one statement, and none if the unit does not commit.
+    /// Outside one, written at once. False when it failed.
+    bool InsertarAlConfirmar(const QString& insercion, const QString& tupla,
+                             const QVariantList& valores);
+
     /// Inside a `Transaccion` guard (outermost or joined).
     bool EnTransaccion() const { return m_niveles > 0; }
     /// The open transaction can no longer commit: what doomed it, or nothing.
@@ -130,6 +138,8 @@ private:
     bool Control(const QString& sql, int* fallida = nullptr);
 
     bool AbrirEsperando(const QString& cadena, int segundosAlConectar);
+    /// The rows kept by `InsertarAlConfirmar`, written; they are forgotten either way.
+    bool InsertarPendientes();
     Sentencia* SentenciaGuardada(const QString& sql);
     void SoltarSentencias();
 
@@ -148,4 +158,11 @@ private:
     bool m_sinAutocommit = false;    // the session's autocommit is off (a unit of work left it so)
     bool m_limpiarGuardadas = false; // a DDL statement ran: kept statements are stale
     std::optional<QList<ErrorBd>> m_avisosConservados;
+    struct FilaPendiente
+    {
+        QString insercion;
+        QString tupla;
+        QVariantList valores;
+    };
+    std::vector<FilaPendiente> m_pendientes; // written just before the unit's commit
 };

@@ -94,15 +94,25 @@ void RegistrarActividad(Conexion& conexion, const QString& sql, const QVariantLi
     const std::optional<Actividad> actividad = ActividadDe(sql, TextoConValores(sql, valores));
     if (!actividad)
         return;
+    const QString insercion = u"INSERT INTO registroactividad (Documento, Actividad, Fecha, "
+                              "Usuario, Observaciones, Relacion_documento) VALUES "_s;
+    const QString tupla = u"(?, ?, ?, ?, ?, ?)"_s;
+    const QVariantList fila{actividad->Documento,
+                            actividad->Actividad,
+                            FechaAhora(),
+                            modModulo::UsuarioActual->Usuario,
+                            actividad->Observaciones,
+                            actividad->Relacion_documento};
+    // In a unit of work the row goes with the others just before the commit: nothing runs in
+    // between, so the statement's warnings stay its own.
+    if (conexion.EnTransaccion()) {
+        conexion.InsertarAlConfirmar(insercion, tupla, fila);
+        return;
+    }
     // The insertion clears the statement's warnings on the server: a save that checks them
     // gets the statement's own.
     const QList<ErrorBd> avisos = conexion.Avisos();
     ConjuntoDatos registro;
-    EjecutarConsulta(conexion, registro,
-                     u"INSERT INTO registroactividad (Documento, Actividad, Fecha, Usuario, "
-                     "Observaciones, Relacion_documento) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                     {actividad->Documento, actividad->Actividad, FechaAhora(),
-                      modModulo::UsuarioActual->Usuario, actividad->Observaciones,
-                      actividad->Relacion_documento});
+    EjecutarConsulta(conexion, registro, insercion + tupla, fila);
     conexion.ConservarAvisos(avisos);
 }
