@@ -219,6 +219,36 @@ TEST_F(ConexionTest, UnaSentenciaPreparadaSeRepite)
     EXPECT_TRUE(insertar->UltimoError().EsLlaveDuplicada());
 }
 
+TEST_F(ConexionTest, UnaConsultaSinValoresDeUnaUnidadSePreparaUnaVez)
+{
+    // Units of work repeat their queries with every save: one without values is prepared
+    // once too, and still reads what the unit itself wrote.
+    Conexion otra;
+    ASSERT_TRUE(otra.Abrir(bd.Cadena()));
+    const auto preparadas = [&] {
+        return otra
+            .ValorEscalar(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                          "WHERE VARIABLE_NAME='COM_STMT_PREPARE'"_s)
+            .toLongLong();
+    };
+    const qlonglong antes = preparadas();
+    for (int i = 1; i <= 5; ++i) {
+        qlonglong cuantas = 0;
+        ASSERT_TRUE(EjecutarEnTransaccion(otra, [&] {
+            if (!otra.Ejecutar(u"INSERT INTO t (texto) VALUES (?)"_s, {u"fila %1"_s.arg(i)}))
+                return false;
+            ConjuntoDatos rs;
+            if (!rs.Abrir(otra, u"SELECT COUNT(*) FROM t"_s) || rs.Filas().isEmpty())
+                return false;
+            cuantas = rs.Filas().first().value(0).toLongLong();
+            return true;
+        }));
+        EXPECT_EQ(cuantas, i);
+    }
+    // The INSERT and the COUNT once each, and the status query asked a second time.
+    EXPECT_EQ(preparadas() - antes, 3);
+}
+
 TEST_F(ConexionTest, LaMismaSentenciaAceptaValoresDeOtroLargoTipoONulo)
 {
     // The same text runs from the connection's kept statement each time.

@@ -451,7 +451,11 @@ Sentencia* Conexion::Correr(const QString& sql, const QVariantList& valores,
 {
     Sentencia* sentencia = nullptr;
     bool bien = false;
-    if (valores.isEmpty()) {
+    // A query without values inside a unit of work repeats with every save, like the rest of
+    // the unit: kept, it costs one round trip instead of a prepare and a run.
+    const bool repetida = m_niveles > 0 && ClaseDe(sql) == Clase::Comun
+        && PalabraInicial(sql).compare(u"SELECT"_s, Qt::CaseInsensitive) == 0;
+    if (valores.isEmpty() && !repetida) {
         propia = std::make_unique<Sentencia>(*this);
         sentencia = propia.get();
         bien = sentencia->Valida() && sentencia->EjecutarDirecto(sql);
