@@ -3,7 +3,6 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <QDate>
@@ -194,14 +193,7 @@ ResultadoPiso GuardarNotasMinimas(const CorridaVentas& corrida, bool conSavepoin
         if (resultado.error.isEmpty())
             resultado.error = error;
     };
-    QElapsedTimer reloj;
-    reloj.start();
-    std::vector<std::thread> hilos;
-    for (int n = 0; n < corrida.cadenas.size(); ++n)
-        hilos.emplace_back(estacion, n);
-    for (std::thread& hilo : hilos)
-        hilo.join();
-    resultado.segundos = reloj.nsecsElapsed() / 1e9;
+    resultado.segundos = SegundosEnEstaciones(int(corrida.cadenas.size()), estacion);
     return resultado;
 }
 

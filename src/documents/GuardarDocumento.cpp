@@ -81,6 +81,23 @@ bool EsPagoInmediato(const QString& tipo)
     return tipo == u"venta"_s || tipo == u"factura"_s || tipo == u"compra"_s;
 }
 
+// What a collection row and a payment row of the save have alike; false without a folio.
+template <typename Fila>
+bool LlenarPago(Fila& fila, const QString& folio, const DatosGuardado& datos, const QString& fecha,
+                const QString& control)
+{
+    if (folio.isEmpty())
+        return false;
+    fila.folio = folio;
+    fila.fecha = fecha;
+    fila.usuario = datos.usuario;
+    fila.cantidad = datos.importePagado;
+    fila.nota = control;
+    fila.tenders = TendersDe(datos.importes);
+    fila.caja = datos.cajaEstacion;
+    return true;
+}
+
 } // namespace
 
 QDate FechaDeInteres(const QDate& fecha, std::optional<int> dias, int posponer)
@@ -758,17 +775,10 @@ bool GuardarDocumento::AsentarPago(const DatosGuardado& datos, const QString& co
         if (importe <= 0)
             return true;
         FilaPago fila;
-        fila.folio = folios.FolioDelPago();
-        if (fila.folio.isEmpty())
+        if (!LlenarPago(fila, folios.FolioDelPago(), datos, fecha, control))
             return false;
-        fila.fecha = fecha;
-        fila.usuario = datos.usuario;
-        fila.cantidad = importe;
-        fila.nota = control;
         fila.descripcion = u"PAGO DE COMPRA A PROVEEDORES"_s;
         fila.tipo = 0;
-        fila.tenders = TendersDe(datos.importes);
-        fila.caja = datos.cajaEstacion;
         const QString& corte = resultado.formaPago.idCorteCaja;
         fila.idCorteCaja = corte.isEmpty() ? u"0"_s : corte;
         return InsertarPago(m_conexion, fila);
@@ -776,16 +786,8 @@ bool GuardarDocumento::AsentarPago(const DatosGuardado& datos, const QString& co
     QString folioCobro;
     if (importe > 0) {
         FilaCobro fila;
-        fila.folio = folios.FolioDelCobro();
-        if (fila.folio.isEmpty())
-            return false;
-        fila.fecha = fecha;
-        fila.usuario = datos.usuario;
-        fila.cantidad = importe;
-        fila.nota = control;
-        fila.tenders = TendersDe(datos.importes);
-        fila.caja = datos.cajaEstacion;
-        if (!InsertarCobro(m_conexion, fila))
+        if (!LlenarPago(fila, folios.FolioDelCobro(), datos, fecha, control)
+            || !InsertarCobro(m_conexion, fila))
             return false;
         folioCobro = fila.folio;
     }

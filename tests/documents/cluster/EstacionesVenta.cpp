@@ -48,6 +48,18 @@ DatosGuardado NotaPagada(const QString& set, double total)
     return d;
 }
 
+double SegundosEnEstaciones(int estaciones, const std::function<void(int)>& estacion)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    std::vector<std::thread> hilos;
+    for (int n = 0; n < estaciones; ++n)
+        hilos.emplace_back(estacion, n);
+    for (std::thread& hilo : hilos)
+        hilo.join();
+    return reloj.nsecsElapsed() / 1e9;
+}
+
 ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
 {
     ResultadoVentas resultado;
@@ -99,14 +111,7 @@ ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
                 return;
         }
     };
-    QElapsedTimer reloj;
-    reloj.start();
-    std::vector<std::thread> hilos;
-    for (int n = 0; n < corrida.cadenas.size(); ++n)
-        hilos.emplace_back(estacion, n);
-    for (std::thread& hilo : hilos)
-        hilo.join();
-    resultado.segundos = reloj.nsecsElapsed() / 1e9;
+    resultado.segundos = SegundosEnEstaciones(int(corrida.cadenas.size()), estacion);
     resultado.reintentos = ReintentosDeTransacciones() - reintentosAntes;
     return resultado;
 }

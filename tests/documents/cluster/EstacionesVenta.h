@@ -48,6 +48,10 @@ struct ResultadoVentas
 /// paid `total` in cash in full, with stock applied.
 DatosGuardado NotaPagada(const QString& set, double total);
 
+/// Runs `estacion(n)` for each of `estaciones` stations at once, each on its own thread; the
+/// seconds from the first start to the last end.
+double SegundosEnEstaciones(int estaciones, const std::function<void(int)>& estacion);
+
 /// Runs the stations until each has saved its notes or met its first failure (typing a line
 /// or saving), after which a station stops as a cashier would. The customer "C1", the cash-box period and the
 /// products must exist.
