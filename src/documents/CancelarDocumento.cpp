@@ -7,6 +7,7 @@
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "documents/BloqueoProductos.h"
 #include "documents/ConjuntoLineas.h"
+#include "documents/TiposDocumento.h"
 #include "documents/modActualizar_existencias_agrupacion.h"
 
 using namespace Qt::StringLiterals;
@@ -16,25 +17,13 @@ namespace {
 const QString cancelado = u"Cancelado"_s;
 const QString noEsServicio = u"IFNULL(p.Categoria_producto,'')<>'Servicio'"_s;
 
-QString TablaEncabezado(const QString& tipo)
-{
-    if (tipo == u"venta"_s)
-        return u"documentoventa"_s;
-    if (tipo == u"compra"_s)
-        return u"documentocompra"_s;
-    return u"documento"_s;
-}
-
-bool EsAlmacen(const QString& tipo)
-{
-    return tipo == u"salida"_s || tipo == u"entrada"_s;
-}
-
 } // namespace
 
-CancelarDocumento::CancelarDocumento(Conexion& conexion, const DocumentoCancelado& documento)
+CancelarDocumento::CancelarDocumento(Conexion& conexion, const Documento& documento,
+                                     quint8 existencias)
     : m_conexion(conexion)
     , m_documento(documento)
+    , m_existencias(existencias)
 { }
 
 bool CancelarDocumento::Correr(const QString& sql, const QVariantList& valores)
@@ -56,7 +45,7 @@ bool CancelarDocumento::BuscarFacturaActiva(bool& activa, bool bloquear)
                           u"SELECT No_Documento FROM documento WHERE Nombre_Documento='factura' "
                           "AND Control_Documento=? AND IFNULL(Estado_Documento,'')<>? LIMIT 1"_s
                               + (bloquear ? u" LOCK IN SHARE MODE"_s : QString()),
-                          {m_documento.numeroControl, cancelado}))
+                          {m_documento.origen.numeroControl, cancelado}))
         return false;
     activa = !rs.Eof();
     return true;
@@ -69,7 +58,7 @@ bool CancelarDocumento::Vigente()
     ConjuntoDatos rs;
     // The window's label may be old: another station may have cancelled it since.
     if (!EjecutarConsulta(m_conexion, rs,
-                          u"SELECT IFNULL(Estado_Documento,'')=? FROM "_s + TablaEncabezado(tipo)
+                          u"SELECT IFNULL(Estado_Documento,'')=? FROM "_s + TablaDocumentoDe(tipo)
                               + u" WHERE No_Documento=? FOR UPDATE"_s,
                           {cancelado, m_documento.noDocumento}))
         return false;
@@ -82,7 +71,7 @@ bool CancelarDocumento::Vigente()
         && !EjecutarConsulta(m_conexion, rs,
                              u"SELECT No_Documento FROM documento WHERE "
                              "Nombre_Documento='factura' AND Control_Documento=? FOR UPDATE"_s,
-                             {m_documento.numeroControl}))
+                             {m_documento.origen.numeroControl}))
         return false;
     if (tipo == u"venta"_s) {
         bool activa = false;
@@ -119,13 +108,13 @@ bool CancelarDocumento::Cancelar()
     const QString& tipo = m_documento.tipo;
     if (tipo == u"factura"_s)
         return MarcarFactura();
-    if (!MarcarEncabezado(TablaEncabezado(tipo)))
+    if (!MarcarEncabezado(TablaDocumentoDe(tipo)))
         return false;
     if (tipo == u"venta"_s)
-        return Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.numeroControl})
+        return Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.numeroControl})
             && RevertirInventario(u"+"_s);
     if (tipo == u"compra"_s)
-        return Correr(u"DELETE FROM pago WHERE Nota_pago=?"_s, {m_documento.numeroControl})
+        return Correr(u"DELETE FROM pago WHERE Nota_pago=?"_s, {m_documento.origen.numeroControl})
             && RevertirInventario(u"-"_s);
     if (tipo == u"devolucion"_s || tipo == u"entrada"_s)
         return RevertirInventario(u"-"_s);
@@ -137,7 +126,7 @@ bool CancelarDocumento::Cancelar()
 
 bool CancelarDocumento::AlmacenGuardado(QString& almacen)
 {
-    almacen = m_documento.almacen;
+    almacen = m_documento.encabezado.almacen;
     ConjuntoDatos rs;
     // The header keeps the warehouse's name; its number is the suffix of its `dato` key.
     if (!EjecutarConsulta(m_conexion, rs,
@@ -176,10 +165,11 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
     // After the header (locked by `Vigente`), the products in key order, as every save does.
     const std::optional<ProductosBloqueados> bloqueados = BloquearProductos(
         m_conexion, u"SELECT Codigo FROM documentodescripcion WHERE Folio=? AND Documento=?"_s,
-        {m_documento.folio, tipo});
+        {m_documento.encabezado.folio, tipo});
     if (!bloqueados)
         return false;
-    const LineasAgrupacion aplicadas = LineasAgrupacion::Aplicadas(m_documento.folio, tipo);
+    const LineasAgrupacion aplicadas =
+        LineasAgrupacion::Aplicadas(m_documento.encabezado.folio, tipo);
     const auto moverAlmacen = [&] {
         return columna.isEmpty()
             || Correr(u"UPDATE almacen a JOIN ("_s + aplicadas.subconsulta
@@ -198,24 +188,24 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
                       aplicadas.valores + bloqueados->codigos);
     };
 
-    if (m_documento.existencias == 0) {
+    if (m_existencias == 0) {
         if (!moverAlmacen() || !moverProductos(u"Existencias_producto"_s, true))
             return false;
-        modActualizar_existencias_agrupacion agrupacion(m_conexion, m_documento.existencias);
+        modActualizar_existencias_agrupacion agrupacion(m_conexion, m_existencias);
         if (bloqueados->agrupan
             && !agrupacion.ActualizarExistenciasElementos(aplicadas, signo, &*bloqueados))
             return false;
     } else if (!columna.isEmpty()) {
         if (!moverAlmacen())
             return false;
-    } else if (m_documento.existencias == 1) {
+    } else if (m_existencias == 1) {
         if (!moverProductos(u"Verificador_producto"_s, false))
             return false;
     } else if (!moverProductos(u"Existencias_producto"_s, true)) {
         return false;
     }
 
-    const QVariantList documento{m_documento.folio, tipo};
+    const QVariantList documento{m_documento.encabezado.folio, tipo};
     for (const QString& tabla : {u"serie"_s, u"pedimento"_s}) {
         // Rows this document alone gave their entry or exit go; others of no document stay.
         const QString esEntrada = u"(Folio_Entrada=? AND Documento_Entrada=?)"_s;
@@ -244,7 +234,7 @@ bool CancelarDocumento::LiberarNotas()
     // Exactly the invoice's folio: "Facturado 120" or "Facturado A12" belong to others.
     return Correr(u"UPDATE documentoventa SET Estado_Documento='' "
                   "WHERE BINARY Estado_Documento=?"_s,
-                  {u"Facturado "_s + m_documento.folio});
+                  {u"Facturado "_s + m_documento.encabezado.folio});
 }
 
 bool CancelarDocumento::DeshacerFacturaPropia()
@@ -253,12 +243,12 @@ bool CancelarDocumento::DeshacerFacturaPropia()
     if (!EjecutarConsulta(m_conexion, rs,
                           u"SELECT No_Documento FROM documentoventa "
                           "WHERE BINARY Estado_Documento=? LIMIT 1"_s,
-                          {u"Facturado "_s + m_documento.folio}))
+                          {u"Facturado "_s + m_documento.encabezado.folio}))
         return false;
     if (!rs.Eof())
         return true; // its sale notes carry the stock and the collections
     return RevertirInventario(u"+"_s)
-        && Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.numeroControl});
+        && Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.numeroControl});
 }
 
 bool CancelarDocumento::MarcarFacturaCancelada()
@@ -271,12 +261,12 @@ bool CancelarDocumento::MarcarFactura()
     return DeshacerFacturaPropia() && LiberarNotas()
         && Correr(u"UPDATE documento SET Estado_Documento=? WHERE Nombre_Documento='factura' "
                   "AND Control_Documento=?"_s,
-                  {cancelado, m_documento.numeroControl});
+                  {cancelado, m_documento.origen.numeroControl});
 }
 
 bool CancelarDocumento::EliminarFactura()
 {
-    const QVariantList folio{m_documento.folio};
+    const QVariantList folio{m_documento.encabezado.folio};
     return Empezar() && DeshacerFacturaPropia()
         && Correr(u"DELETE FROM documentodescripcion WHERE Folio=? AND Documento='factura'"_s,
                   folio)

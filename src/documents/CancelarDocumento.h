@@ -2,19 +2,9 @@
 
 #include <QString>
 
-class Conexion;
+#include "documents/Documento.h"
 
-/// The saved document a cancellation takes back.
-struct DocumentoCancelado
-{
-    QString tipo;           // type key
-    QString noDocumento;    // `No_Documento` of the header
-    QString numeroControl;  // `Control_Documento`
-    QString folio;          // `Folio_Documento`
-    QString almacen;        // the window's two-digit warehouse number (salida, entrada)
-    quint8 existencias = 0; // the user's stock mode
-    QString folioTabla;     // the window's working set, discarded with the cancellation
-};
+class Conexion;
 
 /// Why a cancellation's unit of work refused, read after it ended.
 enum class RechazoCancelacion
@@ -33,7 +23,9 @@ enum class RechazoCancelacion
 class CancelarDocumento
 {
 public:
-    CancelarDocumento(Conexion& conexion, const DocumentoCancelado& documento);
+    /// `documento` is the saved one shown (its number, control number, folio, warehouse and
+    /// working set); `existencias` the user's stock mode.
+    CancelarDocumento(Conexion& conexion, const Documento& documento, quint8 existencias);
 
     /// Whether a sale note shares its control number with an invoice not cancelled; read
     /// before asking. False when the query failed.
@@ -76,6 +68,7 @@ private:
     bool AlmacenGuardado(QString& almacen);
 
     Conexion& m_conexion;
-    DocumentoCancelado m_documento;
+    Documento m_documento;
+    quint8 m_existencias = 0;
     RechazoCancelacion m_rechazo = RechazoCancelacion::Ninguno;
 };

@@ -8,6 +8,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/folios/clsObtenerFolios.h"
 #include "core/numeros/FormatoNumero.h"
 #include "documents/TiposDocumento.h"
 
@@ -28,14 +29,15 @@ QString Contador(quint8 modo)
     return u"(IFNULL(p.Existencias_producto,0)+IFNULL(p.Verificador_producto,0))"_s;
 }
 
-bool ComprobarStock(Conexion& conexion, const DocumentoExistencias& documento)
+bool ComprobarStock(Conexion& conexion, const Documento& documento, quint8 modo,
+                    const QString& comprobar)
 {
-    if (documento.modo != 0 && documento.comprobar != u"1"_s)
+    if (modo != 0 && comprobar != u"1"_s)
         return true;
-    if (documento.comprobar != u"1"_s && documento.comprobar != u"0"_s)
+    if (comprobar != u"1"_s && comprobar != u"0"_s)
         return true;
     // Per product: several lines of one code share its stock.
-    const QString contador = Contador(documento.modo);
+    const QString contador = Contador(modo);
     ConjuntoDatos rs;
     if (!EjecutarConsulta(conexion, rs,
                           u"SELECT l.Codigo,"_s + contador
@@ -52,7 +54,7 @@ bool ComprobarStock(Conexion& conexion, const DocumentoExistencias& documento)
         return true;
     const QString texto = u"Solo hay "_s + NumeroPlano(rs.Campo(1).toDouble())
         + u" existencias suficientes para el producto : "_s + rs.Campo(0).toString();
-    if (documento.comprobar == u"1"_s) {
+    if (comprobar == u"1"_s) {
         MsgBox(texto, Botones::Aceptar, Icono::Informacion, tituloAviso);
         return false;
     }
@@ -63,15 +65,15 @@ bool ComprobarStock(Conexion& conexion, const DocumentoExistencias& documento)
         == Respuesta::Si;
 }
 
-bool ComprobarDevolucion(Conexion& conexion, const DocumentoExistencias& documento)
+bool ComprobarDevolucion(Conexion& conexion, const Documento& documento, quint8 modo)
 {
-    if (documento.documentoOrigen.isEmpty())
+    if (documento.origen.documentoOrigen.isEmpty())
         return true;
-    if (documento.modo == 0 && !documento.modificado)
+    if (modo == 0 && !documento.modificado)
         return true;
     // The header table goes into the statement: only the three known ones.
-    const QString tabla = documento.tablaOrigen;
-    if (tabla != u"documento"_s && tabla != u"documentoventa"_s && tabla != u"documentocompra"_s)
+    const QString tabla = documento.origen.tablaOrigen;
+    if (!EsTablaEncabezado(tabla))
         return false;
     // A saved line holds its quantity in `Cantidad` or, under "Verificador", in `Verificador`.
     const QString cantidad = u"SUM(IFNULL(d.Cantidad,0)+IFNULL(d.Verificador,0))"_s;
@@ -94,8 +96,9 @@ bool ComprobarDevolucion(Conexion& conexion, const DocumentoExistencias& documen
                   "AND IFNULL(h.Estado_Documento,'')<>'Cancelado' AND NOT d.Folio<=>? "
                   "GROUP BY d.Codigo) e ON e.Codigo=w.Codigo "
                   "WHERE s.Codigo IS NOT NULL OR e.Codigo IS NOT NULL ORDER BY w.Primero"_s,
-            {documento.folioTabla, documento.documentoOrigen, documento.numeroControl,
-             documento.numeroControl, documento.folio}))
+            {documento.folioTabla, documento.origen.documentoOrigen, documento.origen.numeroControl,
+             documento.origen.numeroControl,
+             (documento.Nuevo() ? QString() : documento.encabezado.folio)}))
         return false;
     for (; rs.Abierto() && !rs.Eof(); rs.MoverSiguiente()) {
         const double resto = rs.Campo(1).toDouble();
@@ -118,15 +121,17 @@ bool Correr(Conexion& conexion, const QString& sql, const QVariantList& valores)
 
 } // namespace
 
-bool ComprobarExistencias(Conexion& conexion, const DocumentoExistencias& documento)
+bool ComprobarExistencias(Conexion& conexion, const Documento& documento, quint8 modo,
+                          const QString& comprobar)
 {
     const TipoDocumento* tipo = BuscarTipoDocumento(documento.tipo);
     if (!tipo)
         return true;
     switch (tipo->revision) {
     case RevisionExistencias::Ninguna: return true;
-    case RevisionExistencias::Devolucion: return ComprobarDevolucion(conexion, documento);
-    case RevisionExistencias::Existencias: return ComprobarStock(conexion, documento);
+    case RevisionExistencias::Devolucion: return ComprobarDevolucion(conexion, documento, modo);
+    case RevisionExistencias::Existencias:
+        return ComprobarStock(conexion, documento, modo, comprobar);
     }
     return true;
 }

@@ -2,31 +2,18 @@
 
 #include <QString>
 
-class Conexion;
+#include "documents/Documento.h"
 
-/// What the stock and return checks read of a document about to be saved.
-struct DocumentoExistencias
-{
-    QString tipo;
-    QString folioTabla;
-    /// The user's stock mode: 0 "Existencias", 1 "Verificador", any other "Ambos".
-    quint8 modo = 0;
-    /// Empty for a new document; else the saved document's folio.
-    QString folio;
-    bool modificado = false;
-    /// The `dato` value `ComprobarExistencias`; empty when the key is missing.
-    QString comprobar;
-    // The source a return was made from: its type, header table and control number.
-    QString documentoOrigen;
-    QString tablaOrigen;
-    QString numeroControl;
-};
+class Conexion;
 
 /// The last checks before saving: a document that takes stock must not take more than the
 /// user's counter allows, and a return made from a sale must not give back more than was
 /// sold. Asks and tells through `MsgBox`; true when the document passes. A query that
 /// fails refuses.
-bool ComprobarExistencias(Conexion& conexion, const DocumentoExistencias& documento);
+/// `modo` is the user's stock mode (0 "Existencias", 1 "Verificador", any other "Ambos"),
+/// `comprobar` the `dato` value `ComprobarExistencias` (empty when the key is missing).
+bool ComprobarExistencias(Conexion& conexion, const Documento& documento, quint8 modo,
+                          const QString& comprobar);
 
 /// Cuts the lines of set `folioTabla` to the stock the check allows under stock mode `modo`
 /// (per product, in line order: the counter plus what the lines already hold), never cutting

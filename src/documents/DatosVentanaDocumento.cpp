@@ -3,6 +3,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/IncrementarFolio.h"
+#include "core/folios/clsObtenerFolios.h"
 #include "core/impresion/LectorImpresion.h"
 
 using namespace Qt::StringLiterals;
@@ -11,16 +12,11 @@ DatosVentanaDocumento::DatosVentanaDocumento(Conexion& conexion)
     : m_conexion(conexion)
 { }
 
-bool DatosVentanaDocumento::EsTablaDocumento(const QString& tabla)
-{
-    return tabla == u"documento"_s || tabla == u"documentoventa"_s || tabla == u"documentocompra"_s;
-}
-
 std::optional<QStringList> DatosVentanaDocumento::ListarSeriesFolio(const QString& tipo,
                                                                     const QString& tabla)
 {
     // The table is spliced: only a header table gets there.
-    if (!EsTablaDocumento(tabla))
+    if (!EsTablaEncabezado(tabla))
         return std::nullopt;
     ConjuntoDatos rs;
     // A series counts from its newest document, so order by the newest of each.
@@ -53,7 +49,7 @@ std::optional<QStringList> DatosVentanaDocumento::ListarSeriesFolio(const QStrin
 std::optional<FolioYControl> DatosVentanaDocumento::LeerFolioYControl(const QString& tabla,
                                                                       const QString& noDocumento)
 {
-    if (!EsTablaDocumento(tabla))
+    if (!EsTablaEncabezado(tabla))
         return std::nullopt;
     ConjuntoDatos rs;
     if (!EjecutarConsulta(m_conexion, rs,

@@ -50,9 +50,6 @@ public:
     /// Each currency of the saved documents once.
     QStringList Monedas();
 
-    /// True for the three header tables.
-    static bool EsTablaDocumento(const QString& tabla);
-
 private:
     Conexion& m_conexion;
 };

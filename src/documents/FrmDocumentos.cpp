@@ -131,6 +131,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
 {
     setWindowTitle(tituloInicial);
     ConstruirControles();
+    SeguirEncabezado();
     DefinirComando(Comando::Nuevo, [] {});
     ConectarGuardado();
     DefinirComando(Comando::PropiedadesImpresion, [this] {
@@ -163,7 +164,8 @@ clsObtenerFolios& FrmDocumentos::FoliosDocumento()
 
 QStringList FrmDocumentos::EntradasGrupo() const
 {
-    return Grupo(TablaEmpresa == u"cliente"_s ? GrupoDocumento::Cliente : GrupoDocumento::Proveedor)
+    return Grupo(m_documento.TablaEmpresa() == u"cliente"_s ? GrupoDocumento::Cliente
+                                                            : GrupoDocumento::Proveedor)
         .entradasCaja;
 }
 
@@ -451,8 +453,8 @@ void FrmDocumentos::ConstruirPestanas(QWidget* area)
         for (const OpcionTipo& opcion : grupo) {
             const QString clave = QString::fromUtf16(opcion.clave);
             connect(this->*opcion.control, &QCheckBox::toggled, this, [this, clave](bool marcada) {
-                if (!TipoDocumento.isEmpty())
-                    Registro().SaveSetting(TipoDocumento, clave, marcada ? u"1"_s : u"0"_s);
+                if (!m_documento.tipo.isEmpty())
+                    Registro().SaveSetting(m_documento.tipo, clave, marcada ? u"1"_s : u"0"_s);
             });
         }
     ResaltarAlEnfocar(CmbObservaciones);
@@ -484,20 +486,18 @@ void FrmDocumentos::Cargar()
     Cargando = 1;
     CmbPrecio->addItems(
         {QString(), modModulo::P1, modModulo::P2, modModulo::P3, modModulo::P4, modModulo::P5});
-    TipoDocumento = m_estadoApertura == modoConsulta ? modModulo::ParametroDialogo2
-                                                     : modModulo::ParametroDialogo1;
+    m_documento.tipo = m_estadoApertura == modoConsulta ? modModulo::ParametroDialogo2
+                                                        : modModulo::ParametroDialogo1;
     const QString noDocumento = modModulo::ParametroDialogo1;
     const QString tablaConsulta = modModulo::ParametroDialogo3;
 
-    FolioTabla = u"0"_s;
+    m_documento.folioTabla = u"0"_s;
     OfrecerRecuperacion();
 
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(TipoDocumento);
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
     const GrupoPartes& grupo =
         Grupo(tipo && tipo->grupo == GrupoDocumento::Cliente ? GrupoDocumento::Cliente
                                                              : GrupoDocumento::Proveedor);
-    TablaEmpresa = grupo.tablaEmpresa;
-    CampoCondicion = grupo.campoCondicion;
 
     {
         // Adding to an editable box would put its first entry in as text.
@@ -507,8 +507,8 @@ void FrmDocumentos::Cargar()
         CmbDocumento->setCurrentIndex(-1);
         CmbDocumento->setEditText(QString());
     }
-    NoDocumento.clear();
-    CmbDocumento->setEditText(TipoDocumento);
+    m_documento.noDocumento.clear();
+    CmbDocumento->setEditText(m_documento.tipo);
 
     {
         const QString texto = CmbMoneda->currentText();
@@ -525,12 +525,13 @@ void FrmDocumentos::Cargar()
     fuente.setBold(registro.GetSetting(seccionDoc, u"NegritaGrilla"_s, u"False"_s) == u"True"_s);
     Grilla->setFont(fuente);
     Grilla2->setFont(fuente);
-    PosponerVencimiento = BuscarDato(u"PosponerVencimiento"_s).value_or(QString()).toInt();
+    m_documento.encabezado.posponer =
+        BuscarDato(u"PosponerVencimiento"_s).value_or(QString()).toInt();
 
     if (m_estadoApertura == modoConsulta) {
-        NoDocumento = noDocumento;
+        m_documento.noDocumento = noDocumento;
         CargarDocumento(noDocumento, tablaConsulta);
-        DocumentoModificado = 0;
+        m_documento.modificado = false;
     }
     TxtBuscar->setFocus();
     Cargando = 0;
@@ -541,14 +542,14 @@ void FrmDocumentos::Cargar()
 
 void FrmDocumentos::AjustarTipo(const QString& texto)
 {
-    if (!NoDocumento.isEmpty())
+    if (!m_documento.noDocumento.isEmpty())
         return;
     // Only a type of the window's group sets it up: the type names registry sections and is
     // bound into every statement of the window.
     const bool delGrupo = EntradasGrupo().contains(texto);
-    if (!delGrupo && !(Cargando && texto == TipoDocumento && !texto.isEmpty()))
+    if (!delGrupo && !(Cargando && texto == m_documento.tipo && !texto.isEmpty()))
         return;
-    if (!Cargando && texto != TipoDocumento) {
+    if (!Cargando && texto != m_documento.tipo) {
         QString columna;
         const quint8 permiso = PermisoCrear(*BuscarTipoDocumento(texto), columna);
         if (VerificarPermiso(permiso, columna) == 0) {
@@ -556,12 +557,12 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
             return;
         }
     }
-    TipoDocumento = texto;
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(TipoDocumento);
+    m_documento.tipo = texto;
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
 
     ModeloLineas* anterior = DataProductos;
-    DataProductos = new ModeloLineas(m_conexion, TipoDocumento, this);
-    DataProductos->Leer(FolioTabla);
+    DataProductos = new ModeloLineas(m_conexion, m_documento.tipo, this);
+    DataProductos->Leer(m_documento.folioTabla);
     if (tipo && tipo->almacen) {
         LlenarAlmacenes();
         LblAlmacen->show();
@@ -577,7 +578,6 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
     AplicarDisenoGrilla();
 
     ChkPago->setVisible(tipo && tipo->pagoInmediato);
-    TablaDocumento = TablaDocumentoDe(TipoDocumento);
 
     CargarOpciones(true);
     if (m_estadoApertura == modoSinPago)
@@ -593,20 +593,20 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
     AjustarTituloYFolio();
 
     const Registro registro;
-    ImpresoraDocumento = registro.GetSetting(TipoDocumento, u"Impresora"_s, QString());
+    ImpresoraDocumento = registro.GetSetting(m_documento.tipo, u"Impresora"_s, QString());
     ImpresionDocumento =
-        static_cast<quint8>(registro.GetSetting(TipoDocumento, u"Impresion"_s, u"1"_s).toInt());
+        static_cast<quint8>(registro.GetSetting(m_documento.tipo, u"Impresion"_s, u"1"_s).toInt());
     CopiasDocumento =
-        static_cast<quint8>(registro.GetSetting(TipoDocumento, u"Copias"_s, u"1"_s).toInt());
+        static_cast<quint8>(registro.GetSetting(m_documento.tipo, u"Copias"_s, u"1"_s).toInt());
     MostrarImpresion();
     Maximoproductos();
 }
 
 void FrmDocumentos::RestaurarTipo()
 {
-    if (CmbDocumento->currentText() == TipoDocumento)
+    if (CmbDocumento->currentText() == m_documento.tipo)
         return;
-    CmbDocumento->setEditText(TipoDocumento);
+    CmbDocumento->setEditText(m_documento.tipo);
 }
 
 void FrmDocumentos::LlenarAlmacenes()
@@ -624,18 +624,18 @@ void FrmDocumentos::CargarOpciones(bool primeras)
         for (const OpcionTipo& opcion : opciones)
             (this->*opcion.control)
                 ->setChecked(
-                    registro.GetSetting(TipoDocumento, QString::fromUtf16(opcion.clave), u"0"_s)
+                    registro.GetSetting(m_documento.tipo, QString::fromUtf16(opcion.clave), u"0"_s)
                     == u"1"_s);
     };
     if (primeras) {
         cargar(opcionesPrimeras);
-        const int desglose = registro.GetSetting(AjusteMostrarDesglose(TipoDocumento)).toInt();
+        const int desglose = registro.GetSetting(AjusteMostrarDesglose(m_documento.tipo)).toInt();
         OptDesglose[desglose >= 0 && desglose <= 2 ? desglose : 0]->setChecked(true);
         cargar(opcionesPedidoPago);
         return;
     }
     cargar(opcionesSegundas);
-    Dato[15]->setText(registro.GetSetting(AjusteCliente(TipoDocumento)));
+    Dato[15]->setText(registro.GetSetting(AjusteCliente(m_documento.tipo)));
 }
 
 void FrmDocumentos::AjustarTituloYFolio()
@@ -644,9 +644,10 @@ void FrmDocumentos::AjustarTituloYFolio()
     LblEstadoDocumento->clear();
     CmbMoneda->setEditText(QString());
     FoliosDocumento().Manual.clear();
-    Folio_Documento->setText(FoliosDocumento().FolioDelDocumento(TipoDocumento, TablaDocumento));
-    ListarSeriesFolio(TipoDocumento, TablaDocumento);
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(TipoDocumento);
+    Folio_Documento->setText(
+        FoliosDocumento().FolioDelDocumento(m_documento.tipo, m_documento.Tabla()));
+    ListarSeriesFolio(m_documento.tipo, m_documento.Tabla());
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
     if (tipo && tipo->titulo)
         setWindowTitle(*tipo->titulo);
 }
@@ -661,9 +662,10 @@ void FrmDocumentos::ListarSeriesFolio(const QString& tipo, const QString& tabla)
 void FrmDocumentos::NumeroDeFolio()
 {
     QString prefijo;
-    if (!NoDocumento.isEmpty()) {
-        if (const auto guardado = m_datos->LeerFolioYControl(TablaDocumento, NoDocumento)) {
-            NumeroControl = guardado->control;
+    if (!m_documento.noDocumento.isEmpty()) {
+        if (const auto guardado =
+                m_datos->LeerFolioYControl(m_documento.Tabla(), m_documento.noDocumento)) {
+            m_documento.origen.numeroControl = guardado->control;
             Folio_Documento->setText(guardado->folio);
         }
         prefijo = u"Consultando Documento ("_s;
@@ -671,31 +673,32 @@ void FrmDocumentos::NumeroDeFolio()
         // A new document gets its control number when the save takes it, inside the save's
         // unit of work; one taken here would be spent on a document never saved.
         const QString manual = FoliosDocumento().Manual;
-        Folio_Documento->setText(
-            !manual.isEmpty() ? manual
-                              : FoliosDocumento().FolioDelDocumento(TipoDocumento, TablaDocumento));
+        Folio_Documento->setText(!manual.isEmpty() ? manual
+                                                   : FoliosDocumento().FolioDelDocumento(
+                                                       m_documento.tipo, m_documento.Tabla()));
         prefijo = u"Documento ("_s;
     }
-    QString titulo = prefijo + TipoDocumento + u" : "_s + Folio_Documento->text() + u")"_s;
-    if (!NumeroControl.isEmpty())
-        titulo += u"-(Grupo : "_s + NumeroControl + u")"_s;
+    QString titulo = prefijo + m_documento.tipo + u" : "_s + Folio_Documento->text() + u")"_s;
+    if (!m_documento.origen.numeroControl.isEmpty())
+        titulo += u"-(Grupo : "_s + m_documento.origen.numeroControl + u")"_s;
     setWindowTitle(titulo);
-    modModulo::Principal.PonerPanel(2, TipoDocumento + u":  "_s + Folio_Documento->text());
+    modModulo::Principal.PonerPanel(2, m_documento.tipo + u":  "_s + Folio_Documento->text());
 }
 
 void FrmDocumentos::Maximoproductos()
 {
-    if (const std::optional<int> limite = m_datos->LimiteLineas(TipoDocumento, ImpresionDocumento))
+    if (const std::optional<int> limite =
+            m_datos->LimiteLineas(m_documento.tipo, ImpresionDocumento))
         MaximoLineas = static_cast<qint16>(*limite);
 }
 
 void FrmDocumentos::LimpiarDocumento()
 {
     if (!Cargando) {
-        ConjuntoLineas(m_conexion).Descartar(FolioTabla);
-        FolioTabla = u"0"_s;
+        ConjuntoLineas(m_conexion).Descartar(m_documento.folioTabla);
+        m_documento.folioTabla = u"0"_s;
         if (DataProductos)
-            DataProductos->Leer(FolioTabla);
+            DataProductos->Leer(m_documento.folioTabla);
     }
     AjustarTituloYFolio();
     if (ChkDocumento->isChecked())
@@ -704,13 +707,13 @@ void FrmDocumentos::LimpiarDocumento()
     CmbObservaciones->setEditText(QString());
     TxtNoCuenta->clear();
     CmbFormaPago->setEditText(u"Efectivo"_s);
-    FolioOrigen.clear();
-    DocumentoOrigen.clear();
-    TablaOrigen.clear();
-    NumeroControl.clear();
-    NoDocumento.clear();
+    m_documento.origen.folioOrigen.clear();
+    m_documento.origen.documentoOrigen.clear();
+    m_documento.origen.tablaOrigen.clear();
+    m_documento.origen.numeroControl.clear();
+    m_documento.noDocumento.clear();
     CondicionAnterior.clear();
-    DocumentoModificado = 0;
+    m_documento.modificado = false;
     modModulo::RestablecerBarraEstado();
     ReentrarPestana();
     if (!Dato[15]->text().isEmpty() || ChkConservarCliente->isChecked()) {
@@ -726,8 +729,8 @@ void FrmDocumentos::AplicarDisenoGrilla()
     if (!DataProductos)
         return;
     OpcionesGrilla opciones;
-    opciones.tipo = TipoDocumento;
-    opciones.documentoOrigen = DocumentoOrigen;
+    opciones.tipo = m_documento.tipo;
+    opciones.documentoOrigen = m_documento.origen.documentoOrigen;
     opciones.bloquearPrecios = ChkColumnaPrecios->isChecked();
     opciones.modificarDescuentos = ChkDescuentos->checkState() != Qt::Unchecked;
     opciones.decCant = modModulo::DecCant;
@@ -782,35 +785,16 @@ void FrmDocumentos::ActualizarDataProductos()
         Grilla->setCurrentIndex(DataProductos->index(fila - 1, columna == 0 ? 1 : columna));
 }
 
-namespace {
-
-OpcionesImpuestos OpcionesDe(const FrmDocumentos& ventana)
-{
-    OpcionesImpuestos opciones;
-    for (int i = 0; i < 3; ++i)
-        if (ventana.OptDesglose[i]->isChecked())
-            opciones.OptDesglose = i;
-    opciones.AplicarDescuento = ventana.ChkDescuento->isChecked();
-    opciones.DescuentoEnDinero = ventana.ChkDescuentoEnDinero->isChecked();
-    opciones.RegIeps = ventana.RegIepsEmpresa;
-    opciones.NivelPrecio = ventana.CmbPrecio->currentIndex();
-    opciones.FolioTabla = ventana.FolioTabla == u"0"_s ? QString() : ventana.FolioTabla;
-    opciones.DocumentoGuardado = !ventana.NoDocumento.isEmpty();
-    return opciones;
-}
-
-} // namespace
-
 void FrmDocumentos::MostrarTotales()
 {
-    if (const auto resumen = ImpuestosDocumento(m_conexion).MostrarTotales(OpcionesDe(*this)))
+    if (const auto resumen = ImpuestosDocumento(m_conexion).MostrarTotales(OpcionesTotales()))
         MostrarResumen(*resumen);
 }
 
 void FrmDocumentos::CalcularTotalesDocumento()
 {
     if (const auto resumen =
-            ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(OpcionesDe(*this)))
+            ImpuestosDocumento(m_conexion).CalcularTotalesDocumento(OpcionesTotales()))
         MostrarResumen(*resumen);
 }
 
@@ -819,13 +803,8 @@ void FrmDocumentos::MostrarResumen(const ResumenDocumento& resumen)
     const std::array<QString, 6> textos = TextosTotales(resumen.Totales);
     for (int i = 0; i < 6; ++i)
         TxtTotales[i]->setText(textos[i]);
-    DesgloseIeps = resumen.Desglose.DesgloseIeps;
-    DesgloseIva = resumen.Desglose.DesgloseIva;
-}
-
-OpcionesImpuestos FrmDocumentos::OpcionesTotales() const
-{
-    return OpcionesDe(*this);
+    m_documento.desglose.DesgloseIeps = resumen.Desglose.DesgloseIeps;
+    m_documento.desglose.DesgloseIva = resumen.Desglose.DesgloseIva;
 }
 
 void FrmDocumentos::MostrarDesglose()
@@ -861,7 +840,7 @@ void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& t
     if (AlCargarDocumento)
         AlCargarDocumento(noDocumento, tabla);
     // A saved document shows its own folio and control number.
-    if (!noDocumento.isEmpty() && !NoDocumento.isEmpty())
+    if (!noDocumento.isEmpty() && !m_documento.noDocumento.isEmpty())
         NumeroDeFolio();
 }
 

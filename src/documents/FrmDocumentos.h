@@ -8,6 +8,7 @@
 
 #include "core/folios/clsObtenerFolios.h"
 #include "core/formapago/DatosFormaPago.h"
+#include "documents/Documento.h"
 #include "shell/ComandosVentana.h"
 
 class Conexion;
@@ -16,7 +17,7 @@ class ListaProductos;
 struct OpcionesEntrada;
 struct OpcionesImpuestos;
 struct ConsultaEmpresas;
-struct DatosGuardado;
+struct RespuestasGuardado;
 struct ResultadoGuardado;
 struct ResumenDocumento;
 class DatosVentanaDocumento;
@@ -50,40 +51,24 @@ public:
     explicit FrmDocumentos(Conexion& conexion, QWidget* parent = nullptr);
     ~FrmDocumentos() override;
 
-    // State every part of the editor reads.
-    QString TipoDocumento;
-    QString FolioTabla = QStringLiteral("0");
-    QString TablaDocumento;
-    QString TablaEmpresa;
-    QString CampoCondicion;
-    QString NoDocumento;
-    QString NumeroControl;
-    QString FolioOrigen;
-    QString DocumentoOrigen;
-    QString TablaOrigen;
-    QString TablaFoliosFactura;
+    /// The document shown: the window writes the user's edits into it as they are made.
+    ::Documento& Modelo() { return m_documento; }
+    const ::Documento& Modelo() const { return m_documento; }
+
+    // What only the window keeps.
     QString CondicionAnterior;
     quint8 Cargando = 0;
-    quint8 DocumentoModificado = 0;
-    quint8 DocumentoValido = 0;
     quint8 CerrarVentana = 0;
     QString ImpresoraDocumento;
     quint8 ImpresionDocumento = 1;
     quint8 CopiasDocumento = 1;
-    int PosponerVencimiento = 0;
     int ToolTipMostrado = 0;
     /// 1 while the lines grid has the focus: the search and registration commands then work
     /// on products.
     quint8 GrillaActiva = 0;
     /// The price level last accepted; 0 until one is chosen in the window.
     double NivelPrecio = 0;
-    /// The party last loaded into the header and its IEPS registration: what taxes, checks
-    /// and saving read, whatever a later search lists.
-    QString CodigoEmpresa;
-    QString RegIepsEmpresa;
     qint16 MaximoLineas = 0;
-    QString DesgloseIeps;
-    QString DesgloseIva;
     clsObtenerFolios& FoliosDocumento();
 
     void AjustarTituloYFolio();
@@ -265,7 +250,12 @@ private:
     void MostrarResumen(const ResumenDocumento& resumen);
     void ReacomodarControles();
     QStringList EntradasGrupo() const;
-    OpcionesImpuestos OpcionesTotales() const;
+    /// The header boxes' values into the model: on every edit, and before the model is
+    /// handed to a check or a save.
+    void TomarEncabezado();
+    /// Every header box writes its edits into the model.
+    void SeguirEncabezado();
+    OpcionesImpuestos OpcionesTotales();
     // Tabs, options and rights.
     void ConectarPestanas();
     void DejarPestana();
@@ -287,12 +277,12 @@ private:
     void ConectarCancelar();
     // Saving.
     void ConectarGuardado();
-    DatosGuardado RecogerDatos() const;
     /// After a save: the change shown and a new document cleared, a saved one closed.
     void TrasGuardar(bool nuevo);
     /// What follows a stored save: the tender's drawer, stamping and printing.
-    void ConcluirGuardado(const DatosGuardado& datos, const ResultadoGuardado& resultado,
-                          bool imprimir, clsBarraProgreso* barra = nullptr);
+    void ConcluirGuardado(const ::Documento& guardado, const RespuestasGuardado& respuestas,
+                          const ResultadoGuardado& resultado, bool imprimir,
+                          clsBarraProgreso* barra = nullptr);
     /// A save whose outcome stayed unknown is checked before anything else: true when it
     /// turned out stored and was concluded (the command then ends as after that save).
     bool ResolverGuardadoPendiente(bool imprimir);
@@ -340,6 +330,7 @@ private:
     QString ValorLinea(int fila, int columna) const;
 
     Conexion& m_conexion;
+    ::Documento m_documento;
     std::unique_ptr<DatosVentanaDocumento> m_datos;
     std::unique_ptr<clsObtenerFolios> m_folios;
     TeclasNavegacion* m_teclas = nullptr;

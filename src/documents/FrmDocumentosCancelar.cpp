@@ -14,6 +14,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/CancelarDocumento.h"
 #include "documents/FrmDocumentos.h"
+#include "documents/TiposDocumento.h"
 #include "platform/AbridorArchivos.h"
 
 using namespace Qt::StringLiterals;
@@ -42,35 +43,13 @@ const QString textoNoTimbrada =
     u"¿Este folio no fue generado como factura electronica, quieres eliminar por completo la "
     "factura y liberar el folio?"_s;
 
-struct PermisoCancelar
-{
-    const char16_t* tipo;
-    clsPermisosDocumentos clsPermisosUsuario::*miembro;
-    const char16_t* columna;
-};
-
-constexpr PermisoCancelar permisosCancelar[] = {
-    {u"cotizacion", &clsPermisosUsuario::Cotizacion, u"CotizacionCancelar"},
-    {u"pedido", &clsPermisosUsuario::Pedido, u"PedidoCancelar"},
-    {u"venta", &clsPermisosUsuario::Venta, u"VentaCancelar"},
-    {u"factura", &clsPermisosUsuario::Factura, u"FacturaCancelar"},
-    {u"salida", &clsPermisosUsuario::Salida, u"SalidaCancelar"},
-    {u"devolucion", &clsPermisosUsuario::Devolucion, u"DevolucionCancelar"},
-    {u"credito", &clsPermisosUsuario::NotaCredito, u"NotaCreditoCancelar"},
-    {u"requisicion", &clsPermisosUsuario::Requisicion, u"RequisicionCancelar"},
-    {u"fechaentrega", &clsPermisosUsuario::Entrega, u"EntregaCancelar"},
-    {u"compra", &clsPermisosUsuario::Compra, u"CompraCancelar"},
-    {u"entrada", &clsPermisosUsuario::Entrada, u"EntradaCancelar"},
-    {u"rechazo", &clsPermisosUsuario::Rechazo, u"RechazoCancelar"},
-    {u"saldofavor", &clsPermisosUsuario::SaldoaFavor, u"SaldoaFavorCancelar"},
-};
-
 /// The permission gate of `columna`, with the cancel refusal after the gate's own message.
-bool PermitirCancelar(const clsPermisosDocumentos clsPermisosUsuario::*miembro,
-                      const QString& columna)
+bool PermitirCancelar(const TipoDocumento& tipo)
 {
-    const quint8 bandera =
-        modModulo::UsuarioActual ? (modModulo::UsuarioActual.get()->*miembro).Cancelar : 0;
+    const QString columna = tipo.ColumnaCancelar();
+    const quint8 bandera = modModulo::UsuarioActual
+        ? tipo.Derecho(*modModulo::UsuarioActual, &clsPermisosDocumentos::Cancelar)
+        : quint8(0);
     if (VerificarPermiso(bandera, columna) != 0)
         return true;
     MsgBox(textoSinPermiso + columna, Botones::Aceptar, Icono::Informacion, tituloNoPermitida);
@@ -100,6 +79,11 @@ bool Informar(const ResultadoTransaccion& resultado, const CancelarDocumento& ca
     return false;
 }
 
+quint8 ModoExistencias()
+{
+    return modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
+}
+
 bool Contiene(const QString& texto, const QString& parte)
 {
     return texto.contains(parte, Qt::CaseInsensitive);
@@ -114,13 +98,11 @@ void FrmDocumentos::ConectarCancelar()
 
 void FrmDocumentos::Cancelar()
 {
-    const PermisoCancelar* permiso = nullptr;
-    for (const PermisoCancelar& fila : permisosCancelar)
-        if (TipoDocumento == QStringView(fila.tipo))
-            permiso = &fila;
-    if (!permiso || !PermitirCancelar(permiso->miembro, QString::fromUtf16(permiso->columna)))
+    TomarEncabezado();
+    const TipoDocumento* tipo = m_documento.Tipo();
+    if (!tipo || !tipo->permisos || !PermitirCancelar(*tipo))
         return;
-    if (LblEstadoDocumento && LblEstadoDocumento->text() == u"Cancelado"_s) {
+    if (m_documento.encabezado.estadoDocumento == u"Cancelado"_s) {
         MsgBox(textoYaCancelado, Botones::Aceptar, Icono::Informacion, tituloYaCancelado);
         return;
     }
@@ -129,23 +111,14 @@ void FrmDocumentos::Cancelar()
         != Respuesta::Si)
         return;
 
-    const bool guardado = !NoDocumento.isEmpty();
+    const bool guardado = !m_documento.noDocumento.isEmpty();
     if (guardado) {
-        if (TipoDocumento == u"factura"_s && ChkUsarCFDI->isChecked()) {
+        if (m_documento.tipo == u"factura"_s && ChkUsarCFDI->isChecked()) {
             if (!CancelarFacturaElectronica())
                 return;
         } else {
-            DocumentoCancelado documento;
-            documento.tipo = TipoDocumento;
-            documento.noDocumento = NoDocumento;
-            documento.numeroControl = NumeroControl;
-            documento.folio = Folio_Documento->text();
-            documento.almacen = CmbAlmacen->currentData().toString();
-            documento.existencias =
-                modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
-            documento.folioTabla = FolioTabla;
-            CancelarDocumento cancelacion(m_conexion, documento);
-            if (TipoDocumento == u"venta"_s) {
+            CancelarDocumento cancelacion(m_conexion, m_documento, ModoExistencias());
+            if (m_documento.tipo == u"venta"_s) {
                 bool activa = false;
                 if (!cancelacion.FacturaActiva(activa))
                     return;
@@ -169,21 +142,23 @@ void FrmDocumentos::Cancelar()
 bool FrmDocumentos::CancelarFacturaElectronica()
 {
     // An unsaved invoice has no control number: marking by it would reach other rows.
-    if (TipoDocumento != u"factura"_s || !ChkUsarCFDI->isChecked() || NoDocumento.isEmpty())
+    if (m_documento.tipo != u"factura"_s || !ChkUsarCFDI->isChecked()
+        || m_documento.noDocumento.isEmpty())
         return true;
     TimbradoCFDI* servicio = Servicio<TimbradoCFDI>::Actual();
     if (!servicio) {
         MsgBox(textoSinServicio, Botones::Aceptar, Icono::Informacion, tituloNoPermitida);
         return false;
     }
-    if (!PermitirCancelar(&clsPermisosUsuario::Factura, u"FacturaCancelar"_s))
+    if (!PermitirCancelar(*m_documento.Tipo()))
         return true;
     if (MsgBox(u"¿Deseas cancelar la Factura Electronica?"_s, Botones::SiNo, Icono::Pregunta,
                u"Aviso"_s, Respuesta::No)
         != Respuesta::Si)
         return true;
 
-    const QString folio = Folio_Documento->text();
+    TomarEncabezado();
+    const QString folio = m_documento.encabezado.folio;
     const QString usuario = TxtUsuarioCFDI->text();
     const QString contrasena = TxtContrasenaCFDI->text();
     const ResultadoCFDI respuesta = servicio->CancelarFactura(folio, usuario, contrasena);
@@ -213,14 +188,7 @@ bool FrmDocumentos::CancelarFacturaElectronica()
             MsgBox(acuse.resultado); // the invoice is marked all the same
     }
 
-    DocumentoCancelado documento;
-    documento.tipo = TipoDocumento;
-    documento.noDocumento = NoDocumento;
-    documento.numeroControl = NumeroControl;
-    documento.folio = folio;
-    documento.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
-    documento.folioTabla = FolioTabla;
-    CancelarDocumento cancelacion(m_conexion, documento);
+    CancelarDocumento cancelacion(m_conexion, m_documento, ModoExistencias());
     const auto marcar = [&] {
         return eliminar ? cancelacion.EliminarFactura() : cancelacion.MarcarFacturaCancelada();
     };

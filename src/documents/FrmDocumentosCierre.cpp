@@ -28,7 +28,7 @@ void FrmDocumentos::OfrecerRecuperacion()
 {
     const QString equipo = modModulo::NombreEquipo();
     for (;;) {
-        const QString conjunto = ConjuntoInterrumpido(m_conexion, TipoDocumento, equipo);
+        const QString conjunto = ConjuntoInterrumpido(m_conexion, m_documento.tipo, equipo);
         if (conjunto.isEmpty())
             return;
         modModulo::VentanasPrograma = 0;
@@ -39,7 +39,7 @@ void FrmDocumentos::OfrecerRecuperacion()
         const Respuesta respuesta =
             MsgBox(textoRecuperacion, Botones::SiNoCancelar, Icono::Ninguno, tituloRecuperacion);
         if (respuesta == Respuesta::Si) {
-            FolioTabla = conjunto;
+            m_documento.folioTabla = conjunto;
             return;
         }
         if (respuesta != Respuesta::Cancelar)
@@ -47,13 +47,13 @@ void FrmDocumentos::OfrecerRecuperacion()
         // A set that could not be deleted would be offered again and again.
         if (!ConjuntoLineas(m_conexion).Descartar(conjunto))
             return;
-        FolioTabla = u"0"_s;
+        m_documento.folioTabla = u"0"_s;
     }
 }
 
 bool FrmDocumentos::HayLineas() const
 {
-    return m_datos->ConjuntoConLineas(FolioTabla).value_or(true);
+    return m_datos->ConjuntoConLineas(m_documento.folioTabla).value_or(true);
 }
 
 bool FrmDocumentos::PermitirCierre()
@@ -66,19 +66,19 @@ bool FrmDocumentos::PermitirCierre()
     case Respuesta::Si:
         // A save whose outcome was unknown is looked up, never repeated blindly.
         if (ResolverGuardadoPendiente(false))
-            return DocumentoValido == 1;
+            return m_documento.valido;
         ValidarDocumento();
-        if (DocumentoValido == 0)
+        if (!m_documento.valido)
             return false;
         GuardarDocumento(false);
-        if (DocumentoValido == 0)
+        if (!m_documento.valido)
             return false;
-        if (FolioTabla != u"0"_s)
-            ConjuntoLineas(m_conexion).Descartar(FolioTabla);
+        if (m_documento.folioTabla != u"0"_s)
+            ConjuntoLineas(m_conexion).Descartar(m_documento.folioTabla);
         return true;
     case Respuesta::No:
-        DescartarAlCerrar(m_conexion, FolioTabla, TipoDocumento, TablaFoliosFactura,
-                          modModulo::NombreEquipo());
+        DescartarAlCerrar(m_conexion, m_documento.folioTabla, m_documento.tipo,
+                          m_documento.origen.tablaFoliosFactura, modModulo::NombreEquipo());
         return true;
     default: return false;
     }
@@ -88,12 +88,12 @@ void FrmDocumentos::Descargar()
 {
     modModulo::RestablecerBarraEstado();
     BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
-    if (barras && !TipoDocumento.isEmpty()) {
+    if (barras && !m_documento.tipo.isEmpty()) {
         Registro registro;
-        registro.SaveSetting(TipoDocumento, u"Impresora"_s, barras->Impresora());
-        registro.SaveSetting(TipoDocumento, u"Copias"_s, barras->Copias());
+        registro.SaveSetting(m_documento.tipo, u"Impresora"_s, barras->Impresora());
+        registro.SaveSetting(m_documento.tipo, u"Copias"_s, barras->Copias());
         const int estilo = barras->Estilo();
-        registro.SaveSetting(TipoDocumento, u"Impresion"_s,
+        registro.SaveSetting(m_documento.tipo, u"Impresion"_s,
                              estilo == 1       ? u"1"_s
                                  : estilo == 2 ? u"2"_s
                                                : u"3"_s);

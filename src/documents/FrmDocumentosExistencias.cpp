@@ -31,12 +31,13 @@ void FrmDocumentos::ConectarExistencias()
 
 void FrmDocumentos::VerificarExistencias()
 {
-    if (FolioTabla.isEmpty() || FolioTabla == u"0"_s)
+    if (m_documento.folioTabla.isEmpty() || m_documento.folioTabla == u"0"_s)
         return;
     bool cambiado = false;
     // Changed lines must reach the saved document: saving writes lines only when modified.
-    if (AjustarAExistencias(m_conexion, FolioTabla, ModoExistencias(), cambiado) && cambiado)
-        DocumentoModificado = 1;
+    if (AjustarAExistencias(m_conexion, m_documento.folioTabla, ModoExistencias(), cambiado)
+        && cambiado)
+        m_documento.modificado = true;
     ActualizarDataProductos();
     CalcularTotalesDocumento();
 }
@@ -56,23 +57,16 @@ void FrmDocumentos::ModificarExistencias()
 
 bool FrmDocumentos::TomarAplicadosOrigen()
 {
-    if (!NoDocumento.isEmpty() || DocumentoOrigen.isEmpty() || FolioTabla == u"0"_s)
+    if (!m_documento.noDocumento.isEmpty() || m_documento.origen.documentoOrigen.isEmpty()
+        || m_documento.folioTabla == u"0"_s)
         return true;
-    return TomarAplicadosDeOrigen(m_conexion, FolioTabla, DocumentoOrigen, TipoDocumento);
+    return TomarAplicadosDeOrigen(m_conexion, m_documento.folioTabla,
+                                  m_documento.origen.documentoOrigen, m_documento.tipo);
 }
 
 bool FrmDocumentos::ComprobarExistenciasDocumento()
 {
-    DocumentoExistencias documento;
-    documento.tipo = TipoDocumento;
-    documento.folioTabla = FolioTabla;
-    documento.modo = ModoExistencias();
-    if (!NoDocumento.isEmpty() && Folio_Documento)
-        documento.folio = Folio_Documento->text();
-    documento.modificado = DocumentoModificado == 1;
-    documento.comprobar = BuscarDato(u"ComprobarExistencias"_s).value_or(QString());
-    documento.documentoOrigen = DocumentoOrigen;
-    documento.tablaOrigen = TablaOrigen;
-    documento.numeroControl = NumeroControl;
-    return ComprobarExistencias(m_conexion, documento);
+    TomarEncabezado();
+    return ComprobarExistencias(m_conexion, m_documento, ModoExistencias(),
+                                BuscarDato(u"ComprobarExistencias"_s).value_or(QString()));
 }

@@ -57,22 +57,22 @@ void FrmDocumentos::ConstruirGrillaLineas()
     m_focoCambiado = connect(qApp, &QApplication::focusChanged, this, &FrmDocumentos::FocoCambiado);
     connect(Grilla->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int indice, int, int ancho) {
-                if (m_disenandoGrilla || ancho <= 0 || TipoDocumento.isEmpty())
+                if (m_disenandoGrilla || ancho <= 0 || m_documento.tipo.isEmpty())
                     return;
-                Registro().SaveSetting(u"AnchoCol_"_s + TipoDocumento,
+                Registro().SaveSetting(u"AnchoCol_"_s + m_documento.tipo,
                                        u"Col"_s + QString::number(indice),
                                        QString::number(float(PixelesATwipsX(*Grilla, ancho))));
             });
     connect(Grilla->verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int, int, int alto) {
-                if (m_disenandoGrilla || alto <= 0 || TipoDocumento.isEmpty())
+                if (m_disenandoGrilla || alto <= 0 || m_documento.tipo.isEmpty())
                     return;
                 {
                     // The grid has one row height: every row takes the one the user gave.
                     const QScopedValueRollback disenando(m_disenandoGrilla, true);
                     Grilla->verticalHeader()->setDefaultSectionSize(alto);
                 }
-                Registro().SaveSetting(u"AltoFila_"_s + TipoDocumento, u"Fila"_s,
+                Registro().SaveSetting(u"AltoFila_"_s + m_documento.tipo, u"Fila"_s,
                                        QString::number(float(PixelesATwipsY(*Grilla, alto))));
             });
 }
@@ -163,7 +163,7 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
             quedarse();
             return;
         }
-        const bool fechas = TipoDocumento == tipoFechaEntrega;
+        const bool fechas = m_documento.tipo == tipoFechaEntrega;
         ImpuestosDocumento impuestos(m_conexion);
         if (!fechas && (columna == columnaCantidad || columna == columnaPrecio)) {
             impuestos.RecalcularLinea(OpcionesTotales(), numero, columna == columnaPrecio);
@@ -173,7 +173,7 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
             FormatearGrillaLineas();
         }
         // Whatever was posted is a change of the document, a description as well.
-        DocumentoModificado = 1;
+        m_documento.modificado = true;
         quedarse();
         if (GrillaActiva)
             AbrirFilaNueva();
@@ -280,14 +280,14 @@ void FrmDocumentos::Eliminar()
         if (actual.isValid() && DataProductos->NumeroDe(actual.row()) != 0)
             DataProductos->BorrarFila(actual.row());
     }
-    DocumentoModificado = 1;
+    m_documento.modificado = true;
     if (!DataProductos || DataProductos->Lineas() == 0) {
         // A later set of the same number must not inherit this one's serial or customs rows.
-        if (FolioTabla != u"0"_s)
-            ConjuntoLineas(m_conexion).LiberarSiVacio(FolioTabla);
-        FolioTabla = u"0"_s;
+        if (m_documento.folioTabla != u"0"_s)
+            ConjuntoLineas(m_conexion).LiberarSiVacio(m_documento.folioTabla);
+        m_documento.folioTabla = u"0"_s;
         if (DataProductos)
-            DataProductos->Leer(FolioTabla);
+            DataProductos->Leer(m_documento.folioTabla);
     }
     Timer1->start(intervaloRelectura);
 }
@@ -311,8 +311,9 @@ LineaCaptura LineaDe(const FrmDocumentos& ventana, const ModeloLineas* lineas)
 
 DocumentoCaptura DocumentoDe(const FrmDocumentos& ventana)
 {
-    return {ventana.TipoDocumento, ventana.FolioTabla,
-            ventana.NoDocumento.isEmpty() ? QString() : ventana.Folio_Documento->text()};
+    const Documento& documento = ventana.Modelo();
+    return {documento.tipo, documento.folioTabla,
+            documento.Nuevo() ? QString() : ventana.Folio_Documento->text()};
 }
 
 } // namespace
@@ -320,18 +321,18 @@ DocumentoCaptura DocumentoDe(const FrmDocumentos& ventana)
 void FrmDocumentos::RegistrarSeries()
 {
     if (AbrirCapturaSeries(DocumentoDe(*this), LineaDe(*this, DataProductos)))
-        DocumentoModificado = 1;
+        m_documento.modificado = true;
 }
 
 void FrmDocumentos::RegistrarPedimentos()
 {
     if (AbrirCapturaPedimentos(DocumentoDe(*this), LineaDe(*this, DataProductos)))
-        DocumentoModificado = 1;
+        m_documento.modificado = true;
 }
 
 void FrmDocumentos::PresentarArticulos()
 {
-    EnlacePresentador::Publicar(FolioTabla, CmbPrecio->currentIndex());
+    EnlacePresentador::Publicar(m_documento.folioTabla, CmbPrecio->currentIndex());
     // A presenter that cannot start shows nothing: the keys are written all the same.
     EnlacePresentador::Iniciar();
 }

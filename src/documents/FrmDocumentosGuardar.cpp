@@ -24,6 +24,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/GuardarDocumento.h"
 #include "documents/ModeloLineas.h"
+#include "documents/TiposDocumento.h"
 #include "documents/TotalesDocumento.h"
 
 using namespace Qt::StringLiterals;
@@ -38,23 +39,6 @@ const QString textoGuardadoSinRespuesta =
 const QString textoNoGuardadoSinRespuesta =
     u"Se perdió la conexión al guardar y el documento no se guardó; no se cambió nada. "
     "Guárdalo otra vez."_s;
-
-bool ConPagoInmediato(const QString& tipo)
-{
-    return tipo == u"venta"_s || tipo == u"factura"_s || tipo == u"compra"_s;
-}
-
-/// The leading number of a text, 0 when there is none.
-double NumeroInicial(const QString& texto)
-{
-    const QString limpio = texto.trimmed();
-    qsizetype fin = 0;
-    while (fin < limpio.size()
-           && (limpio[fin].isDigit() || limpio[fin] == u'.'
-               || (fin == 0 && (limpio[fin] == u'-' || limpio[fin] == u'+'))))
-        ++fin;
-    return limpio.left(fin).toDouble();
-}
 
 } // namespace
 
@@ -106,11 +90,11 @@ void FrmDocumentos::Guardar()
     if (ResolverGuardadoPendiente(false))
         return;
     ValidarDocumento();
-    if (DocumentoValido == 0) {
+    if (!m_documento.valido) {
         Grilla->setFocus();
         return;
     }
-    const bool nuevo = NoDocumento.isEmpty();
+    const bool nuevo = m_documento.noDocumento.isEmpty();
     GuardarDocumento(false);
     if (CerrarVentana == 1) {
         Descargarse();
@@ -126,8 +110,8 @@ void FrmDocumentos::GuardarImpr()
                   tituloAviso, Respuesta::No)
             != Respuesta::Si)
         return;
-    if (!NoDocumento.isEmpty() && TipoDocumento == u"credito"_s) {
-        ImprimirConFormato(TipoDocumento);
+    if (!m_documento.noDocumento.isEmpty() && m_documento.tipo == u"credito"_s) {
+        ImprimirConFormato(m_documento.tipo);
         LimpiarDocumento();
         Descargarse();
         return;
@@ -135,9 +119,9 @@ void FrmDocumentos::GuardarImpr()
     if (ResolverGuardadoPendiente(true))
         return;
     ValidarDocumento();
-    if (DocumentoValido == 0)
+    if (!m_documento.valido)
         return;
-    const bool nuevo = NoDocumento.isEmpty();
+    const bool nuevo = m_documento.noDocumento.isEmpty();
     GuardarDocumento(true);
     if (CerrarVentana == 1) {
         LimpiarDocumento();
@@ -149,7 +133,7 @@ void FrmDocumentos::GuardarImpr()
 
 void FrmDocumentos::TrasGuardar(bool nuevo)
 {
-    if (DocumentoValido == 0)
+    if (!m_documento.valido)
         return;
     if (nuevo) {
         const bool cambio = ChkPago->isChecked() && modModulo::EstadoDialogo == 1;
@@ -169,66 +153,17 @@ void FrmDocumentos::TrasGuardar(bool nuevo)
         }
         return;
     }
-    if (DocumentoModificado == 1) {
+    if (m_documento.modificado) {
         LimpiarDocumento();
         Descargarse();
     }
 }
 
-DatosGuardado FrmDocumentos::RecogerDatos() const
-{
-    DatosGuardado d;
-    d.tipo = TipoDocumento;
-    d.tabla = TablaDocumento;
-    d.tablaEmpresa = TablaEmpresa;
-    d.noDocumento = NoDocumento;
-    d.numeroControl = NumeroControl;
-    d.folioManual = m_folios ? m_folios->Manual : QString();
-    d.documentoOrigen = DocumentoOrigen;
-    d.folioOrigen = FolioOrigen;
-    d.tablaOrigen = TablaOrigen;
-    d.tablaFoliosFactura = TablaFoliosFactura;
-    d.pedidoPendiente = ChkPedido->isChecked();
-    d.modificado = DocumentoModificado;
-    d.folioTabla = FolioTabla;
-    d.actualizarInventario = ChkActualizarInventario->isChecked() ? 1 : 0;
-    d.preciosConImpuestos = OptDesglose[0]->isChecked();
-    d.almacen = CmbAlmacen->currentData().toString();
-    d.regIeps = RegIepsEmpresa;
-    d.existencias = modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0;
-    d.impuestos = OpcionesTotales();
-    d.fecha = Fecha->date();
-    d.hora = QTime::currentTime().toString(u" HH:mm:ss"_s);
-    d.posponer = PosponerVencimiento;
-    d.noCliente = CodigoEmpresa.isEmpty() ? TxtCodigo->text() : CodigoEmpresa;
-    d.nombreCliente = Dato[1]->text();
-    d.condicion = CmbCond->currentText();
-    d.moneda = CmbMoneda->currentText();
-    d.desglosar = OptDesglose[1]->isChecked() ? 1 : OptDesglose[2]->isChecked() ? 2 : 0;
-    d.tipoCambio = NumeroInicial(Dato[0]->text());
-    d.descuentoDinero = ChkDescuentoEnDinero->isChecked() ? 1 : 0;
-    d.vendedor = Dato[13]->text();
-    d.ruta = Dato[14]->text();
-    d.domicilio = Dato[8]->text();
-    d.cp = Dato[9]->text();
-    d.ciudad = Dato[10]->text();
-    d.estado = Dato[11]->text();
-    d.pais = Dato[12]->text();
-    d.telefono = Dato[3]->text();
-    d.almacenNombre = CmbAlmacen->currentText();
-    d.usuario = modModulo::UsuarioActual ? modModulo::UsuarioActual->Usuario : QString();
-    d.computadora = modModulo::NombreEquipo();
-    d.observaciones = CmbObservaciones->currentText();
-    d.formaPago = CmbFormaPago->currentText();
-    d.numeroCuenta = TxtNoCuenta->text();
-    d.cajaEstacion = modModulo::Estacion.CajaEstacion;
-    return d;
-}
-
 /// A save sent whose commit went unanswered, kept until it is known whether it was stored.
 struct FrmDocumentos::GuardadoPendiente
 {
-    DatosGuardado datos;
+    ::Documento documento;
+    RespuestasGuardado respuestas;
     ResultadoGuardado resultado;
 };
 
@@ -237,20 +172,23 @@ bool FrmDocumentos::ResolverGuardadoPendiente(bool imprimir)
     if (!m_pendiente)
         return false;
     const GuardadoPendiente pendiente = *m_pendiente;
-    switch (::GuardarDocumento(m_conexion).Comprobar(pendiente.datos, pendiente.resultado)) {
+    switch (::GuardarDocumento(m_conexion)
+                .Comprobar(pendiente.documento, pendiente.respuestas, pendiente.resultado)) {
     case ::GuardarDocumento::Comprobado::SinRespuesta:
-        DocumentoValido = 0;
+        m_documento.valido = false;
         MsgBox(pendiente.resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
         return true;
     case ::GuardarDocumento::Comprobado::NoGuardado:
         m_pendiente.reset();
+        m_documento.interrumpido = false;
         return false; // saved now as if for the first time
     case ::GuardarDocumento::Comprobado::Guardado: break;
     }
     m_pendiente.reset();
+    m_documento.interrumpido = false;
     MsgBox(textoGuardadoSinRespuesta, Botones::Aceptar, Icono::Informacion, tituloAviso);
-    const bool nuevo = pendiente.datos.noDocumento.isEmpty();
-    ConcluirGuardado(pendiente.datos, pendiente.resultado, imprimir);
+    const bool nuevo = pendiente.documento.Nuevo();
+    ConcluirGuardado(pendiente.documento, pendiente.respuestas, pendiente.resultado, imprimir);
     if (CerrarVentana == 1) {
         if (imprimir)
             LimpiarDocumento();
@@ -264,52 +202,57 @@ bool FrmDocumentos::ResolverGuardadoPendiente(bool imprimir)
 void FrmDocumentos::GuardarDocumento(bool imprimir)
 {
     ImportePagado = 0;
-    DatosGuardado datos = RecogerDatos();
+    TomarEncabezado();
+    RespuestasGuardado respuestas;
+    respuestas.hora = QTime::currentTime().toString(u" HH:mm:ss"_s);
+    respuestas.estacion = EstacionGuardado::Actual();
 
     // A value the tables cannot hold stops the save before the tender is asked for.
     {
-        const std::optional<QString> noCabe = ::GuardarDocumento(m_conexion).ValorQueNoCabe(datos);
+        const std::optional<QString> noCabe =
+            ::GuardarDocumento(m_conexion).ValorQueNoCabe(m_documento);
         if (noCabe && !noCabe->isEmpty()) {
-            DocumentoValido = 0;
+            m_documento.valido = false;
             MsgBox(*noCabe, Botones::Aceptar, Icono::Critico, tituloAviso);
             return;
         }
     }
 
     // Every answer is collected before anything is written.
-    if (NoDocumento.isEmpty() && ChkPago->isChecked() && ConPagoInmediato(TipoDocumento)) {
+    if (m_documento.Nuevo() && ChkPago->isChecked() && EsPagoInmediato(m_documento.tipo)) {
         const std::optional<TotalesDocumento> totales =
-            LeerTotalesDocumento(m_conexion, FolioTabla == u"0"_s ? QString() : FolioTabla);
+            LeerTotalesDocumento(m_conexion, m_documento.ConjuntoPropio());
         const double total = totales ? totales->Total : 0;
-        const bool compra = TipoDocumento == u"compra"_s;
-        modModulo::EstadoDialogo = compra ? 423 : 42;
-        modModulo::ParametroDialogo3 = compra ? u"saldofavor"_s : u"credito"_s;
+        const bool proveedor = m_documento.TablaEmpresa() == u"proveedor"_s;
+        modModulo::EstadoDialogo = proveedor ? 423 : 42;
+        modModulo::ParametroDialogo3 =
+            Grupo(proveedor ? GrupoDocumento::Proveedor : GrupoDocumento::Cliente).notaSaldo;
         modModulo::ParametroDialogo2 = Folio_Documento->text();
         modModulo::ValorDialogo = total;
-        modModulo::ParametroDialogo4 = datos.noCliente;
+        modModulo::ParametroDialogo4 = m_documento.NoCliente();
         const std::optional<DatosFormaPago> pago =
             PedirFormaPago ? PedirFormaPago() : FrmFormaPago::Pedir();
         if (!pago || modModulo::EstadoDialogo == 0) {
             Grilla->setFocus();
-            DocumentoValido = 0;
+            m_documento.valido = false;
             return;
         }
         const double entregado = modModulo::ValorDialogo;
-        datos.importePagado = entregado >= total ? total : entregado;
-        datos.pago = pago;
-        datos.importes = modModulo::ImportesPago;
+        respuestas.importePagado = entregado >= total ? total : entregado;
+        respuestas.pago = pago;
+        respuestas.importes = modModulo::ImportesPago;
     }
 
     // The credit-balance offer is known before anything is written: asked here, acted on
     // inside the save.
-    if (::GuardarDocumento::RevisaSaldoAFavor(datos)) {
+    if (::GuardarDocumento::RevisaSaldoAFavor(m_documento)) {
         const std::optional<double> diferencia =
-            ::GuardarDocumento(m_conexion).SaldoAFavorPrevisto(datos);
+            ::GuardarDocumento(m_conexion).SaldoAFavorPrevisto(m_documento);
         if (diferencia && *diferencia > 0)
-            datos.crearNotaSaldo =
+            respuestas.crearNotaSaldo =
                 MsgBox(u"Se ha generado un saldo a Favor de $ "_s + NumeroPlano(*diferencia)
                            + u", ¿deseas crear una nota de "_s
-                           + ::GuardarDocumento::TipoNotaSaldo(datos.tipo) + u"?"_s,
+                           + ::GuardarDocumento::TipoNotaSaldo(m_documento.tipo) + u"?"_s,
                        Botones::SiNo, Icono::Pregunta, u"Actualizar Datos"_s)
                 == Respuesta::Si;
     }
@@ -327,47 +270,52 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     barra.Min(0);
     barra.Value(1);
 
+    // What was sent is what a lost answer is settled against.
+    const ::Documento enviado = m_documento;
     ::GuardarDocumento guardado(m_conexion);
-    const ResultadoGuardado resultado = guardado.Guardar(datos, barra.ComoAvance());
+    const ResultadoGuardado resultado = guardado.Guardar(enviado, respuestas, barra.ComoAvance());
     if (!resultado.Guardado()) {
         barra.Terminar();
-        DocumentoValido = 0;
+        m_documento.valido = false;
         if (resultado.estado == ResultadoTransaccion::Estado::Desconocida) {
             // Settled by looking, never by saving again blindly.
-            switch (guardado.Comprobar(datos, resultado)) {
+            switch (guardado.Comprobar(enviado, respuestas, resultado)) {
             case ::GuardarDocumento::Comprobado::Guardado:
                 MsgBox(textoGuardadoSinRespuesta, Botones::Aceptar, Icono::Informacion,
                        tituloAviso);
-                ConcluirGuardado(datos, resultado, imprimir);
+                ConcluirGuardado(enviado, respuestas, resultado, imprimir);
                 return;
             case ::GuardarDocumento::Comprobado::NoGuardado:
                 MsgBox(textoNoGuardadoSinRespuesta, Botones::Aceptar, Icono::Critico, tituloAviso);
                 return;
             case ::GuardarDocumento::Comprobado::SinRespuesta:
-                m_pendiente =
-                    std::make_shared<GuardadoPendiente>(GuardadoPendiente{datos, resultado});
+                m_pendiente = std::make_shared<GuardadoPendiente>(
+                    GuardadoPendiente{enviado, respuestas, resultado});
+                m_documento.interrumpido = true;
                 break;
             }
         }
         MsgBox(resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
         return;
     }
-    ConcluirGuardado(datos, resultado, imprimir, &barra);
+    ConcluirGuardado(enviado, respuestas, resultado, imprimir, &barra);
 }
 
-void FrmDocumentos::ConcluirGuardado(const DatosGuardado& datos, const ResultadoGuardado& resultado,
-                                     bool imprimir, clsBarraProgreso* barra)
+void FrmDocumentos::ConcluirGuardado(const ::Documento& guardado,
+                                     const RespuestasGuardado& respuestas,
+                                     const ResultadoGuardado& resultado, bool imprimir,
+                                     clsBarraProgreso* barra)
 {
     ImportePagado = resultado.importePagado;
-    NumeroControl = resultado.control;
-    if (datos.tipo == u"factura"_s && !datos.tablaFoliosFactura.isEmpty()
-        && !datos.documentoOrigen.isEmpty())
-        TablaFoliosFactura.clear();
+    m_documento.origen.numeroControl = resultado.control;
+    if (guardado.tipo == u"factura"_s && !guardado.origen.tablaFoliosFactura.isEmpty()
+        && !guardado.origen.documentoOrigen.isEmpty())
+        m_documento.origen.tablaFoliosFactura.clear();
     Folio_Documento->setText(resultado.folio);
-    if (datos.pago)
-        ConcluirFormaPago(*datos.pago, resultado.formaPago);
-    DocumentoValido = 1;
-    if (NoDocumento.isEmpty() && TipoDocumento == u"factura"_s
+    if (respuestas.pago)
+        ConcluirFormaPago(*respuestas.pago, resultado.formaPago);
+    m_documento.valido = true;
+    if (m_documento.noDocumento.isEmpty() && m_documento.tipo == u"factura"_s
         && ChkTimbrarAlGuardarCFDI->isChecked())
         CmdTimbrarCFDI();
     if (barra) {
@@ -375,17 +323,17 @@ void FrmDocumentos::ConcluirGuardado(const DatosGuardado& datos, const Resultado
         barra->Value(10);
         barra->Terminar();
     }
-    if (DocumentoValido == 1) {
-        if (TipoDocumento == u"factura"_s && ChkImprimirCFDI->isChecked()) {
+    if (m_documento.valido) {
+        if (m_documento.tipo == u"factura"_s && ChkImprimirCFDI->isChecked()) {
             if (imprimir)
                 CmdImprimirCFDI();
             else
                 CmdVerPDF();
         } else if (imprimir) {
-            ImprimirConFormato(TipoDocumento);
+            ImprimirConFormato(m_documento.tipo);
         }
     }
-    DocumentoValido = 1;
+    m_documento.valido = true;
     if (ChkPago->isChecked())
         modModulo::EstadoDialogo = 1;
 }

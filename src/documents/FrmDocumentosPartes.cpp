@@ -125,8 +125,8 @@ void FrmDocumentos::ConectarPartes()
     }
 
     connect(Dato[15], &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (!TipoDocumento.isEmpty())
-            Registro().SaveSetting(TipoDocumento, u"ClientePredeterminado"_s, texto);
+        if (!m_documento.tipo.isEmpty())
+            Registro().SaveSetting(m_documento.tipo, u"ClientePredeterminado"_s, texto);
     });
 
     m_filtroPartes = std::make_unique<FiltroEventos>([this](QObject* objeto, QEvent* evento) {
@@ -219,16 +219,16 @@ void FrmDocumentos::MostrarToolTipNombre()
     Plumeta* tip = Servicio<Plumeta>::Actual();
     if (!tip)
         return;
-    tip->MostrarToolTip(Dato[1], QString(14, u' ') + u"Nombre del "_s + TablaEmpresa,
-                        u"\n"_s + QString(7, u' ') + u"Muestra a que "_s + TablaEmpresa
-                            + u" se esta elaborando el documento."_s,
+    tip->MostrarToolTip(Dato[1], QString(14, u' ') + u"Nombre del "_s + m_documento.TablaEmpresa(),
+                        u"\n"_s + QString(7, u' ') + u"Muestra a que "_s
+                            + m_documento.TablaEmpresa() + u" se esta elaborando el documento."_s,
                         0, 100);
 }
 
 void FrmDocumentos::BuscarEmpresas()
 {
     const QString texto = TxtBuscar->text();
-    const BusquedaEmpresas busqueda(m_conexion, TablaEmpresa);
+    const BusquedaEmpresas busqueda(m_conexion, m_documento.TablaEmpresa());
     if (ConsultarEmpresas(busqueda.PorCodigo(texto)) && DataBusqueda->rowCount() == 1
         && !DataBusqueda->Valor(0, 0).isEmpty()) {
         GrillaBusqueda->setCurrentIndex(DataBusqueda->index(0, primeraColumnaVisible));
@@ -247,7 +247,7 @@ bool FrmDocumentos::ConsultarEmpresas(const ConsultaEmpresas& consulta)
 {
     // A failed query leaves the list as it was.
     std::optional<QList<QVariantList>> filas =
-        BusquedaEmpresas(m_conexion, TablaEmpresa).Consultar(consulta);
+        BusquedaEmpresas(m_conexion, m_documento.TablaEmpresa()).Consultar(consulta);
     if (!filas)
         return false;
     DataBusqueda->consulta = consulta;
@@ -281,12 +281,12 @@ void FrmDocumentos::CargarEmpresa()
         return;
     const QString codigo = DataBusqueda->Valor(fila, 0);
     TxtBuscar->setText(codigo);
-    BusquedaEmpresas busqueda(m_conexion, TablaEmpresa);
-    const bool cliente = TablaEmpresa != u"proveedor"_s;
+    BusquedaEmpresas busqueda(m_conexion, m_documento.TablaEmpresa());
+    const bool cliente = m_documento.TablaEmpresa() != u"proveedor"_s;
     if (const std::optional<DatosEmpresa> datos = busqueda.Leer(codigo)) {
         // What taxes, checks and saving read: the party loaded, not the pick list's row.
-        CodigoEmpresa = datos->codigo;
-        RegIepsEmpresa = datos->regIeps;
+        m_documento.encabezado.codigoEmpresa = datos->codigo;
+        m_documento.encabezado.regIeps = datos->regIeps;
         TxtCodigo->setText(datos->codigo);
         Dato[1]->setText(datos->nombre);
         Dato[2]->setText(datos->calle);
@@ -302,7 +302,7 @@ void FrmDocumentos::CargarEmpresa()
             CmbFormaPago->setEditText(datos->formaPago.isEmpty() ? formaSinDato : datos->formaPago);
             TxtNoCuenta->setText(datos->numeroCuenta);
         }
-        if (NoDocumento.isEmpty()) {
+        if (m_documento.noDocumento.isEmpty()) {
             Dato[13]->setText(datos->vendedor);
             if (cliente)
                 Dato[14]->setText(datos->ruta);
@@ -332,22 +332,22 @@ void FrmDocumentos::CargarEmpresa()
 
 void FrmDocumentos::RevisarPendientes()
 {
-    if (!NoDocumento.isEmpty() || m_cargandoOferta)
+    if (!m_documento.noDocumento.isEmpty() || m_cargandoOferta)
         return;
     const std::optional<OfertaPendiente> oferta =
-        BusquedaEmpresas(m_conexion, TablaEmpresa)
-            .Pendiente(TipoDocumento, TxtBuscar->text(), TablaEmpresa);
+        BusquedaEmpresas(m_conexion, m_documento.TablaEmpresa())
+            .Pendiente(m_documento.tipo, TxtBuscar->text(), m_documento.TablaEmpresa());
     if (!oferta || !PreguntaSiNo(oferta->pregunta))
         return;
     m_cargandoOferta = true;
     if (oferta->abrirGuardado) {
-        NoDocumento = oferta->noDocumento;
+        m_documento.noDocumento = oferta->noDocumento;
     } else {
-        FolioOrigen = oferta->folio;
-        DocumentoOrigen = oferta->tipoOrigen;
-        TablaOrigen = oferta->tablaOrigen;
+        m_documento.origen.folioOrigen = oferta->folio;
+        m_documento.origen.documentoOrigen = oferta->tipoOrigen;
+        m_documento.origen.tablaOrigen = oferta->tablaOrigen;
         if (oferta->tablaOrigen != u"documento"_s)
-            NumeroControl = oferta->control;
+            m_documento.origen.numeroControl = oferta->control;
     }
     CargarDocumento(oferta->noDocumento, oferta->tablaOrigen);
     m_cargandoOferta = false;
@@ -372,7 +372,7 @@ void FrmDocumentos::Busqueda()
                                        modModulo::ParametroDialogo1);
         return;
     }
-    const bool cliente = TablaEmpresa != u"proveedor"_s;
+    const bool cliente = m_documento.TablaEmpresa() != u"proveedor"_s;
     RegistroVentanas::Abrir(cliente ? u"FrmBuscaCliente"_s : u"FrmBuscaProveedor"_s);
     if (modModulo::EstadoDialogo != 1)
         return;
@@ -392,7 +392,7 @@ void FrmDocumentos::RegistroEmpresa()
         return;
     }
     // A customer's code is no supplier's: a supplier window registers no party here.
-    if (TablaEmpresa == u"proveedor"_s)
+    if (m_documento.TablaEmpresa() == u"proveedor"_s)
         return;
     modModulo::EstadoDialogo = modoDialogo;
     if (VerificarPermiso(usuario ? usuario->Cliente.Crear : 0, u"ClienteCrear"_s) == 0)
@@ -477,14 +477,14 @@ void FrmDocumentos::AplicarCondicionPago()
         return;
     if (ChkDescuento->isChecked() && HayLineas()
         && PreguntaSiNo(u"¿Desea cambiar los valores de descuento actuales?"_s))
-        ImpuestosDocumento(m_conexion).AplicarDescuentoCondicion(FolioTabla, condicion);
+        ImpuestosDocumento(m_conexion).AplicarDescuentoCondicion(m_documento.folioTabla, condicion);
     // A level outside the list would leave the selector empty: it is not applied.
     if (datos->precioVenta >= 0 && datos->precioVenta < CmbPrecio->count()) {
         CmbPrecio->setCurrentIndex(datos->precioVenta);
         CambiarNivelPrecio();
     }
-    if (!TipoDocumento.isEmpty())
-        Registro().SaveSetting(TipoDocumento, u"AplicarDescuento"_s,
+    if (!m_documento.tipo.isEmpty())
+        Registro().SaveSetting(m_documento.tipo, u"AplicarDescuento"_s,
                                ChkDescuento->isChecked() ? u"1"_s : u"0"_s);
     CalcularTotalesDocumento();
 }
@@ -510,6 +510,6 @@ void FrmDocumentos::CambiarNivelPrecio()
             u"¿Deseas establecer los productos listados al precio que acabas de elegir?"_s))
         return;
     ImpuestosDocumento(m_conexion).CambiarNivelPrecio(OpcionesTotales());
-    DocumentoModificado = 1;
+    m_documento.modificado = true;
     ActualizarDataProductos();
 }

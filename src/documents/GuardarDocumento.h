@@ -10,54 +10,34 @@
 #include "core/Avance.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/formapago/DatosFormaPago.h"
+#include "documents/Documento.h"
 #include "documents/ImpuestosDocumento.h"
 
 class Conexion;
 
-/// Everything the document window collected for one save; the save reads nothing else of it.
-struct DatosGuardado
+/// Who saves: the user and station stored with the document and its payment rows.
+struct EstacionGuardado
 {
-    QString tipo;
-    QString tabla;        // the header table
-    QString tablaEmpresa; // "cliente" or "proveedor"
-    QString noDocumento;  // empty: a new document
-    QString numeroControl;
-    QString folioManual; // a typed or picked folio; empty: the next one
-    QString documentoOrigen;
-    QString folioOrigen;
-    QString tablaOrigen;          // the source's header table
-    QString tablaFoliosFactura;   // the station's list of picked sale notes of an invoice
-    bool pedidoPendiente = false; // what an order's sale leaves undelivered stays on order
-    quint8 modificado = 0;
+    QString usuario;
+    QString computadora;
+    quint8 existencias = 0; // the user's stock mode
+    QString cajaEstacion;
 
-    QString folioTabla;
-    quint8 actualizarInventario = 0;
-    bool preciosConImpuestos = false;
-    QString almacen; // the two-digit warehouse of `salida` and `entrada`
-    QString regIeps;
-    quint8 existencias = 0;
-    OpcionesImpuestos impuestos;
+    /// The session's user and station.
+    static EstacionGuardado Actual();
+};
 
-    QDate fecha;
+/// The answers a save needs besides the document, all collected before it writes.
+struct RespuestasGuardado
+{
     QString hora; // " hh:mm:ss" of the moment the save was asked for
-    int posponer = 0;
-
-    // Header values taken from the window.
-    QString noCliente, nombreCliente, condicion, moneda;
-    int desglosar = 0;
-    double tipoCambio = 0;
-    int descuentoDinero = 0;
-    QString vendedor, ruta, domicilio, cp, ciudad, estado, pais, telefono, almacenNombre;
-    QString usuario, computadora, observaciones, formaPago, numeroCuenta;
-
     /// The tender dialog's answers and the amount applied (at most the total).
     std::optional<DatosFormaPago> pago;
     double importePagado = 0;
     std::array<double, 10> importes{};
-    QString cajaEstacion;
-
-    /// The answer to the credit-note offer, asked before the save writes.
+    /// The answer to the credit-note offer.
     bool crearNotaSaldo = false;
+    EstacionGuardado estacion;
 };
 
 /// What a save ended with.
@@ -77,14 +57,15 @@ struct ResultadoGuardado
 /// when the condition is unknown), plus `posponer`.
 QDate FechaDeInteres(const QDate& fecha, std::optional<int> dias, int posponer);
 
-/// Saves a collected document in one unit of work: numbering, header, lines and stock, the
-/// immediate payment row and the tender's writes land together or not at all.
+/// Saves a document in one unit of work: numbering, header, lines and stock, the immediate
+/// payment row and the tender's writes land together or not at all.
 class GuardarDocumento
 {
 public:
     explicit GuardarDocumento(Conexion& conexion);
 
-    ResultadoGuardado Guardar(const DatosGuardado& datos, const Avance& avance = {});
+    ResultadoGuardado Guardar(const Documento& documento, const RespuestasGuardado& respuestas,
+                              const Avance& avance = {});
 
     /// After a save whose commit went unanswered: whether it was stored. The save deletes
     /// the working set with everything else, so a set that is gone was saved; a set still
@@ -96,20 +77,42 @@ public:
         NoGuardado,
         SinRespuesta, // the server cannot be reached: still unknown
     };
-    Comprobado Comprobar(const DatosGuardado& datos, const ResultadoGuardado& resultado);
+    Comprobado Comprobar(const Documento& documento, const RespuestasGuardado& respuestas,
+                         const ResultadoGuardado& resultado);
 
     /// Whether the save ends with a credit-balance check, the type of the note it may offer,
     /// and the credit balance it will find: the working set's total against the stored header.
-    static bool RevisaSaldoAFavor(const DatosGuardado& datos);
+    static bool RevisaSaldoAFavor(const Documento& documento);
     static QString TipoNotaSaldo(const QString& tipo);
-    std::optional<double> SaldoAFavorPrevisto(const DatosGuardado& datos);
+    std::optional<double> SaldoAFavorPrevisto(const Documento& documento);
 
     /// The first value the user typed that the header table cannot hold as it is (too long,
     /// or with characters the tables cannot store), as the message that refuses the save;
     /// empty when every value fits, nothing when the limits could not be read.
-    std::optional<QString> ValorQueNoCabe(const DatosGuardado& datos);
+    std::optional<QString> ValorQueNoCabe(const Documento& documento);
 
 private:
+    /// One run of the unit of work: what its steps read, and the numbers it took.
+    struct Corrida
+    {
+        Corrida(const Documento& d, const RespuestasGuardado& r, ResultadoGuardado& hecho,
+                std::function<void(int)> avance)
+            : documento(d)
+            , respuestas(r)
+            , resultado(hecho)
+            , mover(std::move(avance))
+        { }
+
+        Documento documento; // a saved warehouse document takes its stored warehouse
+        RespuestasGuardado respuestas;
+        ResultadoGuardado& resultado;
+        std::function<void(int)> mover;
+        ResumenDocumento resumen;
+        QDate interes;
+        bool capturas = true; // the set may hold serial or customs capture rows
+        QString folio;
+        QString control;
+    };
     /// What a new header starts with: the amount paid at once and the balance left, and its
     /// state.
     struct SaldoInicial
@@ -119,36 +122,36 @@ private:
         QString estado;
     };
 
-    bool Trabajo(const DatosGuardado& datos, const Avance& avance, ResultadoGuardado& resultado);
-    bool Nuevo(const DatosGuardado& datos, const ResumenDocumento& resumen, const QDate& interes,
-               bool capturas, const std::function<void(int)>& mover, ResultadoGuardado& resultado,
-               QString& folio, QString& control);
-    bool Modificado(DatosGuardado& datos, const ResumenDocumento& resumen, const QDate& interes,
-                    const std::function<void(int)>& mover, ResultadoGuardado& resultado,
-                    QString& folio, QString& control);
-    bool Encabezado(const DatosGuardado& datos, const ResumenDocumento& resumen,
-                    const QString& folio, const QString& control, const QDate& interes,
-                    const SaldoInicial& saldo);
-    bool Lineas(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
-    bool Existencias(const DatosGuardado& datos, const QString& folio, quint8 conExistencias);
-    bool LineasNuevas(const DatosGuardado& datos, const QString& folio, bool capturas);
+    bool Trabajo(Corrida& c);
+    // The three cases of a save.
+    bool ConOrigen(Corrida& c);
+    bool SinOrigen(Corrida& c);
+    bool Modificado(Corrida& c);
+    /// The writes of a new document up to its numbers, the numbers, and its header: the
+    /// stock, the party and the tender of `cobrado` (none: nothing is paid at once).
+    bool AsentarNuevo(Corrida& c, const Documento* cobrado);
+    bool Encabezado(const Corrida& c, const Documento& d, const ResumenDocumento& resumen,
+                    const QString& folio, const QString& control, const SaldoInicial& saldo);
+    bool Lineas(const Corrida& c, const QString& folio, quint8 conExistencias);
+    bool Existencias(const Corrida& c, quint8 conExistencias);
+    bool LineasNuevas(const Corrida& c, const Documento& d, const QString& folio);
     /// The party's used credit (its open balances, `saldoNuevo` of this document among them)
     /// and its last purchase.
-    bool Empresa(const DatosGuardado& datos, double saldoNuevo);
+    bool Empresa(const Documento& d, double saldoNuevo);
     /// The tender's writes that need no number; `AsentarPago` writes the rest once the
     /// document has its control number: the `cobro` or `pago` row and a sale's cheque.
-    bool FormaPagoAntes(const DatosGuardado& datos, ResultadoGuardado& resultado);
-    bool AsentarPago(const DatosGuardado& datos, const QString& control,
-                     ResultadoGuardado& resultado);
-    bool SaldoSinEmpresa(const DatosGuardado& datos, double total, ResultadoGuardado& resultado);
-    bool DescartarConjunto(const DatosGuardado& datos, bool capturas);
-    bool SaldoAFavor(const DatosGuardado& datos, const QString& folio, const QString& control);
-    bool PedidoPendiente(const DatosGuardado& datos, const QDate& interes,
-                         ResultadoGuardado& resultado);
-    bool MarcarOrigen(const DatosGuardado& datos);
-    bool BloquearOrigen(const DatosGuardado& datos);
-    bool MarcarFacturado(const DatosGuardado& datos, const QString& folio);
-    bool FolioLibre(const DatosGuardado& datos, const QString& folio, bool& libre);
+    bool FormaPagoAntes(Corrida& c, const Documento& d);
+    bool AsentarPago(Corrida& c, const Documento& d);
+    bool SaldoSinEmpresa(Corrida& c);
+    bool DescartarConjunto(const Corrida& c);
+    bool SaldoAFavor(const Corrida& c);
+    bool PedidoPendiente(Corrida& c);
+    bool MarcarOrigen(const Documento& d);
+    bool BloquearOrigen(const Documento& d);
+    bool MarcarFacturado(const Documento& d, const QString& folio);
+    bool FolioLibre(const Documento& d, const QString& folio, bool& libre);
+    /// The typed folio, refused when another document has it.
+    bool FolioEscrito(Corrida& c, const QString& actual);
 
     Conexion& m_conexion;
 };

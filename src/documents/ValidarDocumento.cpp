@@ -14,6 +14,7 @@
 #include "core/numeros/FormatoNumero.h"
 #include "core/permisos/VerificarPermiso.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/TiposDocumento.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,29 +51,6 @@ bool TresEstados(int derecho, const QString& rechazo, const QString& pregunta,
     return true;
 }
 
-struct DerechoTipo
-{
-    const char16_t* tipo;
-    clsPermisosDocumentos clsPermisosUsuario::*registro;
-    const char16_t* columna;
-};
-
-const DerechoTipo derechos[] = {
-    {u"cotizacion", &clsPermisosUsuario::Cotizacion, u"CotizacionModificar"},
-    {u"pedido", &clsPermisosUsuario::Pedido, u"PedidoModificar"},
-    {u"venta", &clsPermisosUsuario::Venta, u"VentaModificar"},
-    {u"factura", &clsPermisosUsuario::Factura, u"FacturaModificar"},
-    {u"salida", &clsPermisosUsuario::Salida, u"SalidaModificar"},
-    {u"devolucion", &clsPermisosUsuario::Devolucion, u"DevolucionModificar"},
-    {u"credito", &clsPermisosUsuario::NotaCredito, u"NotaCreditoModificar"},
-    {u"requisicion", &clsPermisosUsuario::Requisicion, u"RequisicionModificar"},
-    {u"fechaentrega", &clsPermisosUsuario::Entrega, u"EntregaModificar"},
-    {u"compra", &clsPermisosUsuario::Compra, u"CompraModificar"},
-    {u"entrada", &clsPermisosUsuario::Entrada, u"EntradaModificar"},
-    {u"rechazo", &clsPermisosUsuario::Rechazo, u"RechazoModificar"},
-    {u"saldofavor", &clsPermisosUsuario::SaldoaFavor, u"SaldoaFavorModificar"},
-};
-
 QString Limite(int limite)
 {
     return u"El número máximo de productos para este documento es de: ''"_s
@@ -81,9 +59,11 @@ QString Limite(int limite)
 
 } // namespace
 
-ValidadorDocumento::ValidadorDocumento(Conexion& conexion, const DatosValidacion& datos)
+ValidadorDocumento::ValidadorDocumento(Conexion& conexion, const Documento& documento,
+                                       const OpcionesValidacion& opciones)
     : m_conexion(conexion)
-    , m_datos(datos)
+    , m_documento(documento)
+    , m_opciones(opciones)
 { }
 
 bool ValidadorDocumento::NoSePudo()
@@ -96,12 +76,12 @@ bool ValidadorDocumento::Validar()
 {
     m_faltaCondicion = false;
     m_unaLinea = false;
-    if (!m_datos.noDocumento.isEmpty() && m_datos.modificado && !DerechoModificar())
+    if (!m_documento.noDocumento.isEmpty() && m_documento.modificado && !DerechoModificar())
         return false;
     const int cadena = Cadena();
     if (cadena == 0)
         return false;
-    const bool cliente = m_datos.tipo == u"venta"_s || m_datos.tipo == u"factura"_s;
+    const bool cliente = m_documento.tipo == u"venta"_s || m_documento.tipo == u"factura"_s;
     if (cliente && !Credito())
         return false;
     if (!FolioEscrito())
@@ -114,27 +94,25 @@ bool ValidadorDocumento::Validar()
         return false;
     if (cliente && !RangoPrecios())
         return false;
-    if (!m_datos.actualizarInventario || !m_datos.comprobarExistencias)
+    if (!m_documento.encabezado.actualizarInventario || !m_opciones.comprobarExistencias)
         return true;
-    return m_datos.comprobarExistencias();
+    return m_opciones.comprobarExistencias();
 }
 
 bool ValidadorDocumento::DerechoModificar()
 {
-    for (const DerechoTipo& derecho : derechos) {
-        if (m_datos.tipo != QStringView(derecho.tipo))
-            continue;
+    const TipoDocumento* tipo = m_documento.Tipo();
+    if (tipo && tipo->permisos) {
         const quint8 propio = modModulo::UsuarioActual
-            ? (modModulo::UsuarioActual.get()->*derecho.registro).Modificar
+            ? tipo->Derecho(*modModulo::UsuarioActual, &clsPermisosDocumentos::Modificar)
             : quint8(0);
-        if (VerificarPermiso(propio, QString::fromUtf16(derecho.columna)) == 0)
+        if (VerificarPermiso(propio, tipo->ColumnaModificar()) == 0)
             return false;
-        break;
     }
-    if (m_datos.tipo == u"factura"_s)
+    if (m_documento.tipo == u"factura"_s)
         return Rechazar(
             u"Una factura no puede ser modificada, debes cancelarla y volver a crearla."_s);
-    if (m_datos.tipo == u"devolucion"_s)
+    if (m_documento.tipo == u"devolucion"_s)
         return Rechazar(
             u"Una devolucion no puede ser modificada, debes cancelarla y volver a crearla."_s);
     return true;
@@ -144,31 +122,31 @@ int ValidadorDocumento::Cadena()
 {
     const Escalar lineas = m_conexion.ConsultarEscalar(
         u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=? AND FolioTabla<>0"_s,
-        {m_datos.folioTabla});
+        {m_documento.folioTabla});
     if (!lineas.Leido())
         return NoSePudo();
     const qint64 numero = lineas.valor.toLongLong();
     if (numero == 0)
         return Rechazar(u"No hay Articulos en el documento"_s);
-    if (numero > m_datos.maximoLineas) {
-        if (m_datos.tipo != u"factura"_s) {
-            MsgBox(Limite(m_datos.maximoLineas) + u"'' productos."_s, Botones::Aceptar,
+    if (numero > m_opciones.maximoLineas) {
+        if (m_documento.tipo != u"factura"_s) {
+            MsgBox(Limite(m_opciones.maximoLineas) + u"'' productos."_s, Botones::Aceptar,
                    Icono::Advertencia, u"Korvatel - ¡Aviso!"_s);
             return 0;
         }
-        if (!Preguntar(Limite(m_datos.maximoLineas)
+        if (!Preguntar(Limite(m_opciones.maximoLineas)
                        + u"'' productos, ¿deseas guardarlo bajo un concepto único?"_s))
             return 0;
         return ConvertirEnUnaLinea() ? 2 : 0;
     }
-    if (m_datos.condicion.isEmpty()) {
+    if (m_documento.encabezado.condicion.isEmpty()) {
         m_faltaCondicion = true;
         return Rechazar(u"Debes elegir una condición de pago."_s);
     }
-    if (m_datos.modificado && m_datos.estado.contains(u"Cancelado"_s))
+    if (m_documento.modificado && m_documento.encabezado.estadoDocumento.contains(u"Cancelado"_s))
         return Rechazar(u"No puedes modificar un documento Cancelado."_s,
                         u"Problema de cancelación."_s);
-    if (m_datos.modificado && m_datos.estado.contains(u"Facturado"_s))
+    if (m_documento.modificado && m_documento.encabezado.estadoDocumento.contains(u"Facturado"_s))
         return Rechazar(
             u"No puedes modificar un documento Facturado, antes debes cancelar la factura"_s,
             u"Aviso."_s);
@@ -186,8 +164,8 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
                                  .value_or(QString());
     registro.SaveSetting(u"factura"_s, u"Concepto"_s, concepto);
 
-    const TotalesDocumento& t = m_datos.totales;
-    const QVariantList conjunto{m_datos.folioTabla};
+    const TotalesDocumento& t = m_documento.totales;
+    const QVariantList conjunto{m_documento.folioTabla};
     const QDateTime fecha = QDateTime::currentDateTime();
     const bool escrito = bool(EjecutarEnTransaccion(m_conexion, [&] {
         return m_conexion.Ejecutar(
@@ -201,7 +179,7 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
                 "FolioTabla, DocumentoTabla, ComputadoraTabla) "
                 "VALUES ('/', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"_s,
                 {concepto, t.Subtotal, t.Descuento, t.Subtotal, t.Descuento, t.Ieps, t.Iva, t.Total,
-                 fecha, m_datos.folioTabla, m_datos.tipo, modModulo::NombreEquipo()});
+                 fecha, m_documento.folioTabla, m_documento.tipo, modModulo::NombreEquipo()});
     }));
     if (!escrito)
         return NoSePudo();
@@ -212,14 +190,15 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
 bool ValidadorDocumento::Credito()
 {
     const bool mostrador = BuscarDato(u"CreditoEnMostrador"_s) == u"0"_s;
-    if (mostrador && !m_datos.pagoInmediato) {
+    if (mostrador && !m_documento.encabezado.pagoInmediato) {
         const QString predeterminado =
-            Registro().GetSetting(m_datos.tipo, u"ClientePredeterminado"_s, u"000"_s);
-        if (m_datos.codigoEmpresa == predeterminado)
+            Registro().GetSetting(m_documento.tipo, u"ClientePredeterminado"_s, u"000"_s);
+        if (m_documento.encabezado.codigoEmpresa == predeterminado)
             return Rechazar(u"El cliente VENTAS DE MOSTRADOR debe pagar sus notas de contado."_s);
     }
-    if (BuscarDato(u"CreditoConHuella"_s) == u"1"_s && !m_datos.pagoInmediato
-        && (m_datos.tipo == u"venta"_s || m_datos.tablaFoliosFactura.isEmpty()) && !Huella())
+    if (BuscarDato(u"CreditoConHuella"_s) == u"1"_s && !m_documento.encabezado.pagoInmediato
+        && (m_documento.tipo == u"venta"_s || m_documento.origen.tablaFoliosFactura.isEmpty())
+        && !Huella())
         return false;
     return NotasPendientes() && LimiteCredito();
 }
@@ -228,7 +207,7 @@ bool ValidadorDocumento::Huella()
 {
     const QString parametro1 = modModulo::ParametroDialogo1;
     const QString parametro2 = modModulo::ParametroDialogo2;
-    modModulo::ParametroDialogo1 = m_datos.codigoEmpresa;
+    modModulo::ParametroDialogo1 = m_documento.encabezado.codigoEmpresa;
     modModulo::ParametroDialogo2 = u"cliente"_s;
     // No fingerprint window: nothing can be verified.
     const bool abierta = RegistroVentanas::Abrir(u"FrmLeeHuella"_s);
@@ -243,7 +222,7 @@ bool ValidadorDocumento::Huella()
 
 bool ValidadorDocumento::NotasPendientes()
 {
-    if (!m_datos.noDocumento.isEmpty() || m_datos.documentoOrigen == u"venta"_s)
+    if (!m_documento.noDocumento.isEmpty() || m_documento.origen.documentoOrigen == u"venta"_s)
         return true;
     const auto notas = m_conexion.Consultar(
         u"SELECT v.Folio_Documento, "
@@ -252,18 +231,18 @@ bool ValidadorDocumento::NotasPendientes()
         "WHERE v.No_Cliente = ? AND v.Saldo_Documento > 0 "
         "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado' "
         "ORDER BY v.Fecha_Documento, v.Folio_Documento"_s,
-        {m_datos.codigoEmpresa});
+        {m_documento.encabezado.codigoEmpresa});
     if (!notas)
         return NoSePudo();
     bool pendientePreguntada = false;
     bool vencidaPreguntada = false;
     while (notas->Siguiente()) {
-        if (!TresEstados(m_datos.pendiente, u"Este cliente tiene cuenta por pagar."_s,
+        if (!TresEstados(m_opciones.pendiente, u"Este cliente tiene cuenta por pagar."_s,
                          u"Este cliente tiene cuenta por pagar, ¿deseas generar otra?"_s,
                          &pendientePreguntada))
             return false;
         if (notas->Valor(1).toString() == u"1"_s
-            && !TresEstados(m_datos.vencida, u"Este cliente tiene una cuenta vencida."_s,
+            && !TresEstados(m_opciones.vencida, u"Este cliente tiene una cuenta vencida."_s,
                             u"Este cliente tiene una cuenta vencida, ¿deseas generar otra?"_s,
                             &vencidaPreguntada))
             return false;
@@ -282,12 +261,12 @@ bool ValidadorDocumento::LimiteCredito()
                   "AND v.Saldo_Documento > 0 "
                   "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado'"_s;
     QVariantList valores;
-    if (!m_datos.noDocumento.isEmpty()) {
+    if (!m_documento.noDocumento.isEmpty()) {
         sql += u" AND NOT (v.Control_Documento <=> ?)"_s;
-        valores << m_datos.numeroControl;
+        valores << m_documento.origen.numeroControl;
     }
     sql += u" WHERE c.Codigo_cliente = ? GROUP BY c.Codigo_cliente, c.Credito"_s;
-    valores << m_datos.codigoEmpresa;
+    valores << m_documento.encabezado.codigoEmpresa;
     const auto fila = m_conexion.Consultar(sql, valores);
     if (!fila)
         return NoSePudo();
@@ -295,27 +274,28 @@ bool ValidadorDocumento::LimiteCredito()
         return fila->UltimoError().Hay() ? NoSePudo() : true;
     const double credito = fila->Valor(0).toDouble();
     const double ejercido = fila->Valor(1).toDouble();
-    if (!m_datos.modificado || ejercido + m_datos.totales.Total <= credito)
+    if (!m_documento.modificado || ejercido + m_documento.totales.Total <= credito)
         return true;
-    return TresEstados(m_datos.excedente, u"Este cliente excede su límite de crédito."_s,
+    return TresEstados(m_opciones.excedente, u"Este cliente excede su límite de crédito."_s,
                        u"El cliente excede su límite de crédito, ¿Deseas Continuar?"_s);
 }
 
 bool ValidadorDocumento::FolioEscrito()
 {
-    if (m_datos.folioManual.isEmpty())
+    if (m_documento.encabezado.folioManual.isEmpty())
         return true;
-    if (!IdentificadorValido(m_datos.tablaDocumento))
+    if (!IdentificadorValido(m_documento.Tabla()))
         return NoSePudo();
     const Escalar existe = m_conexion.ConsultarEscalar(
         u"SELECT Folio_Documento FROM `%1` WHERE Folio_Documento = ? AND Nombre_documento = ? "
-        "LIMIT 1"_s.arg(m_datos.tablaDocumento),
-        {m_datos.folioManual, m_datos.tipo});
+        "LIMIT 1"_s.arg(m_documento.Tabla()),
+        {m_documento.encabezado.folioManual, m_documento.tipo});
     if (existe.estado == Escalar::Estado::Fallo)
         return NoSePudo();
     if (existe.estado == Escalar::Estado::SinFila)
         return true;
-    return Rechazar(u"El Folio:  "_s + m_datos.folioManual + u"  ya existe, indica otro."_s);
+    return Rechazar(u"El Folio:  "_s + m_documento.encabezado.folioManual
+                    + u"  ya existe, indica otro."_s);
 }
 
 bool ValidadorDocumento::Capturas(const QString& tabla, const QString& columna,
@@ -330,7 +310,7 @@ bool ValidadorDocumento::Capturas(const QString& tabla, const QString& columna,
         "HAVING (SELECT COUNT(*) FROM `%1` s WHERE s.FolioTabla = ? AND s.Codigo = d.Codigo "
         "AND COALESCE(s.`%2`, '') <> '') > SUM(d.Cantidad) "
         "ORDER BY MIN(d.Numero) LIMIT 1"_s.arg(tabla, columna),
-        {m_datos.folioTabla, m_datos.folioTabla, m_datos.folioTabla});
+        {m_documento.folioTabla, m_documento.folioTabla, m_documento.folioTabla});
     if (!filas)
         return NoSePudo();
     if (!filas->Siguiente())
@@ -342,8 +322,8 @@ bool ValidadorDocumento::RangoPrecios()
 {
     const QString iva = u"CAST(p.Iva_producto AS DECIMAL(15,6))"_s;
     QString precio = u"d.Precio"_s;
-    if (m_datos.desglosar) {
-        const QString base = m_datos.regIeps == u"NA"_s
+    if ((m_documento.encabezado.desglose != 0)) {
+        const QString base = m_documento.encabezado.regIeps == u"NA"_s
             ? u"d.Precio"_s
             : u"(d.Precio + d.Precio * CAST(p.Ieps_producto AS DECIMAL(15,6)) / 100)"_s;
         precio = u"ROUND(%1 + %1 * %2 / 100, %3)"_s.arg(base, iva).arg(int(modModulo::DecMoneda));
@@ -353,16 +333,16 @@ bool ValidadorDocumento::RangoPrecios()
         "JOIN producto p ON d.Codigo = p.Codigo_producto "
         "WHERE d.FolioTabla = ? AND %1 NOT BETWEEN p.P2_producto AND p.P5_producto "
         "ORDER BY d.Numero LIMIT 1"_s.arg(precio),
-        {m_datos.folioTabla});
+        {m_documento.folioTabla});
     if (!fila)
         return NoSePudo();
     if (!fila->Siguiente())
         return fila->UltimoError().Hay() ? NoSePudo() : true;
     const QString texto = u"El precio: $ "_s + NumeroPlano(fila->Valor(0).toDouble())
         + u" para el producto : "_s + fila->Valor(1).toString();
-    if (m_datos.rango == 2)
+    if (m_opciones.rango == 2)
         return true;
-    if (m_datos.rango == 1)
+    if (m_opciones.rango == 1)
         return MsgBox(texto
                           + u", esta fuera del rango permitido, ¿Deseas continuar con la venta?"_s,
                       Botones::SiNo, Icono::Pregunta, aviso, Respuesta::No)

@@ -4,37 +4,20 @@
 
 #include <QString>
 
-#include "documents/TotalesDocumento.h"
+#include "documents/Documento.h"
 
 class Conexion;
 
-/// What the checks before saving read of the document window, collected by the window.
-struct DatosValidacion
+/// What the checks read besides the document: the limits and rights the window holds.
+struct OpcionesValidacion
 {
-    QString tipo;        // type key
-    QString noDocumento; // empty for a new document
-    bool modificado = false;
-    QString folioTabla;     // the working set
-    QString tablaDocumento; // header table of the type
-    QString folioManual;    // the folio typed or picked
     int maximoLineas = 0;
-    QString condicion; // text of the condition box
-    QString estado;    // caption of the state label
-    TotalesDocumento totales;
-    bool desglosar = true; // false: "No Desglosar Impuestos"
-    QString codigoEmpresa; // the party loaded into the header
-    QString regIeps;
-    bool pagoInmediato = false;
-    bool actualizarInventario = true;
     // The four rights of the Permisos tab: 0 refuse, 1 ask, 2 allow.
     int pendiente = 0;
     int vencida = 0;
     int excedente = 0;
     int rango = 0;
-    QString numeroControl;
-    QString documentoOrigen;
-    QString tablaFoliosFactura;
-    /// Step 10, the stock and return checks of the window's lines; none passes.
+    /// The last check, of stock and returns; none passes.
     std::function<bool()> comprobarExistencias;
 };
 
@@ -44,7 +27,8 @@ struct DatosValidacion
 class ValidadorDocumento
 {
 public:
-    ValidadorDocumento(Conexion& conexion, const DatosValidacion& datos);
+    ValidadorDocumento(Conexion& conexion, const Documento& documento,
+                       const OpcionesValidacion& opciones);
 
     /// True when every check passed.
     bool Validar();
@@ -69,7 +53,8 @@ private:
     bool RangoPrecios();
 
     Conexion& m_conexion;
-    const DatosValidacion& m_datos;
+    const Documento& m_documento;
+    const OpcionesValidacion& m_opciones;
     bool m_faltaCondicion = false;
     bool m_unaLinea = false;
 };

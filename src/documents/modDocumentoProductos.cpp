@@ -20,11 +20,6 @@ namespace {
 const QString sinRegistroPrevio = u"Sin Registro Previo"_s;
 const QString noEsServicio = u"IFNULL(p.Categoria_producto,'')<>'Servicio'"_s;
 
-bool EsAlmacen(const QString& tipo)
-{
-    return tipo == u"salida"_s || tipo == u"entrada"_s;
-}
-
 /// A price x grossed up by the product's taxes, as SQL with x bound once per use.
 QString Bruto(double precio, const QString& regIeps, QVariantList& valores)
 {

@@ -148,7 +148,7 @@ QString clsObtenerFolios::FolioDelDocumento(const QString& NombreDelDocumento, c
 {
     // The table is spliced into the statements: only the three header tables get there.
     const QString tabla = Tabla.toLower();
-    if (!tablasEncabezado.contains(tabla))
+    if (!EsTablaEncabezado(tabla))
         return {};
     const Busqueda documento{
         tabla + u':' + NombreDelDocumento.toLower(),
@@ -315,4 +315,9 @@ std::optional<QVariant> clsObtenerFolios::Leer(const QString& sql, const QVarian
     const QVariant valor = m_rs.Abierto() && !m_rs.Eof() ? m_rs.Campo(0) : QVariant();
     m_rs.Cerrar();
     return valor;
+}
+
+bool EsTablaEncabezado(const QString& tabla)
+{
+    return tablasEncabezado.contains(tabla);
 }

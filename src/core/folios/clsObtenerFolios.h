@@ -68,3 +68,7 @@ private:
     ConjuntoDatos m_rs;
     QString m_motivo;
 };
+
+/// Whether `tabla` is one of the three document header tables (`documento`, `documentoventa`,
+/// `documentocompra`): the only table names a statement may be built with.
+bool EsTablaEncabezado(const QString& tabla);

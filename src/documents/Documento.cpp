@@ -1,0 +1,45 @@
+#include "documents/Documento.h"
+
+#include "documents/TiposDocumento.h"
+
+using namespace Qt::StringLiterals;
+
+const TipoDocumento* Documento::Tipo() const
+{
+    return BuscarTipoDocumento(tipo);
+}
+
+QString Documento::Tabla() const
+{
+    return TablaDocumentoDe(tipo);
+}
+
+QString Documento::TablaEmpresa() const
+{
+    // A key of no type is of neither group; its window lists suppliers.
+    const TipoDocumento* clase = Tipo();
+    return clase ? clase->TablaEmpresa() : u"proveedor"_s;
+}
+
+QString Documento::NoCliente() const
+{
+    return encabezado.codigoEmpresa.isEmpty() ? encabezado.codigoEscrito : encabezado.codigoEmpresa;
+}
+
+QString Documento::ConjuntoPropio() const
+{
+    return folioTabla == u"0"_s ? QString() : folioTabla;
+}
+
+OpcionesImpuestos Documento::Impuestos() const
+{
+    OpcionesImpuestos opciones;
+    opciones.OptDesglose = encabezado.desglose;
+    opciones.AplicarDescuento = encabezado.aplicarDescuento;
+    opciones.DescuentoEnDinero = encabezado.descuentoEnDinero;
+    opciones.RegIeps = encabezado.regIeps;
+    opciones.NivelPrecio = encabezado.nivelPrecio;
+    opciones.FolioTabla = ConjuntoPropio();
+    opciones.DocumentoGuardado = !Nuevo();
+    return opciones;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "documents/ImpuestosDocumento.h"
+#include "documents/TotalesDocumento.h"
+
+struct TipoDocumento;
+
+/// Where a document made from another comes from, and the control number it carries.
+struct OrigenDocumento
+{
+    QString documentoOrigen; // the source's type key; empty: made from nothing
+    QString folioOrigen;
+    QString tablaOrigen; // the source's header table
+    /// The source's control number taken over; a saved document's own. Empty: a new one.
+    QString numeroControl;
+    /// The station's list of sale notes picked for an invoice; empty when none.
+    QString tablaFoliosFactura;
+};
+
+/// The header values of a document: what the header boxes show and the save stores.
+struct EncabezadoDocumento
+{
+    QString codigoEmpresa; // the party loaded into the header; empty: none
+    QString codigoEscrito; // the code box's text, stored when no party was loaded
+    QString nombreEmpresa;
+    QString telefono;
+    QString regIeps; // the loaded party's IEPS registration
+    QString condicion;
+    int nivelPrecio = 0; // index of the price-level box
+    /// 0 "No Desglosar Impuestos", 1 "Desglosar Impuestos", 2 "Aumentar Impuestos".
+    int desglose = 0;
+    bool aplicarDescuento = false;
+    bool descuentoEnDinero = false;
+    bool pagoInmediato = false;
+    bool actualizarInventario = true;
+    bool pedidoPendiente = false; // what an order's sale leaves undelivered stays on order
+    QString folio;                // as shown
+    QString folioManual;          // typed or picked; empty: the next one
+    QDate fecha;
+    int posponer = 0;      // days the due date is put off by
+    QString almacen;       // the two-digit number of the warehouse chosen
+    QString almacenNombre; // its name, stored in the header
+    QString vendedor;
+    QString ruta;
+    // Delivery.
+    QString domicilio;
+    QString cp;
+    QString ciudad;
+    QString estado;
+    QString pais;
+    QString observaciones;
+    QString formaPago;
+    QString numeroCuenta;
+    QString moneda;
+    double tipoCambio = 0;
+    QString estadoDocumento; // the stored state as shown ("Cancelado", ...)
+};
+
+/// One commercial document as the program holds it: its type, header, source, state, working
+/// set of lines and totals. Read and written only through the units of work and queries of
+/// this folder; the document window shows one and writes the user's edits into it.
+struct Documento
+{
+    QString tipo; // type key
+    EncabezadoDocumento encabezado;
+    OrigenDocumento origen;
+
+    QString noDocumento;     // `No_Documento` of the saved document; empty: a new one
+    bool modificado = false; // lines or options changed since it was loaded
+    bool valido = false;     // the checks before saving passed
+    /// A save whose commit went unanswered has not been settled yet.
+    bool interrumpido = false;
+
+    QString folioTabla = QStringLiteral("0"); // the working set; "0": none yet
+    TotalesDocumento totales;
+    DesgloseImpuestos desglose;
+
+    const TipoDocumento* Tipo() const;
+    /// The header table of the type.
+    QString Tabla() const;
+    /// "cliente" or "proveedor".
+    QString TablaEmpresa() const;
+    bool Nuevo() const { return noDocumento.isEmpty(); }
+    /// The party code the header stores: the loaded party's, else what was typed.
+    QString NoCliente() const;
+    /// The working set, empty while there is none of its own.
+    QString ConjuntoPropio() const;
+    /// What pricing and the totals read of it.
+    OpcionesImpuestos Impuestos() const;
+};
