@@ -8,7 +8,7 @@
 
 #include "core/folios/clsObtenerFolios.h"
 #include "core/formapago/DatosFormaPago.h"
-#include "shell/ComandosVentana.h"
+#include "core/ventanas/ComandosVentana.h"
 
 class Conexion;
 class clsBarraProgreso;
