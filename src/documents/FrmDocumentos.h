@@ -8,8 +8,8 @@
 
 #include "core/folios/clsObtenerFolios.h"
 #include "core/formapago/DatosFormaPago.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "documents/Documento.h"
-#include "shell/ComandosVentana.h"
 
 class Conexion;
 class clsBarraProgreso;

@@ -10,7 +10,7 @@
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
 #include "core/principal/MarcoPrincipal.h"
-#include "shell/ComandosVentana.h"
+#include "core/ventanas/ComandosVentana.h"
 
 class ComandosPrincipal;
 class QAction;

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/ComandosVentana.h"
+#include "core/ventanas/ComandosVentana.h"
 
 /// What an entry of the main window's menus is.
 enum class ClaseMenu
