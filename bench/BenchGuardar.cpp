@@ -83,12 +83,12 @@ int main(int argc, char** argv)
             c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Importe, "
                        "FolioTabla, DocumentoTabla) VALUES (?, ?, 2, 10, 20, ?, 'venta')"_s,
                        {u"P%1"_s.arg(i), u"P%1"_s.arg(i), set.toLongLong()});
-        const DatosGuardado d = NotaPagada(set, 500);
+        const NotaPagadaEnCaja d = NotaPagada(set, 500);
         QElapsedTimer reloj;
         reloj.start();
         std::vector<std::pair<int, double>> marcas;
-        const ResultadoGuardado r =
-            GuardarDocumento(c).Guardar(d, [&](int hechos, int, const QString&) {
+        const ResultadoGuardado r = GuardarDocumento(c).Guardar(
+            d.documento, d.respuestas, [&](int hechos, int, const QString&) {
                 marcas.emplace_back(hechos, reloj.nsecsElapsed() / 1e6);
             });
         if (std::getenv("BENCH_MARCAS"))

@@ -51,16 +51,6 @@ constexpr int modoSinPago = 100;
 constexpr int modoConPago = 101;
 constexpr int modoImportar = 102;
 
-// Placements in twips, as the resizing rules give them.
-constexpr int altoBarra = 660;
-constexpr int altoPestanas = 360;
-constexpr int altoMarcos = 2400;
-constexpr int izquierdaVisible = 240;
-constexpr int izquierdaOculta = 30000;
-constexpr int anchoTotales = 3200;
-constexpr int altoTotales = 2760;
-constexpr int anchoDocumento = 4600;
-
 const QString tituloInicial = u"Documentos"_s;
 const QString seccionDoc = u"DOC"_s;
 
@@ -97,28 +87,9 @@ Ajuste AjusteCliente(const QString& tipo)
 quint8 PermisoCrear(const TipoDocumento& tipo, QString& columna)
 {
     columna = tipo.ColumnaCrear();
-    if (columna.isEmpty() || !modModulo::UsuarioActual)
-        return 0;
-    for (const ColumnaPermiso& permiso : clsPermisosUsuario::TablaPermisos())
-        if (permiso.nombre == columna)
-            return permiso.Valor(*modModulo::UsuarioActual);
-    return 0;
-}
-
-QLineEdit* Caja(QWidget* padre, int limite = 0, bool soloLectura = false)
-{
-    auto* caja = new QLineEdit(padre);
-    if (limite > 0)
-        caja->setMaxLength(limite);
-    caja->setReadOnly(soloLectura);
-    return caja;
-}
-
-QComboBox* TresEstados(QWidget* padre)
-{
-    auto* caja = new QComboBox(padre);
-    caja->addItems({u"No Permitir"_s, u"Avisar y Permitir"_s, u"Permitir"_s});
-    return caja;
+    return modModulo::UsuarioActual
+        ? tipo.Derecho(*modModulo::UsuarioActual, &clsPermisosDocumentos::Crear)
+        : quint8(0);
 }
 
 } // namespace
@@ -177,6 +148,17 @@ void FrmDocumentos::ConstruirControles()
                                    u"Permisos"_s, u"Documento"_s, u"CFDI"_s})
         TabStrip2->addTab(pestana);
     ConstruirPestanas(this);
+    // Every option box keeps its value for the type as soon as it changes.
+    for (const auto& grupo : {std::span<const OpcionTipo>(opcionesPrimeras),
+                              std::span<const OpcionTipo>(opcionesPedidoPago),
+                              std::span<const OpcionTipo>(opcionesSegundas)})
+        for (const OpcionTipo& opcion : grupo) {
+            const QString clave = QString::fromUtf16(opcion.clave);
+            connect(this->*opcion.control, &QCheckBox::toggled, this, [this, clave](bool marcada) {
+                if (!m_documento.tipo.isEmpty())
+                    Registro().SaveSetting(m_documento.tipo, clave, marcada ? u"1"_s : u"0"_s);
+            });
+        }
 
     Grilla = new QTableView(this);
     Grilla->setObjectName(u"Grilla"_s);
@@ -221,264 +203,6 @@ void FrmDocumentos::ConstruirControles()
 
     setTabOrder(TxtBuscar, CmdBuscar);
     TxtBuscar->setFocus();
-}
-
-QFrame* FrmDocumentos::ConstruirBarraSuperior()
-{
-    auto* barra = new QFrame(this);
-    barra->setFrameShape(QFrame::NoFrame);
-    auto* fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(4, 2, 4, 2);
-
-    TxtBuscar = new QLineEdit(barra);
-    TxtBuscar->setFont(QFont(u"MS Sans Serif"_s, 10));
-    CmdBuscar = new QPushButton(u"..."_s, barra);
-    TxtCodigo = new QLineEdit(barra);
-    TxtCodigo->hide();
-    Dato[1] = Caja(barra, 70, true);
-    LblEstadoDocumento = new QLabel(barra);
-    LblEstadoDocumento->setAlignment(Qt::AlignCenter);
-    QFont letreroEstado(u"Arial"_s, 12);
-    letreroEstado.setBold(true);
-    LblEstadoDocumento->setFont(letreroEstado);
-    LblEstadoDocumento->setStyleSheet(u"color: #800000;"_s);
-    CmbDocumento = new QComboBox(barra);
-    CmbDocumento->setEditable(true);
-    CmbDocumento->setInsertPolicy(QComboBox::NoInsert);
-
-    fila->addWidget(TxtBuscar, 2);
-    fila->addWidget(CmdBuscar);
-    fila->addWidget(TxtCodigo);
-    fila->addWidget(Dato[1], 4);
-    fila->addWidget(LblEstadoDocumento, 2);
-    fila->addWidget(new QLabel(u"Documento:"_s, barra));
-    fila->addWidget(CmbDocumento, 1);
-
-    connect(CmbDocumento, &QComboBox::editTextChanged, this, &FrmDocumentos::AjustarTipo);
-    connect(CmbDocumento->lineEdit(), &QLineEdit::editingFinished, this,
-            &FrmDocumentos::RestaurarTipo);
-    return barra;
-}
-
-void FrmDocumentos::ConstruirPestanas(QWidget* area)
-{
-    for (int i = 1; i <= 7; ++i)
-        FrmCliente[i] = new QFrame(area);
-
-    // "Cliente"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[1]);
-        CmbCond = new QComboBox(FrmCliente[1]);
-        CmbPrecio = new QComboBox(FrmCliente[1]);
-        ChkDescuento = new QCheckBox(u"Aplicar Desc."_s, FrmCliente[1]);
-        ChkPago = new QCheckBox(u"Pago Inmediato"_s, FrmCliente[1]);
-        LblAlmacen = new QLabel(u"Almacén :"_s, FrmCliente[1]);
-        CmbAlmacen = new QComboBox(FrmCliente[1]);
-        // The "Documento" frame sits over the left part, where this one has no controls.
-        rejilla->setColumnMinimumWidth(0, TwipsAPixelesX(*this, anchoDocumento));
-        rejilla->addWidget(new QLabel(u"Cond. de Pago:"_s, FrmCliente[1]), 0, 1);
-        rejilla->addWidget(CmbCond, 0, 2);
-        rejilla->addWidget(new QLabel(u"Precio Pref. :"_s, FrmCliente[1]), 1, 1);
-        rejilla->addWidget(CmbPrecio, 1, 2);
-        rejilla->addWidget(ChkDescuento, 2, 1);
-        rejilla->addWidget(ChkPago, 2, 2);
-        rejilla->addWidget(LblAlmacen, 3, 1);
-        rejilla->addWidget(CmbAlmacen, 3, 2);
-    }
-    // "Ubicación"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[2]);
-        const struct
-        {
-            int indice;
-            const char16_t* etiqueta;
-            int limite;
-        } campos[] = {{2, u"Domicilio:", 70}, {3, u"Teléfono:", 15}, {4, u"C.P.  :", 5},
-                      {5, u"Ciudad:", 30},    {6, u"Estado:", 20},   {7, u"RFC :", 15}};
-        int fila = 0;
-        for (const auto& campo : campos) {
-            Dato[campo.indice] = Caja(FrmCliente[2], campo.limite, true);
-            rejilla->addWidget(new QLabel(QString::fromUtf16(campo.etiqueta), FrmCliente[2]),
-                               fila % 3, (fila / 3) * 2);
-            rejilla->addWidget(Dato[campo.indice], fila % 3, (fila / 3) * 2 + 1);
-            ++fila;
-        }
-        CmbFormaPago = new QComboBox(FrmCliente[2]);
-        CmbFormaPago->setEditable(true);
-        TxtNoCuenta = Caja(FrmCliente[2], 15);
-        CmbObservaciones = new QComboBox(FrmCliente[2]);
-        CmbObservaciones->setEditable(true);
-        rejilla->addWidget(new QLabel(u"Forma de Pago:"_s, FrmCliente[2]), 0, 4);
-        rejilla->addWidget(CmbFormaPago, 0, 5);
-        rejilla->addWidget(new QLabel(u"No. Cuenta:"_s, FrmCliente[2]), 1, 4);
-        rejilla->addWidget(TxtNoCuenta, 1, 5);
-        rejilla->addWidget(new QLabel(u"Observaciones : "_s, FrmCliente[2]), 2, 4);
-        rejilla->addWidget(CmbObservaciones, 2, 5);
-    }
-    // "Entrega"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[3]);
-        const struct
-        {
-            int indice;
-            const char16_t* etiqueta;
-            int limite;
-        } campos[] = {{8, u"Domicilio:", 70}, {9, u"C.P.  :", 5},  {10, u"Ciudad:", 30},
-                      {11, u"Estado:", 20},   {12, u"País :", 20}, {13, u"Vendedor :", 0},
-                      {14, u"Ruta:", 0}};
-        int fila = 0;
-        for (const auto& campo : campos) {
-            Dato[campo.indice] = Caja(FrmCliente[3], campo.limite);
-            rejilla->addWidget(new QLabel(QString::fromUtf16(campo.etiqueta), FrmCliente[3]),
-                               fila % 4, (fila / 4) * 2);
-            rejilla->addWidget(Dato[campo.indice], fila % 4, (fila / 4) * 2 + 1);
-            ++fila;
-        }
-    }
-    // "Configuraciones"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[4]);
-        ChkModoLector = new QCheckBox(u"Modo lector de Codigos"_s, FrmCliente[4]);
-        ChkMostrarImagen = new QCheckBox(u"Mostrar Imagen del Articulo"_s, FrmCliente[4]);
-        ChkPedido = new QCheckBox(u"Articulos no Existentes a Pedido"_s, FrmCliente[4]);
-        ChkAcumulado = new QCheckBox(u"Productos Acumulados"_s, FrmCliente[4]);
-        ChkExistenciasCero = new QCheckBox(u"Cantidades en Cero al Importar"_s, FrmCliente[4]);
-        ChkDescuentoEnDinero = new QCheckBox(u"Aplicar descuento en Dinero"_s, FrmCliente[4]);
-        ChkConservarCliente = new QCheckBox(u"Conservar datos del Cliente"_s, FrmCliente[4]);
-        const QString impuestos[] = {u"No Desglosar Impuestos"_s, u"Desglosar Impuestos"_s,
-                                     u"Aumentar Impuestos"_s};
-        for (int i = 0; i < 3; ++i) {
-            OptDesglose[i] = new QRadioButton(impuestos[i], FrmCliente[4]);
-            rejilla->addWidget(OptDesglose[i], i, 2);
-            connect(OptDesglose[i], &QRadioButton::toggled, this, [this] { MostrarDesglose(); });
-        }
-        OptDesglose[0]->setChecked(true);
-        CmbMoneda = new QComboBox(FrmCliente[4]);
-        CmbMoneda->setEditable(true);
-        Dato[0] = Caja(FrmCliente[4], 5);
-        Dato[15] = Caja(FrmCliente[4]);
-        CmdFuente = new QPushButton(u"..."_s, FrmCliente[4]);
-        rejilla->addWidget(ChkModoLector, 0, 0);
-        rejilla->addWidget(ChkMostrarImagen, 1, 0);
-        rejilla->addWidget(ChkPedido, 2, 0);
-        rejilla->addWidget(ChkAcumulado, 3, 0);
-        rejilla->addWidget(ChkExistenciasCero, 0, 1);
-        rejilla->addWidget(ChkDescuentoEnDinero, 1, 1);
-        rejilla->addWidget(ChkConservarCliente, 2, 1);
-        rejilla->addWidget(new QLabel(u"Tipo de Moneda:"_s, FrmCliente[4]), 0, 3);
-        rejilla->addWidget(CmbMoneda, 0, 4);
-        rejilla->addWidget(new QLabel(u"Valor:"_s, FrmCliente[4]), 1, 3);
-        rejilla->addWidget(Dato[0], 1, 4);
-        rejilla->addWidget(new QLabel(u"Cliente:"_s, FrmCliente[4]), 2, 3);
-        rejilla->addWidget(Dato[15], 2, 4);
-        rejilla->addWidget(new QLabel(u"Fuente para la Cuadricula..."_s, FrmCliente[4]), 3, 3);
-        rejilla->addWidget(CmdFuente, 3, 4);
-    }
-    // "Permisos"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[5]);
-        CmbPendiente = TresEstados(FrmCliente[5]);
-        CmbVencida = TresEstados(FrmCliente[5]);
-        CmbExcedente = TresEstados(FrmCliente[5]);
-        CmbRango = TresEstados(FrmCliente[5]);
-        CmbDevolucion = TresEstados(FrmCliente[5]);
-        const std::pair<const char16_t*, QComboBox*> cajas[] = {
-            {u"Nota Pendiente :", CmbPendiente},
-            {u"Nota Vencida :", CmbVencida},
-            {u"Saldo Excedente:", CmbExcedente},
-            {u"Precios Fuera del Rango 2 - 5 :", CmbRango},
-            {u"Devolución Vencida:", CmbDevolucion}};
-        int fila = 0;
-        for (const auto& [etiqueta, caja] : cajas) {
-            rejilla->addWidget(new QLabel(QString::fromUtf16(etiqueta), FrmCliente[5]), fila, 0);
-            rejilla->addWidget(caja, fila, 1);
-            ++fila;
-        }
-        ChkCobros = new QCheckBox(u"Realizar Cobros"_s, FrmCliente[5]);
-        ChkDescuentos = new QCheckBox(u"Modificar Descuentos"_s, FrmCliente[5]);
-        ChkPrecios = new QCheckBox(u"Modificar Precios"_s, FrmCliente[5]);
-        ChkDocumento = new QCheckBox(u"Permitir solo para este documento."_s, FrmCliente[5]);
-        ChkColumnaPrecios = new QCheckBox(u"Bloquear Columna Precios"_s, FrmCliente[5]);
-        for (QCheckBox* caja : {ChkCobros, ChkDescuentos, ChkPrecios})
-            caja->setTristate(true);
-        rejilla->addWidget(ChkCobros, 0, 2);
-        rejilla->addWidget(ChkDescuentos, 1, 2);
-        rejilla->addWidget(ChkPrecios, 2, 2);
-        rejilla->addWidget(ChkDocumento, 3, 2);
-        rejilla->addWidget(ChkColumnaPrecios, 4, 2);
-    }
-    // "Documento"
-    {
-        auto* rejilla = new QGridLayout(FrmCliente[6]);
-        Fecha = new QDateTimeEdit(QDateTime::currentDateTime(), FrmCliente[6]);
-        Folio_Documento = Caja(FrmCliente[6], 15);
-        Folio_Documento->setAlignment(Qt::AlignRight);
-        CmbFolio_Documento = new QComboBox(FrmCliente[6]);
-        ChkActualizarInventario =
-            new QCheckBox(u"Actualizar Inventario al Guardar"_s, FrmCliente[6]);
-        rejilla->addWidget(new QLabel(u"Fecha Documento:"_s, FrmCliente[6]), 0, 0);
-        rejilla->addWidget(Fecha, 0, 1);
-        rejilla->addWidget(new QLabel(u"Folio Documento:"_s, FrmCliente[6]), 1, 0);
-        rejilla->addWidget(Folio_Documento, 1, 1);
-        rejilla->addWidget(CmbFolio_Documento, 2, 1);
-        rejilla->addWidget(ChkActualizarInventario, 3, 0, 1, 2);
-        connect(CmbFolio_Documento, &QComboBox::activated, this, [this](int indice) {
-            Folio_Documento->setText(CmbFolio_Documento->itemText(indice));
-            FoliosDocumento().Manual = Folio_Documento->text();
-        });
-        connect(Folio_Documento, &QLineEdit::textEdited, this,
-                [this](const QString& texto) { FoliosDocumento().Manual = texto; });
-    }
-    // "CFDI"
-    {
-        auto* rejilla = new QFormLayout(FrmCliente[7]);
-        ChkUsarCFDI = new QCheckBox(u"Utilizo Factura Electronica en este equipo"_s, FrmCliente[7]);
-        ChkTimbrarAlGuardarCFDI =
-            new QCheckBox(u"Timbrar el documento al guardar"_s, FrmCliente[7]);
-        ChkImprimirCFDI = new QCheckBox(u"Utilizar el Formato CFDI al imprimir"_s, FrmCliente[7]);
-        TxtUsuarioCFDI = Caja(FrmCliente[7]);
-        TxtContrasenaCFDI = Caja(FrmCliente[7]);
-        TxtContrasenaCFDI->setEchoMode(QLineEdit::Password);
-        rejilla->addRow(ChkUsarCFDI);
-        rejilla->addRow(ChkTimbrarAlGuardarCFDI);
-        rejilla->addRow(ChkImprimirCFDI);
-        rejilla->addRow(TxtUsuarioCFDI);
-        rejilla->addRow(TxtContrasenaCFDI);
-    }
-
-    // Every option box keeps its value for the type as soon as it changes.
-    for (const auto& grupo : {std::span<const OpcionTipo>(opcionesPrimeras),
-                              std::span<const OpcionTipo>(opcionesPedidoPago),
-                              std::span<const OpcionTipo>(opcionesSegundas)})
-        for (const OpcionTipo& opcion : grupo) {
-            const QString clave = QString::fromUtf16(opcion.clave);
-            connect(this->*opcion.control, &QCheckBox::toggled, this, [this, clave](bool marcada) {
-                if (!m_documento.tipo.isEmpty())
-                    Registro().SaveSetting(m_documento.tipo, clave, marcada ? u"1"_s : u"0"_s);
-            });
-        }
-    ResaltarAlEnfocar(CmbObservaciones);
-}
-
-QGroupBox* FrmDocumentos::ConstruirTotales()
-{
-    auto* marco = new QGroupBox(u"Totales:"_s, this);
-    auto* rejilla = new QGridLayout(marco);
-    const QString etiquetas[] = {u"Subtotal:"_s, u"Desc.:"_s, u"I.E.P.S.:"_s,
-                                 u"I.V.A.:"_s,   u"Total:"_s, u"Articulos: "_s};
-    for (int i = 0; i < 6; ++i) {
-        LblTotales[i] = new QLabel(etiquetas[i], marco);
-        TxtTotales[i] = new QLineEdit(marco);
-        TxtTotales[i]->setAlignment(Qt::AlignRight);
-        // Every figure comes from the lines. The subtotal may be typed over, but what is typed
-        // is never read: the next display of the totals replaces it.
-        TxtTotales[i]->setReadOnly(i != 0);
-        ResaltarAlEnfocar(TxtTotales[i]);
-        rejilla->addWidget(LblTotales[i], i, 0);
-        rejilla->addWidget(TxtTotales[i], i, 1);
-    }
-    MostrarDesglose();
-    return marco;
 }
 
 void FrmDocumentos::Cargar()
@@ -882,38 +606,4 @@ void FrmDocumentos::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
     ReacomodarControles();
-}
-
-void FrmDocumentos::ReacomodarControles()
-{
-    const auto x = [this](int twips) { return TwipsAPixelesX(*this, twips); };
-    const auto y = [this](int twips) { return TwipsAPixelesY(*this, twips); };
-    const int ancho = PixelesATwipsX(*this, width());
-    const int alto = PixelesATwipsY(*this, height());
-
-    FrmCliente[0]->setGeometry(0, 0, width(), y(altoBarra));
-    TabStrip2->setGeometry(x(120), y(altoBarra), x(ancho - 240), y(altoPestanas));
-    const int arribaMarcos = altoBarra + altoPestanas;
-    const int pestana = m_marcoMostrado;
-    for (int i = 1; i <= 7; ++i) {
-        // The "Documento" frame stays at the left, under the "Cliente" frame's empty corner;
-        // the other frames cover it, and a covered frame takes no focus.
-        const bool cubierto = i == 6 && pestana != 0 && pestana != 1 && pestana != 6;
-        const bool visible = i == 6 ? !cubierto : i == pestana;
-        const int anchoMarco = i == 6 ? anchoDocumento : ancho - 480;
-        FrmCliente[i]->setGeometry(x(visible ? izquierdaVisible : izquierdaOculta), y(arribaMarcos),
-                                   x(anchoMarco), y(altoMarcos));
-        FrmCliente[i]->setEnabled(visible && (i != 6 || m_documentoHabilitado));
-    }
-    FrmCliente[6]->raise();
-
-    const int arribaGrilla = arribaMarcos + altoMarcos + 120;
-    const int izquierdaTotales = ancho - anchoTotales - 200;
-    Grilla->setGeometry(x(120), y(arribaGrilla), x(ancho - anchoTotales - 400),
-                        y(alto - arribaGrilla - 600));
-    GrillaBusqueda->setGeometry(TxtBuscar->geometry().left(), y(altoBarra), x(6000), y(2400));
-    FrameTotales->setGeometry(x(izquierdaTotales), y(alto - altoTotales - 600), x(anchoTotales),
-                              y(altoTotales));
-    ImgProducto->setGeometry(x(izquierdaTotales), y(arribaGrilla), x(anchoTotales),
-                             y(alto - arribaGrilla - altoTotales - 720));
 }

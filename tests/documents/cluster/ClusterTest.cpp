@@ -310,16 +310,16 @@ TEST_F(ClusterTest, DoceEstacionesGuardanYOtrosNodosCancelan)
         for (const NotaDeEstacion& nota : guardadas) {
             if (nota.estacion != n || vez++ % 2)
                 continue;
-            DocumentoCancelado documento;
+            Documento documento;
             documento.tipo = u"venta"_s;
-            documento.numeroControl = nota.control;
-            documento.folio = nota.folio;
+            documento.origen.numeroControl = nota.control;
+            documento.encabezado.folio = nota.folio;
             documento.noDocumento =
                 cx.ValorEscalar(u"SELECT No_Documento FROM documentoventa WHERE "
                                 "Control_Documento=?"_s,
                                 {nota.control.toLongLong()})
                     .toString();
-            CancelarDocumento cancelacion(cx, documento);
+            CancelarDocumento cancelacion(cx, documento, 0);
             const ResultadoTransaccion hecho =
                 EjecutarEnTransaccion(cx, [&] { return cancelacion.Cancelar(); });
             std::lock_guard bloqueo(candado);

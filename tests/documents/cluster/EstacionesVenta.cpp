@@ -20,32 +20,30 @@ int ResultadoVentas::Guardadas() const
     return n;
 }
 
-DatosGuardado NotaPagada(const QString& set, double total)
+NotaPagadaEnCaja NotaPagada(const QString& set, double total)
 {
-    DatosGuardado d;
+    NotaPagadaEnCaja nota;
+    Documento& d = nota.documento;
     d.tipo = u"venta"_s;
-    d.tabla = u"documentoventa"_s;
-    d.tablaEmpresa = u"cliente"_s;
     d.folioTabla = set;
-    d.actualizarInventario = 1;
-    d.preciosConImpuestos = true;
-    d.regIeps = u"NA"_s;
-    d.impuestos.FolioTabla = set;
-    d.impuestos.RegIeps = u"NA"_s;
-    d.fecha = QDate::currentDate();
-    d.hora = u" 10:00:00"_s;
-    d.noCliente = u"C1"_s;
-    d.usuario = u"PRUEBA"_s;
-    d.computadora = u"caja1"_s;
-    d.cajaEstacion = u"1"_s;
-    d.importePagado = total;
-    d.importes[0] = total;
+    d.encabezado.actualizarInventario = true;
+    d.encabezado.desglose = 0; // prices with taxes
+    d.encabezado.regIeps = u"NA"_s;
+    d.encabezado.fecha = QDate::currentDate();
+    d.encabezado.codigoEmpresa = u"C1"_s;
+    RespuestasGuardado& r = nota.respuestas;
+    r.hora = u" 10:00:00"_s;
+    r.estacion.usuario = u"PRUEBA"_s;
+    r.estacion.computadora = u"caja1"_s;
+    r.estacion.cajaEstacion = u"1"_s;
+    r.importePagado = total;
+    r.importes[0] = total;
     DatosFormaPago pago;
     pago.modo = 42;
-    pago.importes = d.importes;
-    pago.cajaEstacion = d.cajaEstacion;
-    d.pago = pago;
-    return d;
+    pago.importes = r.importes;
+    pago.cajaEstacion = r.estacion.cajaEstacion;
+    r.pago = pago;
+    return nota;
 }
 
 double SegundosEnEstaciones(int estaciones, const std::function<void(int)>& estacion)
@@ -99,8 +97,9 @@ ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
             }
             if (corrida.antesDeGuardar)
                 corrida.antesDeGuardar(n, i);
+            const NotaPagadaEnCaja pagada = NotaPagada(nota.folioTabla, total);
             const ResultadoGuardado r =
-                GuardarDocumento(cx).Guardar(NotaPagada(nota.folioTabla, total));
+                GuardarDocumento(cx).Guardar(pagada.documento, pagada.respuestas);
             nota.estado = r.estado;
             nota.folio = r.folio;
             nota.control = r.control;

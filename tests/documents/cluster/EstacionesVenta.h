@@ -46,7 +46,12 @@ struct ResultadoVentas
 
 /// A sale note of the station "caja1" for the customer "C1", its lines in working set `set`,
 /// paid `total` in cash in full, with stock applied.
-DatosGuardado NotaPagada(const QString& set, double total);
+struct NotaPagadaEnCaja
+{
+    Documento documento;
+    RespuestasGuardado respuestas;
+};
+NotaPagadaEnCaja NotaPagada(const QString& set, double total);
 
 /// Runs `estacion(n)` for each of `estaciones` stations at once, each on its own thread; the
 /// seconds from the first start to the last end.
