@@ -59,9 +59,7 @@ public:
     QString CondicionAnterior;
     quint8 Cargando = 0;
     quint8 CerrarVentana = 0;
-    QString ImpresoraDocumento;
     quint8 ImpresionDocumento = 1;
-    quint8 CopiasDocumento = 1;
     int ToolTipMostrado = 0;
     /// 1 while the lines grid has the focus: the search and registration commands then work
     /// on products.
@@ -74,37 +72,20 @@ public:
     void AjustarTituloYFolio();
     void LimpiarDocumento();
     void NumeroDeFolio();
-    void Maximoproductos();
     void ActualizarDataProductos();
     void FormatearGrillaLineas();
     void MostrarTotales();
     void CalcularTotalesDocumento();
-    // Party selection, payment condition and price level.
-    void BuscarEmpresas();
-    void CargarEmpresa();
-    void RevisarPendientes();
-    void AplicarCondicionPago();
     /// Each time the window comes forward.
     void Activar();
-    /// The stored print settings of the type on the main window's print toolbars.
-    void MostrarImpresion();
 
-    // Filled by the issues that own them; nothing until then.
-    void CargarPermisos();
-    void ListarCondiciones();
+    // Loading, filled by the issues that own it; nothing until then.
     void CargarDocumento(const QString& noDocumento, const QString& tabla);
     /// Until the loading is filled: called with each load asked for.
     std::function<void(const QString& noDocumento, const QString& tabla)> AlCargarDocumento;
-    void ImportarDocumento();
-    void OfrecerRecuperacion();
-    void CargarCFDI();
-    /// The checks before saving: `DocumentoValido` 1 when they pass.
+    /// The checks before saving: the model valid when they pass.
     void ValidarDocumento();
-    /// Saves the document: `DocumentoValido` 1 when it was saved.
-    void GuardarDocumento(bool imprimir);
-    // Stock: the two commands and the checks' parts of `ValidarDocumento`.
-    void VerificarExistencias();
-    void ModificarExistencias();
+    // The checks' stock parts of `ValidarDocumento`.
     /// First of the checks: a new document made from a source takes over its applied
     /// quantities. False when that failed.
     bool TomarAplicadosOrigen();
@@ -233,6 +214,28 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    QString ImpresoraDocumento;
+    quint8 CopiasDocumento = 1;
+    void Maximoproductos();
+    // Party selection, payment condition and price level.
+    void BuscarEmpresas();
+    void CargarEmpresa();
+    void RevisarPendientes();
+    void AplicarCondicionPago();
+    /// The stored print settings of the type on the main window's print toolbars.
+    void MostrarImpresion();
+    // Filled by the issues that own them; nothing until then.
+    void CargarPermisos();
+    void ListarCondiciones();
+    void ImportarDocumento();
+    void OfrecerRecuperacion();
+    void CargarCFDI();
+    /// Saves the document: the model valid when it was saved.
+    void GuardarDocumento(bool imprimir);
+    // The two stock commands.
+    void VerificarExistencias();
+    void ModificarExistencias();
+
     void ConstruirControles();
     QFrame* ConstruirBarraSuperior();
     void ConstruirPestanas(QWidget* area);
