@@ -24,6 +24,10 @@ function(korvatel_add_tests nombre)
     add_executable(test_${nombre} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(test_${nombre} PRIVATE ${ARG_LIBS} korvatel_test_support)
     korvatel_pch(test_${nombre})
+    if(KORVATEL_PCH)
+        # The QString printer rides in the precompiled headers (tests/support/CMakeLists.txt).
+        target_precompile_headers(test_${nombre} PRIVATE [["support/ImprimirTexto.h"]])
+    endif()
     gtest_discover_tests(test_${nombre}
         DISCOVERY_TIMEOUT 60
         PROPERTIES FIXTURES_REQUIRED servidor_bd

@@ -91,7 +91,7 @@ TEST(SalidaCrudaTest, SoloPuertosMapeadosOColasDeImpresion)
         {u""_s, DestinoCrudo::Tipo::Invalido, QString()},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.ajuste.toStdString());
+        SCOPED_TRACE(caso.ajuste);
         const DestinoCrudo destino = InterpretarDestino(caso.ajuste);
         EXPECT_EQ(destino.tipo, caso.tipo);
         EXPECT_EQ(destino.dispositivo, caso.dispositivo);

@@ -25,11 +25,10 @@ void CargarSinAvisos(Conexion& c, const QString& nombre)
     for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
         if (sql.startsWith(u"SET NAMES"_s))
             continue;
-        ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje;
         auto avisos = c.Consultar(u"SHOW WARNINGS"_s);
         ASSERT_TRUE(avisos);
-        EXPECT_FALSE(avisos->Siguiente()) << avisos->Valor(2).toString().toStdString() << "\n"
-                                          << sql.left(120).toStdString();
+        EXPECT_FALSE(avisos->Siguiente()) << avisos->Valor(2).toString() << "\n" << sql.left(120);
     }
 }
 
@@ -164,8 +163,7 @@ TEST_F(ActualizacionTest, ElContadorDeFallasSigueEntreSentencias)
     ASSERT_TRUE(MatarConexion(c, id));
     EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
               clsEjecutarSQL::Resultado::Desconocido);
-    EXPECT_TRUE(ejecutor.UltimoError().EsResultadoDesconocido())
-        << ejecutor.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(ejecutor.UltimoError().EsResultadoDesconocido()) << ejecutor.UltimoError().Mensaje;
     EXPECT_TRUE(ejecutor.Conectado());
     EXPECT_EQ(ejecutor.ComandoSQL(u"UPDATE t SET id=2 WHERE id=1"_s),
               clsEjecutarSQL::Resultado::Ejecutado);
@@ -225,7 +223,7 @@ TEST(PlantillaTest, LaCopiaEsIgualALaPlantilla)
     // The template keeps its copy script in one table more.
     ASSERT_EQ(plantilla.size(), copia.size() + 1);
     for (qsizetype i = 0; i < copia.size(); ++i)
-        EXPECT_EQ(copia[i].toStdString(), plantilla[i].toStdString());
+        EXPECT_EQ(copia[i], plantilla[i]);
 }
 
 // What a copy made with CREATE TABLE ... LIKE and INSERT ... SELECT gets wrong: foreign keys,
@@ -243,18 +241,17 @@ TEST(PlantillaTest, LaCopiaConservaClavesContadoresYFilas)
           "FOREIGN KEY (padre) REFERENCES b_padre (id))"_s,
           u"INSERT INTO b_padre (id, nombre) VALUES (0, 'cero'), (1, 'uno'), (7, 'siete')"_s,
           u"DELETE FROM b_padre WHERE id=7"_s, u"INSERT INTO a_hijo VALUES (1, 0), (2, 1)"_s}) {
-        ASSERT_TRUE(o.Ejecutar(sql))
-            << sql.toStdString() << ": " << o.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(o.Ejecutar(sql)) << sql << ": " << o.UltimoError().Mensaje;
     }
     const QStringList guion = GuionDeCopia(o, origen.Nombre());
     ASSERT_FALSE(guion.isEmpty());
 
     BaseDePrueba copia;
     auto conexion = copia.NuevaConexion();
-    ASSERT_TRUE(CopiarGuion(*conexion, guion)) << conexion->UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(CopiarGuion(*conexion, guion)) << conexion->UltimoError().Mensaje;
     Conexion& c = copia.ConexionPrueba();
-    EXPECT_EQ(TablasConContenido(c, copia.Nombre()).join(u"\n\n"_s).toStdString(),
-              TablasConContenido(o, origen.Nombre()).join(u"\n\n"_s).toStdString());
+    EXPECT_EQ(TablasConContenido(c, copia.Nombre()).join(u"\n\n"_s),
+              TablasConContenido(o, origen.Nombre()).join(u"\n\n"_s));
     EXPECT_EQ(c.ValorEscalar(u"SELECT GROUP_CONCAT(id, nombre, doble ORDER BY id) FROM b_padre"_s)
                   .toString(),
               u"0cero0,1uno2"_s);

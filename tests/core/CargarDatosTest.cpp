@@ -42,7 +42,7 @@ TEST(NumeroDeDatoTest, ConvierteRedondeaYRechaza)
         {u"dos"_s, -1},  {QVariant(), -1}, {u"0"_s, 0},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.valor.toString().toStdString());
+        SCOPED_TRACE(caso.valor.toString());
         const auto numero = NumeroDeDato(caso.valor);
         if (caso.esperado < 0)
             EXPECT_FALSE(numero.has_value());

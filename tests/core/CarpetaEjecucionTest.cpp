@@ -98,7 +98,7 @@ TEST(CarpetaEjecucionTest, QtAceptaLaCarpetaSinAvisar)
         const QString ubicacion = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         qInstallMessageHandler(antes);
         EXPECT_EQ(ubicacion, caso.esperada);
-        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u"\n"_s).toStdString();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u"\n"_s);
     }
     // The shared folder's mode is mended, not trusted.
     ASSERT_TRUE(QFile::setPermissions(propia, privada | QFile::ReadOther | QFile::ExeOther));

@@ -39,7 +39,7 @@ protected:
             "importe DECIMAL(18,6), real_ DOUBLE, fecha DATE, momento DATETIME, "
             "hora TIME, datos LONGBLOB, nota TEXT, UNIQUE KEY (texto)) "
             "ENGINE=InnoDB DEFAULT CHARSET=utf8"_s))
-            << conexion.UltimoError().Mensaje.toStdString();
+            << conexion.UltimoError().Mensaje;
     }
 
     QVariant Leer(const QString& columna, int id)
@@ -67,7 +67,7 @@ TEST_F(ConexionTest, LosValoresVuelvenIgualesDeLaBase)
         "VALUES (?,?,?,?,?,?,?,?)"_s,
         {texto, QVariant::fromValue(Decimal{u"-123456789012.123456"_s}), 0.1 + 0.2,
          QDate(2024, 2, 29), momento, QTime(7, 8, 9), mega, QString(4000, u'ñ')}))
-        << conexion.UltimoError().Mensaje.toStdString();
+        << conexion.UltimoError().Mensaje;
     const int id = int(conexion.UltimoId());
     ASSERT_GT(id, 0);
 
@@ -88,7 +88,7 @@ TEST_F(ConexionTest, NuloYTextoVacioSonDistintos)
 {
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, nota) VALUES (1, ?), (2, ?), (3, ?)"_s,
                                   {QVariant(), u""_s, QString()}))
-        << conexion.UltimoError().Mensaje.toStdString();
+        << conexion.UltimoError().Mensaje;
     EXPECT_TRUE(Leer(u"nota"_s, 1).isNull());
     EXPECT_FALSE(Leer(u"nota"_s, 2).isNull());
     EXPECT_EQ(Leer(u"nota"_s, 2).toString(), QString());
@@ -104,7 +104,7 @@ TEST_F(ConexionTest, LosDecimalesConservanSusDigitos)
     const QString valores[] = {u"0.000001"_s, u"999999999999.999999"_s, u"-0.500000"_s,
                                u"12.340000"_s};
     for (const QString& v : valores) {
-        SCOPED_TRACE(v.toStdString());
+        SCOPED_TRACE(v);
         ASSERT_TRUE(conexion.Ejecutar(u"DELETE FROM t"_s));
         ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO t (id, importe) VALUES (1, ?)"_s,
                                       {QVariant::fromValue(Decimal{v})}));
@@ -171,8 +171,7 @@ TEST_F(ConexionTest, LaLlaveDuplicadaSeReconocePorSuCodigo)
     EXPECT_EQ(error.EstadoSql, u"23000"_s);
     EXPECT_TRUE(error.EsLlaveDuplicada());
     EXPECT_FALSE(error.EsServidorPerdido());
-    EXPECT_TRUE(error.Mensaje.contains(u"Duplicate entry 'uno' for key"_s))
-        << error.Mensaje.toStdString();
+    EXPECT_TRUE(error.Mensaje.contains(u"Duplicate entry 'uno' for key"_s)) << error.Mensaje;
 }
 
 TEST_F(ConexionTest, UnaSentenciaMalaDaElMensajeDelServidor)
@@ -180,7 +179,7 @@ TEST_F(ConexionTest, UnaSentenciaMalaDaElMensajeDelServidor)
     EXPECT_FALSE(conexion.Ejecutar(u"SELEC * FROM t"_s));
     EXPECT_EQ(conexion.UltimoError().CodigoNativo, 1064);
     EXPECT_TRUE(conexion.UltimoError().Mensaje.contains(u"You have an error in your SQL syntax"_s))
-        << conexion.UltimoError().Mensaje.toStdString();
+        << conexion.UltimoError().Mensaje;
     EXPECT_FALSE(conexion.UltimoError().EsLlaveDuplicada());
 
     EXPECT_EQ(conexion.Consultar(u"SELECT * FROM no_existe"_s), nullptr);
@@ -199,8 +198,7 @@ TEST_F(ConexionTest, UnaConexionMatadaSeReconoceYOtraFunciona)
 
     EXPECT_FALSE(conexion.Ejecutar(u"INSERT INTO t (texto) VALUES ('x')"_s));
     EXPECT_TRUE(conexion.UltimoError().EsServidorPerdido())
-        << conexion.UltimoError().CodigoNativo << " "
-        << conexion.UltimoError().Mensaje.toStdString();
+        << conexion.UltimoError().CodigoNativo << " " << conexion.UltimoError().Mensaje;
 
     Conexion nueva;
     ASSERT_TRUE(nueva.Abrir(bd.Cadena()));
@@ -269,7 +267,7 @@ TEST_F(ConexionTest, LaMismaSentenciaAceptaValoresDeOtroLargoTipoONulo)
     };
     for (const auto& f : filas)
         ASSERT_TRUE(conexion.Ejecutar(sql, {f.id, f.texto, f.nota, f.importe}))
-            << f.id << " " << conexion.UltimoError().Mensaje.toStdString();
+            << f.id << " " << conexion.UltimoError().Mensaje;
     for (const auto& f : filas) {
         SCOPED_TRACE(f.id);
         EXPECT_EQ(Leer(u"texto"_s, f.id).isNull(), f.texto.isNull());
@@ -307,7 +305,7 @@ TEST(DecimalTest, SoloUnNumeroDecimalSimpleEsValido)
     };
     for (const auto& caso : casos) {
         const QString texto = QString::fromUtf16(caso.texto);
-        SCOPED_TRACE(texto.toStdString());
+        SCOPED_TRACE(texto);
         const std::optional<Decimal> decimal = Decimal::DeTexto(texto);
         EXPECT_EQ(decimal.has_value(), caso.valido);
         EXPECT_EQ(Decimal{texto}.Valido(), caso.valido);
@@ -319,7 +317,7 @@ TEST(DecimalTest, SoloUnNumeroDecimalSimpleEsValido)
 TEST_F(ConexionTest, UnDecimalInvalidoNoLlegaAlServidor)
 {
     for (const QString& texto : {u"12,50"_s, u"abc"_s, u""_s}) {
-        SCOPED_TRACE(texto.toStdString());
+        SCOPED_TRACE(texto);
         EXPECT_FALSE(conexion.Ejecutar(u"INSERT INTO t (texto, importe) VALUES (?, ?)"_s,
                                        {texto, QVariant::fromValue(Decimal{texto})}));
         EXPECT_EQ(conexion.UltimoError().EstadoSql, u"22018"_s);
@@ -449,7 +447,7 @@ TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
     ProxyQueFiltra proxy;
     Conexion via;
     ASSERT_TRUE(via.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
-        << via.UltimoError().Mensaje.toStdString();
+        << via.UltimoError().Mensaje;
     ASSERT_TRUE(conexion.Ejecutar(u"CREATE TABLE largos (id INT PRIMARY KEY, texto LONGTEXT) "
                                   "ENGINE=InnoDB DEFAULT CHARSET=utf8"_s));
     DialogosGuionados guion; // the executor asks nothing: any question fails the test
@@ -548,7 +546,7 @@ TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
             const bool bien = camino.correr(insertar, {id, caso.valor}, error);
             const qlonglong despues = enviados();
             if (caso.cabe) {
-                ASSERT_TRUE(bien) << error.Mensaje.toStdString();
+                ASSERT_TRUE(bien) << error.Mensaje;
                 const QString leido =
                     conexion.ValorEscalar(u"SELECT texto FROM largos WHERE id=?"_s, {id})
                         .toString();
@@ -557,7 +555,7 @@ TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
                 continue;
             }
             EXPECT_FALSE(bien);
-            EXPECT_TRUE(error.EsTextoNoAlmacenable()) << error.Mensaje.toStdString();
+            EXPECT_TRUE(error.EsTextoNoAlmacenable()) << error.Mensaje;
             EXPECT_EQ(error.Mensaje, rechazo);
             EXPECT_FALSE(error.EsBloqueo() || error.EsServidorPerdido());
             if (camino.cuentaEnvios) {
@@ -570,10 +568,9 @@ TEST_F(ConexionTest, UnTextoQueLasTablasNoGuardanNoSeEnvia)
             // A search with it is refused the same way: it finds nothing, asks nothing.
             ErrorBd errorBusqueda;
             EXPECT_FALSE(camino.correr(buscar, {caso.valor}, errorBusqueda));
-            EXPECT_TRUE(errorBusqueda.EsTextoNoAlmacenable())
-                << errorBusqueda.Mensaje.toStdString();
+            EXPECT_TRUE(errorBusqueda.EsTextoNoAlmacenable()) << errorBusqueda.Mensaje;
             EXPECT_TRUE(errorBusqueda.Mensaje.startsWith(u"El campo número 1 "_s))
-                << errorBusqueda.Mensaje.toStdString();
+                << errorBusqueda.Mensaje;
 
             // The connection goes on working.
             EXPECT_FALSE(via.Perdida());
@@ -606,16 +603,15 @@ TEST_F(ConexionTest, UnaSentenciaGuardadaSigueAlCambiarLaTabla)
     };
     for (int vuelta = -1; vuelta < int(std::size(cambios)); ++vuelta) {
         if (vuelta >= 0) {
-            SCOPED_TRACE(cambios[vuelta].toStdString());
+            SCOPED_TRACE(cambios[vuelta]);
             ASSERT_TRUE(otra->Ejecutar(cambios[vuelta]));
         }
         SCOPED_TRACE(vuelta);
         ConjuntoDatos datos;
-        ASSERT_TRUE(datos.Abrir(conexion, todas, {1})) << datos.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(datos.Abrir(conexion, todas, {1})) << datos.UltimoError().Mensaje;
         EXPECT_EQ(datos.Columnas().size(), columnas());
         EXPECT_EQ(datos.Campo(u"texto"_s).toString(), u"a"_s);
-        ASSERT_TRUE(datos.Abrir(conexion, nombradas, {1}))
-            << datos.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(datos.Abrir(conexion, nombradas, {1})) << datos.UltimoError().Mensaje;
         EXPECT_EQ(datos.Campo(1).toString(), u"a"_s);
 
         ASSERT_TRUE(EjecutarConsulta(todas, {1}));
@@ -654,14 +650,13 @@ TEST_F(ConexionTest, LasOpcionesDeLaCadenaDejanLasUnidadesDeTrabajoEnUnViaje)
     // The edges of a unit of work go as batches: a string that brings its own connector flags
     // keeps them and still gets the one for batches.
     for (const QString& opciones : {QString(), u";OPTION=3"_s, u";option = 0"_s}) {
-        SCOPED_TRACE(opciones.toStdString());
+        SCOPED_TRACE(opciones);
         Conexion propia;
-        ASSERT_TRUE(propia.Abrir(bd.Cadena() + opciones))
-            << propia.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(propia.Abrir(bd.Cadena() + opciones)) << propia.UltimoError().Mensaje;
         const ResultadoTransaccion r = EjecutarEnTransaccion(propia, [&] {
             return propia.Ejecutar(u"INSERT INTO t (texto) VALUES (?)"_s, {opciones});
         });
-        EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+        EXPECT_TRUE(r) << r.error.Mensaje;
         EXPECT_EQ(propia.ValorEscalar(u"SELECT @@autocommit"_s).toInt(), 1);
         EXPECT_EQ(
             conexion.ValorEscalar(u"SELECT COUNT(*) FROM t WHERE texto=?"_s, {opciones}).toInt(),
@@ -692,7 +687,7 @@ TEST(CadenaConexionTest, UnaContrasenaConPuntoYComaYLlavesConecta)
     // Account statements take no parameters; both values are fixed here.
     ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(
         u"CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'"_s.arg(usuario, contrasena)))
-        << bd.ConexionPrueba().UltimoError().Mensaje.toStdString();
+        << bd.ConexionPrueba().UltimoError().Mensaje;
 
     const QByteArray clave = "ClaveDe10!";
     RegistroConexion registro;
@@ -702,10 +697,10 @@ TEST(CadenaConexionTest, UnaContrasenaConPuntoYComaYLlavesConecta)
     registro.Contrasena = Encriptar(Windows1252::Codificar(contrasena), 1, clave);
     registro.NombreConexion = u"prueba"_s;
     const QString cadena = CadenaConexion(registro, u"5.1"_s, clave);
-    EXPECT_TRUE(cadena.contains(u";pwd={a;b{c}}}}d};"_s)) << cadena.toStdString();
+    EXPECT_TRUE(cadena.contains(u";pwd={a;b{c}}}}d};"_s)) << cadena;
 
     Conexion conexion;
-    EXPECT_TRUE(conexion.Abrir(cadena)) << conexion.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(conexion.Abrir(cadena)) << conexion.UltimoError().Mensaje;
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT CURRENT_USER()"_s).toString(),
               usuario + u"@127.0.0.1"_s);
     conexion.Cerrar();

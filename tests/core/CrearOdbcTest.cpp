@@ -247,7 +247,7 @@ TEST_F(CrearOdbcTest, ElInstaladorQueRehusaDaFalso)
 {
     // A driver not installed, and one whose setup routine cannot be loaded.
     for (const QString& controlador : {u"No Instalado"_s, u"Con Rutina"_s}) {
-        SCOPED_TRACE(controlador.toStdString());
+        SCOPED_TRACE(controlador);
         EXPECT_FALSE(AgregarDSN(u"E2"_s, controlador,
                                 AtributosCrearDSN(u"E2"_s, u"s"_s, u"b"_s, u"u"_s, 1)));
         EXPECT_FALSE(ExisteDSN(u"E2"_s));

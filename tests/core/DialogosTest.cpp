@@ -238,7 +238,7 @@ TEST(IdentificadorValidoTest, SoloLetrasDigitosYGuionBajoHasta64)
         {u"a\u0000"_s, false},
     };
     for (const auto& [nombre, valido] : casos) {
-        SCOPED_TRACE(nombre.toStdString());
+        SCOPED_TRACE(nombre);
         EXPECT_EQ(IdentificadorValido(nombre), valido);
     }
 }

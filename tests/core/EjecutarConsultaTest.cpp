@@ -38,7 +38,7 @@ protected:
                  u"INSERT INTO cliente VALUES ('C1', 'Uno'), ('C2', 'Dos')"_s,
                  u"INSERT INTO dato VALUES ('x', '1', '')"_s,
              })
-            ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje.toStdString();
+            ASSERT_TRUE(c.Ejecutar(sql)) << c.UltimoError().Mensaje;
         sesion = std::make_unique<SesionDePrueba>(bd, Cajero());
     }
 
@@ -156,7 +156,7 @@ TEST_F(EjecutarConsultaTest, TrasPerderElServidorSeReconectaYSigue)
         EXPECT_EQ(filas(u"C3"_s), 1);
     } else {
         EXPECT_TRUE(modModulo::RsConsulta.UltimoError().EsResultadoDesconocido())
-            << modModulo::RsConsulta.UltimoError().Mensaje.toStdString();
+            << modModulo::RsConsulta.UltimoError().Mensaje;
         // The server had let the connection go before the statement was sent.
         EXPECT_EQ(filas(u"C3"_s), 0);
     }
@@ -263,7 +263,7 @@ TEST_F(EjecutarConsultaTest, LaAuditoriaSigueSusReglas)
     DialogosGuionados guion;
     Conexion& c = bd.ConexionPrueba();
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.sql.toStdString());
+        SCOPED_TRACE(caso.sql);
         ASSERT_TRUE(c.Ejecutar(u"DELETE FROM registroactividad"_s));
         ASSERT_TRUE(EjecutarConsulta(caso.sql, caso.valores));
         modModulo::RsConsulta.Cerrar();
@@ -327,13 +327,12 @@ TEST_F(EjecutarConsultaTest, LosAvisosSonLosDeLaSentenciaNoLosDeSuAuditoria)
             ASSERT_TRUE(actualizar());
         EXPECT_EQ(FilasAuditoria(), antes + 1);
         if (caso.aviso == 0) {
-            EXPECT_TRUE(avisos.isEmpty()) << avisos.value(0).Mensaje.toStdString();
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.value(0).Mensaje;
             continue;
         }
         ASSERT_EQ(avisos.size(), 1);
         EXPECT_EQ(avisos[0].CodigoNativo, caso.aviso);
-        EXPECT_TRUE(avisos[0].Mensaje.contains(u"Nombre_cliente"_s))
-            << avisos[0].Mensaje.toStdString();
+        EXPECT_TRUE(avisos[0].Mensaje.contains(u"Nombre_cliente"_s)) << avisos[0].Mensaje;
     }
     // The next statement has warnings of its own again.
     ASSERT_TRUE(modModulo::Conexion->Ejecutar(u"UPDATE cliente SET Nombre_cliente='Uno'"_s));

@@ -145,7 +145,7 @@ TEST_F(EstacionCadenaTest, SinClaveExplicitaUsaLaDeLaInstalacionYAceptaElModoCom
     EXPECT_EQ(Encriptar(texto, u"1"_s), Encriptar(texto, 1, clave));
     EXPECT_EQ(Encriptar(Encriptar(texto, 1, clave), u"2"_s), texto);
     for (const QString& modo : {u"0"_s, u"3"_s, u"x"_s, QString()}) {
-        SCOPED_TRACE(modo.toStdString());
+        SCOPED_TRACE(modo);
         EXPECT_TRUE(Encriptar(texto, modo).isEmpty());
     }
 }
@@ -174,7 +174,7 @@ TEST_F(EstacionCadenaTest, ElConectorDelRegistroEligeElDriver)
     };
     PonerConexiones({EjemploConexion()}, 1);
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.version.value_or(u"(sin valor)"_s).toStdString());
+        SCOPED_TRACE(caso.version.value_or(u"(sin valor)"_s));
         if (caso.version)
             Registro().SaveSetting(u"Configuraciones"_s, u"VersionConector"_s, *caso.version);
         else
@@ -199,7 +199,7 @@ TEST_F(EstacionCadenaTest, LaContrasenaSaleEnClaroYLosValoresRarosEntreLlaves)
         {u"Año€"_s, u";pwd=Año€;"_s},       {u"a=b"_s, u";pwd=a=b;"_s},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.contrasena.toStdString());
+        SCOPED_TRACE(caso.contrasena);
         RegistroConexion registro = EjemploConexion();
         registro.Contrasena = Encriptar(Windows1252::Codificar(caso.contrasena), 1, clave);
         EXPECT_TRUE(CadenaConexion(registro, u"5.1"_s, clave).contains(caso.parte));

@@ -76,12 +76,12 @@ TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
         caso.cambiar(registro);
         QString error;
         EXPECT_FALSE(EscribirArchivoConexiones(ruta, {EjemploConexion(), registro}, &error));
-        EXPECT_TRUE(error.contains(u"«"_s + caso.campo + u"»"_s)) << error.toStdString();
-        EXPECT_TRUE(error.contains(ruta)) << error.toStdString();
+        EXPECT_TRUE(error.contains(u"«"_s + caso.campo + u"»"_s)) << error;
+        EXPECT_TRUE(error.contains(ruta)) << error;
         EXPECT_EQ(Leer(ruta), antes);
         error.clear();
         EXPECT_FALSE(AgregarArchivoConexiones(ruta, registro, &error));
-        EXPECT_TRUE(error.contains(caso.campo)) << error.toStdString();
+        EXPECT_TRUE(error.contains(caso.campo)) << error;
         EXPECT_EQ(Leer(ruta), antes);
         const QString nueva = RutaPrograma(u"nueva.dat"_s);
         EXPECT_FALSE(EscribirArchivoConexiones(nueva, {registro}));
@@ -103,7 +103,7 @@ TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
     valores.ImpresorasEstacion[5] = u"HP \"Oficina\""_s;
     QString error;
     EXPECT_FALSE(EscribirArchivoEstacion(estacion, valores, &error));
-    EXPECT_TRUE(error.contains(u"«Impresora Facturas»"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"«Impresora Facturas»"_s)) << error;
     EXPECT_EQ(Leer(estacion), estacionAntes);
 }
 
@@ -151,18 +151,18 @@ TEST(EstacionEntradaTest, ElPuertoSeCompruebaEnLaCadenaDelDriver)
         {u"3306;charset=latin1"_s, {}},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.puerto.toStdString());
+        SCOPED_TRACE(caso.puerto);
         RegistroConexion registro = EjemploConexion();
         registro.Puerto = caso.puerto;
         QString error;
         const QString cadena =
             CadenaDriver(CadenaConexion(registro, u"5.1"_s, "Kv7#pQ2xZ9"), &error);
         if (caso.parte.isEmpty()) {
-            EXPECT_TRUE(cadena.isEmpty()) << cadena.toStdString();
-            EXPECT_TRUE(error.contains(u"«Puerto de Conexión»"_s)) << error.toStdString();
-            EXPECT_TRUE(error.contains(u"1 a 65535"_s)) << error.toStdString();
+            EXPECT_TRUE(cadena.isEmpty()) << cadena;
+            EXPECT_TRUE(error.contains(u"«Puerto de Conexión»"_s)) << error;
+            EXPECT_TRUE(error.contains(u"1 a 65535"_s)) << error;
         } else {
-            EXPECT_TRUE(cadena.contains(caso.parte)) << cadena.toStdString();
+            EXPECT_TRUE(cadena.contains(caso.parte)) << cadena;
         }
     }
     // The program's own string keeps every field as built; the driver's leaves the name out.

@@ -27,8 +27,8 @@ protected:
     void Comprobar(const std::vector<Caso>& casos)
     {
         for (const Caso& caso : casos) {
-            SCOPED_TRACE(caso.entrada.toStdString());
-            EXPECT_EQ(EvaluarOperacion(caso.entrada).toStdString(), caso.resultado.toStdString());
+            SCOPED_TRACE(caso.entrada);
+            EXPECT_EQ(EvaluarOperacion(caso.entrada), caso.resultado);
         }
     }
 

@@ -314,7 +314,7 @@ TEST_F(FormaPagoTest, CampoVacioEsCeroYLoQueNoEsNumeroSeRechaza)
         {u"$12.5"_s, false, u"12.50"_s},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         DialogosGuionados guion;
         auto f = Abrir(33, 150.5);
         f->Campo(0)->setFocus(Qt::TabFocusReason);

@@ -31,7 +31,7 @@ TEST(FormatoNumeroTest, GruposDeMexicoSeaCualSeaElIdiomaDeLaMaquina)
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         EXPECT_EQ(FormatoNumero(caso.valor, caso.decimales), caso.texto);
     }
     modModulo::DecMoneda = 2;
@@ -68,7 +68,7 @@ TEST(FormatoNumeroTest, SeLeeConOSinGruposYSigno)
         {u"--1"_s, std::nullopt},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         EXPECT_EQ(LeerNumero(caso.texto), caso.valor);
     }
 }

@@ -253,7 +253,7 @@ TEST_F(GrillaListaTest, LaClausulaCorreEnElServidorTrasUnGroupBy)
         {4, u"%"_s, {2}},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         for (int i = 0; i < grilla->NumeroColumnas(); ++i)
             grilla->CeldaFiltro(i)->setText(i == caso.columna ? caso.texto : QString());
         const CondicionFiltro& condicion = grilla->Condicion();
@@ -263,7 +263,7 @@ TEST_F(GrillaListaTest, LaClausulaCorreEnElServidorTrasUnGroupBy)
                              "GROUP BY Id"_s
                                  + condicion.clausula + u" ORDER BY Id"_s,
                              condicion.valores))
-            << rs.UltimoError().Mensaje.toStdString();
+            << rs.UltimoError().Mensaje;
         QList<int> ids;
         for (const QVariantList& fila : rs.Filas())
             ids.append(fila.at(0).toInt());
@@ -291,7 +291,7 @@ TEST_F(GrillaListaTest, ElFiltroDelClienteSobreLasFilasCargadas)
         {5, u"0"_s, {2}},          {0, u"3"_s, {3}},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         for (int i = 0; i < grilla->NumeroColumnas(); ++i)
             grilla->CeldaFiltro(i)->setText(i == caso.columna ? caso.texto : QString());
         EXPECT_EQ(Ids(*grilla), caso.ids);

@@ -123,7 +123,7 @@ TEST_F(HerramientasBdTest, ElRespaldoLlevaLaContrasenaSoloEnElArchivoDeOpciones)
     EXPECT_EQ(argumentos[1], u"-ucajero"_s);
     EXPECT_EQ(argumentos[2], u"empresa_prueba"_s);
     for (const QString& lugar : {u"argumentos"_s, u"cmdline"_s, u"entorno"_s}) {
-        SCOPED_TRACE(lugar.toStdString());
+        SCOPED_TRACE(lugar);
         EXPECT_FALSE(Registrado(lugar).contains(u"s3cr"_s));
     }
     EXPECT_EQ(

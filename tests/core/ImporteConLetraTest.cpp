@@ -84,8 +84,8 @@ TEST(ImporteConLetraTest, EscribeElImporteComoSeImprime)
         {u"007"_s, u"SIETE PESOS 00/100 M.N."_s},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.importe.toStdString());
-        EXPECT_EQ(ImporteConLetra(caso.importe).toStdString(), caso.letra.toStdString());
+        SCOPED_TRACE(caso.importe);
+        EXPECT_EQ(ImporteConLetra(caso.importe), caso.letra);
     }
 }
 

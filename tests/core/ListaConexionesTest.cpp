@@ -392,7 +392,7 @@ TEST_F(ListaConexionesTest, ElEditorPideCodigoYDescripcion)
         QString descripcion;
     } casos[] = {{u""_s, u""_s}, {u"009"_s, u""_s}, {u""_s, u"Sin código"_s}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE((caso.codigo + u"|"_s + caso.descripcion).toStdString());
+        SCOPED_TRACE(caso.codigo + u"|"_s + caso.descripcion);
         modModulo::EstadoDialogo = 37;
         modModulo::ParametroDialogo1.clear();
         FrmDatosdeConexion editor;
@@ -439,7 +439,7 @@ TEST_F(ListaConexionesTest, ElEditorRechazaLoQueElArchivoOElControladorNoGuardan
         {7, u"1"_s, QString()},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(u"Dato(%1) = %2"_s.arg(caso.dato).arg(caso.valor).toStdString());
+        SCOPED_TRACE(u"Dato(%1) = %2"_s.arg(caso.dato).arg(caso.valor));
         const QByteArray antes = Archivo();
         modModulo::EstadoDialogo = 37;
         modModulo::ParametroDialogo1 = u"Beta"_s;
@@ -455,8 +455,7 @@ TEST_F(ListaConexionesTest, ElEditorRechazaLoQueElArchivoOElControladorNoGuardan
             continue;
         }
         ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_TRUE(guion.Vistos()[0].texto.contains(caso.campo))
-            << guion.Vistos()[0].texto.toStdString();
+        EXPECT_TRUE(guion.Vistos()[0].texto.contains(caso.campo)) << guion.Vistos()[0].texto;
         EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
         EXPECT_EQ(modModulo::EstadoDialogo, 37);
         EXPECT_EQ(Archivo(), antes);

@@ -53,7 +53,7 @@ std::string LlaveUsada(Conexion& c, const QString& sql)
 {
     auto plan = c.Consultar(u"EXPLAIN "_s + sql);
     if (!plan || !plan->Siguiente()) {
-        ADD_FAILURE() << sql.toStdString() << "\n" << c.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << sql << "\n" << c.UltimoError().Mensaje;
         return {};
     }
     return Texto(plan->Valor(5));
@@ -83,7 +83,7 @@ TEST(LlavesAgregadasTest, CadaTablaTieneLlaveYLasSentenciasSinColumnasLaVenComoA
     EXPECT_EQ(Filas(c, u"SELECT * FROM agrupacion"_s), std::vector<std::string>{"KIT | A | 2 | 1"});
 
     // Once there, nothing is added again.
-    EXPECT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje;
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
                              "TABLE_SCHEMA=DATABASE() AND COLUMN_NAME='IdFila'"_s)
                   .toInt(),
@@ -98,7 +98,7 @@ TEST(LlavesAgregadasTest, UnaTablaQueYaTieneLlaveLaConserva)
             {u"CREATE TABLE pago (Folio_pago varchar(15) NOT NULL, PRIMARY KEY (Folio_pago)) "
              "ENGINE=InnoDB"_s,
              u"CREATE TABLE instruccion (InstruccionSQL text, Descripcion text) ENGINE=InnoDB"_s});
-    ASSERT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
                     "WHERE TABLE_SCHEMA=DATABASE() AND CONSTRAINT_NAME='PRIMARY' "
@@ -134,7 +134,7 @@ TEST(LlavesAgregadasTest, UnaBaseExistenteLasRecibeYOtroInicioNoCambiaNada)
         Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s);
     for (int inicio = 1; inicio <= 2; ++inicio) {
         SCOPED_TRACE(inicio);
-        ASSERT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(AgregarLlaves(c)) << c.UltimoError().Mensaje;
         EXPECT_EQ(Filas(c, indices), indicesEsperados);
         EXPECT_EQ(Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s), filas);
     }
@@ -177,7 +177,7 @@ TEST(LlavesAgregadasTest, ElEncabezadoSeBuscaPorSuFolio)
          "SaldoCliente"},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.sql.toStdString());
+        SCOPED_TRACE(caso.sql);
         EXPECT_EQ(LlaveUsada(c, caso.sql), caso.llave);
     }
 }

@@ -41,7 +41,7 @@ protected:
             ASSERT_TRUE(c.Ejecutar(u"INSERT INTO %1 (Nombre_Documento, Folio_Documento) "
                                    "VALUES (?, ?)"_s.arg(tabla),
                                    {tipo, folio}))
-                << c.UltimoError().Mensaje.toStdString();
+                << c.UltimoError().Mensaje;
     }
 
     // A save's own statement, through the executor on the station's connection, as a unit of
@@ -134,7 +134,7 @@ TEST_F(ObtenerFoliosTest, UnControlQueNoCabeEnLosDocumentosNoSeDa)
                  u"INSERT INTO dato VALUES ('ControlDocumento', '%1', 'x')"_s.arg(
                      QString::fromUtf8(caso.guardado))});
         EXPECT_EQ(folios.ControlDelDocumento().toStdString(), caso.siguiente);
-        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(folios.Motivo(), caso.motivo);
         EXPECT_EQ(Control().toStdString(), *caso.siguiente ? caso.siguiente : caso.guardado);
         if (caso.motivo.isEmpty())
             continue;
@@ -145,7 +145,7 @@ TEST_F(ObtenerFoliosTest, UnControlQueNoCabeEnLosDocumentosNoSeDa)
                 && GuardarDocumento(c, u"documento"_s, u"factura"_s, u"F1"_s, control);
         }));
         EXPECT_FALSE(guardado);
-        EXPECT_EQ(folios.Motivo().toStdString(), caso.motivo.toStdString());
+        EXPECT_EQ(folios.Motivo(), caso.motivo);
         EXPECT_EQ(Control().toStdString(), caso.guardado);
         EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documento"_s).toInt(), 0);
         // The next number that is given leaves no reason behind.
@@ -265,7 +265,7 @@ TEST_F(ObtenerFoliosTest, SoloLasTablasDeEncabezados)
     DialogosGuionados guion;
     for (const QString& tabla :
          {u"usuario"_s, u"documento WHERE 1=1 OR Folio_Documento"_s, u"documento`"_s, QString()}) {
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         EXPECT_TRUE(folios.FolioDelDocumento(u"venta"_s, tabla).isEmpty());
     }
     EXPECT_TRUE(guion.Vistos().empty());
@@ -370,7 +370,7 @@ TEST_F(ObtenerFoliosTest, UnaUnidadReintentadaTrasUnInterbloqueoGastaUnNumeroDeC
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(otra->Ejecutar(u"UPDATE dato SET Descripcion='y' WHERE Dato='ControlDocumento'"_s))
-        << otra->UltimoError().Mensaje.toStdString();
+        << otra->UltimoError().Mensaje;
     EXPECT_TRUE(guardia->Confirmar());
     guardia.reset();
     estacion.join();
@@ -452,8 +452,8 @@ TEST_F(ObtenerFoliosTest, NingunaSentenciaUsaGetLock)
     while (rs->Siguiente()) {
         const QString sql = rs->Valor(0).toString();
         ++sentencias;
-        EXPECT_FALSE(sql.contains(u"GET_LOCK"_s, Qt::CaseInsensitive)) << sql.toStdString();
-        EXPECT_FALSE(sql.contains(u"LOCK TABLES"_s, Qt::CaseInsensitive)) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(u"GET_LOCK"_s, Qt::CaseInsensitive)) << sql;
+        EXPECT_FALSE(sql.contains(u"LOCK TABLES"_s, Qt::CaseInsensitive)) << sql;
     }
     EXPECT_GE(sentencias, 10); // the numbering's statements were seen at all
     administracion.Ejecutar(u"DELETE FROM mysql.general_log WHERE thread_id=?"_s, {hilo});

@@ -17,7 +17,7 @@ class Paso44Test : public ::testing::Test
 protected:
     void Ejecutar(const QString& sql, const QVariantList& valores = {})
     {
-        ASSERT_TRUE(c.Ejecutar(sql, valores)) << c.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(c.Ejecutar(sql, valores)) << c.UltimoError().Mensaje;
     }
 
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
@@ -227,7 +227,7 @@ TEST_F(Paso44Test, LosUsuariosYLasTablasQuedanConSuNuevoOrden)
                            u"Desglose_iva"_s,
                            u"Observaciones_Documento"_s};
     for (const QString& tabla : {u"documento"_s, u"documentoventa"_s, u"documentocompra"_s}) {
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         EXPECT_EQ(NombresColumnas(c, tabla), encabezado);
     }
     EXPECT_EQ(NombresColumnas(c, u"documentodescripcion"_s).size(), 18);

@@ -70,14 +70,14 @@ TEST(Paso56Test, LosPeriodosPasanACortecajaConSusImportes)
           "40", "0", "0", "0", "0", "0", "0"}},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.usuario.toStdString());
+        SCOPED_TRACE(caso.usuario);
         auto fila = conexion.Consultar(
             u"SELECT %1 FROM cortecaja WHERE UsuarioCorte = ?"_s.arg(
                 QStringList(std::begin(columnas), std::end(columnas)).join(u", "_s)),
             {caso.usuario});
         ASSERT_TRUE(fila && fila->Siguiente());
         for (int i = 0; i < 19; ++i) {
-            SCOPED_TRACE(columnas[i].toStdString());
+            SCOPED_TRACE(columnas[i]);
             const QVariant valor = fila->Valor(i);
             EXPECT_EQ(valor.typeId() == QMetaType::QDateTime
                           ? valor.toDateTime().toString(Qt::ISODateWithMs).toStdString()

@@ -166,7 +166,7 @@ TEST(Pasos45a74Test, LasTablasCreadasTienenSuDiseno)
     BaseDePrueba bd(VersionActual);
     Conexion& conexion = bd.ConexionPrueba();
     for (const TablaEsperada& tabla : TablasDeLosPasos()) {
-        SCOPED_TRACE(tabla.nombre.toStdString());
+        SCOPED_TRACE(tabla.nombre);
         EXPECT_EQ(DescripcionColumnas(conexion, tabla.nombre), Describir(tabla.columnas));
         if (!tabla.opcionesDeLosPasos)
             continue;
@@ -247,8 +247,8 @@ TEST(Pasos45a74Test, LasColumnasCambiadasQuedanEnSuLugar)
     // The pictures keep one column each, beside the invisible row key start-up adds.
     for (const QString& tabla : {u"fotoproducto"_s, u"fotocliente"_s}) {
         QStringList columnas = NombresColumnas(conexion, tabla);
-        EXPECT_TRUE(columnas.removeOne(u"IdFila"_s)) << tabla.toStdString();
-        EXPECT_EQ(columnas.size(), 2) << tabla.toStdString();
+        EXPECT_TRUE(columnas.removeOne(u"IdFila"_s)) << tabla;
+        EXPECT_EQ(columnas.size(), 2) << tabla;
     }
 }
 
@@ -266,7 +266,7 @@ TEST(Pasos45a74Test, DeLaVersion44ALa75SinPreguntas)
 
     EXPECT_EQ(bd.Version(), VersionActual);
     for (const DialogosGuionados::Visto& visto : dialogos.Vistos())
-        ADD_FAILURE() << "shown: " << visto.texto.toStdString();
+        ADD_FAILURE() << "shown: " << visto.texto;
     // The old cash-box table went once its periods were copied.
     EXPECT_FALSE(ExisteTabla(bd.ConexionPrueba(), u"caja"_s));
 }

@@ -328,11 +328,11 @@ TEST(PasosDatosTest, Paso70GuardaLaConsultaDeExportacion)
     consulta.replace(u"[ConsultaFechaModificacion]"_s, u"1=1"_s);
     consulta.replace(u"[ConsultaSoloProductos]"_s, u"1=1"_s);
     auto fila = conexion.Consultar(consulta);
-    ASSERT_TRUE(fila) << conexion.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(fila) << conexion.UltimoError().Mensaje;
     QStringList columnas;
     for (const Columna& columna : fila->Columnas())
         columnas.append(columna.nombre);
-    EXPECT_EQ(columnas.join(u","_s).toStdString(), nombres.join(u","_s).toStdString());
+    EXPECT_EQ(columnas.join(u","_s), nombres.join(u","_s));
     ASSERT_TRUE(fila->Siguiente());
     EXPECT_EQ(Texto(fila->Valor(u"C"_s)), "TRUE");
     EXPECT_EQ(Texto(fila->Valor(u"D"_s)), "Martillo");

@@ -75,7 +75,7 @@ TEST_F(PermisosUsuarioTest, CadaColumnaTieneSuPropioMiembro)
     ASSERT_EQ(tabla.size(), 97);
     ASSERT_EQ(clsPermisosUsuario::ColumnasPermisos().size(), 97);
     for (int i = 0; i < tabla.size(); ++i) {
-        SCOPED_TRACE(tabla[i].nombre.toStdString());
+        SCOPED_TRACE(tabla[i].nombre);
         clsPermisosUsuario p;
         tabla[i].Valor(p) = 1;
         QList<int> esperado(97, 0);
@@ -178,7 +178,7 @@ TEST_F(PermisosUsuarioTest, ElNombreSeEncuentraConOtrasMayusculas)
 {
     PonerColumnas(u"Ana"_s, [](int) { return 1; });
     for (const QString& nombre : {u"ANA"_s, u"ana"_s, u"aNa"_s}) {
-        SCOPED_TRACE(nombre.toStdString());
+        SCOPED_TRACE(nombre);
         clsPermisosUsuario p;
         ASSERT_TRUE(p.ObtenerPermisos(nombre));
         EXPECT_EQ(p.Usuario, u"Ana"_s); // as stored

@@ -58,7 +58,7 @@ TEST(RegistroTest, ElPresentadorTieneSuPropioArchivo)
     // An unknown key is the program's own registry, never a file of its choosing.
     const QStringList ajenas = {u"Korvatel"_s, u"../otro"_s, QString()};
     for (const QString& ajena : ajenas) {
-        SCOPED_TRACE(ajena.toStdString());
+        SCOPED_TRACE(ajena);
         EXPECT_EQ(Registro(ajena).Archivo(), Registro().Archivo());
     }
     Registro::UsarArchivo(QString());

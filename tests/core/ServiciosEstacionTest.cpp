@@ -65,7 +65,7 @@ TEST(ContarVentanasTest, CuentaLasCopiasEnMarchaYNoLasQueMurieron)
 
     QProcess otra;
     otra.start(QString::fromUtf8(KORVATEL_COPIA_EN_MARCHA), {carpeta.Ruta()});
-    ASSERT_TRUE(otra.waitForReadyRead(20000)) << otra.errorString().toStdString();
+    ASSERT_TRUE(otra.waitForReadyRead(20000)) << otra.errorString();
     EXPECT_EQ(otra.readLine().trimmed().toStdString(), "lista");
     modModulo::ContarVentanas();
     EXPECT_EQ(modModulo::VentanasPrograma, 2);
@@ -123,7 +123,7 @@ TEST_F(GenerarCamposSetTest, CopiaPorNombreEnElOrdenDelDestino)
               "`Importe`=?,`Largo`=?");
     ASSERT_EQ(campos.valores.size(), 9);
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO destino SET "_s + campos.lista, campos.valores))
-        << c.UltimoError().Mensaje.toStdString();
+        << c.UltimoError().Mensaje;
 
     auto rs = c.Consultar(u"SELECT DATE_FORMAT(Cambio, '%Y-%m-%d %H:%i:%s'), Codigo, Nombre, "
                           u"Notas, Precio, Cantidad, Alta, "

@@ -110,23 +110,21 @@ TEST(ServidorSinRespuestaTest, UnServidorPausadoFallaDentroDelPlazoYLuegoVuelve)
     ServidorPropio servidor;
     ASSERT_TRUE(servidor.Listo());
     Conexion conexion;
-    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje;
     ASSERT_EQ(conexion.ValorEscalar(u"SELECT 1"_s).toInt(), 1);
 
     servidor.Pausar();
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_FALSE(conexion.Ejecutar(u"SELECT 2"_s));
     const double segundos = SegundosDesde(inicio);
-    EXPECT_TRUE(conexion.UltimoError().EsServidorPerdido())
-        << conexion.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(conexion.UltimoError().EsServidorPerdido()) << conexion.UltimoError().Mensaje;
     EXPECT_LT(segundos, 36.0);
     servidor.Reanudar();
 
     // The executor opens the same object again and the statement runs.
     DialogosGuionados guion;
     ConjuntoDatos datos;
-    ASSERT_TRUE(EjecutarConsulta(conexion, datos, u"SELECT 3"_s))
-        << datos.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(EjecutarConsulta(conexion, datos, u"SELECT 3"_s)) << datos.UltimoError().Mensaje;
     EXPECT_EQ(datos.Campo(0).toInt(), 3);
     EXPECT_TRUE(guion.Vistos().empty());
 }
@@ -136,7 +134,7 @@ TEST(ServidorSinRespuestaTest, UnaUnidadDeTrabajoConUnServidorPausadoTerminaEnUn
     ServidorPropio servidor;
     ASSERT_TRUE(servidor.Listo());
     Conexion conexion;
-    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje.toStdString();
+    ASSERT_TRUE(conexion.Abrir(servidor.Cadena())) << conexion.UltimoError().Mensaje;
     ASSERT_TRUE(conexion.Ejecutar(u"CREATE DATABASE IF NOT EXISTS pausa"_s));
     ASSERT_TRUE(conexion.Ejecutar(u"CREATE TABLE pausa.t (id INT PRIMARY KEY, n INT)"_s));
     ASSERT_TRUE(conexion.Ejecutar(u"INSERT INTO pausa.t VALUES (1, 0)"_s));
@@ -152,14 +150,14 @@ TEST(ServidorSinRespuestaTest, UnaUnidadDeTrabajoConUnServidorPausadoTerminaEnUn
     });
     const double segundos = SegundosDesde(inicio);
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error.EsServidorPerdido()) << r.error.Mensaje.toStdString();
+    EXPECT_TRUE(r.error.EsServidorPerdido()) << r.error.Mensaje;
     EXPECT_LT(segundos, 36.0);
     servidor.Reanudar();
 
     // The next unit opens the same object again and goes through once.
     const ResultadoTransaccion otra = EjecutarEnTransaccion(
         conexion, [&] { return conexion.Ejecutar(u"UPDATE pausa.t SET n=n+1 WHERE id=?"_s, {1}); });
-    EXPECT_TRUE(otra) << otra.error.Mensaje.toStdString();
+    EXPECT_TRUE(otra) << otra.error.Mensaje;
     EXPECT_EQ(conexion.ValorEscalar(u"SELECT n FROM pausa.t WHERE id=1"_s).toInt(), 1);
 }
 
@@ -192,7 +190,7 @@ protected:
         ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(u"CREATE TABLE marca (id INT PRIMARY KEY)"_s));
         ASSERT_TRUE(
             conexion.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
-            << conexion.UltimoError().Mensaje.toStdString();
+            << conexion.UltimoError().Mensaje;
     }
 
     int Filas(int id)
@@ -213,8 +211,7 @@ TEST_F(RespuestaPerdidaTest, UnaInsercionCuyaRespuestaSePierdeNoSeRepite)
     proxy.Cortar("INSERT INTO marca VALUES (1)");
     ConjuntoDatos datos;
     EXPECT_FALSE(EjecutarConsulta(conexion, datos, u"INSERT INTO marca VALUES (1)"_s));
-    EXPECT_TRUE(datos.UltimoError().EsResultadoDesconocido())
-        << datos.UltimoError().Mensaje.toStdString();
+    EXPECT_TRUE(datos.UltimoError().EsResultadoDesconocido()) << datos.UltimoError().Mensaje;
     EXPECT_EQ(Filas(1), 1);
     // Open again for what comes next.
     EXPECT_TRUE(EjecutarConsulta(conexion, datos, u"INSERT INTO marca VALUES (2)"_s));
@@ -231,7 +228,7 @@ TEST_F(RespuestaPerdidaTest, UnaConfirmacionCuyaRespuestaSePierdeEsDesconocida)
         return conexion.Ejecutar(u"INSERT INTO marca VALUES (?)"_s, {5});
     });
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.Desconocida()) << r.error.Mensaje.toStdString();
+    EXPECT_TRUE(r.Desconocida()) << r.error.Mensaje;
     EXPECT_TRUE(r.error.EsResultadoDesconocido());
     EXPECT_EQ(corridas, 1);
     EXPECT_EQ(Filas(5), 1);
@@ -246,7 +243,7 @@ TEST_F(RespuestaPerdidaTest, UnaConexionPerdidaAntesDeConfirmarRepiteLaUnidadEnt
         return conexion.Ejecutar(u"INSERT INTO marca VALUES (6)"_s)
             && conexion.Ejecutar(u"INSERT INTO marca VALUES (7)"_s);
     });
-    EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+    EXPECT_TRUE(r) << r.error.Mensaje;
     EXPECT_EQ(r.intentos, 2);
     EXPECT_EQ(corridas, 2);
     EXPECT_EQ(Filas(6), 1);

@@ -78,7 +78,7 @@ TEST_F(TransaccionTest, LaConexionMatadaDentroDeUnaGuardiaNoConfirmaNada)
         Transaccion guardia(c);
         ASSERT_TRUE(guardia.Iniciada());
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO t VALUES (6, 0)"_s));
-        EXPECT_TRUE(guardia.Confirmar()) << c.UltimoError().Mensaje.toStdString();
+        EXPECT_TRUE(guardia.Confirmar()) << c.UltimoError().Mensaje;
     }
     EXPECT_EQ(Filas(), 3);
 
@@ -87,7 +87,7 @@ TEST_F(TransaccionTest, LaConexionMatadaDentroDeUnaGuardiaNoConfirmaNada)
     EXPECT_FALSE(c.Ejecutar(u"SELECT 1"_s));
     {
         Transaccion guardia(c);
-        ASSERT_TRUE(guardia.Iniciada()) << c.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(guardia.Iniciada()) << c.UltimoError().Mensaje;
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO t VALUES (7, 0)"_s));
         EXPECT_TRUE(guardia.Confirmar());
     }
@@ -185,10 +185,10 @@ TEST_F(TransaccionTest, LoQueConfirmaPorSiSoloSeRechazaDentroDeUnaGuardia)
         Transaccion guardia(c);
         ASSERT_TRUE(c.Ejecutar(u"UPDATE t SET n=5 WHERE id=1"_s));
         for (const QString& sql : rechazadas) {
-            SCOPED_TRACE(sql.toStdString());
+            SCOPED_TRACE(sql);
             EXPECT_FALSE(c.Ejecutar(sql));
             EXPECT_TRUE(c.UltimoError().Mensaje.contains(u"dentro de una transacción"_s))
-                << c.UltimoError().Mensaje.toStdString();
+                << c.UltimoError().Mensaje;
         }
         // A temporary table commits nothing.
         EXPECT_TRUE(c.Ejecutar(u"CREATE TEMPORARY TABLE tmp (a INT)"_s));
@@ -304,8 +304,8 @@ TEST_F(TransaccionTest, DosEstacionesQueSeInterbloqueanTerminanAmbasUnaVezCadaUn
     hiloA.join();
     hiloB.join();
 
-    EXPECT_TRUE(ra) << ra.error.Mensaje.toStdString();
-    EXPECT_TRUE(rb) << rb.error.Mensaje.toStdString();
+    EXPECT_TRUE(ra) << ra.error.Mensaje;
+    EXPECT_TRUE(rb) << rb.error.Mensaje;
     // Each committed exactly once; the loser ran twice.
     EXPECT_EQ(N(1), 2);
     EXPECT_EQ(N(2), 2);
@@ -329,7 +329,7 @@ TEST_F(TransaccionTest, UnaTransaccionDeshechaSinAvisoSeRepiteYNadaSeConfirmaSue
             return false;
         return c.Ejecutar(u"UPDATE t SET n=n+10 WHERE id=2"_s);
     });
-    ASSERT_TRUE(r) << r.error.Mensaje.toStdString();
+    ASSERT_TRUE(r) << r.error.Mensaje;
     EXPECT_EQ(corridas, 2);
     EXPECT_EQ(ReintentosDeTransacciones() - antes, 1);
     // The first run's last statement did not commit by itself.
@@ -375,7 +375,7 @@ TEST_F(TransaccionTest, UnaEsperaDeBloqueoSeReintentaYLuegoSeInforma)
     ASSERT_TRUE(tomar());
     ResultadoTransaccion r = EjecutarEnTransaccion(c, trabajo);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error.CodigoNativo, 1205) << r.error.Mensaje.toStdString();
+    EXPECT_EQ(r.error.CodigoNativo, 1205) << r.error.Mensaje;
     EXPECT_EQ(r.error.Mensaje,
               u"Otra estación tiene ocupados los datos que necesita esta operación y no los "
               "soltó a tiempo. No se guardó nada; inténtelo de nuevo en unos momentos."_s);
@@ -391,7 +391,7 @@ TEST_F(TransaccionTest, UnaEsperaDeBloqueoSeReintentaYLuegoSeInforma)
     });
     r = EjecutarEnTransaccion(c, trabajo);
     soltar.join();
-    EXPECT_TRUE(r) << r.error.Mensaje.toStdString();
+    EXPECT_TRUE(r) << r.error.Mensaje;
     EXPECT_GT(r.intentos, 1);
     EXPECT_EQ(N(1), 1);
 }

@@ -59,7 +59,7 @@ TEST_F(BusquedaEmpresasTest, PalabrasDelNombre)
         {u"zzz"_s, {}},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         EXPECT_EQ(Codigos(busqueda.PorNombre(caso.texto, 3)), caso.codigos);
     }
 }

@@ -42,7 +42,7 @@ protected:
                                "Existencias_producto,Verificador_producto,Categoria_producto,"
                                "Iva_producto,Ieps_producto) VALUES (?,?,?,?,?,'0','0')"_s,
                                {codigo, codigo, existencias, existencias, categoria}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void Encabezado(const QString& tabla, int no, int control, const QString& folio,
@@ -54,7 +54,7 @@ protected:
                                      "Nombre_Documento,Estado_Documento,AlmacenDe_documento) "
                                      "VALUES (?,?,?,?,?,?)"_s,
                                {no, control, folio, tipo, estado, almacen}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void Linea(const QString& folio, const QString& tipo, const QString& codigo,
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
                                "Descripcion,Cantidad,Actualizados) VALUES (?,?,?,?,?,?)"_s,
                                {folio, tipo, codigo, codigo, actualizados, actualizados}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     DocumentoCancelado Documento(const QString& tipo, int no, int control, const QString& folio,

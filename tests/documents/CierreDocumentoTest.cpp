@@ -85,7 +85,7 @@ TEST_F(CierreDocumentoTest, ListaDeNotasDeLaEstacion)
     };
     for (const auto& caso : casos) {
         const QString tabla = QString::fromUtf16(caso.tabla);
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         EXPECT_EQ(EsListaFacturaDeEstacion(tabla, u"caja1"_s), caso.propia);
     }
 }

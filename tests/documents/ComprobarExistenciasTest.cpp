@@ -35,7 +35,7 @@ protected:
                                "Existencias_producto,Verificador_producto,Categoria_producto,"
                                "Iva_producto,Ieps_producto) VALUES (?,?,?,?,?,'16','0')"_s,
                                {codigo, codigo, existencias, verificador, categoria}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void Linea(const QString& codigo, double cantidad, double actualizados = 0, double precio = 10,
@@ -46,7 +46,7 @@ protected:
                        "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
                        "VALUES (?,?,?,?,?,?,?,'venta','caja1')"_s,
                        {codigo, codigo, cantidad, precio, importe, actualizados, set.toLongLong()}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     /// A saved header in `tabla` with its one line of `codigo`.
@@ -57,12 +57,12 @@ protected:
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO `%1` (Folio_Documento,Nombre_Documento,"
                                "Control_Documento,Estado_Documento) VALUES (?,?,?,?)"_s.arg(tabla),
                                {folio, tipo, control, estado}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
         ASSERT_TRUE(
             c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
                        "Cantidad,Actualizados,Verificador) VALUES (?,?,?,?,?,?)"_s,
                        {folio, tipo, codigo, cantidad, cantidad + verificador, verificador}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     DocumentoExistencias Documento(const QString& tipo, quint8 modo, const QString& comprobar)

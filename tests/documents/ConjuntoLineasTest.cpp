@@ -155,7 +155,7 @@ TEST_F(ConjuntoLineasTest, DescartarYLiberarBorranSeriesYPedimentos)
 
     EXPECT_TRUE(conjuntos.Descartar(u"2"_s));
     for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s}) {
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=2"_s.arg(tabla)), 0);
         EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=3"_s.arg(tabla)), 1);
     }

@@ -36,7 +36,7 @@ TEST(DisenoGrillaTest, Formatos)
     };
     for (const Caso& caso : {Caso{0, false, u"#,##0"_s}, Caso{2, false, u"#,##0.00"_s},
                              Caso{1, true, u"##0.0"_s}, Caso{0, true, u"##0"_s}}) {
-        SCOPED_TRACE(caso.esperado.toStdString());
+        SCOPED_TRACE(caso.esperado);
         EXPECT_EQ(FormatoNumero(caso.decimales, caso.porcentaje), caso.esperado);
     }
     OpcionesGrilla op = Opciones(u"venta"_s);

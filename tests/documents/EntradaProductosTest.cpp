@@ -115,7 +115,7 @@ protected:
                 QTest::keyClick(v.Grilla2, Qt::Key_Return);
                 return;
             }
-        ADD_FAILURE() << "not listed: " << codigo.toStdString();
+        ADD_FAILURE() << "not listed: " << codigo;
     }
 
     std::vector<std::string> Lineas(const FrmDocumentos& v)
@@ -156,7 +156,7 @@ TEST_F(EntradaProductosTest, UnCodigoDeBarrasDaLaLineaDelProductoYLoMismoNoCambi
 
     // The text it held when entered, or nothing: no check, no change.
     for (const QString& texto : {u"P2"_s, QString()}) {
-        SCOPED_TRACE(texto.toStdString());
+        SCOPED_TRACE(texto);
         v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
         Teclear(*v, texto, 0);
         EXPECT_EQ(v->AccionCodigo, QString());
@@ -285,7 +285,7 @@ TEST_F(EntradaProductosTest, ColumnaDespuesDeAgregar)
         int columna;
     } casos[] = {{u"P2"_s, false, 3}, {u"P2"_s, true, 1}, {u"/"_s, false, 2}, {u"/"_s, true, 2}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE(testing::Message() << caso.codigo.toStdString() << " " << caso.lector);
+        SCOPED_TRACE(testing::Message() << caso.codigo << " " << caso.lector);
         const auto v = Abrir();
         v->ChkModoLector->setChecked(caso.lector);
         Teclear(*v, caso.codigo);
@@ -346,7 +346,7 @@ TEST_F(EntradaProductosTest, ListaPorPalabrasYRecientes)
         {u"cinta  50"_s, {"C51", "C50"}}, // two blanks: the empty word between matches every name
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         v->ConsultaProductos(caso.texto);
         EXPECT_EQ(Lista(*v), caso.codigos);
     }

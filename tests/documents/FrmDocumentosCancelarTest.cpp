@@ -506,7 +506,7 @@ TEST_F(VentanaCancelarTest, ElConjuntoDeLaVentanaSeBorraConLaCancelacion)
             caso.noSeBorra ? std::vector<std::string>{"42", "43"} : std::vector<std::string>{"43"};
         for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s})
             EXPECT_EQ(Filas(c, u"SELECT FolioTabla FROM "_s + tabla + u" ORDER BY 1"_s), conjuntos)
-                << tabla.toStdString();
+                << tabla;
         if (caso.noSeBorra) {
             ASSERT_EQ(guion.Vistos().size(), 2u);
             EXPECT_TRUE(guion.Vistos()[1].texto.startsWith(
@@ -621,7 +621,7 @@ TEST_F(VentanaCancelarTest, UnaFacturaCanceladaEnElServicioQueAquiNoSeMarcaLoDic
 
         ASSERT_EQ(guion.Vistos().size(), 2 + caso.respuestas.size());
         EXPECT_TRUE(guion.Vistos().back().texto.startsWith(caso.texto))
-            << guion.Vistos().back().texto.toStdString();
+            << guion.Vistos().back().texto;
         EXPECT_EQ(guion.Vistos().back().icono, Icono::Critico);
         EXPECT_TRUE(ventana->isVisible());
         if (!caso.sinRespuesta) {

@@ -159,7 +159,7 @@ TEST_F(CierreTest, OfreceElMasNuevoYCancelarLoBorraYOfreceElSiguiente)
         const QString nombre = QString::fromLatin1(tabla);
         EXPECT_EQ(Filas(nombre, u"9"_s), 0);
         for (const QString& folio : {u"7"_s, u"11"_s, u"12"_s})
-            EXPECT_GT(Filas(nombre, folio), 0) << folio.toStdString();
+            EXPECT_GT(Filas(nombre, folio), 0) << folio;
     }
     EXPECT_EQ(ventana->FolioTabla, u"7"_s);
     ASSERT_EQ(ventana->DataProductos->rowCount(), 2);

@@ -234,7 +234,7 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
             c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla='%2'"_s.arg(tabla, folio))
                 .toInt(),
             0)
-            << tabla.toStdString();
+            << tabla;
     QTest::qWait(150);
     EXPECT_EQ(v->DataProductos->rowCount(), 0);
 

@@ -272,7 +272,7 @@ TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
         ventana->GuardarImpr();
         ASSERT_EQ(guion.Vistos().size(), 1u);
         EXPECT_TRUE(guion.Vistos()[0].texto.startsWith(u"No se pudo guardar el documento"_s))
-            << guion.Vistos()[0].texto.toStdString();
+            << guion.Vistos()[0].texto;
     }
     EXPECT_EQ(ventana->DocumentoValido, 0);
     EXPECT_TRUE(impresiones.isEmpty());
@@ -441,7 +441,7 @@ TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaSeResuelveMirandoElConjunt
         ProxyQueCorta proxy;
         Conexion cortada;
         ASSERT_TRUE(cortada.Abrir(CadenaHacia(proxy.Puerto(), servidor, bd.Nombre())))
-            << cortada.UltimoError().Mensaje.toStdString();
+            << cortada.UltimoError().Mensaje;
         const auto ventana = Abrir(u"venta"_s, 1000, &cortada);
         ventana->ChkPago->setChecked(true);
         Tender(*ventana, 1000);
@@ -498,7 +498,7 @@ TEST_F(GuardarVentanaTest, UnConjuntoQueNoSePuedeBorrarNoGuardaNada)
     ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER conjunto_fijo BEFORE DELETE ON documentoaux "
                            "FOR EACH ROW SIGNAL SQLSTATE '45000' "
                            "SET MESSAGE_TEXT='no se borra'"_s))
-        << c.UltimoError().Mensaje.toStdString();
+        << c.UltimoError().Mensaje;
     DialogosGuionados guion{Respuesta::Aceptar};
     ventana->Guardar();
     ASSERT_EQ(guion.Vistos().size(), 1u);
@@ -520,7 +520,7 @@ TEST_F(GuardarVentanaTest, ElSaldoAFavorSeMuestraConTodasSusCifras)
     };
     const std::vector<Caso> casos{{13145.67, u"12345.67"_s}, {1235367.89, u"1234567.89"_s}};
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.cifra.toStdString());
+        SCOPED_TRACE(caso.cifra);
         Sembrar(c, {u"DELETE FROM documentoventa"_s, u"DELETE FROM documentoaux"_s});
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
                                "Nombre_Documento, No_cliente, Total_Documento, Abonado_Documento, "

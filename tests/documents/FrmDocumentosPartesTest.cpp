@@ -214,7 +214,7 @@ TEST_F(PartesTest, ListasDeLaBusquedaPorNombre)
         {QString(), std::nullopt, {"C003", "C002", "C001", "000"}},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         Sembrar(c, {u"DELETE FROM dato WHERE Dato='FilasFiltroDocumentos'"_s});
         if (caso.filas) {
             ASSERT_TRUE(c.Ejecutar(u"INSERT INTO dato (Dato, Valor) VALUES "
@@ -391,7 +391,7 @@ TEST_F(PartesTest, OfertasPorTipo)
         {u"factura"_s, u"C003"_s, QString(), {}, {}, {}, {}},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE((caso.tipo + u" "_s + caso.codigo).toStdString());
+        SCOPED_TRACE(caso.tipo + u" "_s + caso.codigo);
         cargas.clear();
         DialogosGuionados guion;
         if (!caso.pregunta.isEmpty())
@@ -434,7 +434,7 @@ TEST_F(PartesTest, NombreEditableSoloConElCodigoGenerico)
         QString nombre;
     } casos[] = {{u"C003"_s, u"BETO CRUZ"_s}, {u"000"_s, u"PUBLICO EN GENERALxy"_s}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.codigo.toStdString());
+        SCOPED_TRACE(caso.codigo);
         Buscar(*ventana, caso.codigo);
         ventana->Dato[1]->setFocus();
         QCoreApplication::processEvents();
@@ -465,7 +465,7 @@ TEST_F(PartesTest, BusquedaConOtraListaNoCambiaElIepsDelClienteCargado)
     } casos[] = {{u"C001"_s, "0.000000"}, {u"C002"_s, "1.600000"}};
     guion.PermitirMas(); // the discount and re-price questions: No
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.cargado.toStdString());
+        SCOPED_TRACE(caso.cargado);
         Buscar(*ventana, caso.cargado);
         // A search listing the other party, not loading it.
         Buscar(*ventana, u"lopez ana"_s);
@@ -834,7 +834,7 @@ TEST_F(PartesTest, FotoDelClienteDesdeLaBase)
                  {true, u"C001"_s, true},
                  {false, u"C001"_s, false}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE((caso.codigo + (caso.mostrar ? u" con"_s : u" sin"_s)).toStdString());
+        SCOPED_TRACE(caso.codigo + (caso.mostrar ? u" con"_s : u" sin"_s));
         ventana->ChkMostrarImagen->setChecked(caso.mostrar);
         Buscar(*ventana, caso.codigo);
         const QPixmap foto = ventana->ImgProducto->pixmap();

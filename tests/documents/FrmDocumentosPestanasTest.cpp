@@ -122,7 +122,7 @@ TEST_F(PestanasConDerechos, CadaOpcionSeGuardaPorTipo)
     {
         const auto venta = Abrir(u"venta"_s);
         for (const auto& opcion : opciones) {
-            SCOPED_TRACE(QString::fromUtf16(opcion.clave).toStdString());
+            SCOPED_TRACE(QString::fromUtf16(opcion.clave));
             (venta.get()->*opcion.control)->click();
             EXPECT_EQ(Opcion(u"venta"_s, QString::fromUtf16(opcion.clave)), u"1"_s);
         }
@@ -130,7 +130,7 @@ TEST_F(PestanasConDerechos, CadaOpcionSeGuardaPorTipo)
     const auto otraVenta = Abrir(u"venta"_s);
     const auto factura = Abrir(u"factura"_s);
     for (const auto& opcion : opciones) {
-        SCOPED_TRACE(QString::fromUtf16(opcion.clave).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(opcion.clave));
         EXPECT_TRUE((otraVenta.get()->*opcion.control)->isChecked());
         EXPECT_FALSE((factura.get()->*opcion.control)->isChecked());
         EXPECT_NE(Opcion(u"factura"_s, QString::fromUtf16(opcion.clave)), u"1"_s);
@@ -175,7 +175,7 @@ TEST_F(PestanasConDerechos, BloquearPreciosSalvoEnFechasDeEntrega)
     } casos[] = {{u"venta", true}, {u"fechaentrega", false}};
     for (const auto& caso : casos) {
         const QString tipo = QString::fromUtf16(caso.tipo);
-        SCOPED_TRACE(tipo.toStdString());
+        SCOPED_TRACE(tipo);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
         const auto ventana = Abrir(tipo);
         ConLineas(*ventana);

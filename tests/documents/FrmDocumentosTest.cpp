@@ -201,7 +201,7 @@ TEST_F(FrmDocumentosConDerechos, ElTipoSoloAceptaLasClavesDeSuGrupo)
     EXPECT_EQ(ventana->CmbDocumento->count(), 7);
     const QString textos[] = {u"compra"_s, u"venta' OR '1"_s, u"VENTA"_s, u"cobrar"_s, u"v"_s};
     for (const QString& texto : textos) {
-        SCOPED_TRACE(texto.toStdString());
+        SCOPED_TRACE(texto);
         DialogosGuionados guion;
         ventana->CmbDocumento->setEditText(texto);
         EXPECT_EQ(ventana->TipoDocumento, u"venta"_s);
@@ -462,7 +462,7 @@ TEST(EmpresaDemoTest, LimiteDeLineasParaCadaTipoYEstilo)
     for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
         if (sql.startsWith(u"SET NAMES"_s))
             continue;
-        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(sql)) << sql.left(120).toStdString();
+        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(sql)) << sql.left(120);
     }
     DatosVentanaDocumento datos(bd.ConexionPrueba());
     for (const TipoDocumento& tipo : TiposDocumento()) {

@@ -40,7 +40,7 @@ protected:
                                "Existencias_producto,Categoria_producto,Costo_promedio_producto,"
                                "Iva_producto,Ieps_producto) VALUES (?,?,?,'Producto',0,'0','0')"_s,
                                {codigo, codigo, existencias}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void Linea(Conexion& cx, const QString& set, const QString& tipo, const QString& codigo,
@@ -51,7 +51,7 @@ protected:
             "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
             "VALUES (?,?,?,?,?,0,?,?,'caja1')"_s,
             {codigo, codigo, cantidad, precio, cantidad * precio, set.toLongLong(), tipo}))
-            << cx.UltimoError().Mensaje.toStdString();
+            << cx.UltimoError().Mensaje;
     }
 
     DatosGuardado Documento(const QString& tipo, const QString& set)
@@ -104,7 +104,7 @@ TEST_F(GuardarDocumentoTest, NotaPagadaEnParteDejaSaldoCobroYCreditoUsado)
     DatosGuardado d = Documento(u"venta"_s, u"11"_s);
     Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
 
     EXPECT_EQ(
         Filas(c,
@@ -144,7 +144,7 @@ TEST_F(GuardarDocumentoTest, LasColumnasDeTenderSonLoEntregado)
         DatosGuardado d = Documento(u"venta"_s, u"12"_s);
         Pagado(d, caso.aplicado, caso.importes);
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Filas(c,
                         u"SELECT Cantidad_cobro, Efectivo_cobro, Vale_cobro, Tarjeta_cobro, "
                         "Cheque_cobro, Deposito_cobro, Dolar_cobro FROM cobro"_s),
@@ -164,7 +164,7 @@ TEST_F(GuardarDocumentoTest, CompraPagadaDeLaCajaNombraElPeriodo)
     Pagado(d, 100, {100, 0, 0, 0, 0, 0, 100, 0, 0, 0}, 423);
     d.pago->pagoDeCaja = true;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Cantidad_pago, Nota_pago, Descripcion_pago, Tipo_pago, "
                     "Efectivo_pago, Caja_pago, IdCorteCaja FROM pago"_s),
@@ -195,7 +195,7 @@ TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
         d.condicion = QString::fromLatin1(caso.condicion);
         d.posponer = caso.posponer;
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Fecha_Interes FROM documento WHERE "
                                        "Control_Documento=?"_s,
                                        {r.control.toLongLong()})),
@@ -221,7 +221,7 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
     EXPECT_FALSE(r.mensaje.isEmpty());
     for (const QString& tabla :
          {u"documentoventa"_s, u"documentodescripcion"_s, u"cobro"_s, u"cheque"_s})
-        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM "_s + tabla), 0) << tabla.toStdString();
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM "_s + tabla), 0) << tabla;
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
               100);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=31"_s), 1);
@@ -230,7 +230,7 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
 
     Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
     const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
     // The cheque names the collection folio just taken.
@@ -258,7 +258,7 @@ TEST_F(GuardarDocumentoTest, UnGuardadoSinPagoDejaElTotalComoSaldoYActualizaElCr
     Sembrar(c, {u"UPDATE cliente SET Ejercido=999"_s});
     Linea(c, u"51"_s, u"venta"_s, u"A"_s, 1, 250);
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"51"_s));
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT Saldo_Documento FROM documentoventa"_s), 250);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
     EXPECT_EQ(Numero(u"SELECT Ejercido FROM cliente"_s), 250);
@@ -269,7 +269,7 @@ TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
 {
     Linea(c, u"61"_s, u"pedido"_s, u"A"_s, 1, 10);
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"pedido"_s, u"61"_s));
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serie (Codigo, Folio_Salida, Documento_Salida) "
                            "VALUES ('A', ?, 'pedido')"_s,
                            {r.folio}));
@@ -277,7 +277,7 @@ TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
     d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
     d.folioManual = u"N9"_s;
     const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(otra.folio, u"N9"_s);
     EXPECT_EQ(otra.control, r.control);
     EXPECT_EQ(Filas(c, u"SELECT Folio FROM documentodescripcion"_s),
@@ -438,7 +438,7 @@ TEST_F(GuardarDocumentoTest, UnaVentaNoEsperaAOtraEstacionQueGuardaOtrosProducto
     DatosGuardado d = Documento(u"venta"_s, u"92"_s);
     Pagado(d, 20, {20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    EXPECT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_TRUE(ConjuntoLineas(c).Descartar(u"93"_s));
     EXPECT_EQ(ReintentosDeTransacciones() - reintentosAntes, 0);
     otra.Ejecutar(u"ROLLBACK"_s);
@@ -465,7 +465,7 @@ TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
             }
         });
     ASSERT_TRUE(cortada);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
@@ -485,7 +485,7 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
     d.almacen = u"02"_s;
     d.almacenNombre = u"Bodega"_s;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
               std::vector<std::string>{"15 | 20"});
 
@@ -498,7 +498,7 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
     d.almacen = u"03"_s;
     d.almacenNombre = u"Tienda"_s;
     const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(otra.Guardado()) << otra.mensaje.toStdString();
+    ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
               std::vector<std::string>{"12 | 20"});
     EXPECT_EQ(Filas(c, u"SELECT AlmacenDe_documento FROM documento"_s),
@@ -511,7 +511,7 @@ TEST_F(GuardarDocumentoTest, NuncaSeAplicaMasQueElTotalGuardado)
     DatosGuardado d = Documento(u"venta"_s, u"91"_s);
     Pagado(d, 1200, {1200, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(r.importePagado, 1000);
     EXPECT_EQ(Filas(c, u"SELECT Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
               std::vector<std::string>{"1000 | 0"});
@@ -528,7 +528,7 @@ void Origen(Conexion& c, const QString& tabla, int control, const QString& folio
                            "Nombre_Documento,Estado_Documento,No_cliente) "
                            "VALUES (?,?,?,?,'C1')"_s.arg(tabla),
                            {control, folio, tipo, estado}))
-        << c.UltimoError().Mensaje.toStdString();
+        << c.UltimoError().Mensaje;
 }
 
 } // namespace
@@ -562,7 +562,7 @@ TEST_F(GuardarDocumentoTest, ElOrigenSeMarcaConElTipoSalvoCerrado)
         d.tablaOrigen = u"documento"_s;
         d.numeroControl = QString::number(500 + n);
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(r.control, QString::number(500 + n));
         const QString esperado =
             caso.esperado.contains(u"%1"_s) ? caso.esperado.arg(r.folio) : caso.esperado;
@@ -608,7 +608,7 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
 
     Sembrar(c, {u"DROP TRIGGER falla_linea"_s});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     const std::string facturado = "Facturado " + r.folio.toStdString();
     EXPECT_EQ(
         estados(),
@@ -632,7 +632,7 @@ TEST_F(GuardarDocumentoTest, UnaListaAjenaONoValidaNoSeToca)
     for (const QString& lista :
          {u"foliosfactura_caja2_001"_s, u"foliosfactura_caja1_001`; DROP TABLE cliente; --"_s,
           u"cliente"_s}) {
-        SCOPED_TRACE(lista.toStdString());
+        SCOPED_TRACE(lista);
         DatosGuardado d = Documento(u"factura"_s, u"52"_s);
         d.documentoOrigen = u"venta"_s;
         d.tablaOrigen = u"documentoventa"_s;
@@ -651,7 +651,7 @@ TEST_F(GuardarDocumentoTest, FacturaDirectaEscribeSuNotaDeVentaCompanera)
     DatosGuardado d = Documento(u"factura"_s, u"61"_s);
     Pagado(d, 50, {50, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     const std::string control = r.control.toStdString();
 
     EXPECT_EQ(Filas(c,
@@ -690,7 +690,7 @@ TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
         EXPECT_EQ(GuardarDocumento(c).SaldoAFavorPrevisto(d), devuelto);
         d.crearNotaSaldo = true;
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Numero(u"SELECT Total_Documento FROM documento WHERE Nombre_Documento='credito' "
                          "ORDER BY No_Documento DESC LIMIT 1"_s),
                   devuelto);
@@ -726,7 +726,7 @@ TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Folio,Documento,Codigo,"
                                "Descripcion,Cantidad,Precio,Importe,Iva,Total,Verificador) "
                                "VALUES ('P5','pedido','A','A',10,10,100,10,110,0)"_s))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
         const QString set = QString::number(80 + n);
         Linea(c, set, u"venta"_s, u"A"_s, caso.entregado, 10);
         DatosGuardado d = Documento(u"venta"_s, set);
@@ -736,7 +736,7 @@ TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
         d.numeroControl = QString::number(90 + n);
         d.pedidoPendiente = true;
         const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-        ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+        ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='P5'"_s),
                   std::vector<std::string>{"venta"});
         EXPECT_EQ(Filas(c,
@@ -773,7 +773,7 @@ TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
     d.tablaOrigen = u"documento"_s;
     d.numeroControl = u"95"_s;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Folio_Documento, Estado_Documento FROM documento "
                     "WHERE Nombre_Documento='factura' ORDER BY Folio_Documento"_s),
@@ -801,7 +801,7 @@ TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
     d.numeroControl = u"97"_s;
     d.pedidoPendiente = true;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
     EXPECT_EQ(Filas(c,
                     u"SELECT Folio_Documento, Estado_Documento FROM documento "
@@ -820,7 +820,7 @@ TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
     Linea(c, u"71"_s, u"venta"_s, u"A"_s, 2, 100);
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '71')"_s));
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"71"_s));
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=71"_s), 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM serieaux WHERE FolioTabla='71'"_s), 0);
 
@@ -829,7 +829,7 @@ TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
     ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER conjunto_fijo BEFORE DELETE ON documentoaux "
                            "FOR EACH ROW SIGNAL SQLSTATE '45000' "
                            "SET MESSAGE_TEXT='no se borra'"_s))
-        << c.UltimoError().Mensaje.toStdString();
+        << c.UltimoError().Mensaje;
     const QString control =
         c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
     DatosGuardado d = Documento(u"venta"_s, u"72"_s);
@@ -849,7 +849,7 @@ TEST_F(GuardarDocumentoTest, UnDocumentoCanceladoEntretantoNoSeGuarda)
 {
     Linea(c, u"73"_s, u"venta"_s, u"A"_s, 1, 100);
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"73"_s));
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     // Another station cancels it while this one still shows it.
     Sembrar(c, {u"UPDATE documentoventa SET Estado_Documento='Cancelado'"_s});
     Linea(c, u"74"_s, u"venta"_s, u"A"_s, 5, 100);
@@ -887,7 +887,7 @@ TEST_F(GuardarDocumentoTest, UnSaldoSoloCambiaSuPropioDocumento)
     d.numeroControl = u"90"_s;
     Pagado(d, 400, {400, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Nombre_Documento, COALESCE(Abonado_Documento,0), "
                     "COALESCE(Saldo_Documento,0) FROM documento WHERE Control_Documento=90 "
@@ -986,7 +986,7 @@ TEST_F(GuardarDocumentoTest, LoQueNoCabeSeRechazaSinEscribir)
     d.observaciones = u"Ñandú \"El Güero\" O'Brien ¿sí? ¡no! €"_s + QString(218, u'y');
     d.cp = u"06700"_s;
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(c.ValorEscalar(u"SELECT Observaciones_Documento FROM documentoventa"_s).toString(),
               d.observaciones);
 }
@@ -1014,11 +1014,11 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
     Linea(c, u"96"_s, u"venta"_s, u"A"_s, 1, 100);
     const DatosGuardado d = Documento(u"venta"_s, u"96"_s);
     const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
-    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+    ASSERT_TRUE(r.Guardado()) << r.mensaje;
     // A document with no set of its own is told by its header alone.
     const DatosGuardado sinConjunto = Documento(u"saldofavor"_s, u"0"_s);
     const ResultadoGuardado nota = GuardarDocumento(c).Guardar(sinConjunto);
-    ASSERT_TRUE(nota.Guardado()) << nota.mensaje.toStdString();
+    ASSERT_TRUE(nota.Guardado()) << nota.mensaje;
     ResultadoGuardado ajeno = r;
     ajeno.folio = u"999"_s;
 

@@ -53,7 +53,7 @@ protected:
                                "Ieps_producto, Iva_producto, P2_producto, P5_producto) "
                                "VALUES (?, ?, ?, ?, ?, ?)"_s,
                                {codigo, codigo, ieps, iva, p2, p5}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     /// A line of set `folio`: quantity, unit price, discount entered, `Importe` their product.
@@ -65,7 +65,7 @@ protected:
             "Descuento, Importe, FolioTabla, DocumentoTabla, ComputadoraTabla) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, 'venta', 'caja1')"_s,
             {codigo, codigo, cantidad, precio, descuento, cantidad * precio, folio.toLongLong()}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
         return c.UltimoId();
     }
 
@@ -360,7 +360,7 @@ TEST_F(ImpuestosDocumentoTest, SinLineasTodoEnCeroYSinDesglose)
     ASSERT_TRUE(c.Ejecutar(u"DELETE FROM documentoaux WHERE Numero=?"_s, {numero}));
     const Panel ceros{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s};
     for (const QString& folio : {u"3"_s, u""_s, u"0"_s}) {
-        SCOPED_TRACE(folio.toStdString());
+        SCOPED_TRACE(folio);
         OpcionesImpuestos opciones;
         opciones.OptDesglose = 2;
         opciones.FolioTabla = folio;
@@ -448,8 +448,8 @@ TEST_F(ImpuestosDocumentoTest, DesgloseSobreElDescuentoAplicado)
         ASSERT_TRUE(impuestos.CalcularImpuestosLinea(opciones));
         const std::optional<DesgloseImpuestos> desglose = impuestos.Desglose(opciones);
         ASSERT_TRUE(desglose.has_value());
-        EXPECT_EQ(desglose->DesgloseIeps.toStdString(), caso.ieps.toStdString());
-        EXPECT_EQ(desglose->DesgloseIva.toStdString(), caso.iva.toStdString());
+        EXPECT_EQ(desglose->DesgloseIeps, caso.ieps);
+        EXPECT_EQ(desglose->DesgloseIva, caso.iva);
     }
 }
 

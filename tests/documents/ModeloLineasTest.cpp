@@ -154,7 +154,7 @@ TEST_F(ModeloLineasTest, LoQueElConjuntoNoPuedeGuardarSeRechazaConSuMensaje)
     QObject::connect(&modelo, &ModeloLineas::ValorRechazado,
                      [&](const QString& mensaje) { mensajes << mensaje; });
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.valor.toString().toStdString());
+        SCOPED_TRACE(caso.valor.toString());
         mensajes.clear();
         const std::string antes = Filas(c, u"SELECT * FROM documentoaux ORDER BY Numero"_s).front();
         const bool escrito = modelo.setData(modelo.index(0, caso.columna), caso.valor);

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 TEST(TiposDocumentoTest, TablaDeEncabezadoPorClave)
 {
     for (const TipoDocumento& tipo : TiposDocumento()) {
-        SCOPED_TRACE(tipo.clave.toStdString());
+        SCOPED_TRACE(tipo.clave);
         const QString esperada = tipo.clave == u"venta"_s ? u"documentoventa"_s
             : tipo.clave == u"compra"_s                   ? u"documentocompra"_s
                                                           : u"documento"_s;
@@ -23,7 +23,7 @@ TEST(TiposDocumentoTest, ClaveExactaConMayusculas)
 {
     EXPECT_NE(BuscarTipoDocumento(u"venta"_s), nullptr);
     for (const QString& clave : {u"Venta"_s, u"VENTA"_s, u"venta "_s, u""_s, u"Cobrar"_s}) {
-        SCOPED_TRACE(clave.toStdString());
+        SCOPED_TRACE(clave);
         EXPECT_EQ(BuscarTipoDocumento(clave), nullptr);
     }
 }
@@ -40,7 +40,7 @@ TEST(TiposDocumentoTest, GruposYCajas)
 
     // Every key of a type box belongs to that group, and only `cobrar` is in no box.
     for (const TipoDocumento& tipo : TiposDocumento()) {
-        SCOPED_TRACE(tipo.clave.toStdString());
+        SCOPED_TRACE(tipo.clave);
         EXPECT_EQ(Grupo(tipo.grupo).entradasCaja.contains(tipo.clave), tipo.enCaja);
     }
     const TipoDocumento* cobrar = BuscarTipoDocumento(u"cobrar"_s);
@@ -86,7 +86,7 @@ TEST(TiposDocumentoTest, DecisionesPorTipo)
          R::Existencias},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.clave.toStdString());
+        SCOPED_TRACE(caso.clave);
         const TipoDocumento* tipo = BuscarTipoDocumento(caso.clave);
         ASSERT_NE(tipo, nullptr);
         EXPECT_EQ(tipo->titulo, caso.titulo);
@@ -121,13 +121,13 @@ TEST(TiposDocumentoTest, ColumnasDeDerechosDeCadaTipo)
         {u"saldofavor"_s, u"SaldoaFavorModificar"_s},
     };
     for (const auto& [clave, columna] : modificar) {
-        SCOPED_TRACE(clave.toStdString());
+        SCOPED_TRACE(clave);
         const TipoDocumento* tipo = BuscarTipoDocumento(clave);
         ASSERT_NE(tipo, nullptr);
         EXPECT_EQ(tipo->ColumnaModificar(), columna);
         for (const QString& derecho :
              {tipo->ColumnaCrear(), tipo->ColumnaModificar(), tipo->ColumnaCancelar()})
-            EXPECT_TRUE(clsPermisosUsuario::EsColumnaPermiso(derecho)) << derecho.toStdString();
+            EXPECT_TRUE(clsPermisosUsuario::EsColumnaPermiso(derecho)) << derecho;
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(ValidarDocumentoTest, UnDocumentoSinLineasNuncaPasa)
     for (const char16_t* tipo :
          {u"cotizacion", u"pedido", u"venta", u"factura", u"salida", u"devolucion", u"credito",
           u"requisicion", u"fechaentrega", u"compra", u"entrada", u"rechazo", u"saldofavor"}) {
-        SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(tipo));
         datos.tipo = QString::fromUtf16(tipo);
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
@@ -147,7 +147,7 @@ TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCamb
          u"Una devolucion no puede ser modificada, debes cancelarla y volver a crearla."_s},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(caso.tipo));
         datos.tipo = QString::fromUtf16(caso.tipo);
         datos.noDocumento = QString::fromUtf16(caso.noDocumento);
         datos.modificado = caso.modificado;
@@ -338,7 +338,7 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
         {u"x' OR '1'='1", u"venta", u"", true},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(QString::fromUtf16(caso.folio).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(caso.folio));
         datos.folioManual = QString::fromUtf16(caso.folio);
         datos.tipo = QString::fromUtf16(caso.tipo);
         datos.noDocumento = QString::fromUtf16(caso.noDocumento);
@@ -501,7 +501,7 @@ TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
          "¿Deseas continuar con la venta?"_s},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
         Linea(u"P"_s, 1, caso.precio);
         datos.rango = caso.rango;
@@ -528,7 +528,7 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
         {u"C1", false, true},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(QString::fromUtf16(caso.cliente).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(caso.cliente));
         datos.codigoEmpresa = QString::fromUtf16(caso.cliente);
         datos.pagoInmediato = caso.pago;
         DialogosGuionados guion;
@@ -760,7 +760,7 @@ TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
              "P5_producto) VALUES ('A', 1, 0, 100)"_s});
     Linea(u"A"_s, 50);
     for (const char16_t* tipo : {u"venta", u"salida", u"pedido"}) {
-        SCOPED_TRACE(QString::fromUtf16(tipo).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(tipo));
         datos.tipo = QString::fromUtf16(tipo);
         datos.actualizarInventario = false;
         DialogosGuionados guion;
@@ -785,7 +785,7 @@ TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
     ASSERT_TRUE(Validar());
     for (const auto& caso : casos) {
         const QString tabla = QString::fromUtf16(caso.tabla);
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         ASSERT_TRUE(c.Ejecutar(u"RENAME TABLE `%1` TO `%1_x`"_s.arg(tabla)));
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());

@@ -50,7 +50,7 @@ protected:
                                "Costo_promedio_producto,Iva_producto,Ieps_producto) "
                                "VALUES (?,?,?,?,?,0,'16','0')"_s,
                                {codigo, codigo, existencias, verificador, categoria}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void Almacen(const QString& codigo, double cantidad)
@@ -69,7 +69,7 @@ protected:
                                "VALUES (?,?,?,?,?,?,?,?,'caja1')"_s,
                                {codigo, codigo, cantidad, precio, cantidad * precio, actualizados,
                                 set.toLongLong(), tipo}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     void CambiarCantidad(const QString& set, const QString& codigo, double cantidad)
@@ -99,7 +99,7 @@ protected:
     double Numero(const QString& sql, const QVariantList& valores = {})
     {
         const Escalar valor = c.ConsultarEscalar(sql, valores);
-        EXPECT_TRUE(valor.Leido()) << sql.toStdString();
+        EXPECT_TRUE(valor.Leido()) << sql;
         return valor.valor.toDouble();
     }
 
@@ -321,7 +321,7 @@ TEST_F(AplicarLineasTest, AlmacenQueNoExisteNoMueveNadaYFalla)
     Linea(set, u"salida"_s, u"A"_s, 4);
     const QString numeros[] = {u"03"_s, u"2"_s, u""_s, u"02`=0 WHERE 1;--"_s, u"0 2"_s};
     for (const QString& numero : numeros) {
-        SCOPED_TRACE(numero.toStdString());
+        SCOPED_TRACE(numero);
         EXPECT_FALSE(Guardar(modoExistencias, u"S1"_s, u"salida"_s, set, numero));
         EXPECT_EQ(Existencias(u"A"_s), 10);
         EXPECT_EQ(Almacen02(u"A"_s), 10);
@@ -345,7 +345,7 @@ TEST_F(AplicarLineasTest, TiposSinDireccionSoloReescribenLineasYLimpianCaptura)
     const QString tipos[] = {u"cotizacion"_s,  u"pedido"_s,       u"credito"_s,
                              u"requisicion"_s, u"fechaentrega"_s, u"saldofavor"_s};
     for (const QString& tipo : tipos) {
-        SCOPED_TRACE(tipo.toStdString());
+        SCOPED_TRACE(tipo);
         const QString set = NuevoSet();
         Linea(set, tipo, u"A"_s, 4);
         Sembrar(c,
@@ -530,7 +530,7 @@ protected:
                                "Documento_Salida,FolioTabla,DocumentoTabla,ComputadoraTabla) "
                                "VALUES (?,?,?,?,?,?,'venta','caja1')"_s,
                                {codigo, descripcion, numero, folioSalida, documentoSalida, set}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     std::vector<std::string> Series()
@@ -643,7 +643,7 @@ TEST_F(SeriesTest, OtrosConjuntosNoSeTocan)
         Filas(c, u"SELECT * FROM serieaux UNION ALL SELECT * FROM pedimentoaux"_s);
 
     for (const QString& tipo : {u"venta"_s, u"compra"_s, u"cotizacion"_s}) {
-        SCOPED_TRACE(tipo.toStdString());
+        SCOPED_TRACE(tipo);
         const QString set = NuevoSet();
         Linea(set, tipo, u"C"_s, 1);
         ASSERT_TRUE(Guardar(modoExistencias, u"F1"_s, tipo, set));

@@ -44,7 +44,7 @@ void EnLaLista(const QString& descripcion, std::function<void()> despues = {})
         }
         const QList<QListWidgetItem*> filas =
             lista.ListaConexiones->findItems(descripcion, Qt::MatchExactly);
-        ASSERT_EQ(filas.size(), 1) << descripcion.toStdString();
+        ASSERT_EQ(filas.size(), 1) << descripcion;
         lista.ListaConexiones->setCurrentItem(filas.front());
         filas.front()->setSelected(true);
         lista.CmdAceptar->click();
@@ -209,7 +209,7 @@ TEST_F(ElegirEmpresaTest, UnaBaseQueNoAbreVuelveALaListaYCancelarRegresa)
     for (size_t i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
         const auto& visto = guion.Vistos()[i];
-        EXPECT_TRUE(visto.texto.endsWith(u"\r\n"_s + errorConexion)) << visto.texto.toStdString();
+        EXPECT_TRUE(visto.texto.endsWith(u"\r\n"_s + errorConexion)) << visto.texto;
         EXPECT_GT(visto.texto.size(), errorConexion.size() + 2); // the driver's cause first
         EXPECT_EQ(visto.titulo, u"Error de Conexion"_s);
         EXPECT_EQ(visto.icono, Icono::Informacion);

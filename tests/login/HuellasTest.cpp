@@ -45,7 +45,7 @@ protected:
             u"INSERT INTO huelladigital (CodigoPersona, TipoPersona, "
             "HuellaDigital, NumeroHuella, Mascara) VALUES (?, ?, ?, ?, ?)"_s,
             {codigo, tipo, plantilla.isNull() ? QVariant() : QVariant(plantilla), dedo, mascara}))
-            << c.UltimoError().Mensaje.toStdString();
+            << c.UltimoError().Mensaje;
     }
 
     std::vector<std::string> Huellas()
@@ -226,9 +226,8 @@ TEST_F(HuellasTest, LaPlantillaGuardadaLlevaSoloSusBytes)
     modModulo::ParametroDialogo1 = u"Ana"_s;
     modModulo::ParametroDialogo2 = u"usuario"_s;
     QString error;
-    ASSERT_TRUE(GuardarHuella(1, "T:una-plantilla-bastante-larga", 1, &error))
-        << error.toStdString();
-    ASSERT_TRUE(GuardarHuella(2, "T:corta", 3, &error)) << error.toStdString();
+    ASSERT_TRUE(GuardarHuella(1, "T:una-plantilla-bastante-larga", 1, &error)) << error;
+    ASSERT_TRUE(GuardarHuella(2, "T:corta", 3, &error)) << error;
     EXPECT_EQ(Huellas(),
               (std::vector<std::string>{"Ana | usuario | T:una-plantilla-bastante-larga | 1 | 3",
                                         "Ana | usuario | T:corta | 2 | 3"}));

@@ -100,11 +100,10 @@ protected:
         ASSERT_EQ(dialogos.Vistos().size(), 1u);
         const DialogosGuionados::Visto& visto = dialogos.Vistos()[0];
         for (const QString& parte : partes)
-            EXPECT_TRUE(visto.texto.contains(parte))
-                << visto.texto.toStdString() << "\nlacks " << parte.toStdString();
+            EXPECT_TRUE(visto.texto.contains(parte)) << visto.texto << "\nlacks " << parte;
         EXPECT_TRUE(visto.texto.endsWith(u".\r\nLa reinstalación del programa podría "
                                          "solucionar el problema\r\n¿Volver a intentar?"_s))
-            << visto.texto.toStdString();
+            << visto.texto;
         EXPECT_EQ(visto.titulo, u"Error de Archivo de Configuración - "_s + etapa);
         EXPECT_EQ(visto.icono, Icono::Advertencia);
         EXPECT_EQ(visto.botones, Botones::SiNo);
@@ -149,7 +148,7 @@ TEST_F(InicioArchivosTest, UnArchivoQueNoEsNormalSeAvisaComoUnoQueFalta)
     };
     for (const QString& nombre : {u"beep.dat"_s, u"beep2.dat"_s})
         for (const Caso& caso : casos) {
-            SCOPED_TRACE(testing::Message() << nombre.toStdString() << ": " << caso.nombre);
+            SCOPED_TRACE(testing::Message() << nombre << ": " << caso.nombre);
             SetUp();
             const QString ruta = Ruta(nombre);
             QFile::remove(ruta);
@@ -260,8 +259,8 @@ TEST_F(InicioArchivosTest, UnRegistroIncompletoSeOfreceAlEditor)
             EXPECT_EQ(visto.titulo, tituloConexion + etapaEmpresa);
             EXPECT_TRUE(visto.texto.startsWith(u"Revise el archivo "_s + ruta
                                                + u": en la conexión actual "_s + caso.linea))
-                << visto.texto.toStdString();
-            EXPECT_TRUE(visto.texto.contains(caso.falta)) << visto.texto.toStdString();
+                << visto.texto;
+            EXPECT_TRUE(visto.texto.contains(caso.falta)) << visto.texto;
         }
     }
 }
@@ -365,7 +364,7 @@ TEST_F(InicioConBaseTest, CadaCampoHostilConectaALaBasePrevistaOSeRechaza)
     const QString base = bd.Nombre();
     const QString lista = Ruta(u"beep2.dat"_s);
     const QString herramienta = QCoreApplication::applicationDirPath() + u"/korvatel-estacion"_s;
-    ASSERT_TRUE(QFile::exists(herramienta)) << herramienta.toStdString();
+    ASSERT_TRUE(QFile::exists(herramienta)) << herramienta;
 
     // Named after this test's database, so a fault found leaves nothing for later runs.
     const QString hostil = u"zz_hostil_"_s + base;
@@ -423,8 +422,7 @@ TEST_F(InicioConBaseTest, CadaCampoHostilConectaALaBasePrevistaOSeRechaza)
         {Puerto, s.puerto + nul + u";"_s + crear, false, true},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(testing::Message()
-                     << "field " << caso.campo << ": " << caso.valor.toStdString());
+        SCOPED_TRACE(testing::Message() << "field " << caso.campo << ": " << caso.valor);
         modModulo::Reiniciar();
         QStringList campos = {u"001"_s,  u"Demo"_s, base,    s.servidor,
                               s.usuario, u"demo"_s, s.puerto};

@@ -65,7 +65,7 @@ void EnLaLista(const QString& descripcion)
         }
         const QList<QListWidgetItem*> filas =
             lista.ListaConexiones->findItems(descripcion, Qt::MatchExactly);
-        ASSERT_EQ(filas.size(), 1) << descripcion.toStdString();
+        ASSERT_EQ(filas.size(), 1) << descripcion;
         lista.ListaConexiones->setCurrentItem(filas.front());
         filas.front()->setSelected(true);
         lista.CmdAceptar->click();
@@ -175,7 +175,7 @@ protected:
     {
         QString error;
         ASSERT_TRUE(EscribirArchivoConexiones(RutaPrograma(u"beep2.dat"_s), registros, &error))
-            << error.toStdString();
+            << error;
     }
 
     // Runs the start-up sequence alone, on a start-up window of its own.
@@ -322,7 +322,7 @@ TEST_F(InicioTest, AccesoDesdeElArchivoDeLaDemo)
         ASSERT_TRUE(archivo.setPermissions(caso.permisos));
         QString error;
         const auto acceso = AccesoDesdeArchivo(ruta, &error);
-        EXPECT_EQ(bool(acceso), caso.usable) << error.toStdString();
+        EXPECT_EQ(bool(acceso), caso.usable) << error;
         if (!acceso)
             continue;
         DialogosGuionados guion;
@@ -461,7 +461,7 @@ TEST_F(InicioTest, ControladorDeLaConexion)
         ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
         EXPECT_TRUE(
             modModulo::CadenaConexion.contains(u"{"_s + QString::fromLatin1(caso.driver) + u"}"_s))
-            << modModulo::CadenaConexion.toStdString();
+            << modModulo::CadenaConexion;
     }
 }
 
@@ -652,7 +652,7 @@ TEST_F(InteresTest, UnPeriodoPorInicioSobreElSaldoAnterior)
     const std::vector<std::string> intactas = {"2 | 1000 | 0 | 0", "3 | 0 | 5 | 0",
                                                "4 | 1000 | 0 | 0", "5 | 1000 | 0 | " + hoy};
     for (const QString& tabla : {u"documentoventa"_s, u"documentocompra"_s}) {
-        SCOPED_TRACE(tabla.toStdString());
+        SCOPED_TRACE(tabla);
         Documentos(u"documentoventa"_s);
         Documentos(u"documentocompra"_s);
         const struct
@@ -759,7 +759,7 @@ TEST_F(ListasSobrantesTest, SoloLasDeEstaEstacionYSoloSiEstaCopiaEstaSola)
         SCOPED_TRACE("another copy running");
         QProcess otra;
         otra.start(QString::fromUtf8(KORVATEL_COPIA_EN_MARCHA), {CarpetaCopias()});
-        ASSERT_TRUE(otra.waitForReadyRead(20000)) << otra.errorString().toStdString();
+        ASSERT_TRUE(otra.waitForReadyRead(20000)) << otra.errorString();
         DialogosGuionados guion;
         ASSERT_EQ(Secuencia(), SecuenciaInicio::Resultado::Lista);
         EXPECT_EQ(modModulo::VentanasPrograma, 2);

@@ -105,7 +105,7 @@ TEST_F(FrmPermisosUsuarioTest, MuestraLos97ValoresYLosGuardaIgual)
     QSet<QString> nombres;
     const QStringList& columnas = clsPermisosUsuario::ColumnasPermisos();
     for (int i = 0; i < columnas.size(); ++i) {
-        SCOPED_TRACE(columnas[i].toStdString());
+        SCOPED_TRACE(columnas[i]);
         ASSERT_NE(v.Control(columnas[i]), nullptr);
         nombres.insert(v.Control(columnas[i])->objectName());
         EXPECT_EQ(Mostrado(v, columnas[i]), i % 3);
@@ -166,7 +166,7 @@ TEST_F(FrmPermisosUsuarioTest, CopiarDeOtroUsuarioGuardaSoloAlEditado)
     EXPECT_EQ(v.windowTitle(), u"Modificando Permisos al usuario ''Ana''"_s);
     const QStringList& columnas = clsPermisosUsuario::ColumnasPermisos();
     for (int i = 0; i < columnas.size(); ++i)
-        EXPECT_EQ(Mostrado(v, columnas[i]), (i + 1) % 3) << columnas[i].toStdString();
+        EXPECT_EQ(Mostrado(v, columnas[i]), (i + 1) % 3) << columnas[i];
     // Typing a name without choosing it loads nothing.
     v.CmbListaUsuarios->setEditText(u"Ana"_s);
     DialogosGuionados dialogos{Respuesta::Aceptar};
@@ -216,7 +216,7 @@ TEST_F(FrmPermisosUsuarioTest, CopiarDeUnUsuarioQueYaNoExisteNoCambiaLoMostrado)
     EXPECT_EQ(dialogos.Vistos()[0].icono, Icono::Critico);
     const QStringList& columnas = clsPermisosUsuario::ColumnasPermisos();
     for (int i = 0; i < columnas.size(); ++i)
-        EXPECT_EQ(Mostrado(v, columnas[i]), i % 3) << columnas[i].toStdString();
+        EXPECT_EQ(Mostrado(v, columnas[i]), i % 3) << columnas[i];
     v.CmdAceptar_Click();
     EXPECT_EQ(Fila(u"Ana"_s), antes);
     EXPECT_EQ(dialogos.Vistos().back().texto, proximaVez);

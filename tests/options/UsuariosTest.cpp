@@ -139,7 +139,7 @@ TEST_F(UsuariosTest, LaVentanaAbreConSusSietePestanasYSinCambios)
     EXPECT_FALSE(nueva.picOptions[0]->isEnabled());
     EXPECT_EQ(nueva.ListaUsuarios->count(), 3);
     for (const QString& nombre : {u"FrmOpciones"_s, u"FrmEliminar"_s, u"FrmPermisosUsuario"_s})
-        EXPECT_TRUE(RegistroVentanas::Registrada(nombre)) << nombre.toStdString();
+        EXPECT_TRUE(RegistroVentanas::Registrada(nombre)) << nombre;
 }
 
 TEST_F(UsuariosTest, CargarUnUsuarioNoCuentaComoCambio)
@@ -252,7 +252,7 @@ TEST_F(UsuariosTest, ElUsuarioEnUsoNoSeElimina)
 {
     const auto antes = Estado();
     for (const QString& tecleado : {u"PRUEBA"_s, u"prueba"_s}) {
-        SCOPED_TRACE(tecleado.toStdString());
+        SCOPED_TRACE(tecleado);
         DialogosGuionados dialogos{Respuesta::Aceptar};
         Escribir(13, tecleado);
         ventana.CmdEliminar_Click();
@@ -421,7 +421,7 @@ TEST_F(UsuariosTest, RenombrarConCambioDeContrasena)
         {u"vieja"_s, u"nueva"_s, u"nuevo"_s, noCoinciden, 16},
     };
     for (const auto& caso : rechazos) {
-        SCOPED_TRACE(caso.mensaje.toStdString());
+        SCOPED_TRACE(caso.mensaje);
         Escribir(15, caso.anterior);
         Escribir(16, caso.nueva);
         Escribir(17, caso.confirmacion);

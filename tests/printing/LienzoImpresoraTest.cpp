@@ -111,7 +111,7 @@ TEST(LienzoImpresoraTest, LosTextosDelPdfQuedanDondeLosPoneElLienzoGrabado)
         if (llamada.operacion != u"Texto"_s)
             continue;
         const Palabra& palabra = palabras.at(n++);
-        SCOPED_TRACE(llamada.texto.toStdString());
+        SCOPED_TRACE(llamada.texto);
         ASSERT_EQ(palabra.texto, llamada.texto);
         LienzoGrabado medida;
         medida.PonerFuente(llamada.fuente);
@@ -195,7 +195,7 @@ TEST_F(ColaPrivadaTest, UnTrabajoLlegaALaColaComoPdf)
         QStringList nombres;
         for (QAction* accion : boton->menu()->actions())
             nombres.append(accion->text());
-        EXPECT_TRUE(nombres.contains(u"Prueba"_s)) << nombres.join(u", "_s).toStdString();
+        EXPECT_TRUE(nombres.contains(u"Prueba"_s)) << nombres.join(u", "_s);
     }
     BarrasDePrueba barras;
     barras.impresora = u"Prueba"_s;

@@ -163,7 +163,7 @@ TEST_F(AlmacenesTest, QuitarConSiConservaYSinEleccionNoHaceNada)
 
     // Closed without a choice, or a number that is not a warehouse's: no question, no change.
     for (const QString& numero : {QString(), u"2'; DROP TABLE almacen; --"_s, u"00"_s}) {
-        SCOPED_TRACE(numero.toStdString());
+        SCOPED_TRACE(numero);
         ElegirEnEliminar(numero, u"Sur"_s);
         DialogosGuionados guion;
         MnuEliminarAlmacen();

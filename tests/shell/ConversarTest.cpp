@@ -203,7 +203,7 @@ TEST_F(ConversarTest, EnviarPoneElTextoYCrLfEnElCableEnWindows1252)
     QByteArray cable;
     QString transcripcion;
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
+        SCOPED_TRACE(caso.texto);
         ventana->Texto->setText(caso.texto);
         QTest::keyClick(ventana->Texto, Qt::Key_Return);
         cable += caso.cable;
@@ -243,7 +243,7 @@ TEST_F(ConversarTest, UnaLlamadaEntranteAbreUnaVentanaQueLaAceptaYMuestraLoRecib
         SCOPED_TRACE(caso.cable.toStdString());
         otra->Escribir(caso.cable);
         transcripcion += caso.mostrado;
-        EXPECT_TRUE(Recibido(ventana, transcripcion)) << ventana->Transcripcion().toStdString();
+        EXPECT_TRUE(Recibido(ventana, transcripcion)) << ventana->Transcripcion();
     }
     EXPECT_TRUE(ventana->Mensajes->toPlainText().endsWith(u"127.0.0.1-><b>x</b>&amp;\n"_s));
 
@@ -386,7 +386,7 @@ TEST_F(ConversarTest, SinPuertoValidoNoSeEscuchaNiSeLlamaYNadaSeDice)
 {
     const QString valores[] = {u"abc"_s, QString(), u"70000"_s, u"0"_s, u"-5"_s};
     for (const QString& valor : valores) {
-        SCOPED_TRACE(valor.toStdString());
+        SCOPED_TRACE(valor);
         PonerPuerto(valor);
         Mensajeria chat(&principal);
         EXPECT_FALSE(chat.Escuchar());

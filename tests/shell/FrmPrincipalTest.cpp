@@ -282,13 +282,13 @@ TEST_F(FrmPrincipalTest, ModoReducidoOcultaSoloPagosYProveedores)
             faltan.insert(nombre);
     EXPECT_EQ(faltan, (std::set<QString>{u"mnuPagos"_s, u"MnuProveedores"_s}));
     for (const QString& nombre : reducido)
-        EXPECT_TRUE(normal.count(nombre)) << nombre.toStdString();
+        EXPECT_TRUE(normal.count(nombre)) << nombre;
     // Hidden in the design, in both modes.
     for (const QString& oculto :
          {u"MnuModificar"_s, u"MnuTraspasos"_s, u"MnuDistribucion"_s, u"MnuProduccion"_s,
           u"MnuEdicion"_s, u"MnuCambios"_s, u"MnuConsultaPagos"_s, u"MnuBancos"_s,
           u"MnuGuardarTodos"_s, u"MnuEliminarRepetidos"_s}) {
-        SCOPED_TRACE(oculto.toStdString());
+        SCOPED_TRACE(oculto);
         EXPECT_FALSE(normal.count(oculto));
     }
     // The supplier button of the toolbar stays in the reduced mode.
@@ -311,7 +311,7 @@ TEST_F(FrmPrincipalTest, BarraDeMenusYAtajos)
     for (const ElementoMenu& elemento : MenusPrincipal()) {
         if (elemento.atajo.isEmpty())
             continue;
-        SCOPED_TRACE(elemento.nombre.toStdString());
+        SCOPED_TRACE(elemento.nombre);
         EXPECT_EQ(ventana.Menu(elemento.nombre)->shortcut().toString(QKeySequence::PortableText),
                   elemento.atajo);
     }
@@ -541,10 +541,10 @@ TEST_F(FrmPrincipalTest, PanelesSiguenElEstadoPrincipal)
     EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}$"_s)
                     .match(ventana.Paneles[5]->text())
                     .hasMatch())
-        << ventana.Paneles[5]->text().toStdString();
+        << ventana.Paneles[5]->text();
     EXPECT_TRUE(
         QRegularExpression(u"^\\d{1,2}:\\d\\d"_s).match(ventana.Paneles[6]->text()).hasMatch())
-        << ventana.Paneles[6]->text().toStdString();
+        << ventana.Paneles[6]->text();
 }
 
 TEST_F(FrmPrincipalTest, TituloSinConexionQuedaElDeDiseno)
@@ -601,7 +601,7 @@ TEST_F(FrmPrincipalTest, TextosDeAyuda)
     EXPECT_EQ(guion.Vistos()[2].icono, Icono::Ninguno);
     const QRegularExpression sinCerosIzquierda(
         u"^Version (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)$"_s);
-    EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch()) << TextoVersion().toStdString();
+    EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch()) << TextoVersion();
     EXPECT_EQ(TextoVersion(),
               u"Version %1.%2.%3"_s.arg(VersionMayor()).arg(VersionMenor()).arg(VersionRevision()));
 }
@@ -788,7 +788,7 @@ TEST_F(FrmPrincipalTest, CapturaDeLaVentana)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QImage imagen = ventana->grab().toImage();
     ASSERT_FALSE(imagen.isNull());
-    EXPECT_TRUE(imagen.save(archivo)) << archivo.toStdString();
+    EXPECT_TRUE(imagen.save(archivo)) << archivo;
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(RespaldoDatosTest, UnaContrasenaConSignosLlegaIntactaALaHerramienta)
     QString literal = contrasena;
     literal.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"''"_s);
     ASSERT_TRUE(c.Ejecutar(u"CREATE USER "_s + cuenta + u" IDENTIFIED BY '"_s + literal + u"'"_s))
-        << c.UltimoError().Mensaje.toStdString();
+        << c.UltimoError().Mensaje;
     const auto quitar = qScopeGuard([&] { c.Ejecutar(u"DROP USER "_s + cuenta); });
     ASSERT_TRUE(c.Ejecutar(u"GRANT ALL PRIVILEGES ON `"_s + bd.Nombre() + u"`.* TO "_s + cuenta));
     Registrar(contrasena);
@@ -150,7 +150,7 @@ TEST_F(RespaldoDatosTest, UnaContrasenaConSignosLlegaIntactaALaHerramienta)
     const QString ruta = carpeta.filePath(u"respaldo.sql"_s);
     DialogosGuionados guion{Respuesta::Aceptar};
     Respaldar(guion, ruta);
-    ASSERT_EQ(guion.Vistos().size(), 2u) << guion.Vistos().back().texto.toStdString();
+    ASSERT_EQ(guion.Vistos().size(), 2u) << guion.Vistos().back().texto;
     EXPECT_TRUE(Leer(ruta).contains("CREATE TABLE `documento`"));
 }
 
@@ -163,9 +163,8 @@ TEST_F(RespaldoDatosTest, UnaContrasenaEquivocadaSeAvisaDespuesDelConsejo)
     ASSERT_EQ(guion.Vistos().size(), 3u);
     EXPECT_EQ(guion.Vistos()[1].texto, consejo);
     const auto& fallo = guion.Vistos()[2];
-    EXPECT_TRUE(fallo.texto.startsWith(u"No se pudo generar el respaldo.\r\n"_s))
-        << fallo.texto.toStdString();
-    EXPECT_TRUE(fallo.texto.contains(u"Access denied"_s)) << fallo.texto.toStdString();
+    EXPECT_TRUE(fallo.texto.startsWith(u"No se pudo generar el respaldo.\r\n"_s)) << fallo.texto;
+    EXPECT_TRUE(fallo.texto.contains(u"Access denied"_s)) << fallo.texto;
     EXPECT_EQ(fallo.titulo, u"Aviso"_s);
 }
 

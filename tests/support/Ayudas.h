@@ -16,8 +16,7 @@
 inline void Sembrar(Conexion& conexion, const QStringList& sentencias)
 {
     for (const QString& sql : sentencias)
-        ASSERT_TRUE(conexion.Ejecutar(sql)) << sql.toStdString() << "\n"
-                                            << conexion.UltimoError().Mensaje.toStdString();
+        ASSERT_TRUE(conexion.Ejecutar(sql)) << sql << "\n" << conexion.UltimoError().Mensaje;
 }
 
 /// A value as a test message shows it, NULL apart from the empty text.
@@ -32,7 +31,7 @@ inline std::vector<std::string> Filas(Conexion& conexion, const QString& sql)
     std::vector<std::string> filas;
     auto consulta = conexion.Consultar(sql);
     if (!consulta) {
-        ADD_FAILURE() << sql.toStdString() << "\n" << conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << sql << "\n" << conexion.UltimoError().Mensaje;
         return filas;
     }
     while (consulta->Siguiente()) {
@@ -49,7 +48,7 @@ inline std::vector<std::string> Filas(Conexion& conexion, const QString& sql)
 inline bool MatarConexion(Conexion& desde, qlonglong id)
 {
     if (!desde.Ejecutar(QStringLiteral("KILL ?"), {id})) {
-        ADD_FAILURE() << "KILL " << id << ": " << desde.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "KILL " << id << ": " << desde.UltimoError().Mensaje;
         return false;
     }
     for (int i = 0; i < 500; ++i) {

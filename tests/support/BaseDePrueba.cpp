@@ -79,7 +79,7 @@ bool CargarBaseEn(Conexion& conexion)
     ErrorBd error;
     if (EjecutarScript(conexion, ArchivoBase(), &error))
         return true;
-    ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje.toStdString();
+    ADD_FAILURE() << "db/base.sql does not load: " << error.Mensaje;
     return false;
 }
 
@@ -127,19 +127,18 @@ BaseDePrueba::BaseDePrueba()
 void BaseDePrueba::Crear(Conexion& administracion)
 {
     if (Servidor().puerto.isEmpty()) {
-        ADD_FAILURE() << "no test server: " << Servidor().carpeta.toStdString()
+        ADD_FAILURE() << "no test server: " << Servidor().carpeta
                       << "/conexion.txt is missing (run the tests through ctest or tools/test)";
         return;
     }
     if (!administracion.Abrir(CadenaPara(QString()))
         || !administracion.Ejecutar(u"CREATE DATABASE `%1`"_s.arg(m_nombre))) {
         ADD_FAILURE() << "cannot create the test database: "
-                      << administracion.UltimoError().Mensaje.toStdString();
+                      << administracion.UltimoError().Mensaje;
         return;
     }
     if (!m_conexion.Abrir(Cadena()))
-        ADD_FAILURE() << "cannot open the test database: "
-                      << m_conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "cannot open the test database: " << m_conexion.UltimoError().Mensaje;
 }
 
 namespace {
@@ -166,13 +165,11 @@ bool HacerPlantilla(Conexion& administracion, const QString& plantilla, int vers
         return false;
     // As the program's start-up makes it.
     if (!CrearTablaNumeracion(conexion)) {
-        ADD_FAILURE() << "cannot create the numbering table: "
-                      << conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "cannot create the numbering table: " << conexion.UltimoError().Mensaje;
         return false;
     }
     if (version == VersionActual && !AgregarLlaves(conexion)) {
-        ADD_FAILURE() << "cannot add the keys: "
-                      << conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "cannot add the keys: " << conexion.UltimoError().Mensaje;
         return false;
     }
     const QStringList guion = GuionDeCopia(conexion, plantilla);
@@ -218,7 +215,7 @@ BaseDePrueba::BaseDePrueba(int version)
     if (guion.isEmpty()) {
         // One test process builds each template; the others wait for it and copy it.
         if (administracion.ValorEscalar(u"SELECT GET_LOCK(?, 600)"_s, {plantilla}).toInt() != 1) {
-            ADD_FAILURE() << "timed out waiting for the template " << plantilla.toStdString();
+            ADD_FAILURE() << "timed out waiting for the template " << plantilla;
             return;
         }
         guion = GuionGuardado(administracion, plantilla);
@@ -227,12 +224,12 @@ BaseDePrueba::BaseDePrueba(int version)
         administracion.ValorEscalar(u"SELECT RELEASE_LOCK(?)"_s, {plantilla});
     }
     if (guion.isEmpty()) {
-        ADD_FAILURE() << "cannot make the template " << plantilla.toStdString();
+        ADD_FAILURE() << "cannot make the template " << plantilla;
         return;
     }
     if (!CopiarGuion(m_conexion, guion))
-        ADD_FAILURE() << "cannot copy the template " << plantilla.toStdString() << ": "
-                      << m_conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "cannot copy the template " << plantilla << ": "
+                      << m_conexion.UltimoError().Mensaje;
 }
 
 QStringList GuionDeCopia(Conexion& conexion, const QString& base)
@@ -249,7 +246,7 @@ QStringList GuionDeCopia(Conexion& conexion, const QString& base)
                 {base, base, base, base})
             .toInt();
     if (otros != 0) {
-        ADD_FAILURE() << base.toStdString()
+        ADD_FAILURE() << base
                       << " holds views, triggers, routines or events, which a copy would lack";
         return {};
     }
@@ -268,8 +265,8 @@ QStringList GuionDeCopia(Conexion& conexion, const QString& base)
         // which CREATE TABLE ... LIKE would leave out or start again.
         auto creacion = conexion.Consultar(u"SHOW CREATE TABLE `%1`.`%2`"_s.arg(base, tabla));
         if (!creacion || !creacion->Siguiente()) {
-            ADD_FAILURE() << "SHOW CREATE TABLE " << tabla.toStdString() << ": "
-                          << conexion.UltimoError().Mensaje.toStdString();
+            ADD_FAILURE() << "SHOW CREATE TABLE " << tabla << ": "
+                          << conexion.UltimoError().Mensaje;
             return {};
         }
         crear.append(creacion->Valor(1).toString());
@@ -369,7 +366,6 @@ std::unique_ptr<Conexion> BaseDePrueba::NuevaConexion() const
 {
     auto conexion = std::make_unique<Conexion>();
     if (!conexion->Abrir(Cadena()))
-        ADD_FAILURE() << "cannot open another connection: "
-                      << conexion->UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "cannot open another connection: " << conexion->UltimoError().Mensaje;
     return conexion;
 }

@@ -38,8 +38,7 @@ T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion, T a
         if (m_sinGuion++ == maximoSinGuion)
             ADD_FAILURE() << "more than " << maximoSinGuion << " dialogs beyond the script, "
                           << "the code asks in a loop; the last: " << NombreTipo(visto.tipo)
-                          << " \"" << visto.titulo.toStdString()
-                          << "\": " << visto.texto.toStdString();
+                          << " \"" << visto.titulo << "\": " << visto.texto;
         return alCerrar;
     }
     m_vistos.push_back(visto);
@@ -51,8 +50,8 @@ T DialogosGuionados::Siguiente(std::deque<T>& cola, Visto visto, T sinGuion, T a
     ++m_sinGuion;
     if (m_permitirMas)
         return sinGuion;
-    ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \"" << visto.titulo.toStdString()
-                  << "\": " << visto.texto.toStdString();
+    ADD_FAILURE() << "unscripted " << NombreTipo(visto.tipo) << " \"" << visto.titulo
+                  << "\": " << visto.texto;
     return alCerrar;
 }
 
@@ -127,6 +126,5 @@ std::optional<QColor> DialogosGuionados::ElegirColor(const QString& titulo, cons
 void DialogosGuionados::Rechazado(const QString& titulo, const QString& texto)
 {
     m_vistos.push_back({Tipo::Mensaje, titulo, texto});
-    ADD_FAILURE() << "dialog \"" << titulo.toStdString()
-                  << "\" asked for inside a unit of work: " << texto.toStdString();
+    ADD_FAILURE() << "dialog \"" << titulo << "\" asked for inside a unit of work: " << texto;
 }

@@ -17,8 +17,7 @@ std::unique_ptr<Sentencia> ConsultarColumnas(Conexion& conexion, const QString& 
         "ORDER BY ORDINAL_POSITION"_s,
         {tabla});
     if (!consulta)
-        ADD_FAILURE() << "columns of " << tabla.toStdString() << ": "
-                      << conexion.UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "columns of " << tabla << ": " << conexion.UltimoError().Mensaje;
     return consulta;
 }
 

@@ -53,7 +53,7 @@ public:
 // A typo in a column name must not read as NULL in a test.
 void ColumnaDesconocidaEnPrueba(const QString& nombre)
 {
-    ADD_FAILURE() << "a result was asked for the unknown column \"" << nombre.toStdString() << "\"";
+    ADD_FAILURE() << "a result was asked for the unknown column \"" << nombre << "\"";
 }
 
 } // namespace

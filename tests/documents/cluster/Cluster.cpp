@@ -36,7 +36,7 @@ std::unique_ptr<Conexion> ConexionAlDia(int nodo, const QString& base)
     auto conexion = std::make_unique<Conexion>();
     if (!conexion->Abrir(CadenaEn(nodo, base))
         || !conexion->Ejecutar(u"SET SESSION wsrep_sync_wait=1"_s)) {
-        ADD_FAILURE() << "node " << nodo << ": " << conexion->UltimoError().Mensaje.toStdString();
+        ADD_FAILURE() << "node " << nodo << ": " << conexion->UltimoError().Mensaje;
         return nullptr;
     }
     return conexion;
@@ -52,7 +52,7 @@ bool Herramienta(const QString& accion, int nodo)
                   {accion, Carpeta(), QString::number(nodo)});
     if (!proceso.waitForFinished(240000) || proceso.exitStatus() != QProcess::NormalExit
         || proceso.exitCode() != 0) {
-        ADD_FAILURE() << "tools/db-cluster " << accion.toStdString() << ' ' << nodo << ": "
+        ADD_FAILURE() << "tools/db-cluster " << accion << ' ' << nodo << ": "
                       << proceso.readAll().toStdString();
         return false;
     }

@@ -88,7 +88,7 @@ protected:
                                    "Costo_promedio_producto,Iva_producto,Ieps_producto) "
                                    "VALUES (?,?,?,'Producto',0,'0','0')"_s,
                                    {codigo, codigo, existenciasIniciales}))
-                << c.UltimoError().Mensaje.toStdString();
+                << c.UltimoError().Mensaje;
     }
 
     CorridaVentas Corrida(int notas) { return Corrida(notas, bd.Nombre()); }
@@ -153,7 +153,7 @@ protected:
                                            {nota.folio, nota.control.toLongLong()})
                               .toInt(),
                           1)
-                    << "note " << nota.folio.toStdString() << " of station " << nota.estacion;
+                    << "note " << nota.folio << " of station " << nota.estacion;
             const std::vector<std::string> cuentas = Cuentas(*cx);
             if (nodo == 1)
                 primero = cuentas;
@@ -391,8 +391,8 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
             continue;
         EXPECT_TRUE(ultima.mensaje.startsWith(u"No se pudo guardar el documento: se perdió"_s)
                     || ultima.mensaje.startsWith(u"Se perdió la conexión"_s))
-            << ultima.mensaje.toStdString();
-        EXPECT_FALSE(ultima.mensaje.contains(u"[ma-"_s)) << ultima.mensaje.toStdString();
+            << ultima.mensaje;
+        EXPECT_FALSE(ultima.mensaje.contains(u"[ma-"_s)) << ultima.mensaje;
     }
 
     ASSERT_TRUE(Cluster::IniciarNodo(detenido));
