@@ -19,6 +19,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+/// A saved document to cancel, and the user's stock mode.
+struct DocumentoACancelar
+{
+    Documento documento;
+    quint8 modo = 0;
+};
+
+CancelarDocumento Cancelacion(Conexion& conexion, const DocumentoACancelar& guardado)
+{
+    return CancelarDocumento(conexion, guardado.documento, guardado.modo);
+}
+
 class CancelarDocumentoTest : public ::testing::Test
 {
 protected:
@@ -66,22 +78,23 @@ protected:
             << c.UltimoError().Mensaje;
     }
 
-    DocumentoCancelado Documento(const QString& tipo, int no, int control, const QString& folio,
-                                 quint8 modo = 0, const QString& almacen = QString())
+    DocumentoACancelar Guardado(const QString& tipo, int no, int control, const QString& folio,
+                                quint8 modo = 0, const QString& almacen = QString())
     {
-        DocumentoCancelado documento;
+        DocumentoACancelar guardado;
+        Documento& documento = guardado.documento;
         documento.tipo = tipo;
         documento.noDocumento = QString::number(no);
-        documento.numeroControl = QString::number(control);
-        documento.folio = folio;
-        documento.existencias = modo;
-        documento.almacen = almacen;
-        return documento;
+        documento.origen.numeroControl = QString::number(control);
+        documento.encabezado.folio = folio;
+        documento.encabezado.almacen = almacen;
+        guardado.modo = modo;
+        return guardado;
     }
 
-    bool Cancelar(const DocumentoCancelado& documento)
+    bool Cancelar(const DocumentoACancelar& documento)
     {
-        CancelarDocumento cancelacion(c, documento);
+        CancelarDocumento cancelacion = Cancelacion(c, documento);
         return bool(EjecutarEnTransaccion(c, [&] { return cancelacion.Cancelar(); }));
     }
 
@@ -136,7 +149,7 @@ TEST_F(CancelarDocumentoTest, UnaVentaDevuelveExistenciasElementosCobrosYSeries)
     Linea(u"V1"_s, u"venta"_s, u"KIT"_s, 3);
     Linea(u"V1"_s, u"venta"_s, u"SRV"_s, 1);
 
-    ASSERT_TRUE(Cancelar(Documento(u"venta"_s, 3, 7, u"V1"_s)));
+    ASSERT_TRUE(Cancelar(Guardado(u"venta"_s, 3, 7, u"V1"_s)));
 
     EXPECT_EQ(Existencias(u"A"_s), 15);
     EXPECT_EQ(Existencias(u"KIT"_s), 7);
@@ -172,7 +185,7 @@ TEST_F(CancelarDocumentoTest, UnaCompraSacaSusExistenciasPagosYEntradas)
     Encabezado(u"documentocompra"_s, 4, 9, u"C1"_s, u"compra"_s);
     Linea(u"C1"_s, u"compra"_s, u"A"_s, 6);
 
-    ASSERT_TRUE(Cancelar(Documento(u"compra"_s, 4, 9, u"C1"_s)));
+    ASSERT_TRUE(Cancelar(Guardado(u"compra"_s, 4, 9, u"C1"_s)));
 
     EXPECT_EQ(Existencias(u"A"_s), 4);
     EXPECT_EQ(Estado(u"documentocompra"_s, 4), u"Cancelado"_s);
@@ -205,7 +218,7 @@ TEST_F(CancelarDocumentoTest, CadaTipoMueveSusExistenciasEnSuSentido)
         Producto(u"A"_s, 10);
         Encabezado(u"documento"_s, no, 100 + no, folio, tipo);
         Linea(folio, tipo, u"A"_s, 3);
-        ASSERT_TRUE(Cancelar(Documento(tipo, no, 100 + no, folio)));
+        ASSERT_TRUE(Cancelar(Guardado(tipo, no, 100 + no, folio)));
         EXPECT_EQ(Existencias(u"A"_s), caso.existencias);
         EXPECT_EQ(Estado(u"documento"_s, no), u"Cancelado"_s);
     }
@@ -238,7 +251,7 @@ TEST_F(CancelarDocumentoTest, UnDocumentoDeAlmacenUsaElAlmacenConElQueSeGuardo)
         Encabezado(u"documento"_s, no, no, folio, tipo, QString(), u"Tienda"_s);
         Linea(folio, tipo, u"A"_s, 5);
         // The box shows warehouse 02; the exit was made from 03.
-        ASSERT_TRUE(Cancelar(Documento(tipo, no, no, folio, caso.modo, u"02"_s)));
+        ASSERT_TRUE(Cancelar(Guardado(tipo, no, no, folio, caso.modo, u"02"_s)));
         EXPECT_EQ(Existencias(u"A"_s), caso.existencias);
         EXPECT_EQ(EnAlmacen(u"A"_s, u"Almacen03"_s), caso.almacen03);
         EXPECT_EQ(EnAlmacen(u"A"_s, u"Almacen02"_s), 50);
@@ -251,7 +264,7 @@ TEST_F(CancelarDocumentoTest, LaVentaEnModoVerificadorDevuelveAlVerificador)
     Producto(u"A"_s, 10);
     Encabezado(u"documentoventa"_s, 1, 1, u"V1"_s, u"venta"_s);
     Linea(u"V1"_s, u"venta"_s, u"A"_s, 4);
-    ASSERT_TRUE(Cancelar(Documento(u"venta"_s, 1, 1, u"V1"_s, 1)));
+    ASSERT_TRUE(Cancelar(Guardado(u"venta"_s, 1, 1, u"V1"_s, 1)));
     EXPECT_EQ(Existencias(u"A"_s), 10);
     EXPECT_EQ(Existencias(u"A"_s, u"Verificador_producto"_s), 14);
 }
@@ -270,7 +283,7 @@ TEST_F(CancelarDocumentoTest, UnaFacturaLiberaSoloLasNotasDeSuFolioExacto)
             {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
              "('1','30',5)"_s});
 
-    ASSERT_TRUE(Cancelar(Documento(u"factura"_s, 5, 30, u"12"_s)));
+    ASSERT_TRUE(Cancelar(Guardado(u"factura"_s, 5, 30, u"12"_s)));
 
     EXPECT_EQ(Estado(u"documentoventa"_s, 1), u""_s);
     EXPECT_EQ(Estado(u"documentoventa"_s, 2), u"Facturado 120"_s);
@@ -292,7 +305,7 @@ TEST_F(CancelarDocumentoTest, UnaFacturaConExistenciasPropiasLasDevuelveYBorraSu
             {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES "
              "('1','40',5),('2','41',5)"_s});
 
-    ASSERT_TRUE(Cancelar(Documento(u"factura"_s, 5, 40, u"12"_s)));
+    ASSERT_TRUE(Cancelar(Guardado(u"factura"_s, 5, 40, u"12"_s)));
 
     EXPECT_EQ(Existencias(u"A"_s), 14);
     EXPECT_EQ(Filas(c, u"SELECT Nota_cobro FROM cobro"_s), (std::vector<std::string>{"41"}));
@@ -311,7 +324,7 @@ TEST_F(CancelarDocumentoTest, EliminarUnaFacturaNoTimbradaLiberaSuFolio)
             {u"INSERT INTO documentocfdi (Folio,Documento) VALUES ('12','factura'),"
              "('13','factura')"_s});
 
-    CancelarDocumento cancelacion(c, Documento(u"factura"_s, 5, 30, u"12"_s));
+    CancelarDocumento cancelacion = Cancelacion(c, Guardado(u"factura"_s, 5, 30, u"12"_s));
     ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelacion.EliminarFactura(); }));
 
     EXPECT_EQ(Filas(c, u"SELECT Folio_Documento FROM documento"_s),
@@ -335,7 +348,8 @@ TEST_F(CancelarDocumentoTest, UnaVentaConFacturaActivaSeReconoce)
     for (const Caso caso : {Caso{30, true}, Caso{31, false}, Caso{32, false}}) {
         SCOPED_TRACE(caso.control);
         bool activa = !caso.activa;
-        CancelarDocumento cancelacion(c, Documento(u"venta"_s, 1, caso.control, u"V1"_s));
+        CancelarDocumento cancelacion =
+            Cancelacion(c, Guardado(u"venta"_s, 1, caso.control, u"V1"_s));
         ASSERT_TRUE(cancelacion.FacturaActiva(activa));
         EXPECT_EQ(activa, caso.activa);
     }
@@ -356,9 +370,9 @@ TEST_F(CancelarDocumentoTest, DosEstacionesEnOrdenOpuestoTerminanAmbasUnaVez)
     // Each station first holds one product, then cancels a document touching both.
     std::atomic<int> sujetos{0};
     const auto estacion = [&](Conexion& conexion, const QString& primero,
-                              const DocumentoCancelado& documento, std::atomic<int>& intentos,
+                              const DocumentoACancelar& documento, std::atomic<int>& intentos,
                               std::atomic<bool>& hecho) {
-        CancelarDocumento cancelacion(conexion, documento);
+        CancelarDocumento cancelacion = Cancelacion(conexion, documento);
         hecho = bool(EjecutarEnTransaccion(conexion, [&] {
             if (++intentos == 1) {
                 if (!conexion.Ejecutar(u"UPDATE producto SET Existencias_producto="
@@ -377,9 +391,9 @@ TEST_F(CancelarDocumentoTest, DosEstacionesEnOrdenOpuestoTerminanAmbasUnaVez)
     std::atomic<int> intentos1{0}, intentos2{0};
     std::atomic<bool> hecho1{false}, hecho2{false};
     std::thread uno(
-        [&] { estacion(c, u"B"_s, Documento(u"venta"_s, 1, 1, u"V1"_s), intentos1, hecho1); });
+        [&] { estacion(c, u"B"_s, Guardado(u"venta"_s, 1, 1, u"V1"_s), intentos1, hecho1); });
     std::thread dos(
-        [&] { estacion(*otra, u"A"_s, Documento(u"venta"_s, 2, 2, u"V2"_s), intentos2, hecho2); });
+        [&] { estacion(*otra, u"A"_s, Guardado(u"venta"_s, 2, 2, u"V2"_s), intentos2, hecho2); });
     uno.join();
     dos.join();
 
@@ -443,7 +457,7 @@ TEST_F(CancelarDocumentoTest, UnDocumentoSeCancelaUnaSolaVez)
         Producto(u"A"_s, 10);
         Encabezado(tabla, 3, 7, u"D1"_s, tipo);
         Linea(u"D1"_s, tipo, u"A"_s, 5);
-        const DocumentoCancelado documento = Documento(tipo, 3, 7, u"D1"_s);
+        const DocumentoACancelar documento = Guardado(tipo, 3, 7, u"D1"_s);
         if (caso.borrado)
             Sembrar(c, {u"DELETE FROM "_s + tabla});
         else
@@ -452,7 +466,7 @@ TEST_F(CancelarDocumentoTest, UnDocumentoSeCancelaUnaSolaVez)
 
         // The window still shows it as it was: the same one again, then another station.
         EXPECT_FALSE(Cancelar(documento));
-        CancelarDocumento cancelacion(*otra, documento);
+        CancelarDocumento cancelacion = Cancelacion(*otra, documento);
         EXPECT_FALSE(EjecutarEnTransaccion(*otra, [&] { return cancelacion.Cancelar(); }));
 
         EXPECT_EQ(foto(), antes);
@@ -467,7 +481,7 @@ TEST_F(CancelarDocumentoTest, UnaFacturaGuardadaDespuesDeLaRevisionDetieneLaVent
     Linea(u"V1"_s, u"venta"_s, u"A"_s, 5);
     Sembrar(c,
             {u"INSERT INTO cobro (Folio_cobro,Nota_cobro,Cantidad_cobro) VALUES ('1','7',50)"_s});
-    CancelarDocumento cancelacion(c, Documento(u"venta"_s, 1, 7, u"V1"_s));
+    CancelarDocumento cancelacion = Cancelacion(c, Guardado(u"venta"_s, 1, 7, u"V1"_s));
     bool activa = true;
     ASSERT_TRUE(cancelacion.FacturaActiva(activa));
     ASSERT_FALSE(activa);

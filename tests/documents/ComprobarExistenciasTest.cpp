@@ -17,6 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A document about to be saved, and the user's stock mode and `ComprobarExistencias` value.
+struct PorRevisar
+{
+    Documento documento;
+    quint8 modo = 0;
+    QString comprobar;
+};
+
 const QString preguntaContinuar =
     u"\r\n¿Deseas continuar con la venta aunque no tengas existencias suficientes?"_s;
 
@@ -65,15 +73,20 @@ protected:
             << c.UltimoError().Mensaje;
     }
 
-    DocumentoExistencias Documento(const QString& tipo, quint8 modo, const QString& comprobar)
+    PorRevisar Revision(const QString& tipo, quint8 modo, const QString& comprobar)
     {
-        DocumentoExistencias documento;
-        documento.tipo = tipo;
-        documento.folioTabla = set;
-        documento.modo = modo;
-        documento.modificado = true;
-        documento.comprobar = comprobar;
-        return documento;
+        PorRevisar revision;
+        revision.documento.tipo = tipo;
+        revision.documento.folioTabla = set;
+        revision.documento.modificado = true;
+        revision.modo = modo;
+        revision.comprobar = comprobar;
+        return revision;
+    }
+
+    bool Comprobar(const PorRevisar& revision)
+    {
+        return ComprobarExistencias(c, revision.documento, revision.modo, revision.comprobar);
     }
 
     std::vector<std::string> Lineas()
@@ -177,8 +190,7 @@ TEST_F(ExistenciasTest, ElFaltanteSeRechazaOSePreguntaSegunElModoYElAjuste)
             guion.Responder(respuesta);
         if (caso.texto && caso.respuestas.empty())
             guion.Responder(Respuesta::Aceptar);
-        EXPECT_EQ(ComprobarExistencias(
-                      c, Documento(u"venta"_s, caso.modo, QString::fromLatin1(caso.comprobar))),
+        EXPECT_EQ(Comprobar(Revision(u"venta"_s, caso.modo, QString::fromLatin1(caso.comprobar))),
                   caso.pasa);
         if (!caso.texto) {
             EXPECT_TRUE(guion.Vistos().empty());
@@ -209,7 +221,7 @@ TEST_F(ExistenciasTest, LasLineasDeUnProductoCompartenSusExistencias)
     Linea(u"B"_s, 3);
     Linea(u"B"_s, 3);
     DialogosGuionados guion{Respuesta::Aceptar};
-    EXPECT_FALSE(ComprobarExistencias(c, Documento(u"venta"_s, 0, u"1"_s)));
+    EXPECT_FALSE(Comprobar(Revision(u"venta"_s, 0, u"1"_s)));
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos().front().texto,
               u"Solo hay 4 existencias suficientes para el producto : B"_s);
@@ -223,14 +235,14 @@ TEST_F(ExistenciasTest, SoloLosTiposQueSacanExistenciasSeComprueban)
          {"entrada", "compra", "cotizacion", "requisicion", "pedido", "devolucion"}) {
         SCOPED_TRACE(tipo);
         DialogosGuionados guion;
-        EXPECT_TRUE(ComprobarExistencias(c, Documento(QString::fromLatin1(tipo), 0, u"1"_s)));
+        EXPECT_TRUE(Comprobar(Revision(QString::fromLatin1(tipo), 0, u"1"_s)));
         EXPECT_TRUE(guion.Vistos().empty());
     }
     for (const char* tipo :
          {"venta", "factura", "salida", "credito", "fechaentrega", "rechazo", "saldofavor"}) {
         SCOPED_TRACE(tipo);
         DialogosGuionados guion{Respuesta::Aceptar};
-        EXPECT_FALSE(ComprobarExistencias(c, Documento(QString::fromLatin1(tipo), 0, u"1"_s)));
+        EXPECT_FALSE(Comprobar(Revision(QString::fromLatin1(tipo), 0, u"1"_s)));
         EXPECT_EQ(guion.Vistos().size(), 1u);
     }
 }
@@ -273,17 +285,17 @@ TEST_F(ExistenciasTest, UnaDevolucionNoDevuelveMasDeLoVendido)
         Linea(u"X"_s, caso.devuelve);
         // A code the sale never had takes no part.
         Linea(u"Z"_s, 100);
-        DocumentoExistencias documento = Documento(u"devolucion"_s, caso.modo, u"1"_s);
-        documento.modificado = caso.modificado;
-        documento.documentoOrigen = u"venta"_s;
-        documento.tablaOrigen = QString::fromLatin1(caso.tabla);
-        documento.numeroControl = u"77"_s;
+        PorRevisar documento = Revision(u"devolucion"_s, caso.modo, u"1"_s);
+        documento.documento.modificado = caso.modificado;
+        documento.documento.origen.documentoOrigen = u"venta"_s;
+        documento.documento.origen.tablaOrigen = QString::fromLatin1(caso.tabla);
+        documento.documento.origen.numeroControl = u"77"_s;
         DialogosGuionados guion;
         const bool refusesWithMessage =
             !caso.pasa && QString::fromLatin1(caso.tabla) == u"documentoventa"_s;
         if (refusesWithMessage)
             guion.Responder(Respuesta::Aceptar);
-        EXPECT_EQ(ComprobarExistencias(c, documento), caso.pasa);
+        EXPECT_EQ(Comprobar(documento), caso.pasa);
         if (!refusesWithMessage) {
             EXPECT_TRUE(guion.Vistos().empty());
             continue;
@@ -301,7 +313,7 @@ TEST_F(ExistenciasTest, UnaDevolucionSinOrigenNoSeComprueba)
 {
     Linea(u"X"_s, 1000);
     DialogosGuionados guion;
-    EXPECT_TRUE(ComprobarExistencias(c, Documento(u"devolucion"_s, 1, u"1"_s)));
+    EXPECT_TRUE(Comprobar(Revision(u"devolucion"_s, 1, u"1"_s)));
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
@@ -312,7 +324,7 @@ TEST_F(ExistenciasTest, UnaConsultaFallidaRechaza)
     Sembrar(c, {u"ALTER TABLE producto DROP COLUMN Verificador_producto"_s});
     // The executor asks whether to try again; no gives the statement up.
     DialogosGuionados guion{Respuesta::No};
-    EXPECT_FALSE(ComprobarExistencias(c, Documento(u"venta"_s, 2, u"1"_s)));
+    EXPECT_FALSE(Comprobar(Revision(u"venta"_s, 2, u"1"_s)));
     EXPECT_EQ(guion.Vistos().size(), 1u);
 }
 
@@ -354,7 +366,7 @@ TEST_F(ExistenciasTest, AjustarCortaALoQueLaComprobacionPermite)
         esperadas.push_back("LIBRE | 2 | 2 | 0");
         EXPECT_EQ(Lineas(), esperadas);
         // What is left passes the strict check without a word.
-        EXPECT_TRUE(ComprobarExistencias(c, Documento(u"venta"_s, caso.modo, u"1"_s)));
+        EXPECT_TRUE(Comprobar(Revision(u"venta"_s, caso.modo, u"1"_s)));
         EXPECT_TRUE(guion.Vistos().empty());
     }
 }
@@ -440,12 +452,14 @@ TEST_F(ExistenciasTest, UnaDevolucionGuardadaNoSeCuentaComoAnterior)
     Guardado(u"documentoventa"_s, u"venta"_s, u"V1"_s, u"77"_s, u"X"_s, 10);
     Guardado(u"documento"_s, u"devolucion"_s, u"D1"_s, u"77"_s, u"X"_s, 7);
     Linea(u"X"_s, 8);
-    DocumentoExistencias documento = Documento(u"devolucion"_s, 1, u"1"_s);
-    documento.documentoOrigen = u"venta"_s;
-    documento.tablaOrigen = u"documentoventa"_s;
-    documento.numeroControl = u"77"_s;
-    documento.folio = u"D1"_s; // re-saving D1 itself, now with 8 of the 10 sold
+    PorRevisar documento = Revision(u"devolucion"_s, 1, u"1"_s);
+    documento.documento.origen.documentoOrigen = u"venta"_s;
+    documento.documento.origen.tablaOrigen = u"documentoventa"_s;
+    documento.documento.origen.numeroControl = u"77"_s;
+    // Re-saving D1 itself, now with 8 of the 10 sold.
+    documento.documento.noDocumento = u"1"_s;
+    documento.documento.encabezado.folio = u"D1"_s;
     DialogosGuionados guion;
-    EXPECT_TRUE(ComprobarExistencias(c, documento));
+    EXPECT_TRUE(Comprobar(documento));
     EXPECT_TRUE(guion.Vistos().empty());
 }

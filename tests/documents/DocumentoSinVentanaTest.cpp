@@ -29,17 +29,18 @@ protected:
     void SetUp() override
     {
         modModulo::DecMoneda = 2;
-        Sembrar(c, {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, Credito) "
-                    "VALUES ('C1','Uno',100000)"_s,
-                    u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('CONTADO', 0)"_s,
-                    u"INSERT INTO producto (Codigo_producto,Nombre_producto,"
-                    "Existencias_producto,Categoria_producto,Costo_promedio_producto,"
-                    "Iva_producto,Ieps_producto,P1_producto) "
-                    "VALUES ('A','A',10,'Producto',0,'0','0',10)"_s,
-                    u"DELETE FROM dato WHERE Dato IN ('CreditoEnMostrador','CreditoConHuella',"
-                    "'ComprobarExistencias')"_s,
-                    u"INSERT INTO dato (Dato, Valor) VALUES ('CreditoEnMostrador','1'), "
-                    "('CreditoConHuella','0'), ('ComprobarExistencias','1')"_s});
+        Sembrar(c,
+                {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, Credito) "
+                 "VALUES ('C1','Uno',100000)"_s,
+                 u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('CONTADO', 0)"_s,
+                 u"INSERT INTO producto (Codigo_producto,Nombre_producto,"
+                 "Existencias_producto,Categoria_producto,Costo_promedio_producto,"
+                 "Iva_producto,Ieps_producto,P1_producto) "
+                 "VALUES ('A','A',10,'Producto',0,'0','0',10)"_s,
+                 u"DELETE FROM dato WHERE Dato IN ('CreditoEnMostrador','CreditoConHuella',"
+                 "'ComprobarExistencias')"_s,
+                 u"INSERT INTO dato (Dato, Valor) VALUES ('CreditoEnMostrador','1'), "
+                 "('CreditoConHuella','0'), ('ComprobarExistencias','1')"_s});
         CargarDatos();
     }
 
@@ -142,16 +143,32 @@ TEST_F(DocumentoSinVentanaTest, NotaYFacturaSeRevisanGuardanYCancelan)
         ASSERT_FALSE(guardado.noDocumento.isEmpty());
         CancelarDocumento cancelacion(c, guardado, 0);
         ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelacion.Cancelar(); }));
-        EXPECT_EQ(c.ValorEscalar(u"SELECT Estado_Documento FROM `%1` WHERE No_Documento=?"_s.arg(
-                                     d.Tabla()),
-                                 {guardado.noDocumento.toLongLong()})
+        EXPECT_EQ(c.ValorEscalar(
+                       u"SELECT Estado_Documento FROM `%1` WHERE No_Documento=?"_s.arg(d.Tabla()),
+                       {guardado.noDocumento.toLongLong()})
                       .toString(),
                   u"Cancelado"_s);
-        EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
-                  10);
         // Cancelled once, it is not cancelled again.
         EXPECT_FALSE(EjecutarEnTransaccion(c, [&] { return cancelacion.Cancelar(); }));
         EXPECT_EQ(cancelacion.Rechazo(), RechazoCancelacion::YaCancelado);
+        if (tipo == u"factura"_s) {
+            // The invoice moved no stock back: its sale note carries it, and can be cancelled
+            // now that the invoice is.
+            EXPECT_EQ(
+                Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+                8);
+            ResultadoGuardado deLaNota = r;
+            deLaNota.folio = c.ValorEscalar(u"SELECT Folio_Documento FROM documentoventa "
+                                            "WHERE Control_Documento=?"_s,
+                                            {r.control.toLongLong()})
+                                 .toString();
+            Documento nota = d;
+            nota.tipo = u"venta"_s;
+            CancelarDocumento cancelarNota(c, Guardado(nota, deLaNota), 0);
+            ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelarNota.Cancelar(); }));
+        }
+        EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+                  10);
     }
 }
 
@@ -162,6 +179,5 @@ TEST_F(DocumentoSinVentanaTest, LaRevisionRechazaLoQueNoHayYNadaSeEscribe)
     EXPECT_FALSE(Revisar(d));
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
-    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
-              10);
+    EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 10);
 }

@@ -97,14 +97,14 @@ TEST_F(FrmDocumentosConDerechos, ConsultaSinListaDeTiposYConSuFolio)
     FrmDocumentos ventana(*modModulo::Conexion);
 
     EXPECT_EQ(ventana.CmbDocumento->count(), 0);
-    EXPECT_EQ(ventana.NoDocumento, no);
+    EXPECT_EQ(ventana.Modelo().noDocumento, no);
     EXPECT_EQ(ventana.windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0107"_s);
 
     DialogosGuionados guion; // a type change would ask nothing and change nothing
     ventana.CmbDocumento->setEditText(u"venta"_s);
-    EXPECT_EQ(ventana.TipoDocumento, u"factura"_s);
-    EXPECT_EQ(ventana.TablaDocumento, u"documento"_s);
+    EXPECT_EQ(ventana.Modelo().tipo, u"factura"_s);
+    EXPECT_EQ(ventana.Modelo().Tabla(), u"documento"_s);
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(FrmDocumentosTest, CambioRechazadoVuelveAlTipoConCadaAlmacenUnaVez)
     EXPECT_EQ(guion.Vistos()[0].texto,
               u"Este usuario no tiene permiso para realizar esta "
               "acción.\r\nDebe tener activo el permiso: ''VentaCrear''"_s);
-    EXPECT_EQ(ventana->TipoDocumento, u"salida"_s);
+    EXPECT_EQ(ventana->Modelo().tipo, u"salida"_s);
     EXPECT_EQ(ventana->CmbDocumento->currentText(), u"salida"_s);
     EXPECT_FALSE(ventana->CmbAlmacen->isHidden());
     ASSERT_EQ(ventana->CmbAlmacen->count(), 2);
@@ -183,8 +183,8 @@ TEST_F(FrmDocumentosConDerechos, CambioDeTipoYTitulos)
     EXPECT_TRUE(ventana->ChkPago->isHidden());
 
     ventana->CmbDocumento->setEditText(u"venta"_s);
-    EXPECT_EQ(ventana->TipoDocumento, u"venta"_s);
-    EXPECT_EQ(ventana->TablaDocumento, u"documentoventa"_s);
+    EXPECT_EQ(ventana->Modelo().tipo, u"venta"_s);
+    EXPECT_EQ(ventana->Modelo().Tabla(), u"documentoventa"_s);
     EXPECT_TRUE(ventana->CmbAlmacen->isHidden());
     EXPECT_TRUE(ventana->LblAlmacen->isHidden());
     EXPECT_FALSE(ventana->ChkPago->isHidden());
@@ -192,7 +192,7 @@ TEST_F(FrmDocumentosConDerechos, CambioDeTipoYTitulos)
 
     // credito has no caption of its own; the window keeps the one it has.
     EXPECT_EQ(Abrir(u"credito"_s)->windowTitle(), u"Documentos"_s);
-    EXPECT_EQ(Abrir(u"compra"_s)->TablaEmpresa, u"proveedor"_s);
+    EXPECT_EQ(Abrir(u"compra"_s)->Modelo().TablaEmpresa(), u"proveedor"_s);
 }
 
 TEST_F(FrmDocumentosConDerechos, ElTipoSoloAceptaLasClavesDeSuGrupo)
@@ -204,10 +204,10 @@ TEST_F(FrmDocumentosConDerechos, ElTipoSoloAceptaLasClavesDeSuGrupo)
         SCOPED_TRACE(texto);
         DialogosGuionados guion;
         ventana->CmbDocumento->setEditText(texto);
-        EXPECT_EQ(ventana->TipoDocumento, u"venta"_s);
+        EXPECT_EQ(ventana->Modelo().tipo, u"venta"_s);
         emit ventana->CmbDocumento->lineEdit()->editingFinished();
         EXPECT_EQ(ventana->CmbDocumento->currentText(), u"venta"_s);
-        EXPECT_EQ(ventana->TablaDocumento, u"documentoventa"_s);
+        EXPECT_EQ(ventana->Modelo().Tabla(), u"documentoventa"_s);
     }
     // The registry got no section of a text that is no type.
     EXPECT_EQ(Registro().GetSetting(u"venta' OR '1"_s, u"PagoInmediato"_s, u"nada"_s), u"nada"_s);
@@ -270,7 +270,7 @@ TEST_F(FrmDocumentosConDerechos, FolioDeUnDocumentoNuevoEnElTitulo)
 {
     Guardado(u"documento"_s, u"factura"_s, u"A0107"_s, 5520);
     const auto ventana = Abrir(u"factura"_s);
-    ventana->NumeroControl = u"5521"_s; // taken from a source document
+    ventana->Modelo().origen.numeroControl = u"5521"_s; // taken from a source document
     ventana->NumeroDeFolio();
     EXPECT_EQ(ventana->windowTitle(), u"Documento (factura : A0108)-(Grupo : 5521)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0108"_s);
@@ -288,7 +288,7 @@ TEST_F(FrmDocumentosConDerechos, UnDocumentoNuevoNoGastaNumeroDeControlAlMostrar
     Guardado(u"documento"_s, u"factura"_s, u"A0107"_s, 5520);
     const auto ventana = Abrir(u"factura"_s);
     ventana->NumeroDeFolio();
-    EXPECT_EQ(ventana->NumeroControl, QString());
+    EXPECT_EQ(ventana->Modelo().origen.numeroControl, QString());
     EXPECT_EQ(ventana->windowTitle(), u"Documento (factura : A0108)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0108"_s);
     EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
@@ -303,7 +303,7 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
              "('A', 2, 7), ('B', 1, 7), ('C', 1, 8)"_s,
              u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '7'), ('C', '8')"_s,
              u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('A', '7')"_s});
-    ventana->FolioTabla = u"7"_s;
+    ventana->Modelo().folioTabla = u"7"_s;
     ventana->DataProductos->Leer(u"7"_s);
     ventana->ActualizarDataProductos();
     ASSERT_EQ(ventana->DataProductos->rowCount(), 2);
@@ -311,14 +311,14 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
 
     ventana->Dato[1]->setText(u"Ferretería Núñez"_s);
     ventana->ChkAcumulado->setChecked(true);
-    ventana->NoDocumento = u"12"_s;
-    ventana->NumeroControl = u"99"_s;
-    ventana->DocumentoOrigen = u"pedido"_s;
-    ventana->DocumentoModificado = 1;
+    ventana->Modelo().noDocumento = u"12"_s;
+    ventana->Modelo().origen.numeroControl = u"99"_s;
+    ventana->Modelo().origen.documentoOrigen = u"pedido"_s;
+    ventana->Modelo().modificado = 1;
     barras.estilo = 3;
     ventana->LimpiarDocumento();
 
-    EXPECT_EQ(ventana->FolioTabla, u"0"_s);
+    EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
     for (const char* tabla : {"documentoaux", "serieaux", "pedimentoaux"}) {
         SCOPED_TRACE(tabla);
         EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=7"_s.arg(
@@ -329,10 +329,10 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=8"_s).toInt(), 1);
     EXPECT_EQ(ventana->DataProductos->rowCount(), 0);
     EXPECT_EQ(ventana->TxtTotales[5]->text().toDouble(), 0);
-    EXPECT_EQ(ventana->NoDocumento, QString());
-    EXPECT_EQ(ventana->NumeroControl, QString());
-    EXPECT_EQ(ventana->DocumentoOrigen, QString());
-    EXPECT_EQ(ventana->DocumentoModificado, 0);
+    EXPECT_EQ(ventana->Modelo().noDocumento, QString());
+    EXPECT_EQ(ventana->Modelo().origen.numeroControl, QString());
+    EXPECT_EQ(ventana->Modelo().origen.documentoOrigen, QString());
+    EXPECT_EQ(ventana->Modelo().modificado, 0);
     EXPECT_EQ(ventana->Dato[1]->text(), u"Ferretería Núñez"_s);
     EXPECT_TRUE(ventana->ChkAcumulado->isChecked());
     EXPECT_EQ(barras.estilo, 3);
@@ -366,7 +366,7 @@ TEST_F(FrmDocumentosConDerechos, ActivarConElPresentadorReleeUnaVez)
 {
     const auto ventana = Abrir(u"venta"_s);
     Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('A', 4)"_s});
-    ventana->FolioTabla = u"4"_s;
+    ventana->Modelo().folioTabla = u"4"_s;
     ventana->DataProductos->Leer(u"4"_s);
     Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('B', 4)"_s});
     ventana->Activar();
@@ -448,7 +448,7 @@ TEST_F(FrmDocumentosConDerechos, RegistradaComoLaVentanaDeDocumentos)
             ventana = w;
     ASSERT_NE(ventana, nullptr);
     EXPECT_TRUE(ventana->isMaximized());
-    EXPECT_EQ(static_cast<FrmDocumentos*>(ventana)->TipoDocumento, u"venta"_s);
+    EXPECT_EQ(static_cast<FrmDocumentos*>(ventana)->Modelo().tipo, u"venta"_s);
     delete ventana;
     EXPECT_EQ(modModulo::DocumentosAbiertos, 0);
     RegistroVentanas::Quitar(u"FrmDocumentos"_s);
@@ -520,7 +520,7 @@ TEST_F(FrmDocumentosConDerechos, FormatearGrillaOcultaLasClavesYGuardaLaPosicion
     Sembrar(c,
             {u"INSERT INTO documentoaux (Codigo, Cantidad, FolioTabla) VALUES "
              "('A', 1, 3), ('B', 2, 3), ('C', 3, 3), ('Z', 1, 0)"_s});
-    ventana->FolioTabla = u"3"_s;
+    ventana->Modelo().folioTabla = u"3"_s;
     ventana->DataProductos->Leer(u"3"_s);
     ventana->FormatearGrillaLineas();
     EXPECT_TRUE(ventana->Grilla->isColumnHidden(0));

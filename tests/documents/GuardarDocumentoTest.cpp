@@ -21,6 +21,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A document to save and the answers collected for it.
+struct AGuardar
+{
+    Documento documento;
+    RespuestasGuardado respuestas;
+};
+
+/// The save of an `AGuardar`.
+class GuardarPrueba : public GuardarDocumento
+{
+public:
+    using GuardarDocumento::GuardarDocumento;
+
+    ResultadoGuardado Guardar(const AGuardar& d, const Avance& avance = {})
+    {
+        return GuardarDocumento::Guardar(d.documento, d.respuestas, avance);
+    }
+    Comprobado Comprobar(const AGuardar& d, const ResultadoGuardado& resultado)
+    {
+        return GuardarDocumento::Comprobar(d.documento, d.respuestas, resultado);
+    }
+    std::optional<double> SaldoAFavorPrevisto(const AGuardar& d)
+    {
+        return GuardarDocumento::SaldoAFavorPrevisto(d.documento);
+    }
+};
+
 class GuardarDocumentoTest : public ::testing::Test
 {
 protected:
@@ -54,39 +81,35 @@ protected:
             << cx.UltimoError().Mensaje;
     }
 
-    DatosGuardado Documento(const QString& tipo, const QString& set)
+    AGuardar Documento(const QString& tipo, const QString& set)
     {
-        DatosGuardado d;
-        d.tipo = tipo;
-        d.tabla = tipo == u"compra"_s ? u"documentocompra"_s
-            : tipo == u"venta"_s      ? u"documentoventa"_s
-                                      : u"documento"_s;
-        d.tablaEmpresa = tipo == u"compra"_s ? u"proveedor"_s : u"cliente"_s;
-        d.folioTabla = set;
-        d.actualizarInventario = 1;
-        d.preciosConImpuestos = true;
-        d.regIeps = u"NA"_s;
-        d.impuestos.FolioTabla = set;
-        d.impuestos.RegIeps = u"NA"_s;
-        d.fecha = QDate(2012, 3, 1);
-        d.hora = u" 10:00:00"_s;
-        d.noCliente = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
-        d.condicion = u"30D"_s;
-        d.usuario = u"PRUEBA"_s;
-        d.computadora = u"caja1"_s;
-        d.cajaEstacion = u"1"_s;
-        return d;
+        AGuardar g;
+        ::Documento& doc = g.documento;
+        doc.tipo = tipo;
+        doc.folioTabla = set;
+        doc.encabezado.actualizarInventario = true;
+        doc.encabezado.desglose = 0; // prices with taxes
+        doc.encabezado.regIeps = u"NA"_s;
+        doc.encabezado.fecha = QDate(2012, 3, 1);
+        doc.encabezado.codigoEmpresa = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
+        doc.encabezado.condicion = u"30D"_s;
+        RespuestasGuardado& r = g.respuestas;
+        r.hora = u" 10:00:00"_s;
+        r.estacion.usuario = u"PRUEBA"_s;
+        r.estacion.computadora = u"caja1"_s;
+        r.estacion.cajaEstacion = u"1"_s;
+        return g;
     }
 
-    void Pagado(DatosGuardado& d, double aplicado, std::array<double, 10> importes, int modo = 42)
+    void Pagado(AGuardar& d, double aplicado, std::array<double, 10> importes, int modo = 42)
     {
-        d.importePagado = aplicado;
-        d.importes = importes;
+        d.respuestas.importePagado = aplicado;
+        d.respuestas.importes = importes;
         DatosFormaPago pago;
         pago.modo = modo;
         pago.importes = importes;
-        pago.cajaEstacion = d.cajaEstacion;
-        d.pago = pago;
+        pago.cajaEstacion = d.respuestas.estacion.cajaEstacion;
+        d.respuestas.pago = pago;
     }
 
     double Numero(const QString& sql) { return c.ValorEscalar(sql).toDouble(); }
@@ -101,9 +124,9 @@ protected:
 TEST_F(GuardarDocumentoTest, NotaPagadaEnParteDejaSaldoCobroYCreditoUsado)
 {
     Linea(c, u"11"_s, u"venta"_s, u"A"_s, 10, 100);
-    DatosGuardado d = Documento(u"venta"_s, u"11"_s);
+    AGuardar d = Documento(u"venta"_s, u"11"_s);
     Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
 
     EXPECT_EQ(
@@ -141,9 +164,9 @@ TEST_F(GuardarDocumentoTest, LasColumnasDeTenderSonLoEntregado)
         SCOPED_TRACE(caso.nombre);
         Sembrar(c, {u"DELETE FROM cobro"_s});
         Linea(c, u"12"_s, u"venta"_s, u"A"_s, 1, 450);
-        DatosGuardado d = Documento(u"venta"_s, u"12"_s);
+        AGuardar d = Documento(u"venta"_s, u"12"_s);
         Pagado(d, caso.aplicado, caso.importes);
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Filas(c,
                         u"SELECT Cantidad_cobro, Efectivo_cobro, Vale_cobro, Tarjeta_cobro, "
@@ -160,10 +183,10 @@ TEST_F(GuardarDocumentoTest, CompraPagadaDeLaCajaNombraElPeriodo)
     const QString abierto =
         c.ValorEscalar(u"SELECT Id FROM cortecaja WHERE CorteRealizado=0"_s).toString();
     Linea(c, u"13"_s, u"compra"_s, u"A"_s, 2, 50);
-    DatosGuardado d = Documento(u"compra"_s, u"13"_s);
+    AGuardar d = Documento(u"compra"_s, u"13"_s);
     Pagado(d, 100, {100, 0, 0, 0, 0, 0, 100, 0, 0, 0}, 423);
-    d.pago->pagoDeCaja = true;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    d.respuestas.pago->pagoDeCaja = true;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Cantidad_pago, Nota_pago, Descripcion_pago, Tipo_pago, "
@@ -191,10 +214,10 @@ TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
         SCOPED_TRACE(caso.condicion);
         const QString folioTabla = QString::number(++set);
         Linea(c, folioTabla, u"pedido"_s, u"A"_s, 1, 10);
-        DatosGuardado d = Documento(u"pedido"_s, folioTabla);
-        d.condicion = QString::fromLatin1(caso.condicion);
-        d.posponer = caso.posponer;
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        AGuardar d = Documento(u"pedido"_s, folioTabla);
+        d.documento.encabezado.condicion = QString::fromLatin1(caso.condicion);
+        d.documento.encabezado.posponer = caso.posponer;
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Fecha_Interes FROM documento WHERE "
                                        "Control_Documento=?"_s,
@@ -211,12 +234,12 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
     Linea(c, u"31"_s, u"venta"_s, u"A"_s, 10, 100);
     const std::string control =
         Texto(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s));
-    DatosGuardado d = Documento(u"venta"_s, u"31"_s);
+    AGuardar d = Documento(u"venta"_s, u"31"_s);
     Pagado(d, 600, {600, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     DatosCheque cheque;
     cheque.folio = u"777"_s;
-    d.pago->cheque = cheque;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    d.respuestas.pago->cheque = cheque;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     EXPECT_FALSE(r.Guardado());
     EXPECT_FALSE(r.mensaje.isEmpty());
     for (const QString& tabla :
@@ -229,7 +252,7 @@ TEST_F(GuardarDocumentoTest, UnaSentenciaQueFallaNoDejaNadaNiConsumeNumeros)
               control);
 
     Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
-    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s), 90);
@@ -245,9 +268,9 @@ TEST_F(GuardarDocumentoTest, UnFolioEscritoQueYaExisteSeRechazaDentro)
             {u"INSERT INTO documento (Nombre_Documento, Folio_Documento) VALUES "
              "('pedido','X1')"_s});
     Linea(c, u"41"_s, u"pedido"_s, u"A"_s, 1, 10);
-    DatosGuardado d = Documento(u"pedido"_s, u"41"_s);
-    d.folioManual = u"X1"_s;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"pedido"_s, u"41"_s);
+    d.documento.encabezado.folioManual = u"X1"_s;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     EXPECT_FALSE(r.Guardado());
     EXPECT_EQ(r.mensaje, u"El Folio:  X1  ya existe, indica otro."_s);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento"_s), 1);
@@ -257,7 +280,7 @@ TEST_F(GuardarDocumentoTest, UnGuardadoSinPagoDejaElTotalComoSaldoYActualizaElCr
 {
     Sembrar(c, {u"UPDATE cliente SET Ejercido=999"_s});
     Linea(c, u"51"_s, u"venta"_s, u"A"_s, 1, 250);
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"51"_s));
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(Documento(u"venta"_s, u"51"_s));
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT Saldo_Documento FROM documentoventa"_s), 250);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
@@ -268,15 +291,15 @@ TEST_F(GuardarDocumentoTest, UnGuardadoSinPagoDejaElTotalComoSaldoYActualizaElCr
 TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
 {
     Linea(c, u"61"_s, u"pedido"_s, u"A"_s, 1, 10);
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"pedido"_s, u"61"_s));
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(Documento(u"pedido"_s, u"61"_s));
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serie (Codigo, Folio_Salida, Documento_Salida) "
                            "VALUES ('A', ?, 'pedido')"_s,
                            {r.folio}));
-    DatosGuardado d = Documento(u"pedido"_s, u"0"_s);
-    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
-    d.folioManual = u"N9"_s;
-    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"pedido"_s, u"0"_s);
+    d.documento.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.documento.encabezado.folioManual = u"N9"_s;
+    const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(otra.folio, u"N9"_s);
     EXPECT_EQ(otra.control, r.control);
@@ -309,8 +332,8 @@ TEST_F(GuardarDocumentoTest, DosEstacionesAlMismoTiempo)
                             "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
                             "VALUES (?,?,1,10,10,0,?,'venta','caja1')"_s,
                             {codigo, codigo, set.toLongLong()});
-            DatosGuardado d = Documento(u"venta"_s, set);
-            const ResultadoGuardado r = GuardarDocumento(cx).Guardar(d);
+            AGuardar d = Documento(u"venta"_s, set);
+            const ResultadoGuardado r = GuardarPrueba(cx).Guardar(d);
             std::lock_guard bloqueo(candado);
             if (!r.Guardado()) {
                 ++fallidos;
@@ -341,9 +364,9 @@ TEST_F(GuardarDocumentoTest, VentasYCancelacionesDeLosMismosProductosNoSeInterbl
     Sembrar(c, {u"INSERT INTO agrupacion VALUES ('KIT','ELEM',2,1)"_s});
     // The numbering rows exist before the stations race (their first insert is another story).
     Linea(c, u"90"_s, u"venta"_s, u"A"_s, 1, 10);
-    DatosGuardado primera = Documento(u"venta"_s, u"90"_s);
+    AGuardar primera = Documento(u"venta"_s, u"90"_s);
     Pagado(primera, 10, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(GuardarDocumento(c).Guardar(primera).Guardado());
+    ASSERT_TRUE(GuardarPrueba(c).Guardar(primera).Guardado());
 
     constexpr int estaciones = 4;
     constexpr int porEstacion = 8;
@@ -367,21 +390,21 @@ TEST_F(GuardarDocumentoTest, VentasYCancelacionesDeLosMismosProductosNoSeInterbl
                             "VALUES (?,?,1,10,10,0,?,'venta','caja1')"_s,
                             {codigo, codigo, set.toLongLong()});
             }
-            DatosGuardado d = Documento(u"venta"_s, set);
+            AGuardar d = Documento(u"venta"_s, set);
             Pagado(d, 30, {30, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-            const ResultadoGuardado r = GuardarDocumento(cx).Guardar(d);
+            const ResultadoGuardado r = GuardarPrueba(cx).Guardar(d);
             bool bien = r.Guardado();
             if (bien && i % 2 == 0) {
-                DocumentoCancelado nota;
+                ::Documento nota;
                 nota.tipo = u"venta"_s;
                 nota.noDocumento =
                     cx.ValorEscalar(u"SELECT No_Documento FROM documentoventa "
                                     "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
                                     {r.folio})
                         .toString();
-                nota.numeroControl = r.control;
-                nota.folio = r.folio;
-                CancelarDocumento cancelacion(cx, nota);
+                nota.origen.numeroControl = r.control;
+                nota.encabezado.folio = r.folio;
+                CancelarDocumento cancelacion(cx, nota, 0);
                 bien = bool(EjecutarEnTransaccion(cx, [&] { return cancelacion.Cancelar(); }));
             }
             if (!bien) {
@@ -435,9 +458,9 @@ TEST_F(GuardarDocumentoTest, UnaVentaNoEsperaAOtraEstacionQueGuardaOtrosProducto
     ASSERT_TRUE(c.Ejecutar(u"SET SESSION innodb_lock_wait_timeout=1"_s));
     const qint64 reintentosAntes = ReintentosDeTransacciones();
 
-    DatosGuardado d = Documento(u"venta"_s, u"92"_s);
+    AGuardar d = Documento(u"venta"_s, u"92"_s);
     Pagado(d, 20, {20, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     EXPECT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_TRUE(ConjuntoLineas(c).Descartar(u"93"_s));
     EXPECT_EQ(ReintentosDeTransacciones() - reintentosAntes, 0);
@@ -453,17 +476,16 @@ TEST_F(GuardarDocumentoTest, UnaConexionCortadaAMitadSeGuardaUnaSolaVez)
     Conexion cx;
     ASSERT_TRUE(cx.Abrir(c.Cadena()));
     Linea(c, u"71"_s, u"venta"_s, u"A"_s, 10, 100);
-    DatosGuardado d = Documento(u"venta"_s, u"71"_s);
+    AGuardar d = Documento(u"venta"_s, u"71"_s);
     Pagado(d, 1000, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     bool cortada = false;
     const qlonglong id = cx.ValorEscalar(u"SELECT CONNECTION_ID()"_s).toLongLong();
-    const ResultadoGuardado r =
-        GuardarDocumento(cx).Guardar(d, [&](int hechos, int, const QString&) {
-            if (hechos == 3 && !cortada) {
-                cortada = true;
-                MatarConexion(c, id);
-            }
-        });
+    const ResultadoGuardado r = GuardarPrueba(cx).Guardar(d, [&](int hechos, int, const QString&) {
+        if (hechos == 3 && !cortada) {
+            cortada = true;
+            MatarConexion(c, id);
+        }
+    });
     ASSERT_TRUE(cortada);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
@@ -481,10 +503,10 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
              "('Almacen03','Tienda','Texto')"_s,
              u"INSERT INTO almacen (Codigo, Almacen02, Almacen03) VALUES ('A', 20, 20)"_s});
     Linea(c, u"81"_s, u"salida"_s, u"A"_s, 5, 10);
-    DatosGuardado d = Documento(u"salida"_s, u"81"_s);
-    d.almacen = u"02"_s;
-    d.almacenNombre = u"Bodega"_s;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"salida"_s, u"81"_s);
+    d.documento.encabezado.almacen = u"02"_s;
+    d.documento.encabezado.almacenNombre = u"Bodega"_s;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
               std::vector<std::string>{"15 | 20"});
@@ -492,12 +514,12 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
     // Reopened with the box on another warehouse: the saved one is corrected.
     Linea(c, u"82"_s, u"salida"_s, u"A"_s, 8, 10);
     Sembrar(c, {u"UPDATE documentoaux SET Actualizados=5 WHERE FolioTabla=82"_s});
-    d.folioTabla = d.impuestos.FolioTabla = u"82"_s;
-    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
-    d.modificado = 1;
-    d.almacen = u"03"_s;
-    d.almacenNombre = u"Tienda"_s;
-    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    d.documento.folioTabla = u"82"_s;
+    d.documento.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.documento.modificado = true;
+    d.documento.encabezado.almacen = u"03"_s;
+    d.documento.encabezado.almacenNombre = u"Tienda"_s;
+    const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
     EXPECT_EQ(Filas(c, u"SELECT Almacen02, Almacen03 FROM almacen"_s),
               std::vector<std::string>{"12 | 20"});
@@ -508,9 +530,9 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
 TEST_F(GuardarDocumentoTest, NuncaSeAplicaMasQueElTotalGuardado)
 {
     Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 1000);
-    DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+    AGuardar d = Documento(u"venta"_s, u"91"_s);
     Pagado(d, 1200, {1200, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(r.importePagado, 1000);
     EXPECT_EQ(Filas(c, u"SELECT Abonado_Documento, Saldo_Documento FROM documentoventa"_s),
@@ -556,12 +578,12 @@ TEST_F(GuardarDocumentoTest, ElOrigenSeMarcaConElTipoSalvoCerrado)
         Origen(c, u"documento"_s, 600 + n, folioOrigen + u"0"_s, u"pedido"_s, QString());
         const QString set = QString::number(40 + n);
         Linea(c, set, caso.tipo, u"A"_s, 1, 100);
-        DatosGuardado d = Documento(caso.tipo, set);
-        d.documentoOrigen = u"pedido"_s;
-        d.folioOrigen = folioOrigen;
-        d.tablaOrigen = u"documento"_s;
-        d.numeroControl = QString::number(500 + n);
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        AGuardar d = Documento(caso.tipo, set);
+        d.documento.origen.documentoOrigen = u"pedido"_s;
+        d.documento.origen.folioOrigen = folioOrigen;
+        d.documento.origen.tablaOrigen = u"documento"_s;
+        d.documento.origen.numeroControl = QString::number(500 + n);
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(r.control, QString::number(500 + n));
         const QString esperado =
@@ -590,11 +612,11 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
          u"CREATE TRIGGER falla_linea BEFORE INSERT ON documentodescripcion "
          "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
     Linea(c, u"51"_s, u"factura"_s, u"A"_s, 2, 100);
-    DatosGuardado d = Documento(u"factura"_s, u"51"_s);
-    d.documentoOrigen = u"venta"_s;
-    d.tablaOrigen = u"documentoventa"_s;
-    d.tablaFoliosFactura = u"foliosfactura_caja1_001"_s;
-    d.numeroControl = u"71"_s;
+    AGuardar d = Documento(u"factura"_s, u"51"_s);
+    d.documento.origen.documentoOrigen = u"venta"_s;
+    d.documento.origen.tablaOrigen = u"documentoventa"_s;
+    d.documento.origen.tablaFoliosFactura = u"foliosfactura_caja1_001"_s;
+    d.documento.origen.numeroControl = u"71"_s;
     const auto estados = [&] {
         return Filas(c,
                      u"SELECT CONCAT(Folio_Documento,'=',COALESCE(Estado_Documento,'')) "
@@ -602,12 +624,12 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
     };
 
     // A failed save leaves the list and every note as they were.
-    EXPECT_FALSE(GuardarDocumento(c).Guardar(d).Guardado());
+    EXPECT_FALSE(GuardarPrueba(c).Guardar(d).Guardado());
     EXPECT_EQ(estados(), (std::vector<std::string>{"V1=", "V2=venta", "V3=Cancelado", "V4="}));
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM foliosfactura_caja1_001"_s), 3);
 
     Sembrar(c, {u"DROP TRIGGER falla_linea"_s});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     const std::string facturado = "Facturado " + r.folio.toStdString();
     EXPECT_EQ(
@@ -633,11 +655,11 @@ TEST_F(GuardarDocumentoTest, UnaListaAjenaONoValidaNoSeToca)
          {u"foliosfactura_caja2_001"_s, u"foliosfactura_caja1_001`; DROP TABLE cliente; --"_s,
           u"cliente"_s}) {
         SCOPED_TRACE(lista);
-        DatosGuardado d = Documento(u"factura"_s, u"52"_s);
-        d.documentoOrigen = u"venta"_s;
-        d.tablaOrigen = u"documentoventa"_s;
-        d.tablaFoliosFactura = lista;
-        EXPECT_FALSE(GuardarDocumento(c).Guardar(d).Guardado());
+        AGuardar d = Documento(u"factura"_s, u"52"_s);
+        d.documento.origen.documentoOrigen = u"venta"_s;
+        d.documento.origen.tablaOrigen = u"documentoventa"_s;
+        d.documento.origen.tablaFoliosFactura = lista;
+        EXPECT_FALSE(GuardarPrueba(c).Guardar(d).Guardado());
     }
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento"_s), 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM foliosfactura_caja2_001"_s), 0);
@@ -648,9 +670,9 @@ TEST_F(GuardarDocumentoTest, FacturaDirectaEscribeSuNotaDeVentaCompanera)
 {
     Producto(u"Y"_s, 10);
     Linea(c, u"61"_s, u"factura"_s, u"Y"_s, 2, 100);
-    DatosGuardado d = Documento(u"factura"_s, u"61"_s);
+    AGuardar d = Documento(u"factura"_s, u"61"_s);
     Pagado(d, 50, {50, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     const std::string control = r.control.toStdString();
 
@@ -682,14 +704,14 @@ TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
         SCOPED_TRACE(devuelto);
         const QString set = QString::number(70 + ++n);
         Linea(c, set, u"devolucion"_s, u"A"_s, 1, devuelto);
-        DatosGuardado d = Documento(u"devolucion"_s, set);
-        d.documentoOrigen = u"venta"_s;
-        d.folioOrigen = u"V8"_s;
-        d.tablaOrigen = u"documentoventa"_s;
-        d.numeroControl = u"81"_s;
-        EXPECT_EQ(GuardarDocumento(c).SaldoAFavorPrevisto(d), devuelto);
-        d.crearNotaSaldo = true;
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        AGuardar d = Documento(u"devolucion"_s, set);
+        d.documento.origen.documentoOrigen = u"venta"_s;
+        d.documento.origen.folioOrigen = u"V8"_s;
+        d.documento.origen.tablaOrigen = u"documentoventa"_s;
+        d.documento.origen.numeroControl = u"81"_s;
+        EXPECT_EQ(GuardarPrueba(c).SaldoAFavorPrevisto(d), devuelto);
+        d.respuestas.crearNotaSaldo = true;
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Numero(u"SELECT Total_Documento FROM documento WHERE Nombre_Documento='credito' "
                          "ORDER BY No_Documento DESC LIMIT 1"_s),
@@ -729,13 +751,13 @@ TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
             << c.UltimoError().Mensaje;
         const QString set = QString::number(80 + n);
         Linea(c, set, u"venta"_s, u"A"_s, caso.entregado, 10);
-        DatosGuardado d = Documento(u"venta"_s, set);
-        d.documentoOrigen = u"pedido"_s;
-        d.folioOrigen = u"P5"_s;
-        d.tablaOrigen = u"documento"_s;
-        d.numeroControl = QString::number(90 + n);
-        d.pedidoPendiente = true;
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        AGuardar d = Documento(u"venta"_s, set);
+        d.documento.origen.documentoOrigen = u"pedido"_s;
+        d.documento.origen.folioOrigen = u"P5"_s;
+        d.documento.origen.tablaOrigen = u"documento"_s;
+        d.documento.origen.numeroControl = QString::number(90 + n);
+        d.documento.encabezado.pedidoPendiente = true;
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Filas(c, u"SELECT Estado_Documento FROM documento WHERE Folio_Documento='P5'"_s),
                   std::vector<std::string>{"venta"});
@@ -767,12 +789,12 @@ TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
     Origen(c, u"documento"_s, 95, u"F1"_s, u"factura"_s, u"Facturado 3"_s);
     Origen(c, u"documento"_s, 96, u"F2"_s, u"factura"_s, u"Facturado 4"_s);
     Linea(c, u"88"_s, u"credito"_s, u"A"_s, 1, 10);
-    DatosGuardado d = Documento(u"credito"_s, u"88"_s);
-    d.documentoOrigen = u"factura"_s;
-    d.folioOrigen = u"F1"_s;
-    d.tablaOrigen = u"documento"_s;
-    d.numeroControl = u"95"_s;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"credito"_s, u"88"_s);
+    d.documento.origen.documentoOrigen = u"factura"_s;
+    d.documento.origen.folioOrigen = u"F1"_s;
+    d.documento.origen.tablaOrigen = u"documento"_s;
+    d.documento.origen.numeroControl = u"95"_s;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Folio_Documento, Estado_Documento FROM documento "
@@ -793,14 +815,14 @@ TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
                            "Descripcion,Cantidad,Precio,Importe,Total,Verificador) "
                            "VALUES ('P7','pedido','A','A',10,10,100,100,0)"_s));
     Linea(c, u"89"_s, u"venta"_s, u"A"_s, 6, 10);
-    DatosGuardado d = Documento(u"venta"_s, u"89"_s);
+    AGuardar d = Documento(u"venta"_s, u"89"_s);
     Pagado(d, 60, {60, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    d.documentoOrigen = u"pedido"_s;
-    d.folioOrigen = u"P7"_s;
-    d.tablaOrigen = u"documento"_s;
-    d.numeroControl = u"97"_s;
-    d.pedidoPendiente = true;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    d.documento.origen.documentoOrigen = u"pedido"_s;
+    d.documento.origen.folioOrigen = u"P7"_s;
+    d.documento.origen.tablaOrigen = u"documento"_s;
+    d.documento.origen.numeroControl = u"97"_s;
+    d.documento.encabezado.pedidoPendiente = true;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM interbloqueo_visto"_s), 1);
     EXPECT_EQ(Filas(c,
@@ -819,7 +841,7 @@ TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
 {
     Linea(c, u"71"_s, u"venta"_s, u"A"_s, 2, 100);
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '71')"_s));
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"71"_s));
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(Documento(u"venta"_s, u"71"_s));
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=71"_s), 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM serieaux WHERE FolioTabla='71'"_s), 0);
@@ -832,9 +854,9 @@ TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
         << c.UltimoError().Mensaje;
     const QString control =
         c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
-    DatosGuardado d = Documento(u"venta"_s, u"72"_s);
+    AGuardar d = Documento(u"venta"_s, u"72"_s);
     Pagado(d, 100, {100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     EXPECT_FALSE(otra.Guardado());
     EXPECT_FALSE(otra.mensaje.isEmpty());
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
@@ -848,15 +870,16 @@ TEST_F(GuardarDocumentoTest, ElConjuntoSeBorraConElGuardadoONadaSeGuarda)
 TEST_F(GuardarDocumentoTest, UnDocumentoCanceladoEntretantoNoSeGuarda)
 {
     Linea(c, u"73"_s, u"venta"_s, u"A"_s, 1, 100);
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"73"_s));
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(Documento(u"venta"_s, u"73"_s));
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     // Another station cancels it while this one still shows it.
     Sembrar(c, {u"UPDATE documentoventa SET Estado_Documento='Cancelado'"_s});
     Linea(c, u"74"_s, u"venta"_s, u"A"_s, 5, 100);
-    DatosGuardado d = Documento(u"venta"_s, u"74"_s);
-    d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-    d.modificado = 1;
-    const ResultadoGuardado otra = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"venta"_s, u"74"_s);
+    d.documento.noDocumento =
+        c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    d.documento.modificado = true;
+    const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     EXPECT_FALSE(otra.Guardado());
     EXPECT_EQ(otra.mensaje,
               u"Este documento fue cancelado mientras lo tenías abierto; no se guardó."_s);
@@ -880,13 +903,13 @@ TEST_F(GuardarDocumentoTest, UnSaldoSoloCambiaSuPropioDocumento)
              "No_cliente, Total_Documento, Saldo_Documento) VALUES (92, '1', 'credito', "
              "'C1', 30, 30)"_s});
     Linea(c, u"75"_s, u"factura"_s, u"A"_s, 1, 1000);
-    DatosGuardado d = Documento(u"factura"_s, u"75"_s);
-    d.documentoOrigen = u"pedido"_s;
-    d.folioOrigen = u"P9"_s;
-    d.tablaOrigen = u"documento"_s;
-    d.numeroControl = u"90"_s;
+    AGuardar d = Documento(u"factura"_s, u"75"_s);
+    d.documento.origen.documentoOrigen = u"pedido"_s;
+    d.documento.origen.folioOrigen = u"P9"_s;
+    d.documento.origen.tablaOrigen = u"documento"_s;
+    d.documento.origen.numeroControl = u"90"_s;
     Pagado(d, 400, {400, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
                     u"SELECT Nombre_Documento, COALESCE(Abonado_Documento,0), "
@@ -928,14 +951,14 @@ TEST_F(GuardarDocumentoTest, UnSaldoNecesitaUnaEmpresaValida)
         SCOPED_TRACE(caso.nombre);
         const QString set = QString::number(80 + ++n);
         Linea(c, set, caso.tipo, u"B"_s, 3, 100);
-        DatosGuardado d = Documento(caso.tipo, set);
-        d.noCliente = caso.empresa;
+        AGuardar d = Documento(caso.tipo, set);
+        d.documento.encabezado.codigoEmpresa = caso.empresa;
         if (caso.pagado > 0)
             Pagado(d, caso.pagado, {caso.pagado, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                    caso.tipo == u"compra"_s ? 423 : 42);
         const double antes = Numero(u"SELECT Existencias_producto FROM producto "
                                     "WHERE Codigo_producto='B'"_s);
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         EXPECT_EQ(r.Guardado(), caso.guardado);
         EXPECT_EQ(r.mensaje, caso.mensaje);
         if (!caso.guardado)
@@ -950,45 +973,50 @@ TEST_F(GuardarDocumentoTest, LoQueNoCabeSeRechazaSinEscribir)
     struct Caso
     {
         const char* nombre;
-        std::function<void(DatosGuardado&)> cambiar;
+        std::function<void(AGuardar&)> cambiar;
         QString mensaje;
     };
     const QString largo256(256, u'x');
     const std::vector<Caso> casos{
-        {"observaciones largas", [&](DatosGuardado& d) { d.observaciones = largo256; },
+        {"observaciones largas",
+         [&](AGuardar& d) { d.documento.encabezado.observaciones = largo256; },
          u"El campo Observaciones admite a lo más 255 caracteres y tiene 256. Acórtalo e "
          "inténtalo de nuevo; no se guardó nada."_s},
-        {"código postal largo", [](DatosGuardado& d) { d.cp = u"123456"_s; },
+        {"código postal largo", [](AGuardar& d) { d.documento.encabezado.cp = u"123456"_s; },
          u"El campo Código postal admite a lo más 5 caracteres y tiene 6. Acórtalo e inténtalo "
          "de nuevo; no se guardó nada."_s},
-        {"folio largo", [](DatosGuardado& d) { d.folioManual = u"1234567890123456"_s; },
+        {"folio largo",
+         [](AGuardar& d) { d.documento.encabezado.folioManual = u"1234567890123456"_s; },
          u"El campo Folio admite a lo más 15 caracteres y tiene 16. Acórtalo e inténtalo de "
          "nuevo; no se guardó nada."_s},
-        {"folio con emoji", [](DatosGuardado& d) { d.folioManual = u"7\U0001F600"_s; },
+        {"folio con emoji",
+         [](AGuardar& d) { d.documento.encabezado.folioManual = u"7\U0001F600"_s; },
          u"El campo Folio tiene caracteres que no se pueden guardar (emojis u otros símbolos "
          "especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s},
-        {"nombre con emoji", [](DatosGuardado& d) { d.nombreCliente = u"Ana 🌮"_s; },
+        {"nombre con emoji",
+         [](AGuardar& d) { d.documento.encabezado.nombreEmpresa = u"Ana 🌮"_s; },
          u"El campo Nombre tiene caracteres que no se pueden guardar (emojis u otros símbolos "
          "especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s},
     };
     Linea(c, u"91"_s, u"venta"_s, u"A"_s, 1, 100);
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        DatosGuardado d = Documento(u"venta"_s, u"91"_s);
+        AGuardar d = Documento(u"venta"_s, u"91"_s);
         caso.cambiar(d);
-        const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         EXPECT_FALSE(r.Guardado());
         EXPECT_EQ(r.mensaje, caso.mensaje);
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
     }
     // Spanish text, quotes and a full-length value are stored as typed.
-    DatosGuardado d = Documento(u"venta"_s, u"91"_s);
-    d.observaciones = u"Ñandú \"El Güero\" O'Brien ¿sí? ¡no! €"_s + QString(218, u'y');
-    d.cp = u"06700"_s;
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    AGuardar d = Documento(u"venta"_s, u"91"_s);
+    d.documento.encabezado.observaciones =
+        u"Ñandú \"El Güero\" O'Brien ¿sí? ¡no! €"_s + QString(218, u'y');
+    d.documento.encabezado.cp = u"06700"_s;
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(c.ValorEscalar(u"SELECT Observaciones_Documento FROM documentoventa"_s).toString(),
-              d.observaciones);
+              d.documento.encabezado.observaciones);
 }
 
 TEST_F(GuardarDocumentoTest, UnControlQueNoCabeNoGuardaYLoDice)
@@ -998,7 +1026,7 @@ TEST_F(GuardarDocumentoTest, UnControlQueNoCabeNoGuardaYLoDice)
              u"INSERT INTO dato (Dato, Valor, Descripcion) VALUES "
              "('ControlDocumento', '8388607', '')"_s});
     Linea(c, u"95"_s, u"venta"_s, u"A"_s, 1, 100);
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(Documento(u"venta"_s, u"95"_s));
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(Documento(u"venta"_s, u"95"_s));
     EXPECT_FALSE(r.Guardado());
     EXPECT_EQ(r.mensaje,
               u"El número de control 8388608 ya no cabe en los documentos (el máximo "
@@ -1012,12 +1040,12 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
 {
     // A saved sale, then a line typed into the same set afterwards: the header tells.
     Linea(c, u"96"_s, u"venta"_s, u"A"_s, 1, 100);
-    const DatosGuardado d = Documento(u"venta"_s, u"96"_s);
-    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d);
+    const AGuardar d = Documento(u"venta"_s, u"96"_s);
+    const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     // A document with no set of its own is told by its header alone.
-    const DatosGuardado sinConjunto = Documento(u"saldofavor"_s, u"0"_s);
-    const ResultadoGuardado nota = GuardarDocumento(c).Guardar(sinConjunto);
+    const AGuardar sinConjunto = Documento(u"saldofavor"_s, u"0"_s);
+    const ResultadoGuardado nota = GuardarPrueba(c).Guardar(sinConjunto);
     ASSERT_TRUE(nota.Guardado()) << nota.mensaje;
     ResultadoGuardado ajeno = r;
     ajeno.folio = u"999"_s;
@@ -1025,7 +1053,7 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
     struct Caso
     {
         const char* nombre;
-        const DatosGuardado* datos;
+        const AGuardar* datos;
         const ResultadoGuardado* resultado;
         bool lineaNueva;
         GuardarDocumento::Comprobado esperado;
@@ -1043,6 +1071,6 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
         if (caso.lineaNueva
             && Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=96"_s) == 0)
             Linea(c, u"96"_s, u"venta"_s, u"B"_s, 1, 5);
-        EXPECT_EQ(GuardarDocumento(c).Comprobar(*caso.datos, *caso.resultado), caso.esperado);
+        EXPECT_EQ(GuardarPrueba(c).Comprobar(*caso.datos, *caso.resultado), caso.esperado);
     }
 }

@@ -37,16 +37,15 @@ protected:
     {
         modModulo::DecMoneda = 2;
         // A new document that passes every check: the cases spoil one thing each.
-        datos.tipo = u"pedido"_s;
-        datos.modificado = true;
-        datos.folioTabla = u"5"_s;
-        datos.tablaDocumento = u"documentoventa"_s;
-        datos.maximoLineas = 10;
-        datos.condicion = u"CONTADO"_s;
-        datos.codigoEmpresa = u"C1"_s;
-        datos.regIeps = u"NA"_s;
-        datos.pendiente = datos.vencida = datos.excedente = datos.rango = 2;
-        datos.desglosar = false;
+        documento.tipo = u"pedido"_s;
+        documento.modificado = true;
+        documento.folioTabla = u"5"_s;
+        opciones.maximoLineas = 10;
+        documento.encabezado.condicion = u"CONTADO"_s;
+        documento.encabezado.codigoEmpresa = u"C1"_s;
+        documento.encabezado.regIeps = u"NA"_s;
+        opciones.pendiente = opciones.vencida = opciones.excedente = opciones.rango = 2;
+        documento.encabezado.desglose = 0;
         Dato(u"CreditoEnMostrador"_s, u"1"_s);
         Dato(u"CreditoConHuella"_s, u"0"_s);
     }
@@ -64,7 +63,7 @@ protected:
         ASSERT_TRUE(
             c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
                        "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
-                       {codigo, cantidad, precio, cantidad * precio, conjunto, datos.tipo}));
+                       {codigo, cantidad, precio, cantidad * precio, conjunto, documento.tipo}));
     }
 
     void Nota(const QString& folio, int diasAtras, const QString& condicion, double saldo,
@@ -74,17 +73,19 @@ protected:
             u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento, Fecha_Documento, "
             "No_Cliente, Condicion_Pago, Saldo_Documento, Estado_Documento, Control_Documento) "
             "VALUES ('venta', ?, NOW() - INTERVAL ? DAY, ?, ?, ?, ?, ?)"_s,
-            {folio, diasAtras, datos.codigoEmpresa, condicion, saldo, estado, control}));
+            {folio, diasAtras, documento.encabezado.codigoEmpresa, condicion, saldo, estado,
+             control}));
     }
 
-    bool Validar() { return ValidadorDocumento(c, datos).Validar(); }
+    bool Validar() { return ValidadorDocumento(c, documento, opciones).Validar(); }
 
     int Contar(const QString& sql) { return c.ValorEscalar(sql).toInt(); }
 
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, UsuarioQueModifica()};
-    DatosValidacion datos;
+    Documento documento;
+    OpcionesValidacion opciones;
 };
 
 void EsperarAviso(const DialogosGuionados& guion, const QString& texto,
@@ -114,14 +115,14 @@ TEST_F(ValidarDocumentoTest, UnDocumentoSinLineasNuncaPasa)
          {u"cotizacion", u"pedido", u"venta", u"factura", u"salida", u"devolucion", u"credito",
           u"requisicion", u"fechaentrega", u"compra", u"entrada", u"rechazo", u"saldofavor"}) {
         SCOPED_TRACE(QString::fromUtf16(tipo));
-        datos.tipo = QString::fromUtf16(tipo);
+        documento.tipo = QString::fromUtf16(tipo);
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
         EsperarAviso(guion, u"No hay Articulos en el documento"_s);
     }
     // The set that belongs to no window has no lines either.
     Linea(u"A"_s, 1, 10, u"0"_s);
-    datos.folioTabla = u"0"_s;
+    documento.folioTabla = u"0"_s;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
     EsperarAviso(guion, u"No hay Articulos en el documento"_s);
@@ -148,10 +149,10 @@ TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCamb
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.tipo));
-        datos.tipo = QString::fromUtf16(caso.tipo);
-        datos.noDocumento = QString::fromUtf16(caso.noDocumento);
-        datos.modificado = caso.modificado;
-        datos.tablaFoliosFactura = u"x"_s; // no credit questions for the invoice
+        documento.tipo = QString::fromUtf16(caso.tipo);
+        documento.noDocumento = QString::fromUtf16(caso.noDocumento);
+        documento.modificado = caso.modificado;
+        documento.origen.tablaFoliosFactura = u"x"_s; // no credit questions for the invoice
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -163,9 +164,9 @@ TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCamb
     }
     // Without the right, and nobody to authorise it, the save is refused.
     modModulo::UsuarioActual->Pedido.Modificar = 0;
-    datos.tipo = u"pedido"_s;
-    datos.noDocumento = u"7"_s;
-    datos.modificado = true;
+    documento.tipo = u"pedido"_s;
+    documento.noDocumento = u"7"_s;
+    documento.modificado = true;
     DialogosGuionados guion;
     guion.PermitirMas();
     EXPECT_FALSE(Validar());
@@ -176,12 +177,12 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
 {
     Linea(u"A"_s, 1);
     Linea(u"B"_s, 1);
-    datos.maximoLineas = 1;
-    datos.condicion.clear();
+    opciones.maximoLineas = 1;
+    documento.encabezado.condicion.clear();
     for (const int limite : {1, 0}) {
         SCOPED_TRACE(limite);
-        datos.maximoLineas = limite;
-        datos.tipo = u"venta"_s;
+        opciones.maximoLineas = limite;
+        documento.tipo = u"venta"_s;
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
         EsperarAviso(
@@ -190,7 +191,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
                 limite),
             u"Korvatel - ¡Aviso!"_s, Icono::Advertencia);
 
-        datos.tipo = u"factura"_s;
+        documento.tipo = u"factura"_s;
         DialogosGuionados no{Respuesta::No};
         EXPECT_FALSE(Validar());
         ASSERT_EQ(no.Vistos().size(), 1u);
@@ -215,7 +216,7 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
-        datos.tipo = u"factura"_s;
+        documento.tipo = u"factura"_s;
         Linea(u"A"_s, 2, 10);
         Linea(u"B"_s, 1, 5);
         Sembrar(c,
@@ -224,16 +225,16 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
                  u"INSERT INTO pedimentoaux (Codigo, Pedimento, FolioTabla) VALUES "
                  "('A', 'P1', '5')"_s});
         Registro().SaveSetting(u"factura"_s, u"Concepto"_s, u"Anterior"_s);
-        datos.maximoLineas = 1;
+        opciones.maximoLineas = 1;
         // 3c to 3e would refuse: they are skipped after the conversion.
-        datos.condicion.clear();
-        datos.estado = u"Facturado A1"_s;
-        datos.tablaFoliosFactura = u"x"_s;
-        datos.totales = {25, 1, 2, 4, 30, 3};
+        documento.encabezado.condicion.clear();
+        documento.encabezado.estadoDocumento = u"Facturado A1"_s;
+        documento.origen.tablaFoliosFactura = u"x"_s;
+        documento.totales = {25, 1, 2, 4, 30, 3};
 
         DialogosGuionados guion{Respuesta::Si};
         guion.ResponderEntrada(caso.respuesta);
-        ValidadorDocumento validador(c, datos);
+        ValidadorDocumento validador(c, documento, opciones);
         EXPECT_TRUE(validador.Validar());
         EXPECT_TRUE(validador.UnaLinea());
         ASSERT_EQ(guion.Vistos().size(), 2u);
@@ -258,9 +259,9 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
 
 TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLineaSeEscribeTrasUnInterbloqueo)
 {
-    datos.tipo = u"factura"_s;
-    datos.maximoLineas = 1;
-    datos.totales = {25, 0, 0, 4, 29, 3};
+    documento.tipo = u"factura"_s;
+    opciones.maximoLineas = 1;
+    documento.totales = {25, 0, 0, 4, 29, 3};
     Linea(u"A"_s, 2, 10);
     Linea(u"B"_s, 1, 5);
     // The marker table survives the rollback, so the deadlock strikes only the first attempt.
@@ -272,7 +273,7 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLineaSeEscribeTrasUnInterbloqueo)
              "SET MYSQL_ERRNO=1213, MESSAGE_TEXT='interbloqueo'; END IF; END"_s});
     DialogosGuionados guion{Respuesta::Si};
     guion.ResponderEntrada(u"Servicios"_s);
-    ValidadorDocumento validador(c, datos);
+    ValidadorDocumento validador(c, documento, opciones);
     EXPECT_TRUE(validador.Validar());
     EXPECT_TRUE(validador.UnaLinea());
     // The question and the concept, asked once; no failure shown.
@@ -305,13 +306,13 @@ TEST_F(ValidarDocumentoTest, CondicionYEstadoDelDocumento)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.estado.toStdString() + (caso.modificado ? " changed" : ""));
-        datos.condicion = caso.condicion;
-        datos.estado = caso.estado;
-        datos.modificado = caso.modificado;
+        documento.encabezado.condicion = caso.condicion;
+        documento.encabezado.estadoDocumento = caso.estado;
+        documento.modificado = caso.modificado;
         DialogosGuionados guion;
         if (!caso.texto.isEmpty())
             guion.Responder(Respuesta::Aceptar);
-        ValidadorDocumento validador(c, datos);
+        ValidadorDocumento validador(c, documento, opciones);
         EXPECT_EQ(validador.Validar(), caso.texto.isEmpty());
         EXPECT_EQ(validador.FaltaCondicion(), caso.condicion.isEmpty());
         if (!caso.texto.isEmpty())
@@ -339,11 +340,11 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.folio));
-        datos.folioManual = QString::fromUtf16(caso.folio);
-        datos.tipo = QString::fromUtf16(caso.tipo);
-        datos.noDocumento = QString::fromUtf16(caso.noDocumento);
-        datos.modificado = false;
-        datos.codigoEmpresa = u"OTRO"_s;
+        documento.encabezado.folioManual = QString::fromUtf16(caso.folio);
+        documento.tipo = QString::fromUtf16(caso.tipo);
+        documento.noDocumento = QString::fromUtf16(caso.noDocumento);
+        documento.modificado = false;
+        documento.encabezado.codigoEmpresa = u"OTRO"_s;
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -426,14 +427,14 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
         {"IEPS e IVA fuera", u"P", 15.97, true, u"SI", false},
         {"sin producto", u"/", 1000, true, u"SI", true},
     };
-    datos.tipo = u"venta"_s;
-    datos.rango = 0;
+    documento.tipo = u"venta"_s;
+    opciones.rango = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
         Linea(QString::fromUtf16(caso.codigo), 1, caso.precio);
-        datos.desglosar = caso.desglosar;
-        datos.regIeps = QString::fromUtf16(caso.regIeps);
+        documento.encabezado.desglose = caso.desglosar ? 1 : 0;
+        documento.encabezado.regIeps = QString::fromUtf16(caso.regIeps);
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -447,8 +448,8 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
     // The other two answers of the right.
     c.Ejecutar(u"DELETE FROM documentoaux"_s);
     Linea(u"P"_s, 1, 9.5);
-    datos.desglosar = false;
-    datos.rango = 1;
+    documento.encabezado.desglose = 0;
+    opciones.rango = 1;
     for (const Respuesta respuesta : {Respuesta::Si, Respuesta::No}) {
         DialogosGuionados guion{respuesta};
         EXPECT_EQ(Validar(), respuesta == Respuesta::Si);
@@ -460,18 +461,18 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
         EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
         EXPECT_EQ(guion.Vistos()[0].titulo, u"Aviso"_s);
     }
-    datos.rango = 2;
+    opciones.rango = 2;
     DialogosGuionados guion;
     EXPECT_TRUE(Validar());
     // A combo left without a choice refuses.
-    datos.rango = -1;
+    opciones.rango = -1;
     guion.Responder(Respuesta::Aceptar);
     EXPECT_FALSE(Validar());
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos()[0].icono, Icono::Informacion);
     // Other types have no price range.
-    datos.tipo = u"pedido"_s;
-    datos.rango = 0;
+    documento.tipo = u"pedido"_s;
+    opciones.rango = 0;
     EXPECT_TRUE(Validar());
 }
 
@@ -480,7 +481,7 @@ TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
     Sembrar(c,
             {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
              "Ieps_producto) VALUES ('P', 10, 20, '0', '0')"_s});
-    datos.tipo = u"venta"_s;
+    documento.tipo = u"venta"_s;
     const struct
     {
         double precio;
@@ -504,7 +505,7 @@ TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
         SCOPED_TRACE(caso.texto);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
         Linea(u"P"_s, 1, caso.precio);
-        datos.rango = caso.rango;
+        opciones.rango = caso.rango;
         DialogosGuionados guion{caso.rango == 0 ? Respuesta::Aceptar : Respuesta::No};
         EXPECT_FALSE(Validar());
         ASSERT_EQ(guion.Vistos().size(), 1u);
@@ -516,7 +517,7 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
 {
     Linea(u"A"_s, 1);
     Dato(u"CreditoEnMostrador"_s, u"0"_s);
-    datos.tipo = u"venta"_s;
+    documento.tipo = u"venta"_s;
     const struct
     {
         const char16_t* cliente;
@@ -529,8 +530,8 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.cliente));
-        datos.codigoEmpresa = QString::fromUtf16(caso.cliente);
-        datos.pagoInmediato = caso.pago;
+        documento.encabezado.codigoEmpresa = QString::fromUtf16(caso.cliente);
+        documento.encabezado.pagoInmediato = caso.pago;
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -541,7 +542,7 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
     }
     // The type's own counter-sale customer.
     Registro().SaveSetting(u"venta"_s, u"ClientePredeterminado"_s, u"C1"_s);
-    datos.pagoInmediato = false;
+    documento.encabezado.pagoInmediato = false;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
     Dato(u"CreditoEnMostrador"_s, u"1"_s);
@@ -580,9 +581,9 @@ TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString() + (caso.pago ? " pago" : ""));
-        datos.tipo = QString::fromUtf16(caso.tipo);
-        datos.tablaFoliosFactura = QString::fromUtf16(caso.notas);
-        datos.pagoInmediato = caso.pago;
+        documento.tipo = QString::fromUtf16(caso.tipo);
+        documento.origen.tablaFoliosFactura = QString::fromUtf16(caso.notas);
+        documento.encabezado.pagoInmediato = caso.pago;
         coincide = caso.coincide;
         lecturas = 0;
         modModulo::ParametroDialogo1 = u"uno"_s;
@@ -605,8 +606,8 @@ TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
     }
     // No fingerprint window: nothing is verified.
     RegistroVentanas::Quitar(u"FrmLeeHuella"_s);
-    datos.tipo = u"venta"_s;
-    datos.pagoInmediato = false;
+    documento.tipo = u"venta"_s;
+    documento.encabezado.pagoInmediato = false;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
 }
@@ -615,8 +616,8 @@ TEST_F(ValidarDocumentoTest, NotasVencidasPorLosDiasDeLaCondicion)
 {
     Linea(u"A"_s, 1);
     Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30), ('C0', 0)"_s});
-    datos.tipo = u"venta"_s;
-    datos.vencida = 0;
+    documento.tipo = u"venta"_s;
+    opciones.vencida = 0;
     const struct
     {
         const char* caso;
@@ -654,9 +655,9 @@ TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
     Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s});
     for (const char16_t* folio : {u"N1", u"N2", u"N3"})
         Nota(QString::fromUtf16(folio), 40, u"C30"_s, 5);
-    datos.tipo = u"venta"_s;
-    datos.pendiente = 1;
-    datos.vencida = 1;
+    documento.tipo = u"venta"_s;
+    opciones.pendiente = 1;
+    opciones.vencida = 1;
     DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
     EXPECT_TRUE(Validar());
     ASSERT_EQ(guion.Vistos().size(), 2u);
@@ -669,19 +670,19 @@ TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
     EXPECT_FALSE(Validar());
     EXPECT_EQ(no.Vistos().size(), 1u);
 
-    datos.pendiente = 0;
+    opciones.pendiente = 0;
     DialogosGuionados rechazo{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
     EsperarAviso(rechazo, u"Este cliente tiene cuenta por pagar."_s);
 
     // A saved document, or an invoice made from a sale note, is not asked.
-    datos.noDocumento = u"9"_s;
-    datos.modificado = false;
+    documento.noDocumento = u"9"_s;
+    documento.modificado = false;
     EXPECT_TRUE(Validar());
-    datos.noDocumento.clear();
-    datos.tipo = u"factura"_s;
-    datos.documentoOrigen = u"venta"_s;
-    datos.modificado = false;
+    documento.noDocumento.clear();
+    documento.tipo = u"factura"_s;
+    documento.origen.documentoOrigen = u"venta"_s;
+    documento.modificado = false;
     EXPECT_TRUE(Validar());
 }
 
@@ -692,9 +693,9 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
             {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
              u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0), "
              "('C3', 2000)"_s});
-    datos.tipo = u"venta"_s;
-    datos.excedente = 0;
-    datos.totales.Total = 30;
+    documento.tipo = u"venta"_s;
+    opciones.excedente = 0;
+    documento.totales.Total = 30;
     const QString excede = u"Este cliente excede su límite de crédito."_s;
 
     // No unpaid note yet: the first sale on credit meets the limit all the same.
@@ -707,34 +708,34 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
     for (const Primera& primera : {Primera{"C3", 3000, false}, Primera{"C3", 2000, true},
                                    Primera{"C2", 1000, false}, Primera{"SIN", 1000, true}}) {
         SCOPED_TRACE(std::string(primera.cliente) + " " + std::to_string(primera.total));
-        datos.codigoEmpresa = QString::fromLatin1(primera.cliente);
-        datos.totales.Total = primera.total;
+        documento.encabezado.codigoEmpresa = QString::fromLatin1(primera.cliente);
+        documento.totales.Total = primera.total;
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_EQ(Validar(), primera.pasa);
         if (!primera.pasa)
             EsperarAviso(guion, excede);
     }
 
-    datos.codigoEmpresa = u"C1"_s;
+    documento.encabezado.codigoEmpresa = u"C1"_s;
     Nota(u"N1"_s, 1, u"C30"_s, 80, u"41"_s);
-    datos.totales.Total = 20;
+    documento.totales.Total = 20;
     EXPECT_TRUE(Validar()); // 80 + 20 is not above 100
-    datos.totales.Total = 20.01;
+    documento.totales.Total = 20.01;
     {
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
         EsperarAviso(guion, excede);
     }
     // Re-saving the changed note itself leaves its own balance out.
-    datos.noDocumento = u"4"_s;
-    datos.numeroControl = u"41"_s;
+    documento.noDocumento = u"4"_s;
+    documento.origen.numeroControl = u"41"_s;
     EXPECT_TRUE(Validar());
     // Unchanged: not tested.
-    datos.numeroControl = u"49"_s;
-    datos.modificado = false;
+    documento.origen.numeroControl = u"49"_s;
+    documento.modificado = false;
     EXPECT_TRUE(Validar());
-    datos.modificado = true;
-    datos.excedente = 1;
+    documento.modificado = true;
+    opciones.excedente = 1;
     for (const Respuesta respuesta : {Respuesta::Si, Respuesta::No}) {
         DialogosGuionados guion{respuesta};
         EXPECT_EQ(Validar(), respuesta == Respuesta::Si);
@@ -743,11 +744,11 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
                         u"El cliente excede su límite de crédito, ¿Deseas Continuar?"_s);
     }
     // A limit of 0 with any unpaid note is exceeded.
-    datos.codigoEmpresa = u"C2"_s;
-    datos.noDocumento.clear();
-    datos.totales.Total = 0.01;
+    documento.encabezado.codigoEmpresa = u"C2"_s;
+    documento.noDocumento.clear();
+    documento.totales.Total = 0.01;
     Nota(u"N2"_s, 1, u"C30"_s, 0.5);
-    datos.excedente = 0;
+    opciones.excedente = 0;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
     EsperarAviso(guion, excede);
@@ -761,8 +762,8 @@ TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
     Linea(u"A"_s, 50);
     for (const char16_t* tipo : {u"venta", u"salida", u"pedido"}) {
         SCOPED_TRACE(QString::fromUtf16(tipo));
-        datos.tipo = QString::fromUtf16(tipo);
-        datos.actualizarInventario = false;
+        documento.tipo = QString::fromUtf16(tipo);
+        documento.encabezado.actualizarInventario = false;
         DialogosGuionados guion;
         EXPECT_TRUE(Validar());
     }
@@ -775,8 +776,8 @@ TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
             {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES ('A', 'S', '5')"_s,
              u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto) "
              "VALUES ('A', 0, 100)"_s});
-    datos.tipo = u"venta"_s;
-    datos.folioManual = u"F1"_s;
+    documento.tipo = u"venta"_s;
+    documento.encabezado.folioManual = u"F1"_s;
     const struct
     {
         const char16_t* tabla;
@@ -792,9 +793,11 @@ TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
         EsperarAviso(guion, noSePudo);
         ASSERT_TRUE(c.Ejecutar(u"RENAME TABLE `%1_x` TO `%1`"_s.arg(tabla)));
     }
-    // A header table name that cannot be spliced is refused before any statement.
-    datos.tablaDocumento = u"documentoventa` WHERE 1 --"_s;
-    DialogosGuionados guion{Respuesta::Aceptar};
-    EXPECT_FALSE(Validar());
-    EsperarAviso(guion, noSePudo);
+    // The header table comes from the type table alone: a hostile type key names none, and
+    // the folio check binds it.
+    documento.tipo = u"venta` WHERE 1 --"_s;
+    EXPECT_EQ(documento.Tabla(), u"documento"_s);
+    DialogosGuionados guion;
+    EXPECT_TRUE(Validar());
+    EXPECT_TRUE(guion.Vistos().empty());
 }
