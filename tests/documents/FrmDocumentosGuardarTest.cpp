@@ -19,6 +19,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -56,18 +57,9 @@ protected:
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, double importe = 1000,
                                          Conexion* conexion = nullptr)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
-        ventana->FolioTabla = u"3"_s;
-        ventana->MaximoLineas = 1;
-        ventana->CodigoEmpresa = u"C1"_s;
+        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo, .conexion = conexion}.Abrir();
         ventana->RegIepsEmpresa = u"NA"_s;
-        ventana->CmbCond->addItem(u"CONTADO"_s);
-        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
-        for (QComboBox* combo :
-             {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
-            combo->setCurrentIndex(2);
+        PrepararParaGuardar(*ventana);
         ventana->ChkModoLector->setChecked(true);
         ventana->ChkActualizarInventario->setChecked(true);
         ventana->Fecha->setDate(QDate(2012, 3, 1));
