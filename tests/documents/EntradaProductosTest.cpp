@@ -23,6 +23,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ListaProductos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -70,13 +71,9 @@ protected:
             Sembrar(c,
                     {u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) "
                      "VALUES ('venta', 1, 'Configurar', 'NoArticulos', %1)"_s.arg(limite)});
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = u"venta"_s;
-        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
-        ventana->resize(1000, 700);
-        ventana->show();
-        QApplication::setActiveWindow(ventana.get());
-        return ventana;
+        return VentanaDocumentoDePrueba{
+            .tipo = u"venta"_s, .mostrar = MostrarVentana::Activa, .tamano = {1000, 700}}
+            .Abrir();
     }
 
     /// Types `texto` into the code cell of line `fila` (-1: the new row) and leaves it.

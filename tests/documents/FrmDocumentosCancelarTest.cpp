@@ -20,6 +20,7 @@
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "platform/AbridorArchivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
@@ -126,11 +127,9 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, Conexion& conexion)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(conexion);
-        ventana->show();
-        return ventana;
+        return VentanaDocumentoDePrueba{
+            .tipo = tipo, .conexion = &conexion, .mostrar = MostrarVentana::Visible}
+            .Abrir();
     }
 
     /// The window showing a saved document.

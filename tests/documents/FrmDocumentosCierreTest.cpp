@@ -27,6 +27,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "platform/CopiasPrograma.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
@@ -85,9 +86,7 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, int modo = 0)
     {
-        modModulo::EstadoDialogo = modo;
-        modModulo::ParametroDialogo1 = tipo;
-        return std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        return VentanaDocumentoDePrueba{.tipo = tipo, .modo = modo}.Abrir();
     }
 
     /// This station left `venta` sets 7 and 9 and a `factura` set 12; another station a

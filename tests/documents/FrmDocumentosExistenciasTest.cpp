@@ -13,6 +13,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -42,9 +43,7 @@ protected:
 
     std::unique_ptr<FrmDocumentos> AbrirVenta()
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = u"venta"_s;
-        return std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        return VentanaDocumentoDePrueba{.tipo = u"venta"_s}.Abrir();
     }
 
     /// Set 5: 10 of X (4 in stock, 10 applied), 3 of the service S (none in stock), 2 of Z

@@ -22,6 +22,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -59,13 +60,9 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo = u"venta"_s)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
-        ventana->resize(1000, 700);
-        ventana->show();
-        QApplication::setActiveWindow(ventana.get());
-        return ventana;
+        return VentanaDocumentoDePrueba{
+            .tipo = tipo, .mostrar = MostrarVentana::Activa, .tamano = {1000, 700}}
+            .Abrir();
     }
 
     static void Procesar()

@@ -19,6 +19,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -56,18 +57,9 @@ protected:
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, double importe = 1000,
                                          Conexion* conexion = nullptr)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(conexion ? *conexion : *modModulo::Conexion);
-        ventana->Modelo().folioTabla = u"3"_s;
-        ventana->MaximoLineas = 1;
-        ventana->Modelo().encabezado.codigoEmpresa = u"C1"_s;
+        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo, .conexion = conexion}.Abrir();
         ventana->Modelo().encabezado.regIeps = u"NA"_s;
-        ventana->CmbCond->addItem(u"CONTADO"_s);
-        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
-        for (QComboBox* combo :
-             {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
-            combo->setCurrentIndex(2);
+        PrepararParaGuardar(*ventana);
         ventana->ChkModoLector->setChecked(true);
         ventana->ChkActualizarInventario->setChecked(true);
         ventana->Fecha->setDate(QDate(2012, 3, 1));
@@ -243,8 +235,7 @@ TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)
             {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
              "Nombre_Documento, No_cliente) VALUES (7, '1', 'venta', 'C1')"_s});
     const auto ventana = Abrir(u"venta"_s);
-    ventana->Modelo().noDocumento =
-        c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->Modelo().noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
     ventana->Modelo().origen.numeroControl = u"7"_s;
     ventana->Modelo().modificado = 1;
     ventana->ChkPago->setChecked(true);
@@ -383,8 +374,7 @@ TEST_F(GuardarVentanaTest, UnGuardadoReintentadoTrasInterbloqueoPreguntaUnaVezYC
              "Saldo_Documento, Credito_Documento) "
              "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
     const auto ventana = Abrir(u"venta"_s, 800);
-    ventana->Modelo().noDocumento =
-        c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->Modelo().noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
     ventana->Modelo().origen.numeroControl = u"9"_s;
     ventana->Modelo().modificado = 1;
     {

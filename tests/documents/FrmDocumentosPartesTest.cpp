@@ -37,6 +37,7 @@
 #include "documents/ModeloLineas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/TotalesDocumento.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -100,9 +101,7 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo}.Abrir();
         ventana->AlCargarDocumento = [this](const QString& numero, const QString& tabla) {
             cargas.push_back({numero, tabla});
         };

@@ -21,6 +21,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -51,9 +52,7 @@ class PestanasTest : public ::testing::Test
 protected:
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, int modo = 0)
     {
-        modModulo::EstadoDialogo = modo;
-        modModulo::ParametroDialogo1 = tipo;
-        return std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        return VentanaDocumentoDePrueba{.tipo = tipo, .modo = modo}.Abrir();
     }
 
     /// Two lines of set 4, three articles, shown in `ventana`.

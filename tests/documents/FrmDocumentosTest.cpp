@@ -28,6 +28,7 @@
 #include "documents/ModeloLineas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/TiposDocumento.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
@@ -58,9 +59,7 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo, int modo = 0)
     {
-        modModulo::EstadoDialogo = modo;
-        modModulo::ParametroDialogo1 = tipo;
-        return std::make_unique<FrmDocumentos>(*modModulo::Conexion);
+        return VentanaDocumentoDePrueba{.tipo = tipo, .modo = modo}.Abrir();
     }
 
     void Guardado(const QString& tabla, const QString& tipo, const QString& folio, int control = 0,
@@ -92,19 +91,17 @@ TEST_F(FrmDocumentosConDerechos, ConsultaSinListaDeTiposYConSuFolio)
     const QString no = c.ValorEscalar(u"SELECT MAX(No_Documento) FROM documento"_s).toString();
     modModulo::ParametroDialogo2 = u"factura"_s;
     modModulo::ParametroDialogo3 = u"documento"_s;
-    modModulo::EstadoDialogo = 45;
-    modModulo::ParametroDialogo1 = no;
-    FrmDocumentos ventana(*modModulo::Conexion);
+    const auto ventana = Abrir(no, 45);
 
-    EXPECT_EQ(ventana.CmbDocumento->count(), 0);
-    EXPECT_EQ(ventana.Modelo().noDocumento, no);
-    EXPECT_EQ(ventana.windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
+    EXPECT_EQ(ventana->CmbDocumento->count(), 0);
+    EXPECT_EQ(ventana->Modelo().noDocumento, no);
+    EXPECT_EQ(ventana->windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0107"_s);
 
     DialogosGuionados guion; // a type change would ask nothing and change nothing
-    ventana.CmbDocumento->setEditText(u"venta"_s);
-    EXPECT_EQ(ventana.Modelo().tipo, u"factura"_s);
-    EXPECT_EQ(ventana.Modelo().Tabla(), u"documento"_s);
+    ventana->CmbDocumento->setEditText(u"venta"_s);
+    EXPECT_EQ(ventana->Modelo().tipo, u"factura"_s);
+    EXPECT_EQ(ventana->Modelo().Tabla(), u"documento"_s);
     EXPECT_TRUE(guion.Vistos().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -37,17 +38,8 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo)
     {
-        modModulo::EstadoDialogo = 0;
-        modModulo::ParametroDialogo1 = tipo;
-        auto ventana = std::make_unique<FrmDocumentos>(*modModulo::Conexion);
-        ventana->Modelo().folioTabla = u"3"_s;
-        ventana->MaximoLineas = 1;
-        ventana->Modelo().encabezado.codigoEmpresa = u"C1"_s;
-        ventana->CmbCond->addItem(u"CONTADO"_s);
-        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->count() - 1);
-        for (QComboBox* combo :
-             {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
-            combo->setCurrentIndex(2);
+        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo}.Abrir();
+        PrepararParaGuardar(*ventana);
         return ventana;
     }
 
