@@ -83,7 +83,7 @@ int main(int argc, char** argv)
             c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Importe, "
                        "FolioTabla, DocumentoTabla) VALUES (?, ?, 2, 10, 20, ?, 'venta')"_s,
                        {u"P%1"_s.arg(i), u"P%1"_s.arg(i), set.toLongLong()});
-        const NotaPagadaEnCaja d = NotaPagada(set, 500);
+        const DocumentoEnCaja d = NotaPagada(set, 500);
         QElapsedTimer reloj;
         reloj.start();
         std::vector<std::pair<int, double>> marcas;

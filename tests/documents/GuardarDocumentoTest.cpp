@@ -13,6 +13,7 @@
 #include "documents/CancelarDocumento.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/GuardarDocumento.h"
+#include "documents/cluster/EstacionesVenta.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/SesionDePrueba.h"
@@ -21,12 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A document to save and the answers collected for it.
-struct AGuardar
-{
-    Documento documento;
-    RespuestasGuardado respuestas;
-};
+using AGuardar = DocumentoEnCaja;
 
 /// The save of an `AGuardar`.
 class GuardarPrueba : public GuardarDocumento
@@ -83,21 +79,9 @@ protected:
 
     AGuardar Documento(const QString& tipo, const QString& set)
     {
-        AGuardar g;
-        ::Documento& doc = g.documento;
-        doc.tipo = tipo;
-        doc.folioTabla = set;
-        doc.encabezado.actualizarInventario = true;
-        doc.encabezado.desglose = 0; // prices with taxes
-        doc.encabezado.regIeps = u"NA"_s;
-        doc.encabezado.fecha = QDate(2012, 3, 1);
-        doc.encabezado.codigoEmpresa = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
-        doc.encabezado.condicion = u"30D"_s;
-        RespuestasGuardado& r = g.respuestas;
-        r.hora = u" 10:00:00"_s;
-        r.estacion.usuario = u"PRUEBA"_s;
-        r.estacion.computadora = u"caja1"_s;
-        r.estacion.cajaEstacion = u"1"_s;
+        AGuardar g = DocumentoDeCaja1(tipo, set, QDate(2012, 3, 1));
+        g.documento.encabezado.codigoEmpresa = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
+        g.documento.encabezado.condicion = u"30D"_s;
         return g;
     }
 

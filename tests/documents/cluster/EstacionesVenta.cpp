@@ -20,22 +20,29 @@ int ResultadoVentas::Guardadas() const
     return n;
 }
 
-NotaPagadaEnCaja NotaPagada(const QString& set, double total)
+DocumentoEnCaja DocumentoDeCaja1(const QString& tipo, const QString& set, const QDate& fecha)
 {
-    NotaPagadaEnCaja nota;
-    Documento& d = nota.documento;
-    d.tipo = u"venta"_s;
+    DocumentoEnCaja documento;
+    Documento& d = documento.documento;
+    d.tipo = tipo;
     d.folioTabla = set;
     d.encabezado.actualizarInventario = true;
     d.encabezado.desglose = 0; // prices with taxes
     d.encabezado.regIeps = u"NA"_s;
-    d.encabezado.fecha = QDate::currentDate();
-    d.encabezado.codigoEmpresa = u"C1"_s;
-    RespuestasGuardado& r = nota.respuestas;
+    d.encabezado.fecha = fecha;
+    RespuestasGuardado& r = documento.respuestas;
     r.hora = u" 10:00:00"_s;
     r.estacion.usuario = u"PRUEBA"_s;
     r.estacion.computadora = u"caja1"_s;
     r.estacion.cajaEstacion = u"1"_s;
+    return documento;
+}
+
+DocumentoEnCaja NotaPagada(const QString& set, double total)
+{
+    DocumentoEnCaja nota = DocumentoDeCaja1(u"venta"_s, set, QDate::currentDate());
+    nota.documento.encabezado.codigoEmpresa = u"C1"_s;
+    RespuestasGuardado& r = nota.respuestas;
     r.importePagado = total;
     r.importes[0] = total;
     DatosFormaPago pago;
@@ -97,7 +104,7 @@ ResultadoVentas GuardarNotasEnEstaciones(const CorridaVentas& corrida)
             }
             if (corrida.antesDeGuardar)
                 corrida.antesDeGuardar(n, i);
-            const NotaPagadaEnCaja pagada = NotaPagada(nota.folioTabla, total);
+            const DocumentoEnCaja pagada = NotaPagada(nota.folioTabla, total);
             const ResultadoGuardado r =
                 GuardarDocumento(cx).Guardar(pagada.documento, pagada.respuestas);
             nota.estado = r.estado;

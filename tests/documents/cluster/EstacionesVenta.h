@@ -44,14 +44,20 @@ struct ResultadoVentas
     int Guardadas() const;
 };
 
-/// A sale note of the station "caja1" for the customer "C1", its lines in working set `set`,
-/// paid `total` in cash in full, with stock applied.
-struct NotaPagadaEnCaja
+/// A document to save and the answers collected for it.
+struct DocumentoEnCaja
 {
     Documento documento;
     RespuestasGuardado respuestas;
 };
-NotaPagadaEnCaja NotaPagada(const QString& set, double total);
+
+/// A new document of type `tipo` of user "PRUEBA" at station "caja1" (cash box 1), its lines
+/// in working set `set`, prices with taxes, stock applied, no party yet and nothing paid.
+DocumentoEnCaja DocumentoDeCaja1(const QString& tipo, const QString& set, const QDate& fecha);
+
+/// A sale note of the station "caja1" for the customer "C1", its lines in working set `set`,
+/// paid `total` in cash in full, with stock applied.
+DocumentoEnCaja NotaPagada(const QString& set, double total);
 
 /// Runs `estacion(n)` for each of `estaciones` stations at once, each on its own thread; the
 /// seconds from the first start to the last end.
