@@ -124,6 +124,9 @@ FrmDocumentos::~FrmDocumentos()
 {
     // Closing the widgets moves the focus; the handler must not see a half-destroyed window.
     disconnect(m_focoCambiado);
+    // Nor may the header boxes, torn down after the model is gone, write into it.
+    for (const QMetaObject::Connection& conexion : m_seguimiento)
+        disconnect(conexion);
 }
 
 clsObtenerFolios& FrmDocumentos::FoliosDocumento()

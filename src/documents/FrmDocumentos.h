@@ -350,6 +350,8 @@ private:
     /// The application's focus changes reach the window until its own destructor runs, not
     /// while its widgets are torn down.
     QMetaObject::Connection m_focoCambiado;
+    /// The header boxes' edits reaching the model.
+    QList<QMetaObject::Connection> m_seguimiento;
     /// Held while a document offered for the chosen party loads: no second offer.
     bool m_cargandoOferta = false;
     /// The party filters, gone before the controls they read are.

@@ -72,10 +72,10 @@ void FrmDocumentos::SeguirEncabezado()
     const auto tomar = [this] { TomarEncabezado(); };
     for (QLineEdit* caja : {TxtCodigo, Dato[0], Dato[1], Dato[3], Dato[8], Dato[9], Dato[10],
                             Dato[11], Dato[12], Dato[13], Dato[14], Folio_Documento, TxtNoCuenta})
-        connect(caja, &QLineEdit::textChanged, this, tomar);
+        m_seguimiento << connect(caja, &QLineEdit::textChanged, this, tomar);
     for (QComboBox* caja :
          {CmbCond, CmbPrecio, CmbAlmacen, CmbObservaciones, CmbFormaPago, CmbMoneda})
-        connect(caja, &QComboBox::currentTextChanged, this, tomar);
+        m_seguimiento << connect(caja, &QComboBox::currentTextChanged, this, tomar);
     for (QAbstractButton* caja :
          {static_cast<QAbstractButton*>(ChkDescuento), static_cast<QAbstractButton*>(ChkPago),
           static_cast<QAbstractButton*>(ChkDescuentoEnDinero),
@@ -83,8 +83,8 @@ void FrmDocumentos::SeguirEncabezado()
           static_cast<QAbstractButton*>(ChkPedido), static_cast<QAbstractButton*>(OptDesglose[0]),
           static_cast<QAbstractButton*>(OptDesglose[1]),
           static_cast<QAbstractButton*>(OptDesglose[2])})
-        connect(caja, &QAbstractButton::toggled, this, tomar);
-    connect(Fecha, &QDateTimeEdit::dateChanged, this, tomar);
+        m_seguimiento << connect(caja, &QAbstractButton::toggled, this, tomar);
+    m_seguimiento << connect(Fecha, &QDateTimeEdit::dateChanged, this, tomar);
     TomarEncabezado();
 }
 

@@ -24,7 +24,7 @@ struct VentanaDocumentoDePrueba
     int modo = 0; ///< `EstadoDialogo`: 0 a new document
     Conexion* conexion = nullptr; ///< the shared `modModulo::Conexion` when null
     MostrarVentana mostrar = MostrarVentana::No;
-    QSize tamano; ///< the size it is shown at, when valid
+    QSize tamano = QSize(); ///< the size it is shown at, when valid
 
     std::unique_ptr<FrmDocumentos> Abrir() const;
 };
