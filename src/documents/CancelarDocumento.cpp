@@ -45,7 +45,7 @@ bool CancelarDocumento::BuscarFacturaActiva(bool& activa, bool bloquear)
                           u"SELECT No_Documento FROM documento WHERE Nombre_Documento='factura' "
                           "AND Control_Documento=? AND IFNULL(Estado_Documento,'')<>? LIMIT 1"_s
                               + (bloquear ? u" LOCK IN SHARE MODE"_s : QString()),
-                          {m_documento.origen.numeroControl, cancelado}))
+                          {m_documento.origen.NumeroControl, cancelado}))
         return false;
     activa = !rs.Eof();
     return true;
@@ -54,13 +54,13 @@ bool CancelarDocumento::BuscarFacturaActiva(bool& activa, bool bloquear)
 bool CancelarDocumento::Vigente()
 {
     m_rechazo = RechazoCancelacion::Ninguno;
-    const QString& tipo = m_documento.tipo;
+    const QString& tipo = m_documento.TipoDocumento;
     ConjuntoDatos rs;
     // The window's label may be old: another station may have cancelled it since.
     if (!EjecutarConsulta(m_conexion, rs,
                           u"SELECT IFNULL(Estado_Documento,'')=? FROM "_s + TablaDocumentoDe(tipo)
                               + u" WHERE No_Documento=? FOR UPDATE"_s,
-                          {cancelado, m_documento.noDocumento}))
+                          {cancelado, m_documento.NoDocumento}))
         return false;
     if (rs.Eof() || rs.Campo(0).toInt() != 0) {
         m_rechazo = RechazoCancelacion::YaCancelado;
@@ -71,7 +71,7 @@ bool CancelarDocumento::Vigente()
         && !EjecutarConsulta(m_conexion, rs,
                              u"SELECT No_Documento FROM documento WHERE "
                              "Nombre_Documento='factura' AND Control_Documento=? FOR UPDATE"_s,
-                             {m_documento.origen.numeroControl}))
+                             {m_documento.origen.NumeroControl}))
         return false;
     if (tipo == u"venta"_s) {
         bool activa = false;
@@ -89,7 +89,7 @@ bool CancelarDocumento::Empezar()
 {
     if (!Vigente())
         return false;
-    const QString& conjunto = m_documento.folioTabla;
+    const QString& conjunto = m_documento.FolioTabla;
     // Joins the unit: a set that cannot go keeps the document as it was.
     return conjunto.isEmpty() || conjunto == u"0"_s
         || ConjuntoLineas(m_conexion).Descartar(conjunto);
@@ -98,23 +98,23 @@ bool CancelarDocumento::Empezar()
 bool CancelarDocumento::MarcarEncabezado(const QString& tabla)
 {
     return Correr(u"UPDATE "_s + tabla + u" SET Estado_Documento=? WHERE No_Documento=?"_s,
-                  {cancelado, m_documento.noDocumento});
+                  {cancelado, m_documento.NoDocumento});
 }
 
 bool CancelarDocumento::Cancelar()
 {
     if (!Empezar())
         return false;
-    const QString& tipo = m_documento.tipo;
+    const QString& tipo = m_documento.TipoDocumento;
     if (tipo == u"factura"_s)
         return MarcarFactura();
     if (!MarcarEncabezado(TablaDocumentoDe(tipo)))
         return false;
     if (tipo == u"venta"_s)
-        return Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.numeroControl})
+        return Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.NumeroControl})
             && RevertirInventario(u"+"_s);
     if (tipo == u"compra"_s)
-        return Correr(u"DELETE FROM pago WHERE Nota_pago=?"_s, {m_documento.origen.numeroControl})
+        return Correr(u"DELETE FROM pago WHERE Nota_pago=?"_s, {m_documento.origen.NumeroControl})
             && RevertirInventario(u"-"_s);
     if (tipo == u"devolucion"_s || tipo == u"entrada"_s)
         return RevertirInventario(u"-"_s);
@@ -133,7 +133,7 @@ bool CancelarDocumento::AlmacenGuardado(QString& almacen)
                           u"SELECT d.Dato FROM documento x JOIN dato d ON d.Dato LIKE 'Almacen%' "
                           "AND d.Valor=x.AlmacenDe_documento WHERE x.No_Documento=? "
                           "AND IFNULL(x.AlmacenDe_documento,'')<>'' ORDER BY d.Dato LIMIT 1"_s,
-                          {m_documento.noDocumento}))
+                          {m_documento.NoDocumento}))
         return false;
     if (!rs.Eof())
         almacen = rs.Campo(0).toString().mid(7);
@@ -144,7 +144,7 @@ bool CancelarDocumento::RevertirInventario(const QString& signo)
 {
     if (!SignoValido(signo))
         return false;
-    const QString& tipo = m_documento.tipo;
+    const QString& tipo = m_documento.TipoDocumento;
     QString columna;
     if (EsAlmacen(tipo)) {
         QString almacen;
@@ -248,7 +248,7 @@ bool CancelarDocumento::DeshacerFacturaPropia()
     if (!rs.Eof())
         return true; // its sale notes carry the stock and the collections
     return RevertirInventario(u"+"_s)
-        && Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.numeroControl});
+        && Correr(u"DELETE FROM cobro WHERE Nota_cobro=?"_s, {m_documento.origen.NumeroControl});
 }
 
 bool CancelarDocumento::MarcarFacturaCancelada()
@@ -261,7 +261,7 @@ bool CancelarDocumento::MarcarFactura()
     return DeshacerFacturaPropia() && LiberarNotas()
         && Correr(u"UPDATE documento SET Estado_Documento=? WHERE Nombre_Documento='factura' "
                   "AND Control_Documento=?"_s,
-                  {cancelado, m_documento.origen.numeroControl});
+                  {cancelado, m_documento.origen.NumeroControl});
 }
 
 bool CancelarDocumento::EliminarFactura()

@@ -48,7 +48,7 @@ bool ComprobarStock(Conexion& conexion, const Documento& documento, quint8 modo,
                                 "JOIN producto p ON p.Codigo_producto=l.Codigo WHERE "_s
                               + noEsServicio + u" AND l.Falta>"_s + contador
                               + u" ORDER BY l.Primero LIMIT 1"_s,
-                          {documento.folioTabla}))
+                          {documento.FolioTabla}))
         return false;
     if (!rs.Abierto() || rs.Eof())
         return true;
@@ -67,12 +67,12 @@ bool ComprobarStock(Conexion& conexion, const Documento& documento, quint8 modo,
 
 bool ComprobarDevolucion(Conexion& conexion, const Documento& documento, quint8 modo)
 {
-    if (documento.origen.documentoOrigen.isEmpty())
+    if (documento.origen.DocumentoOrigen.isEmpty())
         return true;
-    if (modo == 0 && !documento.modificado)
+    if (modo == 0 && !documento.DocumentoModificado)
         return true;
     // The header table goes into the statement: only the three known ones.
-    const QString tabla = documento.origen.tablaOrigen;
+    const QString tabla = documento.origen.TablaOrigen;
     if (!EsTablaEncabezado(tabla))
         return false;
     // A saved line holds its quantity in `Cantidad` or, under "Verificador", in `Verificador`.
@@ -96,8 +96,8 @@ bool ComprobarDevolucion(Conexion& conexion, const Documento& documento, quint8 
                   "AND IFNULL(h.Estado_Documento,'')<>'Cancelado' AND NOT d.Folio<=>? "
                   "GROUP BY d.Codigo) e ON e.Codigo=w.Codigo "
                   "WHERE s.Codigo IS NOT NULL OR e.Codigo IS NOT NULL ORDER BY w.Primero"_s,
-            {documento.folioTabla, documento.origen.documentoOrigen, documento.origen.numeroControl,
-             documento.origen.numeroControl,
+            {documento.FolioTabla, documento.origen.DocumentoOrigen, documento.origen.NumeroControl,
+             documento.origen.NumeroControl,
              (documento.Nuevo() ? QString() : documento.encabezado.folio)}))
         return false;
     for (; rs.Abierto() && !rs.Eof(); rs.MoverSiguiente()) {
@@ -124,7 +124,7 @@ bool Correr(Conexion& conexion, const QString& sql, const QVariantList& valores)
 bool ComprobarExistencias(Conexion& conexion, const Documento& documento, quint8 modo,
                           const QString& comprobar)
 {
-    const TipoDocumento* tipo = BuscarTipoDocumento(documento.tipo);
+    const TipoDocumento* tipo = BuscarTipoDocumento(documento.TipoDocumento);
     if (!tipo)
         return true;
     switch (tipo->revision) {

@@ -4,31 +4,31 @@
 
 using namespace Qt::StringLiterals;
 
-const TipoDocumento* Documento::Tipo() const
+const ::TipoDocumento* Documento::Tipo() const
 {
-    return BuscarTipoDocumento(tipo);
+    return BuscarTipoDocumento(TipoDocumento);
 }
 
 QString Documento::Tabla() const
 {
-    return TablaDocumentoDe(tipo);
+    return TablaDocumentoDe(TipoDocumento);
 }
 
 QString Documento::TablaEmpresa() const
 {
     // A key of no type is of neither group; its window lists suppliers.
-    const TipoDocumento* clase = Tipo();
+    const ::TipoDocumento* clase = Tipo();
     return clase ? clase->TablaEmpresa() : u"proveedor"_s;
 }
 
 QString Documento::NoCliente() const
 {
-    return encabezado.codigoEmpresa.isEmpty() ? encabezado.codigoEscrito : encabezado.codigoEmpresa;
+    return encabezado.CodigoEmpresa.isEmpty() ? encabezado.codigoEscrito : encabezado.CodigoEmpresa;
 }
 
 QString Documento::ConjuntoPropio() const
 {
-    return folioTabla == u"0"_s ? QString() : folioTabla;
+    return FolioTabla == u"0"_s ? QString() : FolioTabla;
 }
 
 OpcionesImpuestos Documento::Impuestos() const
@@ -37,7 +37,7 @@ OpcionesImpuestos Documento::Impuestos() const
     opciones.OptDesglose = encabezado.desglose;
     opciones.AplicarDescuento = encabezado.aplicarDescuento;
     opciones.DescuentoEnDinero = encabezado.descuentoEnDinero;
-    opciones.RegIeps = encabezado.regIeps;
+    opciones.RegIeps = encabezado.RegIepsEmpresa;
     opciones.NivelPrecio = encabezado.nivelPrecio;
     opciones.FolioTabla = ConjuntoPropio();
     opciones.DocumentoGuardado = !Nuevo();

@@ -11,23 +11,23 @@ struct TipoDocumento;
 /// Where a document made from another comes from, and the control number it carries.
 struct OrigenDocumento
 {
-    QString documentoOrigen; // the source's type key; empty: made from nothing
-    QString folioOrigen;
-    QString tablaOrigen; // the source's header table
+    QString DocumentoOrigen; // the source's type key; empty: made from nothing
+    QString FolioOrigen;
+    QString TablaOrigen; // the source's header table
     /// The source's control number taken over; a saved document's own. Empty: a new one.
-    QString numeroControl;
+    QString NumeroControl;
     /// The station's list of sale notes picked for an invoice; empty when none.
-    QString tablaFoliosFactura;
+    QString TablaFoliosFactura;
 };
 
 /// The header values of a document: what the header boxes show and the save stores.
 struct EncabezadoDocumento
 {
-    QString codigoEmpresa; // the party loaded into the header; empty: none
+    QString CodigoEmpresa; // the party loaded into the header; empty: none
     QString codigoEscrito; // the code box's text, stored when no party was loaded
     QString nombreEmpresa;
     QString telefono;
-    QString regIeps; // the loaded party's IEPS registration
+    QString RegIepsEmpresa; // the loaded party's IEPS registration
     QString condicion;
     int nivelPrecio = 0; // index of the price-level box
     /// 0 "No Desglosar Impuestos", 1 "Desglosar Impuestos", 2 "Aumentar Impuestos".
@@ -40,9 +40,9 @@ struct EncabezadoDocumento
     QString folio;                // as shown
     QString folioManual;          // typed or picked; empty: the next one
     QDate fecha;
-    int posponer = 0;      // days the due date is put off by
-    QString almacen;       // the two-digit number of the warehouse chosen
-    QString almacenNombre; // its name, stored in the header
+    int PosponerVencimiento = 0; // days the due date is put off by
+    QString almacen;             // the two-digit number of the warehouse chosen
+    QString almacenNombre;       // its name, stored in the header
     QString vendedor;
     QString ruta;
     // Delivery.
@@ -64,26 +64,26 @@ struct EncabezadoDocumento
 /// this folder; the document window shows one and writes the user's edits into it.
 struct Documento
 {
-    QString tipo; // type key
+    QString TipoDocumento; // type key
     EncabezadoDocumento encabezado;
     OrigenDocumento origen;
 
-    QString noDocumento;     // `No_Documento` of the saved document; empty: a new one
-    bool modificado = false; // lines or options changed since it was loaded
-    bool valido = false;     // the checks before saving passed
+    QString NoDocumento;              // `No_Documento` of the saved document; empty: a new one
+    bool DocumentoModificado = false; // lines or options changed since it was loaded
+    bool DocumentoValido = false;     // the checks before saving passed
     /// A save whose commit went unanswered has not been settled yet.
     bool interrumpido = false;
 
-    QString folioTabla = QStringLiteral("0"); // the working set; "0": none yet
+    QString FolioTabla = QStringLiteral("0"); // the working set; "0": none yet
     TotalesDocumento totales;
     DesgloseImpuestos desglose;
 
-    const TipoDocumento* Tipo() const;
+    const ::TipoDocumento* Tipo() const;
     /// The header table of the type.
     QString Tabla() const;
     /// "cliente" or "proveedor".
     QString TablaEmpresa() const;
-    bool Nuevo() const { return noDocumento.isEmpty(); }
+    bool Nuevo() const { return NoDocumento.isEmpty(); }
     /// The party code the header stores: the loaded party's, else what was typed.
     QString NoCliente() const;
     /// The working set, empty while there is none of its own.

@@ -158,8 +158,9 @@ void FrmDocumentos::ConstruirControles()
         for (const OpcionTipo& opcion : grupo) {
             const QString clave = QString::fromUtf16(opcion.clave);
             connect(this->*opcion.control, &QCheckBox::toggled, this, [this, clave](bool marcada) {
-                if (!m_documento.tipo.isEmpty())
-                    Registro().SaveSetting(m_documento.tipo, clave, marcada ? u"1"_s : u"0"_s);
+                if (!m_documento.TipoDocumento.isEmpty())
+                    Registro().SaveSetting(m_documento.TipoDocumento, clave,
+                                           marcada ? u"1"_s : u"0"_s);
             });
         }
 
@@ -213,15 +214,15 @@ void FrmDocumentos::Cargar()
     Cargando = 1;
     CmbPrecio->addItems(
         {QString(), modModulo::P1, modModulo::P2, modModulo::P3, modModulo::P4, modModulo::P5});
-    m_documento.tipo = m_estadoApertura == modoConsulta ? modModulo::ParametroDialogo2
-                                                        : modModulo::ParametroDialogo1;
+    m_documento.TipoDocumento = m_estadoApertura == modoConsulta ? modModulo::ParametroDialogo2
+                                                                 : modModulo::ParametroDialogo1;
     const QString noDocumento = modModulo::ParametroDialogo1;
     const QString tablaConsulta = modModulo::ParametroDialogo3;
 
-    m_documento.folioTabla = u"0"_s;
+    m_documento.FolioTabla = u"0"_s;
     OfrecerRecuperacion();
 
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.TipoDocumento);
     const GrupoPartes& grupo =
         Grupo(tipo && tipo->grupo == GrupoDocumento::Cliente ? GrupoDocumento::Cliente
                                                              : GrupoDocumento::Proveedor);
@@ -234,8 +235,8 @@ void FrmDocumentos::Cargar()
         CmbDocumento->setCurrentIndex(-1);
         CmbDocumento->setEditText(QString());
     }
-    m_documento.noDocumento.clear();
-    CmbDocumento->setEditText(m_documento.tipo);
+    m_documento.NoDocumento.clear();
+    CmbDocumento->setEditText(m_documento.TipoDocumento);
 
     {
         const QString texto = CmbMoneda->currentText();
@@ -252,13 +253,13 @@ void FrmDocumentos::Cargar()
     fuente.setBold(registro.GetSetting(seccionDoc, u"NegritaGrilla"_s, u"False"_s) == u"True"_s);
     Grilla->setFont(fuente);
     Grilla2->setFont(fuente);
-    m_documento.encabezado.posponer =
+    m_documento.encabezado.PosponerVencimiento =
         BuscarDato(u"PosponerVencimiento"_s).value_or(QString()).toInt();
 
     if (m_estadoApertura == modoConsulta) {
-        m_documento.noDocumento = noDocumento;
+        m_documento.NoDocumento = noDocumento;
         CargarDocumento(noDocumento, tablaConsulta);
-        m_documento.modificado = false;
+        m_documento.DocumentoModificado = false;
     }
     TxtBuscar->setFocus();
     Cargando = 0;
@@ -269,14 +270,14 @@ void FrmDocumentos::Cargar()
 
 void FrmDocumentos::AjustarTipo(const QString& texto)
 {
-    if (!m_documento.noDocumento.isEmpty())
+    if (!m_documento.NoDocumento.isEmpty())
         return;
     // Only a type of the window's group sets it up: the type names registry sections and is
     // bound into every statement of the window.
     const bool delGrupo = EntradasGrupo().contains(texto);
-    if (!delGrupo && !(Cargando && texto == m_documento.tipo && !texto.isEmpty()))
+    if (!delGrupo && !(Cargando && texto == m_documento.TipoDocumento && !texto.isEmpty()))
         return;
-    if (!Cargando && texto != m_documento.tipo) {
+    if (!Cargando && texto != m_documento.TipoDocumento) {
         QString columna;
         const quint8 permiso = PermisoCrear(*BuscarTipoDocumento(texto), columna);
         if (VerificarPermiso(permiso, columna) == 0) {
@@ -284,12 +285,12 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
             return;
         }
     }
-    m_documento.tipo = texto;
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
+    m_documento.TipoDocumento = texto;
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.TipoDocumento);
 
     ModeloLineas* anterior = DataProductos;
-    DataProductos = new ModeloLineas(m_conexion, m_documento.tipo, this);
-    DataProductos->Leer(m_documento.folioTabla);
+    DataProductos = new ModeloLineas(m_conexion, m_documento.TipoDocumento, this);
+    DataProductos->Leer(m_documento.FolioTabla);
     if (tipo && tipo->almacen) {
         LlenarAlmacenes();
         LblAlmacen->show();
@@ -320,20 +321,20 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
     AjustarTituloYFolio();
 
     const Registro registro;
-    ImpresoraDocumento = registro.GetSetting(m_documento.tipo, u"Impresora"_s, QString());
-    ImpresionDocumento =
-        static_cast<quint8>(registro.GetSetting(m_documento.tipo, u"Impresion"_s, u"1"_s).toInt());
-    CopiasDocumento =
-        static_cast<quint8>(registro.GetSetting(m_documento.tipo, u"Copias"_s, u"1"_s).toInt());
+    ImpresoraDocumento = registro.GetSetting(m_documento.TipoDocumento, u"Impresora"_s, QString());
+    ImpresionDocumento = static_cast<quint8>(
+        registro.GetSetting(m_documento.TipoDocumento, u"Impresion"_s, u"1"_s).toInt());
+    CopiasDocumento = static_cast<quint8>(
+        registro.GetSetting(m_documento.TipoDocumento, u"Copias"_s, u"1"_s).toInt());
     MostrarImpresion();
     Maximoproductos();
 }
 
 void FrmDocumentos::RestaurarTipo()
 {
-    if (CmbDocumento->currentText() == m_documento.tipo)
+    if (CmbDocumento->currentText() == m_documento.TipoDocumento)
         return;
-    CmbDocumento->setEditText(m_documento.tipo);
+    CmbDocumento->setEditText(m_documento.TipoDocumento);
 }
 
 void FrmDocumentos::LlenarAlmacenes()
@@ -350,19 +351,20 @@ void FrmDocumentos::CargarOpciones(bool primeras)
     const auto cargar = [&](std::span<const OpcionTipo> opciones) {
         for (const OpcionTipo& opcion : opciones)
             (this->*opcion.control)
-                ->setChecked(
-                    registro.GetSetting(m_documento.tipo, QString::fromUtf16(opcion.clave), u"0"_s)
-                    == u"1"_s);
+                ->setChecked(registro.GetSetting(m_documento.TipoDocumento,
+                                                 QString::fromUtf16(opcion.clave), u"0"_s)
+                             == u"1"_s);
     };
     if (primeras) {
         cargar(opcionesPrimeras);
-        const int desglose = registro.GetSetting(AjusteMostrarDesglose(m_documento.tipo)).toInt();
+        const int desglose =
+            registro.GetSetting(AjusteMostrarDesglose(m_documento.TipoDocumento)).toInt();
         OptDesglose[desglose >= 0 && desglose <= 2 ? desglose : 0]->setChecked(true);
         cargar(opcionesPedidoPago);
         return;
     }
     cargar(opcionesSegundas);
-    Dato[15]->setText(registro.GetSetting(AjusteCliente(m_documento.tipo)));
+    Dato[15]->setText(registro.GetSetting(AjusteCliente(m_documento.TipoDocumento)));
 }
 
 void FrmDocumentos::AjustarTituloYFolio()
@@ -372,9 +374,9 @@ void FrmDocumentos::AjustarTituloYFolio()
     CmbMoneda->setEditText(QString());
     FoliosDocumento().Manual.clear();
     Folio_Documento->setText(
-        FoliosDocumento().FolioDelDocumento(m_documento.tipo, m_documento.Tabla()));
-    ListarSeriesFolio(m_documento.tipo, m_documento.Tabla());
-    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.tipo);
+        FoliosDocumento().FolioDelDocumento(m_documento.TipoDocumento, m_documento.Tabla()));
+    ListarSeriesFolio(m_documento.TipoDocumento, m_documento.Tabla());
+    const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.TipoDocumento);
     if (tipo && tipo->titulo)
         setWindowTitle(*tipo->titulo);
 }
@@ -389,10 +391,10 @@ void FrmDocumentos::ListarSeriesFolio(const QString& tipo, const QString& tabla)
 void FrmDocumentos::NumeroDeFolio()
 {
     QString prefijo;
-    if (!m_documento.noDocumento.isEmpty()) {
+    if (!m_documento.NoDocumento.isEmpty()) {
         if (const auto guardado =
-                m_datos->LeerFolioYControl(m_documento.Tabla(), m_documento.noDocumento)) {
-            m_documento.origen.numeroControl = guardado->control;
+                m_datos->LeerFolioYControl(m_documento.Tabla(), m_documento.NoDocumento)) {
+            m_documento.origen.NumeroControl = guardado->control;
             Folio_Documento->setText(guardado->folio);
         }
         prefijo = u"Consultando Documento ("_s;
@@ -400,32 +402,35 @@ void FrmDocumentos::NumeroDeFolio()
         // A new document gets its control number when the save takes it, inside the save's
         // unit of work; one taken here would be spent on a document never saved.
         const QString manual = FoliosDocumento().Manual;
-        Folio_Documento->setText(!manual.isEmpty() ? manual
-                                                   : FoliosDocumento().FolioDelDocumento(
-                                                       m_documento.tipo, m_documento.Tabla()));
+        Folio_Documento->setText(!manual.isEmpty()
+                                     ? manual
+                                     : FoliosDocumento().FolioDelDocumento(
+                                         m_documento.TipoDocumento, m_documento.Tabla()));
         prefijo = u"Documento ("_s;
     }
-    QString titulo = prefijo + m_documento.tipo + u" : "_s + Folio_Documento->text() + u")"_s;
-    if (!m_documento.origen.numeroControl.isEmpty())
-        titulo += u"-(Grupo : "_s + m_documento.origen.numeroControl + u")"_s;
+    QString titulo =
+        prefijo + m_documento.TipoDocumento + u" : "_s + Folio_Documento->text() + u")"_s;
+    if (!m_documento.origen.NumeroControl.isEmpty())
+        titulo += u"-(Grupo : "_s + m_documento.origen.NumeroControl + u")"_s;
     setWindowTitle(titulo);
-    modModulo::Principal.PonerPanel(2, m_documento.tipo + u":  "_s + Folio_Documento->text());
+    modModulo::Principal.PonerPanel(2,
+                                    m_documento.TipoDocumento + u":  "_s + Folio_Documento->text());
 }
 
 void FrmDocumentos::Maximoproductos()
 {
     if (const std::optional<int> limite =
-            m_datos->LimiteLineas(m_documento.tipo, ImpresionDocumento))
+            m_datos->LimiteLineas(m_documento.TipoDocumento, ImpresionDocumento))
         MaximoLineas = static_cast<qint16>(*limite);
 }
 
 void FrmDocumentos::LimpiarDocumento()
 {
     if (!Cargando) {
-        ConjuntoLineas(m_conexion).Descartar(m_documento.folioTabla);
-        m_documento.folioTabla = u"0"_s;
+        ConjuntoLineas(m_conexion).Descartar(m_documento.FolioTabla);
+        m_documento.FolioTabla = u"0"_s;
         if (DataProductos)
-            DataProductos->Leer(m_documento.folioTabla);
+            DataProductos->Leer(m_documento.FolioTabla);
     }
     AjustarTituloYFolio();
     if (ChkDocumento->isChecked())
@@ -434,13 +439,13 @@ void FrmDocumentos::LimpiarDocumento()
     CmbObservaciones->setEditText(QString());
     TxtNoCuenta->clear();
     CmbFormaPago->setEditText(u"Efectivo"_s);
-    m_documento.origen.folioOrigen.clear();
-    m_documento.origen.documentoOrigen.clear();
-    m_documento.origen.tablaOrigen.clear();
-    m_documento.origen.numeroControl.clear();
-    m_documento.noDocumento.clear();
+    m_documento.origen.FolioOrigen.clear();
+    m_documento.origen.DocumentoOrigen.clear();
+    m_documento.origen.TablaOrigen.clear();
+    m_documento.origen.NumeroControl.clear();
+    m_documento.NoDocumento.clear();
     CondicionAnterior.clear();
-    m_documento.modificado = false;
+    m_documento.DocumentoModificado = false;
     modModulo::RestablecerBarraEstado();
     ReentrarPestana();
     if (!Dato[15]->text().isEmpty() || ChkConservarCliente->isChecked()) {
@@ -456,8 +461,8 @@ void FrmDocumentos::AplicarDisenoGrilla()
     if (!DataProductos)
         return;
     OpcionesGrilla opciones;
-    opciones.tipo = m_documento.tipo;
-    opciones.documentoOrigen = m_documento.origen.documentoOrigen;
+    opciones.tipo = m_documento.TipoDocumento;
+    opciones.documentoOrigen = m_documento.origen.DocumentoOrigen;
     opciones.bloquearPrecios = ChkColumnaPrecios->isChecked();
     opciones.modificarDescuentos = ChkDescuentos->checkState() != Qt::Unchecked;
     opciones.decCant = modModulo::DecCant;
@@ -567,7 +572,7 @@ void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& t
     if (AlCargarDocumento)
         AlCargarDocumento(noDocumento, tabla);
     // A saved document shows its own folio and control number.
-    if (!noDocumento.isEmpty() && !m_documento.noDocumento.isEmpty())
+    if (!noDocumento.isEmpty() && !m_documento.NoDocumento.isEmpty())
         NumeroDeFolio();
 }
 

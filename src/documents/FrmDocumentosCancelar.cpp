@@ -111,14 +111,14 @@ void FrmDocumentos::Cancelar()
         != Respuesta::Si)
         return;
 
-    const bool guardado = !m_documento.noDocumento.isEmpty();
+    const bool guardado = !m_documento.NoDocumento.isEmpty();
     if (guardado) {
-        if (m_documento.tipo == u"factura"_s && ChkUsarCFDI->isChecked()) {
+        if (m_documento.TipoDocumento == u"factura"_s && ChkUsarCFDI->isChecked()) {
             if (!CancelarFacturaElectronica())
                 return;
         } else {
             CancelarDocumento cancelacion(m_conexion, m_documento, ModoExistencias());
-            if (m_documento.tipo == u"venta"_s) {
+            if (m_documento.TipoDocumento == u"venta"_s) {
                 bool activa = false;
                 if (!cancelacion.FacturaActiva(activa))
                     return;
@@ -142,8 +142,8 @@ void FrmDocumentos::Cancelar()
 bool FrmDocumentos::CancelarFacturaElectronica()
 {
     // An unsaved invoice has no control number: marking by it would reach other rows.
-    if (m_documento.tipo != u"factura"_s || !ChkUsarCFDI->isChecked()
-        || m_documento.noDocumento.isEmpty())
+    if (m_documento.TipoDocumento != u"factura"_s || !ChkUsarCFDI->isChecked()
+        || m_documento.NoDocumento.isEmpty())
         return true;
     TimbradoCFDI* servicio = Servicio<TimbradoCFDI>::Actual();
     if (!servicio) {

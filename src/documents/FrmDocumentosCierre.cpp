@@ -28,7 +28,8 @@ void FrmDocumentos::OfrecerRecuperacion()
 {
     const QString equipo = modModulo::NombreEquipo();
     for (;;) {
-        const QString conjunto = ConjuntoInterrumpido(m_conexion, m_documento.tipo, equipo);
+        const QString conjunto =
+            ConjuntoInterrumpido(m_conexion, m_documento.TipoDocumento, equipo);
         if (conjunto.isEmpty())
             return;
         modModulo::VentanasPrograma = 0;
@@ -39,7 +40,7 @@ void FrmDocumentos::OfrecerRecuperacion()
         const Respuesta respuesta =
             MsgBox(textoRecuperacion, Botones::SiNoCancelar, Icono::Ninguno, tituloRecuperacion);
         if (respuesta == Respuesta::Si) {
-            m_documento.folioTabla = conjunto;
+            m_documento.FolioTabla = conjunto;
             return;
         }
         if (respuesta != Respuesta::Cancelar)
@@ -47,13 +48,13 @@ void FrmDocumentos::OfrecerRecuperacion()
         // A set that could not be deleted would be offered again and again.
         if (!ConjuntoLineas(m_conexion).Descartar(conjunto))
             return;
-        m_documento.folioTabla = u"0"_s;
+        m_documento.FolioTabla = u"0"_s;
     }
 }
 
 bool FrmDocumentos::HayLineas() const
 {
-    return m_datos->ConjuntoConLineas(m_documento.folioTabla).value_or(true);
+    return m_datos->ConjuntoConLineas(m_documento.FolioTabla).value_or(true);
 }
 
 bool FrmDocumentos::PermitirCierre()
@@ -66,19 +67,19 @@ bool FrmDocumentos::PermitirCierre()
     case Respuesta::Si:
         // A save whose outcome was unknown is looked up, never repeated blindly.
         if (ResolverGuardadoPendiente(false))
-            return m_documento.valido;
+            return m_documento.DocumentoValido;
         ValidarDocumento();
-        if (!m_documento.valido)
+        if (!m_documento.DocumentoValido)
             return false;
         GuardarDocumento(false);
-        if (!m_documento.valido)
+        if (!m_documento.DocumentoValido)
             return false;
-        if (m_documento.folioTabla != u"0"_s)
-            ConjuntoLineas(m_conexion).Descartar(m_documento.folioTabla);
+        if (m_documento.FolioTabla != u"0"_s)
+            ConjuntoLineas(m_conexion).Descartar(m_documento.FolioTabla);
         return true;
     case Respuesta::No:
-        DescartarAlCerrar(m_conexion, m_documento.folioTabla, m_documento.tipo,
-                          m_documento.origen.tablaFoliosFactura, modModulo::NombreEquipo());
+        DescartarAlCerrar(m_conexion, m_documento.FolioTabla, m_documento.TipoDocumento,
+                          m_documento.origen.TablaFoliosFactura, modModulo::NombreEquipo());
         return true;
     default: return false;
     }
@@ -88,12 +89,12 @@ void FrmDocumentos::Descargar()
 {
     modModulo::RestablecerBarraEstado();
     BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
-    if (barras && !m_documento.tipo.isEmpty()) {
+    if (barras && !m_documento.TipoDocumento.isEmpty()) {
         Registro registro;
-        registro.SaveSetting(m_documento.tipo, u"Impresora"_s, barras->Impresora());
-        registro.SaveSetting(m_documento.tipo, u"Copias"_s, barras->Copias());
+        registro.SaveSetting(m_documento.TipoDocumento, u"Impresora"_s, barras->Impresora());
+        registro.SaveSetting(m_documento.TipoDocumento, u"Copias"_s, barras->Copias());
         const int estilo = barras->Estilo();
-        registro.SaveSetting(m_documento.tipo, u"Impresion"_s,
+        registro.SaveSetting(m_documento.TipoDocumento, u"Impresion"_s,
                              estilo == 1       ? u"1"_s
                                  : estilo == 2 ? u"2"_s
                                                : u"3"_s);

@@ -31,13 +31,13 @@ void FrmDocumentos::ConectarExistencias()
 
 void FrmDocumentos::VerificarExistencias()
 {
-    if (m_documento.folioTabla.isEmpty() || m_documento.folioTabla == u"0"_s)
+    if (m_documento.FolioTabla.isEmpty() || m_documento.FolioTabla == u"0"_s)
         return;
     bool cambiado = false;
     // Changed lines must reach the saved document: saving writes lines only when modified.
-    if (AjustarAExistencias(m_conexion, m_documento.folioTabla, ModoExistencias(), cambiado)
+    if (AjustarAExistencias(m_conexion, m_documento.FolioTabla, ModoExistencias(), cambiado)
         && cambiado)
-        m_documento.modificado = true;
+        m_documento.DocumentoModificado = true;
     ActualizarDataProductos();
     CalcularTotalesDocumento();
 }
@@ -57,11 +57,11 @@ void FrmDocumentos::ModificarExistencias()
 
 bool FrmDocumentos::TomarAplicadosOrigen()
 {
-    if (!m_documento.noDocumento.isEmpty() || m_documento.origen.documentoOrigen.isEmpty()
-        || m_documento.folioTabla == u"0"_s)
+    if (!m_documento.NoDocumento.isEmpty() || m_documento.origen.DocumentoOrigen.isEmpty()
+        || m_documento.FolioTabla == u"0"_s)
         return true;
-    return TomarAplicadosDeOrigen(m_conexion, m_documento.folioTabla,
-                                  m_documento.origen.documentoOrigen, m_documento.tipo);
+    return TomarAplicadosDeOrigen(m_conexion, m_documento.FolioTabla,
+                                  m_documento.origen.DocumentoOrigen, m_documento.TipoDocumento);
 }
 
 bool FrmDocumentos::ComprobarExistenciasDocumento()

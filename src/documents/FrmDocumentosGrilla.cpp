@@ -57,22 +57,22 @@ void FrmDocumentos::ConstruirGrillaLineas()
     m_focoCambiado = connect(qApp, &QApplication::focusChanged, this, &FrmDocumentos::FocoCambiado);
     connect(Grilla->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int indice, int, int ancho) {
-                if (m_disenandoGrilla || ancho <= 0 || m_documento.tipo.isEmpty())
+                if (m_disenandoGrilla || ancho <= 0 || m_documento.TipoDocumento.isEmpty())
                     return;
-                Registro().SaveSetting(u"AnchoCol_"_s + m_documento.tipo,
+                Registro().SaveSetting(u"AnchoCol_"_s + m_documento.TipoDocumento,
                                        u"Col"_s + QString::number(indice),
                                        QString::number(float(PixelesATwipsX(*Grilla, ancho))));
             });
     connect(Grilla->verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int, int, int alto) {
-                if (m_disenandoGrilla || alto <= 0 || m_documento.tipo.isEmpty())
+                if (m_disenandoGrilla || alto <= 0 || m_documento.TipoDocumento.isEmpty())
                     return;
                 {
                     // The grid has one row height: every row takes the one the user gave.
                     const QScopedValueRollback disenando(m_disenandoGrilla, true);
                     Grilla->verticalHeader()->setDefaultSectionSize(alto);
                 }
-                Registro().SaveSetting(u"AltoFila_"_s + m_documento.tipo, u"Fila"_s,
+                Registro().SaveSetting(u"AltoFila_"_s + m_documento.TipoDocumento, u"Fila"_s,
                                        QString::number(float(PixelesATwipsY(*Grilla, alto))));
             });
 }
@@ -163,7 +163,7 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
             quedarse();
             return;
         }
-        const bool fechas = m_documento.tipo == tipoFechaEntrega;
+        const bool fechas = m_documento.TipoDocumento == tipoFechaEntrega;
         ImpuestosDocumento impuestos(m_conexion);
         if (!fechas && (columna == columnaCantidad || columna == columnaPrecio)) {
             impuestos.RecalcularLinea(OpcionesTotales(), numero, columna == columnaPrecio);
@@ -173,7 +173,7 @@ void FrmDocumentos::CeldaAceptada(qint64 numero, int columna, bool ok)
             FormatearGrillaLineas();
         }
         // Whatever was posted is a change of the document, a description as well.
-        m_documento.modificado = true;
+        m_documento.DocumentoModificado = true;
         quedarse();
         if (GrillaActiva)
             AbrirFilaNueva();
@@ -280,14 +280,14 @@ void FrmDocumentos::Eliminar()
         if (actual.isValid() && DataProductos->NumeroDe(actual.row()) != 0)
             DataProductos->BorrarFila(actual.row());
     }
-    m_documento.modificado = true;
+    m_documento.DocumentoModificado = true;
     if (!DataProductos || DataProductos->Lineas() == 0) {
         // A later set of the same number must not inherit this one's serial or customs rows.
-        if (m_documento.folioTabla != u"0"_s)
-            ConjuntoLineas(m_conexion).LiberarSiVacio(m_documento.folioTabla);
-        m_documento.folioTabla = u"0"_s;
+        if (m_documento.FolioTabla != u"0"_s)
+            ConjuntoLineas(m_conexion).LiberarSiVacio(m_documento.FolioTabla);
+        m_documento.FolioTabla = u"0"_s;
         if (DataProductos)
-            DataProductos->Leer(m_documento.folioTabla);
+            DataProductos->Leer(m_documento.FolioTabla);
     }
     Timer1->start(intervaloRelectura);
 }
@@ -312,7 +312,7 @@ LineaCaptura LineaDe(const FrmDocumentos& ventana, const ModeloLineas* lineas)
 DocumentoCaptura DocumentoDe(const FrmDocumentos& ventana)
 {
     const Documento& documento = ventana.Modelo();
-    return {documento.tipo, documento.folioTabla,
+    return {documento.TipoDocumento, documento.FolioTabla,
             documento.Nuevo() ? QString() : ventana.Folio_Documento->text()};
 }
 
@@ -321,18 +321,18 @@ DocumentoCaptura DocumentoDe(const FrmDocumentos& ventana)
 void FrmDocumentos::RegistrarSeries()
 {
     if (AbrirCapturaSeries(DocumentoDe(*this), LineaDe(*this, DataProductos)))
-        m_documento.modificado = true;
+        m_documento.DocumentoModificado = true;
 }
 
 void FrmDocumentos::RegistrarPedimentos()
 {
     if (AbrirCapturaPedimentos(DocumentoDe(*this), LineaDe(*this, DataProductos)))
-        m_documento.modificado = true;
+        m_documento.DocumentoModificado = true;
 }
 
 void FrmDocumentos::PresentarArticulos()
 {
-    EnlacePresentador::Publicar(m_documento.folioTabla, CmbPrecio->currentIndex());
+    EnlacePresentador::Publicar(m_documento.FolioTabla, CmbPrecio->currentIndex());
     // A presenter that cannot start shows nothing: the keys are written all the same.
     EnlacePresentador::Iniciar();
 }

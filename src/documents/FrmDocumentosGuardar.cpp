@@ -90,11 +90,11 @@ void FrmDocumentos::Guardar()
     if (ResolverGuardadoPendiente(false))
         return;
     ValidarDocumento();
-    if (!m_documento.valido) {
+    if (!m_documento.DocumentoValido) {
         Grilla->setFocus();
         return;
     }
-    const bool nuevo = m_documento.noDocumento.isEmpty();
+    const bool nuevo = m_documento.NoDocumento.isEmpty();
     GuardarDocumento(false);
     if (CerrarVentana == 1) {
         Descargarse();
@@ -110,8 +110,8 @@ void FrmDocumentos::GuardarImpr()
                   tituloAviso, Respuesta::No)
             != Respuesta::Si)
         return;
-    if (!m_documento.noDocumento.isEmpty() && m_documento.tipo == u"credito"_s) {
-        ImprimirConFormato(m_documento.tipo);
+    if (!m_documento.NoDocumento.isEmpty() && m_documento.TipoDocumento == u"credito"_s) {
+        ImprimirConFormato(m_documento.TipoDocumento);
         LimpiarDocumento();
         Descargarse();
         return;
@@ -119,9 +119,9 @@ void FrmDocumentos::GuardarImpr()
     if (ResolverGuardadoPendiente(true))
         return;
     ValidarDocumento();
-    if (!m_documento.valido)
+    if (!m_documento.DocumentoValido)
         return;
-    const bool nuevo = m_documento.noDocumento.isEmpty();
+    const bool nuevo = m_documento.NoDocumento.isEmpty();
     GuardarDocumento(true);
     if (CerrarVentana == 1) {
         LimpiarDocumento();
@@ -133,7 +133,7 @@ void FrmDocumentos::GuardarImpr()
 
 void FrmDocumentos::TrasGuardar(bool nuevo)
 {
-    if (!m_documento.valido)
+    if (!m_documento.DocumentoValido)
         return;
     if (nuevo) {
         const bool cambio = ChkPago->isChecked() && modModulo::EstadoDialogo == 1;
@@ -153,7 +153,7 @@ void FrmDocumentos::TrasGuardar(bool nuevo)
         }
         return;
     }
-    if (m_documento.modificado) {
+    if (m_documento.DocumentoModificado) {
         LimpiarDocumento();
         Descargarse();
     }
@@ -175,7 +175,7 @@ bool FrmDocumentos::ResolverGuardadoPendiente(bool imprimir)
     switch (::GuardarDocumento(m_conexion)
                 .Comprobar(pendiente.documento, pendiente.respuestas, pendiente.resultado)) {
     case ::GuardarDocumento::Comprobado::SinRespuesta:
-        m_documento.valido = false;
+        m_documento.DocumentoValido = false;
         MsgBox(pendiente.resultado.mensaje, Botones::Aceptar, Icono::Critico, tituloAviso);
         return true;
     case ::GuardarDocumento::Comprobado::NoGuardado:
@@ -212,14 +212,14 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
         const std::optional<QString> noCabe =
             ::GuardarDocumento(m_conexion).ValorQueNoCabe(m_documento);
         if (noCabe && !noCabe->isEmpty()) {
-            m_documento.valido = false;
+            m_documento.DocumentoValido = false;
             MsgBox(*noCabe, Botones::Aceptar, Icono::Critico, tituloAviso);
             return;
         }
     }
 
     // Every answer is collected before anything is written.
-    if (m_documento.Nuevo() && ChkPago->isChecked() && EsPagoInmediato(m_documento.tipo)) {
+    if (m_documento.Nuevo() && ChkPago->isChecked() && EsPagoInmediato(m_documento.TipoDocumento)) {
         const std::optional<TotalesDocumento> totales =
             LeerTotalesDocumento(m_conexion, m_documento.ConjuntoPropio());
         const double total = totales ? totales->Total : 0;
@@ -234,7 +234,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
             PedirFormaPago ? PedirFormaPago() : FrmFormaPago::Pedir();
         if (!pago || modModulo::EstadoDialogo == 0) {
             Grilla->setFocus();
-            m_documento.valido = false;
+            m_documento.DocumentoValido = false;
             return;
         }
         const double entregado = modModulo::ValorDialogo;
@@ -252,7 +252,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
             respuestas.crearNotaSaldo =
                 MsgBox(u"Se ha generado un saldo a Favor de $ "_s + NumeroPlano(*diferencia)
                            + u", ¿deseas crear una nota de "_s
-                           + ::GuardarDocumento::TipoNotaSaldo(m_documento.tipo) + u"?"_s,
+                           + ::GuardarDocumento::TipoNotaSaldo(m_documento.TipoDocumento) + u"?"_s,
                        Botones::SiNo, Icono::Pregunta, u"Actualizar Datos"_s)
                 == Respuesta::Si;
     }
@@ -276,7 +276,7 @@ void FrmDocumentos::GuardarDocumento(bool imprimir)
     const ResultadoGuardado resultado = guardado.Guardar(enviado, respuestas, barra.ComoAvance());
     if (!resultado.Guardado()) {
         barra.Terminar();
-        m_documento.valido = false;
+        m_documento.DocumentoValido = false;
         if (resultado.estado == ResultadoTransaccion::Estado::Desconocida) {
             // Settled by looking, never by saving again blindly.
             switch (guardado.Comprobar(enviado, respuestas, resultado)) {
@@ -307,15 +307,15 @@ void FrmDocumentos::ConcluirGuardado(const ::Documento& guardado,
                                      clsBarraProgreso* barra)
 {
     ImportePagado = resultado.importePagado;
-    m_documento.origen.numeroControl = resultado.control;
-    if (guardado.tipo == u"factura"_s && !guardado.origen.tablaFoliosFactura.isEmpty()
-        && !guardado.origen.documentoOrigen.isEmpty())
-        m_documento.origen.tablaFoliosFactura.clear();
+    m_documento.origen.NumeroControl = resultado.control;
+    if (guardado.TipoDocumento == u"factura"_s && !guardado.origen.TablaFoliosFactura.isEmpty()
+        && !guardado.origen.DocumentoOrigen.isEmpty())
+        m_documento.origen.TablaFoliosFactura.clear();
     Folio_Documento->setText(resultado.folio);
     if (respuestas.pago)
         ConcluirFormaPago(*respuestas.pago, resultado.formaPago);
-    m_documento.valido = true;
-    if (m_documento.noDocumento.isEmpty() && m_documento.tipo == u"factura"_s
+    m_documento.DocumentoValido = true;
+    if (m_documento.NoDocumento.isEmpty() && m_documento.TipoDocumento == u"factura"_s
         && ChkTimbrarAlGuardarCFDI->isChecked())
         CmdTimbrarCFDI();
     if (barra) {
@@ -323,17 +323,17 @@ void FrmDocumentos::ConcluirGuardado(const ::Documento& guardado,
         barra->Value(10);
         barra->Terminar();
     }
-    if (m_documento.valido) {
-        if (m_documento.tipo == u"factura"_s && ChkImprimirCFDI->isChecked()) {
+    if (m_documento.DocumentoValido) {
+        if (m_documento.TipoDocumento == u"factura"_s && ChkImprimirCFDI->isChecked()) {
             if (imprimir)
                 CmdImprimirCFDI();
             else
                 CmdVerPDF();
         } else if (imprimir) {
-            ImprimirConFormato(m_documento.tipo);
+            ImprimirConFormato(m_documento.TipoDocumento);
         }
     }
-    m_documento.valido = true;
+    m_documento.DocumentoValido = true;
     if (ChkPago->isChecked())
         modModulo::EstadoDialogo = 1;
 }

@@ -125,8 +125,8 @@ void FrmDocumentos::ConectarPartes()
     }
 
     connect(Dato[15], &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (!m_documento.tipo.isEmpty())
-            Registro().SaveSetting(m_documento.tipo, u"ClientePredeterminado"_s, texto);
+        if (!m_documento.TipoDocumento.isEmpty())
+            Registro().SaveSetting(m_documento.TipoDocumento, u"ClientePredeterminado"_s, texto);
     });
 
     m_filtroPartes = std::make_unique<FiltroEventos>([this](QObject* objeto, QEvent* evento) {
@@ -285,8 +285,8 @@ void FrmDocumentos::CargarEmpresa()
     const bool cliente = m_documento.TablaEmpresa() != u"proveedor"_s;
     if (const std::optional<DatosEmpresa> datos = busqueda.Leer(codigo)) {
         // What taxes, checks and saving read: the party loaded, not the pick list's row.
-        m_documento.encabezado.codigoEmpresa = datos->codigo;
-        m_documento.encabezado.regIeps = datos->regIeps;
+        m_documento.encabezado.CodigoEmpresa = datos->codigo;
+        m_documento.encabezado.RegIepsEmpresa = datos->regIeps;
         TxtCodigo->setText(datos->codigo);
         Dato[1]->setText(datos->nombre);
         Dato[2]->setText(datos->calle);
@@ -302,7 +302,7 @@ void FrmDocumentos::CargarEmpresa()
             CmbFormaPago->setEditText(datos->formaPago.isEmpty() ? formaSinDato : datos->formaPago);
             TxtNoCuenta->setText(datos->numeroCuenta);
         }
-        if (m_documento.noDocumento.isEmpty()) {
+        if (m_documento.NoDocumento.isEmpty()) {
             Dato[13]->setText(datos->vendedor);
             if (cliente)
                 Dato[14]->setText(datos->ruta);
@@ -332,22 +332,22 @@ void FrmDocumentos::CargarEmpresa()
 
 void FrmDocumentos::RevisarPendientes()
 {
-    if (!m_documento.noDocumento.isEmpty() || m_cargandoOferta)
+    if (!m_documento.NoDocumento.isEmpty() || m_cargandoOferta)
         return;
     const std::optional<OfertaPendiente> oferta =
         BusquedaEmpresas(m_conexion, m_documento.TablaEmpresa())
-            .Pendiente(m_documento.tipo, TxtBuscar->text(), m_documento.TablaEmpresa());
+            .Pendiente(m_documento.TipoDocumento, TxtBuscar->text(), m_documento.TablaEmpresa());
     if (!oferta || !PreguntaSiNo(oferta->pregunta))
         return;
     m_cargandoOferta = true;
     if (oferta->abrirGuardado) {
-        m_documento.noDocumento = oferta->noDocumento;
+        m_documento.NoDocumento = oferta->noDocumento;
     } else {
-        m_documento.origen.folioOrigen = oferta->folio;
-        m_documento.origen.documentoOrigen = oferta->tipoOrigen;
-        m_documento.origen.tablaOrigen = oferta->tablaOrigen;
+        m_documento.origen.FolioOrigen = oferta->folio;
+        m_documento.origen.DocumentoOrigen = oferta->tipoOrigen;
+        m_documento.origen.TablaOrigen = oferta->tablaOrigen;
         if (oferta->tablaOrigen != u"documento"_s)
-            m_documento.origen.numeroControl = oferta->control;
+            m_documento.origen.NumeroControl = oferta->control;
     }
     CargarDocumento(oferta->noDocumento, oferta->tablaOrigen);
     m_cargandoOferta = false;
@@ -477,14 +477,14 @@ void FrmDocumentos::AplicarCondicionPago()
         return;
     if (ChkDescuento->isChecked() && HayLineas()
         && PreguntaSiNo(u"¿Desea cambiar los valores de descuento actuales?"_s))
-        ImpuestosDocumento(m_conexion).AplicarDescuentoCondicion(m_documento.folioTabla, condicion);
+        ImpuestosDocumento(m_conexion).AplicarDescuentoCondicion(m_documento.FolioTabla, condicion);
     // A level outside the list would leave the selector empty: it is not applied.
     if (datos->precioVenta >= 0 && datos->precioVenta < CmbPrecio->count()) {
         CmbPrecio->setCurrentIndex(datos->precioVenta);
         CambiarNivelPrecio();
     }
-    if (!m_documento.tipo.isEmpty())
-        Registro().SaveSetting(m_documento.tipo, u"AplicarDescuento"_s,
+    if (!m_documento.TipoDocumento.isEmpty())
+        Registro().SaveSetting(m_documento.TipoDocumento, u"AplicarDescuento"_s,
                                ChkDescuento->isChecked() ? u"1"_s : u"0"_s);
     CalcularTotalesDocumento();
 }
@@ -510,6 +510,6 @@ void FrmDocumentos::CambiarNivelPrecio()
             u"¿Deseas establecer los productos listados al precio que acabas de elegir?"_s))
         return;
     ImpuestosDocumento(m_conexion).CambiarNivelPrecio(OpcionesTotales());
-    m_documento.modificado = true;
+    m_documento.DocumentoModificado = true;
     ActualizarDataProductos();
 }

@@ -61,7 +61,7 @@ void FrmDocumentos::ConectarPestanas()
     connect(ChkDescuentoEnDinero, &QCheckBox::toggled, this,
             [this] { CalcularTotalesDocumento(); });
     connect(ChkActualizarInventario, &QCheckBox::toggled, this,
-            [this] { m_documento.modificado = true; });
+            [this] { m_documento.DocumentoModificado = true; });
     for (int i = 0; i < 3; ++i)
         connect(OptDesglose[i], &QRadioButton::toggled, this, [this, i](bool elegida) {
             if (elegida)
@@ -146,7 +146,7 @@ void FrmDocumentos::CambiarDesgloseElegido(int modo)
     OpcionesImpuestos opciones = OpcionesTotales();
     opciones.OptDesglose = modo;
     const bool hayTotales = !TxtTotales[0]->text().isEmpty();
-    ImpuestosDocumento(m_conexion).CambiarDesglose(opciones, m_documento.tipo, hayTotales);
+    ImpuestosDocumento(m_conexion).CambiarDesglose(opciones, m_documento.TipoDocumento, hayTotales);
     if (DataProductos)
         DataProductos->Releer();
     MostrarTotales();

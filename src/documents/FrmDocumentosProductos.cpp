@@ -156,7 +156,7 @@ OpcionesEntrada FrmDocumentos::OpcionesDeEntrada() const
     for (int i = 0; i < 3; ++i)
         if (OptDesglose[i]->isChecked())
             opciones.OptDesglose = i;
-    opciones.TipoDocumento = m_documento.tipo;
+    opciones.TipoDocumento = m_documento.TipoDocumento;
     opciones.Equipo = modModulo::NombreEquipo();
     return opciones;
 }
@@ -231,12 +231,12 @@ void FrmDocumentos::ValidarCodigoLinea(const QString& numeroLinea, const QString
         return;
     if (!codigo->isEmpty()) {
         CodigoEncontrado = *codigo;
-        if (m_documento.folioTabla == u"0"_s) {
+        if (m_documento.FolioTabla == u"0"_s) {
             AccionCodigo = agregar;
             return;
         }
         const std::optional<int> cuantas =
-            entradas.ContarEnConjunto(m_documento.folioTabla, texto, *codigo);
+            entradas.ContarEnConjunto(m_documento.FolioTabla, texto, *codigo);
         if (!cuantas)
             return;
         if (*cuantas >= 1 && ChkAcumulado->isChecked())
@@ -258,7 +258,7 @@ void FrmDocumentos::RecalcularImpuestosLineas()
 {
     ImpuestosDocumento(m_conexion).CalcularImpuestosLinea(OpcionesTotales());
     FormatearGrillaLineas();
-    m_documento.modificado = true;
+    m_documento.DocumentoModificado = true;
 }
 
 void FrmDocumentos::InsertarLinea()
@@ -268,17 +268,17 @@ void FrmDocumentos::InsertarLinea()
     const OpcionesEntrada opciones = OpcionesDeEntrada();
     EntradaProductos entradas(m_conexion);
     qint64 numero = 0;
-    if (m_documento.folioTabla == u"0"_s) {
+    if (m_documento.FolioTabla == u"0"_s) {
         const QString folio = ConjuntoLineas(m_conexion).NuevoFolioTabla([&](const QString& f) {
             numero = entradas.InsertarLinea(opciones, CodigoEncontrado, f);
             return numero != 0;
         });
         if (folio.isEmpty())
             return;
-        m_documento.folioTabla = folio;
-        DataProductos->Leer(m_documento.folioTabla);
+        m_documento.FolioTabla = folio;
+        DataProductos->Leer(m_documento.FolioTabla);
     } else {
-        numero = entradas.InsertarLinea(opciones, CodigoEncontrado, m_documento.folioTabla);
+        numero = entradas.InsertarLinea(opciones, CodigoEncontrado, m_documento.FolioTabla);
     }
     DataProductos->DescartarFilaNueva();
     RecalcularImpuestosLineas();
@@ -417,13 +417,13 @@ void FrmDocumentos::AgregarProducto()
     const QModelIndex actual = Grilla->currentIndex();
     qint64 numero = actual.isValid() ? DataProductos->NumeroDe(actual.row()) : 0;
 
-    if (ChkAcumulado->isChecked() && m_documento.folioTabla != u"0"_s) {
+    if (ChkAcumulado->isChecked() && m_documento.FolioTabla != u"0"_s) {
         const std::optional<int> cuantas =
-            entradas.ContarEnConjunto(m_documento.folioTabla, codigo, codigo);
+            entradas.ContarEnConjunto(m_documento.FolioTabla, codigo, codigo);
         if (cuantas && *cuantas >= 1) {
             // Already listed: its first line takes one more, whatever the number of lines, and
             // no half-filled row is left behind.
-            entradas.Acumular(m_documento.folioTabla, codigo);
+            entradas.Acumular(m_documento.FolioTabla, codigo);
             ActualizarDataProductos();
             if (ChkModoLector->isChecked() || DataProductos->Lineas() == 0) {
                 if (DataProductos->Lineas() > 0)
@@ -434,7 +434,7 @@ void FrmDocumentos::AgregarProducto()
                 Grilla->setCurrentIndex(
                     DataProductos->index(DataProductos->rowCount() - 1, columnaCodigo));
             }
-            m_documento.modificado = true;
+            m_documento.DocumentoModificado = true;
             CerrarListaProductos();
             Grilla->setFocus();
             return;
@@ -442,17 +442,17 @@ void FrmDocumentos::AgregarProducto()
     }
 
     if (numero == 0) {
-        if (m_documento.folioTabla == u"0"_s) {
+        if (m_documento.FolioTabla == u"0"_s) {
             const QString folio = ConjuntoLineas(m_conexion).NuevoFolioTabla([&](const QString& f) {
                 numero = entradas.PostearFila(f, codigo);
                 return numero != 0;
             });
             if (!folio.isEmpty()) {
-                m_documento.folioTabla = folio;
-                DataProductos->Leer(m_documento.folioTabla);
+                m_documento.FolioTabla = folio;
+                DataProductos->Leer(m_documento.FolioTabla);
             }
         } else {
-            numero = entradas.PostearFila(m_documento.folioTabla, codigo);
+            numero = entradas.PostearFila(m_documento.FolioTabla, codigo);
         }
         if (numero == 0) {
             Grilla->setFocus();
@@ -463,7 +463,7 @@ void FrmDocumentos::AgregarProducto()
     ActualizarDataProductos();
     IrALineaAgregada(numero);
     AbrirFilaNueva();
-    m_documento.modificado = true;
+    m_documento.DocumentoModificado = true;
     CerrarListaProductos();
     Grilla->setFocus();
 }

@@ -11,7 +11,7 @@
 
 void FrmDocumentos::ValidarDocumento()
 {
-    m_documento.valido = false;
+    m_documento.DocumentoValido = false;
     // A new document made from a source takes over what the source's lines applied, before
     // the stock checks count it.
     if (!TomarAplicadosOrigen()) {
@@ -20,7 +20,7 @@ void FrmDocumentos::ValidarDocumento()
     }
     // The totals the save stores, read from the lines rather than from the boxes' texts.
     const std::optional<TotalesDocumento> totales =
-        LeerTotalesDocumento(m_conexion, m_documento.folioTabla);
+        LeerTotalesDocumento(m_conexion, m_documento.FolioTabla);
     if (!totales) {
         ValidadorDocumento::NoSePudo();
         return;
@@ -39,7 +39,7 @@ void FrmDocumentos::ValidarDocumento()
     const bool valido = validador.Validar();
     if (validador.UnaLinea()) {
         // The grid shows what the save will store, should the save be abandoned.
-        m_documento.modificado = true;
+        m_documento.DocumentoModificado = true;
         ActualizarDataProductos();
     }
     if (!valido) {
@@ -47,5 +47,5 @@ void FrmDocumentos::ValidarDocumento()
             CmbCond->setFocus();
         return;
     }
-    m_documento.valido = true;
+    m_documento.DocumentoValido = true;
 }

@@ -40,8 +40,8 @@ CasosGuardado CasosDe(const Documento& d)
 /// An invoice made from the notes picked into the station's list.
 bool ConLista(const Documento& d)
 {
-    return !d.origen.documentoOrigen.isEmpty() && CasosDe(d).facturaOrigen
-        && !d.origen.tablaFoliosFactura.isEmpty();
+    return !d.origen.DocumentoOrigen.isEmpty() && CasosDe(d).facturaOrigen
+        && !d.origen.TablaFoliosFactura.isEmpty();
 }
 
 } // namespace
@@ -76,15 +76,15 @@ ResultadoGuardado GuardarDocumento::Guardar(const Documento& documento,
         resultado.mensaje = u"No se pudo guardar el documento: tabla desconocida."_s;
         return resultado;
     }
-    const bool conOrigen = documento.Nuevo() && !documento.origen.documentoOrigen.isEmpty();
-    if (conOrigen && !EsTablaEncabezado(documento.origen.tablaOrigen)) {
+    const bool conOrigen = documento.Nuevo() && !documento.origen.DocumentoOrigen.isEmpty();
+    if (conOrigen && !EsTablaEncabezado(documento.origen.TablaOrigen)) {
         resultado.mensaje = u"No se pudo guardar el documento: tabla de origen desconocida."_s;
         return resultado;
     }
     // The list's name goes into statements: only the station's own lists are accepted.
     const bool conLista = documento.Nuevo() && ConLista(documento);
     if (conLista
-        && !EsListaFacturaDeEstacion(documento.origen.tablaFoliosFactura,
+        && !EsListaFacturaDeEstacion(documento.origen.TablaFoliosFactura,
                                      respuestas.estacion.computadora)) {
         resultado.mensaje = u"No se pudo guardar el documento: lista de notas desconocida."_s;
         return resultado;
@@ -113,7 +113,7 @@ ResultadoGuardado GuardarDocumento::Guardar(const Documento& documento,
     // DDL commits by itself, so the list goes only once the invoice is in.
     if (hecho && conLista)
         m_conexion.Ejecutar(
-            u"DROP TABLE IF EXISTS `%1`"_s.arg(documento.origen.tablaFoliosFactura));
+            u"DROP TABLE IF EXISTS `%1`"_s.arg(documento.origen.TablaFoliosFactura));
     if (hecho.Desconocida())
         resultado.mensaje = textoDesconocido;
     else if (!hecho)
@@ -151,21 +151,21 @@ bool GuardarDocumento::Trabajo(Corrida& c)
         return false;
     c.interes = FechaDeInteres(d.encabezado.fecha,
                                dias.Leido() ? std::optional<int>(dias.valor.toInt()) : std::nullopt,
-                               d.encabezado.posponer);
+                               d.encabezado.PosponerVencimiento);
 
     // Set 0 is shared by every station: its capture rows are never known to be none.
     if (!d.ConjuntoPropio().isEmpty()) {
         const std::optional<bool> hay =
             modDocumentoProductos(m_conexion, c.respuestas.estacion.existencias,
                                   modModulo::DecMoneda)
-                .TieneCapturas(d.folioTabla);
+                .TieneCapturas(d.FolioTabla);
         if (!hay)
             return false;
         c.capturas = *hay;
     }
 
     const bool bien = !d.Nuevo()              ? Modificado(c)
-        : !d.origen.documentoOrigen.isEmpty() ? ConOrigen(c)
+        : !d.origen.DocumentoOrigen.isEmpty() ? ConOrigen(c)
                                               : SinOrigen(c);
     if (!bien)
         return false;
@@ -188,18 +188,18 @@ bool GuardarDocumento::ConOrigen(Corrida& c)
         return false;
     // A credit note clears the state of its source type's documents of its number; a number
     // taken now names none.
-    if (casos.limpiaOrigen && !d.origen.numeroControl.isEmpty()
+    if (casos.limpiaOrigen && !d.origen.NumeroControl.isEmpty()
         && !m_conexion.Ejecutar(u"UPDATE documento SET Estado_Documento='' "
                                 "WHERE Control_Documento=? AND Nombre_Documento=?"_s,
-                                {d.origen.numeroControl.toLongLong(), d.origen.documentoOrigen}))
+                                {d.origen.NumeroControl.toLongLong(), d.origen.DocumentoOrigen}))
         return false;
     // A source already paid for was collected under its own number.
-    const bool cobrado = casos.pagoInmediato && !EsPagoInmediato(d.origen.documentoOrigen);
+    const bool cobrado = casos.pagoInmediato && !EsPagoInmediato(d.origen.DocumentoOrigen);
     if (!AsentarNuevo(c, cobrado ? &d : nullptr))
         return false;
     if (casos.facturaOrigen && !MarcarFacturado(d, c.folio))
         return false;
-    if (casos.pedidoPendiente && d.origen.documentoOrigen == u"pedido"_s
+    if (casos.pedidoPendiente && d.origen.DocumentoOrigen == u"pedido"_s
         && d.encabezado.pedidoPendiente && !PedidoPendiente(c))
         return false;
     c.mover(4);
@@ -220,7 +220,7 @@ bool GuardarDocumento::SinOrigen(Corrida& c)
     }
     // The invoice carries the stock and leaves a paid sale note beside it, under one number.
     Documento nota = d;
-    nota.tipo = u"venta"_s;
+    nota.TipoDocumento = u"venta"_s;
     nota.encabezado.folioManual.clear();
     if (!AsentarNuevo(c, &nota))
         return false;
@@ -228,7 +228,7 @@ bool GuardarDocumento::SinOrigen(Corrida& c)
     if (!LineasNuevas(c, d, c.folio))
         return false;
     const QString folioNota =
-        clsObtenerFolios(m_conexion).FolioDelDocumento(nota.tipo, nota.Tabla());
+        clsObtenerFolios(m_conexion).FolioDelDocumento(nota.TipoDocumento, nota.Tabla());
     if (folioNota.isEmpty())
         return false;
     const double pagado = c.respuestas.importePagado;
@@ -259,8 +259,8 @@ bool GuardarDocumento::AsentarNuevo(Corrida& c, const Documento* cobrado)
     // Picked notes keep their numbers; the invoice takes one of its own before anything is
     // written under it, so its payment rows name it too.
     clsObtenerFolios folios(m_conexion);
-    c.control = d.origen.numeroControl.isEmpty() || ConLista(d) ? folios.ControlDelDocumento()
-                                                                : d.origen.numeroControl;
+    c.control = d.origen.NumeroControl.isEmpty() || ConLista(d) ? folios.ControlDelDocumento()
+                                                                : d.origen.NumeroControl;
     if (c.control.isEmpty()) {
         c.resultado.mensaje = folios.Motivo();
         return false;
@@ -269,7 +269,7 @@ bool GuardarDocumento::AsentarNuevo(Corrida& c, const Documento* cobrado)
         if (!FolioEscrito(c, QString()))
             return false;
     } else {
-        c.folio = folios.FolioDelDocumento(d.tipo, d.Tabla());
+        c.folio = folios.FolioDelDocumento(d.TipoDocumento, d.Tabla());
     }
     if (c.folio.isEmpty())
         return false;
@@ -311,7 +311,7 @@ bool GuardarDocumento::Modificado(Corrida& c)
     auto rs = m_conexion.Consultar(
         u"SELECT Control_Documento, Folio_Documento, AlmacenDe_documento, "
         "COALESCE(Estado_Documento,'') FROM `%1` WHERE No_Documento=? FOR UPDATE"_s.arg(d.Tabla()),
-        {d.noDocumento.toLongLong()});
+        {d.NoDocumento.toLongLong()});
     if (!rs || !rs->Siguiente()) {
         if (rs && !m_conexion.Condenada())
             c.resultado.mensaje = u"El documento ya no existe; no se guardó."_s;
@@ -328,7 +328,7 @@ bool GuardarDocumento::Modificado(Corrida& c)
     }
     // A warehouse document takes back and applies again on the warehouse it was saved with,
     // whatever the box shows now.
-    if (EsAlmacen(d.tipo) && !almacen.isEmpty()) {
+    if (EsAlmacen(d.TipoDocumento) && !almacen.isEmpty()) {
         const Escalar clave = m_conexion.ConsultarEscalar(
             u"SELECT Dato FROM dato WHERE Dato LIKE 'Almacen%' AND Valor=? "
             "ORDER BY Dato LIMIT 1"_s,
@@ -346,7 +346,7 @@ bool GuardarDocumento::Modificado(Corrida& c)
         return false;
     if (c.folio != guardado) {
         // The lines and their serial and customs numbers follow the document to its new folio.
-        const QVariantList valores{c.folio, guardado, d.tipo};
+        const QVariantList valores{c.folio, guardado, d.TipoDocumento};
         if (!m_conexion.Ejecutar(u"UPDATE documentodescripcion SET Folio=? WHERE Folio=? "
                                  "AND Documento=?"_s,
                                  valores))
@@ -361,7 +361,7 @@ bool GuardarDocumento::Modificado(Corrida& c)
     if (!Encabezado(c, d, c.resumen, c.folio, c.control, SaldoInicial{}))
         return false;
     c.mover(3);
-    if (!d.modificado)
+    if (!d.DocumentoModificado)
         return true;
     return Lineas(c, c.folio,
                   CasosDe(d).existenciasModificado ? quint8(d.encabezado.actualizarInventario)
@@ -372,7 +372,7 @@ bool GuardarDocumento::FolioLibre(const Documento& d, const QString& folio, bool
 {
     auto rs = m_conexion.Consultar(u"SELECT COUNT(*) FROM `%1` WHERE Folio_Documento=? "
                                    "AND Nombre_Documento=? AND No_Documento<>?"_s.arg(d.Tabla()),
-                                   {folio, d.tipo, d.noDocumento.toLongLong()});
+                                   {folio, d.TipoDocumento, d.NoDocumento.toLongLong()});
     if (!rs || !rs->Siguiente())
         return false;
     libre = rs->Valor(0).toLongLong() == 0;
@@ -385,8 +385,8 @@ bool GuardarDocumento::Lineas(const Corrida& c, const QString& folio, quint8 con
     modDocumentoProductos productos(m_conexion, c.respuestas.estacion.existencias,
                                     modModulo::DecMoneda);
     return productos.AplicarLineasDocumento(
-        folio, d.tipo, conExistencias, d.encabezado.desglose == 0, d.folioTabla,
-        EsAlmacen(d.tipo) ? d.encabezado.almacen : QString(), d.encabezado.regIeps);
+        folio, d.TipoDocumento, conExistencias, d.encabezado.desglose == 0, d.FolioTabla,
+        EsAlmacen(d.TipoDocumento) ? d.encabezado.almacen : QString(), d.encabezado.RegIepsEmpresa);
 }
 
 bool GuardarDocumento::Existencias(const Corrida& c, quint8 conExistencias)
@@ -395,15 +395,15 @@ bool GuardarDocumento::Existencias(const Corrida& c, quint8 conExistencias)
     modDocumentoProductos productos(m_conexion, c.respuestas.estacion.existencias,
                                     modModulo::DecMoneda);
     return productos.AplicarExistencias(
-        QString(), d.tipo, conExistencias, d.encabezado.desglose == 0, d.folioTabla,
-        EsAlmacen(d.tipo) ? d.encabezado.almacen : QString(), d.encabezado.regIeps);
+        QString(), d.TipoDocumento, conExistencias, d.encabezado.desglose == 0, d.FolioTabla,
+        EsAlmacen(d.TipoDocumento) ? d.encabezado.almacen : QString(), d.encabezado.RegIepsEmpresa);
 }
 
 bool GuardarDocumento::LineasNuevas(const Corrida& c, const Documento& d, const QString& folio)
 {
     modDocumentoProductos productos(m_conexion, c.respuestas.estacion.existencias,
                                     modModulo::DecMoneda);
-    return productos.GuardarLineasDocumento(folio, d.tipo, d.folioTabla, true, c.capturas);
+    return productos.GuardarLineasDocumento(folio, d.TipoDocumento, d.FolioTabla, true, c.capturas);
 }
 
 bool GuardarDocumento::DescartarConjunto(const Corrida& c)

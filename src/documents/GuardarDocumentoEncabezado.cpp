@@ -129,14 +129,14 @@ bool GuardarDocumento::Encabezado(const Corrida& c, const Documento& d,
             asignaciones << columna.columna + u"=?"_s;
             valores << columna.valor;
         }
-        valores << d.noDocumento.toLongLong();
+        valores << d.NoDocumento.toLongLong();
         return m_conexion.Ejecutar(
             u"UPDATE `%1` SET %2 WHERE No_Documento=?"_s.arg(d.Tabla(), asignaciones.join(u", "_s)),
             valores);
     }
     Columnas columnas{{u"Control_Documento"_s, control.toLongLong()},
                       {u"Folio_Documento"_s, folio},
-                      {u"Nombre_Documento"_s, d.tipo},
+                      {u"Nombre_Documento"_s, d.TipoDocumento},
                       {u"Fecha_Documento"_s, fecha},
                       {u"Fecha_Interes"_s, c.interes.toString(u"yyyy/MM/dd"_s)}};
     columnas << Partes(d, c.respuestas, true) << ValorColumna{u"Estado_Documento"_s, saldo.estado}
@@ -159,7 +159,7 @@ bool GuardarDocumento::SaldoAFavor(const Corrida& c)
                              "COALESCE(Devolucion_Documento,0), COALESCE(Interes_Documento,0), "
                              "COALESCE(Credito_Documento,0) FROM `%1` WHERE Control_Documento=? "
                              "AND Nombre_Documento=? AND Folio_Documento=?"_s.arg(tabla),
-                             {control, d.tipo, c.folio});
+                             {control, d.TipoDocumento, c.folio});
     if (!rs || !rs->Siguiente())
         return false;
     const double diferencia = devolucion
@@ -171,9 +171,9 @@ bool GuardarDocumento::SaldoAFavor(const Corrida& c)
         return devolucion
             || m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=? WHERE Control_Documento=? "
                                    "AND Nombre_Documento=?"_s.arg(tabla),
-                                   {-diferencia, control, d.tipo});
+                                   {-diferencia, control, d.TipoDocumento});
     if (c.respuestas.crearNotaSaldo) {
-        const QString tipoNota = TipoNotaSaldo(d.tipo);
+        const QString tipoNota = TipoNotaSaldo(d.TipoDocumento);
         const QString folioNota =
             clsObtenerFolios(m_conexion).FolioDelDocumento(tipoNota, u"documento"_s);
         if (folioNota.isEmpty())
@@ -195,7 +195,7 @@ bool GuardarDocumento::SaldoAFavor(const Corrida& c)
         || m_conexion.Ejecutar(u"UPDATE `%1` SET Saldo_Documento=0, "
                                "Credito_Documento=COALESCE(Credito_Documento,0)+? "
                                "WHERE Control_Documento=? AND Nombre_Documento=?"_s.arg(tabla),
-                               {diferencia, control, d.tipo});
+                               {diferencia, control, d.TipoDocumento});
 }
 
 std::optional<QString> GuardarDocumento::ValorQueNoCabe(const Documento& documento)
@@ -274,11 +274,12 @@ GuardarDocumento::Comprobado GuardarDocumento::Comprobar(const Documento& docume
         ? m_conexion.ConsultarEscalar(
             u"SELECT COUNT(*) FROM `%1` WHERE Control_Documento=? AND Folio_Documento=? "
             "AND Nombre_Documento=? AND Computadora_Documento=? AND Fecha_Documento=?"_s.arg(tabla),
-            {resultado.control.toLongLong(), resultado.folio, documento.tipo, computadora, fecha})
+            {resultado.control.toLongLong(), resultado.folio, documento.TipoDocumento, computadora,
+             fecha})
         : m_conexion.ConsultarEscalar(
             u"SELECT COUNT(*) FROM `%1` WHERE No_Documento=? AND Fecha_Documento=? "
             "AND Computadora_Documento=?"_s.arg(tabla),
-            {documento.noDocumento.toLongLong(), fecha, computadora});
+            {documento.NoDocumento.toLongLong(), fecha, computadora});
     if (!encabezado.Leido())
         return Comprobado::SinRespuesta;
     return encabezado.valor.toLongLong() > 0 ? Comprobado::Guardado : Comprobado::NoGuardado;

@@ -42,7 +42,7 @@ bool GuardarDocumento::RevisaSaldoAFavor(const Documento& documento)
     if (!tipo)
         return false;
     if (documento.Nuevo())
-        return !documento.origen.documentoOrigen.isEmpty() && tipo->guardado.saldoAFavorOrigen;
+        return !documento.origen.DocumentoOrigen.isEmpty() && tipo->guardado.saldoAFavorOrigen;
     return tipo->guardado.saldoAFavorModificado;
 }
 
@@ -68,7 +68,7 @@ std::optional<double> GuardarDocumento::SaldoAFavorPrevisto(const Documento& doc
         u"SELECT COALESCE(Abonado_Documento,0), COALESCE(Devolucion_Documento,0), "
         "COALESCE(Interes_Documento,0), COALESCE(Credito_Documento,0) FROM `%1` "
         "WHERE No_Documento=?"_s.arg(tabla),
-        {documento.noDocumento.toLongLong()});
+        {documento.NoDocumento.toLongLong()});
     if (!rs || !rs->Siguiente())
         return std::nullopt;
     return -(total - rs->Valor(0).toDouble() - rs->Valor(1).toDouble() + rs->Valor(2).toDouble()
@@ -86,7 +86,7 @@ bool GuardarDocumento::PedidoPendiente(Corrida& c)
         u" FROM documentodescripcion o LEFT JOIN (SELECT Codigo, SUM(Cantidad) AS Entregado "
         "FROM documentoaux WHERE FolioTabla=? GROUP BY Codigo) w ON w.Codigo=o.Codigo "
         "WHERE o.Documento='pedido' AND o.Folio=? AND (%1)>0"_s.arg(resto);
-    const QVariantList claves{d.folioTabla.toLongLong(), d.origen.folioOrigen};
+    const QVariantList claves{d.FolioTabla.toLongLong(), d.origen.FolioOrigen};
     const Escalar quedan = m_conexion.ConsultarEscalar(u"SELECT COUNT(*)"_s + origen, claves);
     if (!quedan.Leido())
         return false;
@@ -96,7 +96,7 @@ bool GuardarDocumento::PedidoPendiente(Corrida& c)
 
     clsObtenerFolios folios(m_conexion);
     Documento pedido = d;
-    pedido.tipo = u"pedido"_s;
+    pedido.TipoDocumento = u"pedido"_s;
     pedido.encabezado.observaciones.clear();
     // From the counter, so no later document is handed the same number.
     const QString control = folios.ControlDelDocumento();
@@ -104,7 +104,7 @@ bool GuardarDocumento::PedidoPendiente(Corrida& c)
         c.resultado.mensaje = folios.Motivo();
         return false;
     }
-    const QString folio = folios.FolioDelDocumento(pedido.tipo, pedido.Tabla());
+    const QString folio = folios.FolioDelDocumento(pedido.TipoDocumento, pedido.Tabla());
     if (folio.isEmpty())
         return false;
     QVariantList valores{folio};
@@ -127,40 +127,40 @@ bool GuardarDocumento::MarcarOrigen(const Documento& d)
     return m_conexion.Ejecutar(
         u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
         "AND COALESCE(Estado_Documento,'') NOT IN ('Cancelado','Pagado')"_s.arg(
-            d.origen.tablaOrigen),
-        {d.tipo, d.origen.folioOrigen, d.origen.documentoOrigen});
+            d.origen.TablaOrigen),
+        {d.TipoDocumento, d.origen.FolioOrigen, d.origen.DocumentoOrigen});
 }
 
 bool GuardarDocumento::BloquearOrigen(const Documento& d)
 {
     const OrigenDocumento& o = d.origen;
     // The notes an invoice marks once it has its folio, locked before anything else.
-    if (o.tablaFoliosFactura.isEmpty())
+    if (o.TablaFoliosFactura.isEmpty())
         return bool(m_conexion.Consultar(
             u"SELECT No_Documento FROM `%1` WHERE Folio_Documento=? AND Nombre_Documento=? "
-            "FOR UPDATE"_s.arg(o.tablaOrigen),
-            {o.folioOrigen, o.documentoOrigen}));
+            "FOR UPDATE"_s.arg(o.TablaOrigen),
+            {o.FolioOrigen, o.DocumentoOrigen}));
     return bool(
         m_conexion.Consultar(u"SELECT No_Documento FROM `%1` WHERE Nombre_Documento=? "
                              "AND Folio_Documento IN (SELECT Folio FROM `%2`) FOR UPDATE"_s.arg(
-                                 o.tablaOrigen, o.tablaFoliosFactura),
-                             {o.documentoOrigen}));
+                                 o.TablaOrigen, o.TablaFoliosFactura),
+                             {o.DocumentoOrigen}));
 }
 
 bool GuardarDocumento::MarcarFacturado(const Documento& d, const QString& folio)
 {
     const OrigenDocumento& o = d.origen;
     const QString estado = EstadoDocumento::Facturado(folio);
-    if (o.tablaFoliosFactura.isEmpty())
+    if (o.TablaFoliosFactura.isEmpty())
         return m_conexion.Ejecutar(
             u"UPDATE `%1` SET Estado_Documento=? WHERE Folio_Documento=? AND Nombre_Documento=? "
-            "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(o.tablaOrigen),
-            {estado, o.folioOrigen, o.documentoOrigen});
+            "AND COALESCE(Estado_Documento,'')<>'Cancelado'"_s.arg(o.TablaOrigen),
+            {estado, o.FolioOrigen, o.DocumentoOrigen});
     return m_conexion.Ejecutar(u"UPDATE `%1` SET Estado_Documento=? WHERE Nombre_Documento=? "
                                "AND COALESCE(Estado_Documento,'')<>'Cancelado' "
                                "AND Folio_Documento IN (SELECT Folio FROM `%2`)"_s.arg(
-                                   o.tablaOrigen, o.tablaFoliosFactura),
-                               {estado, o.documentoOrigen});
+                                   o.TablaOrigen, o.TablaFoliosFactura),
+                               {estado, o.DocumentoOrigen});
 }
 
 bool GuardarDocumento::Empresa(const Documento& d, double saldoNuevo)
@@ -176,7 +176,7 @@ bool GuardarDocumento::Empresa(const Documento& d, double saldoNuevo)
                           "AND COALESCE(Estado_Documento,'')<>'Cancelado')+?"_s.arg(tabla);
     const QString ahora = QDateTime::currentDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
     const QString noCliente = d.NoCliente();
-    const QVariantList valores{noCliente, d.tipo, saldoNuevo > 0 ? saldoNuevo : 0.0, ahora,
+    const QVariantList valores{noCliente, d.TipoDocumento, saldoNuevo > 0 ? saldoNuevo : 0.0, ahora,
                                noCliente};
     return d.TablaEmpresa() == u"proveedor"_s
         ? m_conexion.Ejecutar(u"UPDATE proveedor SET Ejercido_proveedor=%1, "
@@ -242,7 +242,7 @@ bool GuardarDocumento::SaldoSinEmpresa(Corrida& c)
     const TipoDocumento* tipo = d.Tipo();
     const CasosGuardado casos = tipo ? tipo->guardado : CasosGuardado{};
     const bool conSaldo =
-        (casos.pagoInmediato && !EsPagoInmediato(d.origen.documentoOrigen)) || casos.saldoTotal;
+        (casos.pagoInmediato && !EsPagoInmediato(d.origen.DocumentoOrigen)) || casos.saldoTotal;
     const double saldo = c.resumen.Totales.Total - c.respuestas.importePagado;
     // Paid in full, the walk-in sale needs no party; a balance must belong to someone.
     if (!conSaldo || saldo < 0.005)

@@ -76,12 +76,14 @@ bool ValidadorDocumento::Validar()
 {
     m_faltaCondicion = false;
     m_unaLinea = false;
-    if (!m_documento.noDocumento.isEmpty() && m_documento.modificado && !DerechoModificar())
+    if (!m_documento.NoDocumento.isEmpty() && m_documento.DocumentoModificado
+        && !DerechoModificar())
         return false;
     const int cadena = Cadena();
     if (cadena == 0)
         return false;
-    const bool cliente = m_documento.tipo == u"venta"_s || m_documento.tipo == u"factura"_s;
+    const bool cliente =
+        m_documento.TipoDocumento == u"venta"_s || m_documento.TipoDocumento == u"factura"_s;
     if (cliente && !Credito())
         return false;
     if (!FolioEscrito())
@@ -109,10 +111,10 @@ bool ValidadorDocumento::DerechoModificar()
         if (VerificarPermiso(propio, tipo->ColumnaModificar()) == 0)
             return false;
     }
-    if (m_documento.tipo == u"factura"_s)
+    if (m_documento.TipoDocumento == u"factura"_s)
         return Rechazar(
             u"Una factura no puede ser modificada, debes cancelarla y volver a crearla."_s);
-    if (m_documento.tipo == u"devolucion"_s)
+    if (m_documento.TipoDocumento == u"devolucion"_s)
         return Rechazar(
             u"Una devolucion no puede ser modificada, debes cancelarla y volver a crearla."_s);
     return true;
@@ -122,14 +124,14 @@ int ValidadorDocumento::Cadena()
 {
     const Escalar lineas = m_conexion.ConsultarEscalar(
         u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=? AND FolioTabla<>0"_s,
-        {m_documento.folioTabla});
+        {m_documento.FolioTabla});
     if (!lineas.Leido())
         return NoSePudo();
     const qint64 numero = lineas.valor.toLongLong();
     if (numero == 0)
         return Rechazar(u"No hay Articulos en el documento"_s);
     if (numero > m_opciones.maximoLineas) {
-        if (m_documento.tipo != u"factura"_s) {
+        if (m_documento.TipoDocumento != u"factura"_s) {
             MsgBox(Limite(m_opciones.maximoLineas) + u"'' productos."_s, Botones::Aceptar,
                    Icono::Advertencia, u"Korvatel - ¡Aviso!"_s);
             return 0;
@@ -143,10 +145,12 @@ int ValidadorDocumento::Cadena()
         m_faltaCondicion = true;
         return Rechazar(u"Debes elegir una condición de pago."_s);
     }
-    if (m_documento.modificado && m_documento.encabezado.estadoDocumento.contains(u"Cancelado"_s))
+    if (m_documento.DocumentoModificado
+        && m_documento.encabezado.estadoDocumento.contains(u"Cancelado"_s))
         return Rechazar(u"No puedes modificar un documento Cancelado."_s,
                         u"Problema de cancelación."_s);
-    if (m_documento.modificado && m_documento.encabezado.estadoDocumento.contains(u"Facturado"_s))
+    if (m_documento.DocumentoModificado
+        && m_documento.encabezado.estadoDocumento.contains(u"Facturado"_s))
         return Rechazar(
             u"No puedes modificar un documento Facturado, antes debes cancelar la factura"_s,
             u"Aviso."_s);
@@ -165,7 +169,7 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
     registro.SaveSetting(u"factura"_s, u"Concepto"_s, concepto);
 
     const TotalesDocumento& t = m_documento.totales;
-    const QVariantList conjunto{m_documento.folioTabla};
+    const QVariantList conjunto{m_documento.FolioTabla};
     const QDateTime fecha = QDateTime::currentDateTime();
     const bool escrito = bool(EjecutarEnTransaccion(m_conexion, [&] {
         return m_conexion.Ejecutar(
@@ -179,7 +183,8 @@ bool ValidadorDocumento::ConvertirEnUnaLinea()
                 "FolioTabla, DocumentoTabla, ComputadoraTabla) "
                 "VALUES ('/', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"_s,
                 {concepto, t.Subtotal, t.Descuento, t.Subtotal, t.Descuento, t.Ieps, t.Iva, t.Total,
-                 fecha, m_documento.folioTabla, m_documento.tipo, modModulo::NombreEquipo()});
+                 fecha, m_documento.FolioTabla, m_documento.TipoDocumento,
+                 modModulo::NombreEquipo()});
     }));
     if (!escrito)
         return NoSePudo();
@@ -192,12 +197,13 @@ bool ValidadorDocumento::Credito()
     const bool mostrador = BuscarDato(u"CreditoEnMostrador"_s) == u"0"_s;
     if (mostrador && !m_documento.encabezado.pagoInmediato) {
         const QString predeterminado =
-            Registro().GetSetting(m_documento.tipo, u"ClientePredeterminado"_s, u"000"_s);
-        if (m_documento.encabezado.codigoEmpresa == predeterminado)
+            Registro().GetSetting(m_documento.TipoDocumento, u"ClientePredeterminado"_s, u"000"_s);
+        if (m_documento.encabezado.CodigoEmpresa == predeterminado)
             return Rechazar(u"El cliente VENTAS DE MOSTRADOR debe pagar sus notas de contado."_s);
     }
     if (BuscarDato(u"CreditoConHuella"_s) == u"1"_s && !m_documento.encabezado.pagoInmediato
-        && (m_documento.tipo == u"venta"_s || m_documento.origen.tablaFoliosFactura.isEmpty())
+        && (m_documento.TipoDocumento == u"venta"_s
+            || m_documento.origen.TablaFoliosFactura.isEmpty())
         && !Huella())
         return false;
     return NotasPendientes() && LimiteCredito();
@@ -207,7 +213,7 @@ bool ValidadorDocumento::Huella()
 {
     const QString parametro1 = modModulo::ParametroDialogo1;
     const QString parametro2 = modModulo::ParametroDialogo2;
-    modModulo::ParametroDialogo1 = m_documento.encabezado.codigoEmpresa;
+    modModulo::ParametroDialogo1 = m_documento.encabezado.CodigoEmpresa;
     modModulo::ParametroDialogo2 = u"cliente"_s;
     // No fingerprint window: nothing can be verified.
     const bool abierta = RegistroVentanas::Abrir(u"FrmLeeHuella"_s);
@@ -222,7 +228,7 @@ bool ValidadorDocumento::Huella()
 
 bool ValidadorDocumento::NotasPendientes()
 {
-    if (!m_documento.noDocumento.isEmpty() || m_documento.origen.documentoOrigen == u"venta"_s)
+    if (!m_documento.NoDocumento.isEmpty() || m_documento.origen.DocumentoOrigen == u"venta"_s)
         return true;
     const auto notas = m_conexion.Consultar(
         u"SELECT v.Folio_Documento, "
@@ -231,7 +237,7 @@ bool ValidadorDocumento::NotasPendientes()
         "WHERE v.No_Cliente = ? AND v.Saldo_Documento > 0 "
         "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado' "
         "ORDER BY v.Fecha_Documento, v.Folio_Documento"_s,
-        {m_documento.encabezado.codigoEmpresa});
+        {m_documento.encabezado.CodigoEmpresa});
     if (!notas)
         return NoSePudo();
     bool pendientePreguntada = false;
@@ -261,12 +267,12 @@ bool ValidadorDocumento::LimiteCredito()
                   "AND v.Saldo_Documento > 0 "
                   "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado'"_s;
     QVariantList valores;
-    if (!m_documento.noDocumento.isEmpty()) {
+    if (!m_documento.NoDocumento.isEmpty()) {
         sql += u" AND NOT (v.Control_Documento <=> ?)"_s;
-        valores << m_documento.origen.numeroControl;
+        valores << m_documento.origen.NumeroControl;
     }
     sql += u" WHERE c.Codigo_cliente = ? GROUP BY c.Codigo_cliente, c.Credito"_s;
-    valores << m_documento.encabezado.codigoEmpresa;
+    valores << m_documento.encabezado.CodigoEmpresa;
     const auto fila = m_conexion.Consultar(sql, valores);
     if (!fila)
         return NoSePudo();
@@ -274,7 +280,7 @@ bool ValidadorDocumento::LimiteCredito()
         return fila->UltimoError().Hay() ? NoSePudo() : true;
     const double credito = fila->Valor(0).toDouble();
     const double ejercido = fila->Valor(1).toDouble();
-    if (!m_documento.modificado || ejercido + m_documento.totales.Total <= credito)
+    if (!m_documento.DocumentoModificado || ejercido + m_documento.totales.Total <= credito)
         return true;
     return TresEstados(m_opciones.excedente, u"Este cliente excede su límite de crédito."_s,
                        u"El cliente excede su límite de crédito, ¿Deseas Continuar?"_s);
@@ -289,7 +295,7 @@ bool ValidadorDocumento::FolioEscrito()
     const Escalar existe = m_conexion.ConsultarEscalar(
         u"SELECT Folio_Documento FROM `%1` WHERE Folio_Documento = ? AND Nombre_documento = ? "
         "LIMIT 1"_s.arg(m_documento.Tabla()),
-        {m_documento.encabezado.folioManual, m_documento.tipo});
+        {m_documento.encabezado.folioManual, m_documento.TipoDocumento});
     if (existe.estado == Escalar::Estado::Fallo)
         return NoSePudo();
     if (existe.estado == Escalar::Estado::SinFila)
@@ -310,7 +316,7 @@ bool ValidadorDocumento::Capturas(const QString& tabla, const QString& columna,
         "HAVING (SELECT COUNT(*) FROM `%1` s WHERE s.FolioTabla = ? AND s.Codigo = d.Codigo "
         "AND COALESCE(s.`%2`, '') <> '') > SUM(d.Cantidad) "
         "ORDER BY MIN(d.Numero) LIMIT 1"_s.arg(tabla, columna),
-        {m_documento.folioTabla, m_documento.folioTabla, m_documento.folioTabla});
+        {m_documento.FolioTabla, m_documento.FolioTabla, m_documento.FolioTabla});
     if (!filas)
         return NoSePudo();
     if (!filas->Siguiente())
@@ -323,7 +329,7 @@ bool ValidadorDocumento::RangoPrecios()
     const QString iva = u"CAST(p.Iva_producto AS DECIMAL(15,6))"_s;
     QString precio = u"d.Precio"_s;
     if ((m_documento.encabezado.desglose != 0)) {
-        const QString base = m_documento.encabezado.regIeps == u"NA"_s
+        const QString base = m_documento.encabezado.RegIepsEmpresa == u"NA"_s
             ? u"d.Precio"_s
             : u"(d.Precio + d.Precio * CAST(p.Ieps_producto AS DECIMAL(15,6)) / 100)"_s;
         precio = u"ROUND(%1 + %1 * %2 / 100, %3)"_s.arg(base, iva).arg(int(modModulo::DecMoneda));
@@ -333,7 +339,7 @@ bool ValidadorDocumento::RangoPrecios()
         "JOIN producto p ON d.Codigo = p.Codigo_producto "
         "WHERE d.FolioTabla = ? AND %1 NOT BETWEEN p.P2_producto AND p.P5_producto "
         "ORDER BY d.Numero LIMIT 1"_s.arg(precio),
-        {m_documento.folioTabla});
+        {m_documento.FolioTabla});
     if (!fila)
         return NoSePudo();
     if (!fila->Siguiente())

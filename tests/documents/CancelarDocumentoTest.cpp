@@ -83,9 +83,9 @@ protected:
     {
         DocumentoACancelar guardado;
         Documento& documento = guardado.documento;
-        documento.tipo = tipo;
-        documento.noDocumento = QString::number(no);
-        documento.origen.numeroControl = QString::number(control);
+        documento.TipoDocumento = tipo;
+        documento.NoDocumento = QString::number(no);
+        documento.origen.NumeroControl = QString::number(control);
         documento.encabezado.folio = folio;
         documento.encabezado.almacen = almacen;
         guardado.modo = modo;

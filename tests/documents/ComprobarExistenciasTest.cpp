@@ -76,9 +76,9 @@ protected:
     PorRevisar Revision(const QString& tipo, quint8 modo, const QString& comprobar)
     {
         PorRevisar revision;
-        revision.documento.tipo = tipo;
-        revision.documento.folioTabla = set;
-        revision.documento.modificado = true;
+        revision.documento.TipoDocumento = tipo;
+        revision.documento.FolioTabla = set;
+        revision.documento.DocumentoModificado = true;
         revision.modo = modo;
         revision.comprobar = comprobar;
         return revision;
@@ -286,10 +286,10 @@ TEST_F(ExistenciasTest, UnaDevolucionNoDevuelveMasDeLoVendido)
         // A code the sale never had takes no part.
         Linea(u"Z"_s, 100);
         PorRevisar documento = Revision(u"devolucion"_s, caso.modo, u"1"_s);
-        documento.documento.modificado = caso.modificado;
-        documento.documento.origen.documentoOrigen = u"venta"_s;
-        documento.documento.origen.tablaOrigen = QString::fromLatin1(caso.tabla);
-        documento.documento.origen.numeroControl = u"77"_s;
+        documento.documento.DocumentoModificado = caso.modificado;
+        documento.documento.origen.DocumentoOrigen = u"venta"_s;
+        documento.documento.origen.TablaOrigen = QString::fromLatin1(caso.tabla);
+        documento.documento.origen.NumeroControl = u"77"_s;
         DialogosGuionados guion;
         const bool refusesWithMessage =
             !caso.pasa && QString::fromLatin1(caso.tabla) == u"documentoventa"_s;
@@ -453,11 +453,11 @@ TEST_F(ExistenciasTest, UnaDevolucionGuardadaNoSeCuentaComoAnterior)
     Guardado(u"documento"_s, u"devolucion"_s, u"D1"_s, u"77"_s, u"X"_s, 7);
     Linea(u"X"_s, 8);
     PorRevisar documento = Revision(u"devolucion"_s, 1, u"1"_s);
-    documento.documento.origen.documentoOrigen = u"venta"_s;
-    documento.documento.origen.tablaOrigen = u"documentoventa"_s;
-    documento.documento.origen.numeroControl = u"77"_s;
+    documento.documento.origen.DocumentoOrigen = u"venta"_s;
+    documento.documento.origen.TablaOrigen = u"documentoventa"_s;
+    documento.documento.origen.NumeroControl = u"77"_s;
     // Re-saving D1 itself, now with 8 of the 10 sold.
-    documento.documento.noDocumento = u"1"_s;
+    documento.documento.NoDocumento = u"1"_s;
     documento.documento.encabezado.folio = u"D1"_s;
     DialogosGuionados guion;
     EXPECT_TRUE(Comprobar(documento));

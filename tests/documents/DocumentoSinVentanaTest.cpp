@@ -48,14 +48,14 @@ protected:
     Documento Nuevo(const QString& tipo, double cantidad)
     {
         Documento d;
-        d.tipo = tipo;
-        d.encabezado.codigoEmpresa = u"C1"_s;
+        d.TipoDocumento = tipo;
+        d.encabezado.CodigoEmpresa = u"C1"_s;
         d.encabezado.nombreEmpresa = u"Uno"_s;
         d.encabezado.condicion = u"CONTADO"_s;
-        d.encabezado.regIeps = u"NA"_s;
+        d.encabezado.RegIepsEmpresa = u"NA"_s;
         d.encabezado.fecha = QDate(2026, 12, 17);
         d.encabezado.formaPago = u"Efectivo"_s;
-        d.folioTabla = ConjuntoLineas(c).NuevoFolioTabla([&](const QString& set) {
+        d.FolioTabla = ConjuntoLineas(c).NuevoFolioTabla([&](const QString& set) {
             return c.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
                               "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
                               "VALUES ('A','A',?,10,?,0,?,?,'caja1')"_s,
@@ -66,7 +66,7 @@ protected:
 
     bool Revisar(Documento& d)
     {
-        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, d.folioTabla);
+        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, d.FolioTabla);
         if (!totales)
             return false;
         d.totales = *totales;
@@ -88,13 +88,13 @@ protected:
     /// The saved document as a later caller loads it: number, control number and folio.
     Documento Guardado(Documento d, const ResultadoGuardado& r)
     {
-        d.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM `%1` WHERE Folio_Documento=? "
+        d.NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM `%1` WHERE Folio_Documento=? "
                                        "AND Nombre_Documento=?"_s.arg(d.Tabla()),
-                                       {r.folio, d.tipo})
+                                       {r.folio, d.TipoDocumento})
                             .toString();
-        d.origen.numeroControl = r.control;
+        d.origen.NumeroControl = r.control;
         d.encabezado.folio = r.folio;
-        d.folioTabla = u"0"_s;
+        d.FolioTabla = u"0"_s;
         return d;
     }
 
@@ -115,7 +115,7 @@ TEST_F(DocumentoSinVentanaTest, NotaYFacturaSeRevisanGuardanYCancelan)
     for (const QString& tipo : {u"venta"_s, u"factura"_s}) {
         SCOPED_TRACE(tipo.toStdString());
         Documento d = Nuevo(tipo, 2);
-        ASSERT_FALSE(d.folioTabla.isEmpty());
+        ASSERT_FALSE(d.FolioTabla.isEmpty());
         {
             DialogosGuionados guion;
             ASSERT_TRUE(Revisar(d));
@@ -132,7 +132,7 @@ TEST_F(DocumentoSinVentanaTest, NotaYFacturaSeRevisanGuardanYCancelan)
                          {r.folio, tipo}),
                   20);
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
-                         {d.folioTabla.toLongLong()}),
+                         {d.FolioTabla.toLongLong()}),
                   0);
         // An invoice made from nothing leaves its sale note beside it, under its number.
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa WHERE Control_Documento=?"_s,
@@ -140,12 +140,12 @@ TEST_F(DocumentoSinVentanaTest, NotaYFacturaSeRevisanGuardanYCancelan)
                   1);
 
         const Documento guardado = Guardado(d, r);
-        ASSERT_FALSE(guardado.noDocumento.isEmpty());
+        ASSERT_FALSE(guardado.NoDocumento.isEmpty());
         CancelarDocumento cancelacion(c, guardado, 0);
         ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelacion.Cancelar(); }));
         EXPECT_EQ(c.ValorEscalar(
                        u"SELECT Estado_Documento FROM `%1` WHERE No_Documento=?"_s.arg(d.Tabla()),
-                       {guardado.noDocumento.toLongLong()})
+                       {guardado.NoDocumento.toLongLong()})
                       .toString(),
                   u"Cancelado"_s);
         // Cancelled once, it is not cancelled again.
@@ -163,7 +163,7 @@ TEST_F(DocumentoSinVentanaTest, NotaYFacturaSeRevisanGuardanYCancelan)
                                             {r.control.toLongLong()})
                                  .toString();
             Documento nota = d;
-            nota.tipo = u"venta"_s;
+            nota.TipoDocumento = u"venta"_s;
             CancelarDocumento cancelarNota(c, Guardado(nota, deLaNota), 0);
             ASSERT_TRUE(EjecutarEnTransaccion(c, [&] { return cancelarNota.Cancelar(); }));
         }

@@ -120,7 +120,7 @@ protected:
         return Filas(
             c,
             u"SELECT Codigo, Descripcion, Cantidad, Precio, Importe, DocumentoTabla "
-            "FROM documentoaux WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(v.Modelo().folioTabla));
+            "FROM documentoaux WHERE FolioTabla=%1 ORDER BY Numero"_s.arg(v.Modelo().FolioTabla));
     }
 
     std::vector<std::string> Lista(const FrmDocumentos& v)
@@ -144,13 +144,13 @@ TEST_F(EntradaProductosTest, UnCodigoDeBarrasDaLaLineaDelProductoYLoMismoNoCambi
 {
     const auto v = Abrir();
     Teclear(*v, u"7501000000028"_s);
-    ASSERT_NE(v->Modelo().folioTabla, u"0"_s);
+    ASSERT_NE(v->Modelo().FolioTabla, u"0"_s);
     EXPECT_EQ(Lineas(*v),
               (Filas_{"P2 | Pinza de presión | 1.000000 | 60.000000 | 60.000000 | venta"}));
     EXPECT_EQ(v->Grilla->currentIndex().row(), 0);
     EXPECT_EQ(v->Grilla->currentIndex().column(), 3);
     EXPECT_EQ(v->TxtTotales[4]->text(), u"60.00"_s);
-    EXPECT_EQ(v->Modelo().modificado, 1);
+    EXPECT_EQ(v->Modelo().DocumentoModificado, 1);
 
     // The text it held when entered, or nothing: no check, no change.
     for (const QString& texto : {u"P2"_s, QString()}) {
@@ -184,7 +184,7 @@ TEST_F(EntradaProductosTest, CambiarElProductoDeUnaLineaConservaCantidadYAnulaAp
     Teclear(*v, u"P2"_s);
     Sembrar(c,
             {u"UPDATE documentoaux SET Cantidad=4, Actualizados=3, Verificados=2, "
-             "FechaEntrega='2026-02-01' WHERE FolioTabla=%1"_s.arg(v->Modelo().folioTabla)});
+             "FechaEntrega='2026-02-01' WHERE FolioTabla=%1"_s.arg(v->Modelo().FolioTabla)});
     v->ActualizarDataProductos();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
     Teclear(*v, u"7501000000011"_s, 0);
@@ -192,7 +192,7 @@ TEST_F(EntradaProductosTest, CambiarElProductoDeUnaLineaConservaCantidadYAnulaAp
         Filas(c,
               u"SELECT Codigo, Cantidad, Precio, Importe, Actualizados, Verificados, "
               "FechaEntrega, Costo, DocumentoTabla FROM documentoaux WHERE FolioTabla=%1"_s.arg(
-                  v->Modelo().folioTabla)),
+                  v->Modelo().FolioTabla)),
         (Filas_{"M1 | 4.000000 | 120.000000 | 480.000000 | 0.000000 | 0.000000 | 2026-02-01 "
                 "| 70.46 | venta"}));
 }
@@ -245,7 +245,7 @@ TEST_F(EntradaProductosTest, ProductosAcumuladosEnAmbosCaminos)
                       "M1 | Martillo de uña | 1.000000 | 120.000000 | 120.000000 | venta");
         }
         EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=%1 AND "
-                                 "(Descripcion='' OR Precio=0)"_s.arg(v->Modelo().folioTabla))
+                                 "(Descripcion='' OR Precio=0)"_s.arg(v->Modelo().FolioTabla))
                       .toInt(),
                   0);
         v->LimpiarDocumento();
@@ -261,7 +261,7 @@ TEST_F(EntradaProductosTest, CodigoInexistenteAbreLaListaOAvisaEnModoLector)
     EXPECT_EQ(Lista(*v), (Filas_{"C51", "C50"}));
     EXPECT_EQ(v->Grilla->currentIndex().column(), 1);
     EXPECT_TRUE(v->DataProductos->EsFilaNueva(v->Grilla->currentIndex().row()));
-    EXPECT_EQ(v->Modelo().folioTabla, u"0"_s);
+    EXPECT_EQ(v->Modelo().FolioTabla, u"0"_s);
 
     v->ChkModoLector->setChecked(true);
     dialogos.Responder(Respuesta::Aceptar);
@@ -271,7 +271,7 @@ TEST_F(EntradaProductosTest, CodigoInexistenteAbreLaListaOAvisaEnModoLector)
               u"Este código de producto no existe en tu Catálogo de Productos."_s);
     EXPECT_EQ(dialogos.Vistos()[0].titulo, u"Korvatel - ¡Aviso!"_s);
     EXPECT_EQ(v->Grilla->currentIndex().column(), 1);
-    EXPECT_EQ(v->Modelo().folioTabla, u"0"_s);
+    EXPECT_EQ(v->Modelo().FolioTabla, u"0"_s);
 }
 
 TEST_F(EntradaProductosTest, ColumnaDespuesDeAgregar)
@@ -320,7 +320,7 @@ TEST_F(EntradaProductosTest, PrecioPorNivelYDesglose)
         Elegir(*v, u"M1"_s);
         EXPECT_EQ(Filas(c,
                         u"SELECT DISTINCT Precio FROM documentoaux WHERE FolioTabla=%1"_s.arg(
-                            v->Modelo().folioTabla)),
+                            v->Modelo().FolioTabla)),
                   (Filas_{caso.precio}));
         v->LimpiarDocumento();
     }
@@ -493,7 +493,7 @@ TEST_F(EntradaProductosTest, MasDeDoscientasCincuentaYCincoLineas)
     Sembrar(c,
             {u"INSERT INTO documentoaux (Codigo, Descripcion, FolioTabla) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<299) "
-             "SELECT 'X9', 'Tornillo', %1 FROM n"_s.arg(v->Modelo().folioTabla)});
+             "SELECT 'X9', 'Tornillo', %1 FROM n"_s.arg(v->Modelo().FolioTabla)});
     v->ActualizarDataProductos();
     ASSERT_EQ(v->DataProductos->Lineas(), 300);
     v->Grilla->setCurrentIndex(v->DataProductos->index(280, 3));

@@ -138,8 +138,8 @@ protected:
                                             Conexion* conexion = nullptr)
     {
         auto ventana = Abrir(tipo, conexion ? *conexion : c);
-        ventana->Modelo().noDocumento = no;
-        ventana->Modelo().origen.numeroControl = control;
+        ventana->Modelo().NoDocumento = no;
+        ventana->Modelo().origen.NumeroControl = control;
         ventana->Folio_Documento->setText(folio);
         ventana->LblEstadoDocumento->setText(QString());
         return ventana;
@@ -226,7 +226,7 @@ TEST_F(VentanaCancelarTest, UnaVentaConFacturaActivaEsperaALaFactura)
                   u"No puede cancelar una venta que contenga una factura activa."_s);
         EXPECT_EQ(Todo(), antes);
         EXPECT_TRUE(ventana->isVisible());
-        EXPECT_EQ(ventana->Modelo().noDocumento, u"1"_s);
+        EXPECT_EQ(ventana->Modelo().NoDocumento, u"1"_s);
     }
     {
         const auto factura = Guardado(u"factura"_s, u"5"_s, u"7"_s, u"12"_s);
@@ -242,7 +242,7 @@ TEST_F(VentanaCancelarTest, UnaVentaConFacturaActivaEsperaALaFactura)
     EXPECT_EQ(Existencias(), 15);
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cobro"_s).toInt(), 0);
     EXPECT_FALSE(ventana->isVisible());
-    EXPECT_TRUE(ventana->Modelo().noDocumento.isEmpty());
+    EXPECT_TRUE(ventana->Modelo().NoDocumento.isEmpty());
 }
 
 TEST_F(VentanaCancelarTest, SinPermisoSeRehusa)
@@ -275,7 +275,7 @@ TEST_F(VentanaCancelarTest, UnaSentenciaQueFallaNoDejaNadaYConservaLaVentana)
         u"No se pudo cancelar el documento; no se cambió nada."_s));
     EXPECT_EQ(Todo(), antes);
     EXPECT_TRUE(ventana->isVisible());
-    EXPECT_EQ(ventana->Modelo().noDocumento, u"1"_s);
+    EXPECT_EQ(ventana->Modelo().NoDocumento, u"1"_s);
 }
 
 TEST_F(VentanaCancelarTest, UnaConfirmacionSinRespuestaLoDice)
@@ -292,7 +292,7 @@ TEST_F(VentanaCancelarTest, UnaConfirmacionSinRespuestaLoDice)
               u"Se perdió la conexión al cancelar y no se sabe si el documento quedó cancelado. "
               "Consúltalo antes de intentarlo otra vez."_s);
     EXPECT_TRUE(ventana->isVisible());
-    EXPECT_EQ(ventana->Modelo().noDocumento, u"1"_s);
+    EXPECT_EQ(ventana->Modelo().NoDocumento, u"1"_s);
 }
 
 TEST_F(VentanaCancelarTest, LaFacturaElectronicaSigueLaRespuestaDelServicio)
@@ -385,8 +385,8 @@ TEST_F(VentanaCancelarTest, UnaFacturaSinGuardarNoLlamaAlServicio)
     Servicio<TimbradoCFDI>::Instalar(&servicio);
     Sembrar(c, {u"UPDATE documento SET Control_Documento=0"_s});
     const auto ventana = FacturaElectronica();
-    ventana->Modelo().noDocumento.clear();
-    ventana->Modelo().origen.numeroControl.clear();
+    ventana->Modelo().NoDocumento.clear();
+    ventana->Modelo().origen.NumeroControl.clear();
     const auto antes = Todo();
     DialogosGuionados guion;
     EXPECT_TRUE(ventana->CancelarFacturaElectronica());
@@ -439,7 +439,7 @@ TEST_F(VentanaCancelarTest, DosVentanasCancelanLaMismaNotaUnaSolaVez)
         EXPECT_EQ(guion.Vistos()[1].titulo, tituloYaCancelado);
         EXPECT_EQ(Todo(), antes);
         EXPECT_TRUE(segunda->isVisible());
-        EXPECT_EQ(segunda->Modelo().noDocumento, u"1"_s);
+        EXPECT_EQ(segunda->Modelo().NoDocumento, u"1"_s);
     }
 }
 
@@ -494,7 +494,7 @@ TEST_F(VentanaCancelarTest, ElConjuntoDeLaVentanaSeBorraConLaCancelacion)
                     {u"CREATE TRIGGER noborra BEFORE DELETE ON documentoaux FOR EACH ROW "
                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no se borra'"_s});
         const auto ventana = Guardado(u"venta"_s, u"1"_s, u"7"_s, u"V1"_s);
-        ventana->Modelo().folioTabla = u"42"_s;
+        ventana->Modelo().FolioTabla = u"42"_s;
         const auto antes = Todo();
         DialogosGuionados guion{Respuesta::Si};
         if (caso.noSeBorra)
@@ -512,7 +512,7 @@ TEST_F(VentanaCancelarTest, ElConjuntoDeLaVentanaSeBorraConLaCancelacion)
                 u"No se pudo cancelar el documento; no se cambió nada."_s));
             EXPECT_EQ(Todo(), antes);
             EXPECT_TRUE(ventana->isVisible());
-            EXPECT_EQ(ventana->Modelo().folioTabla, u"42"_s);
+            EXPECT_EQ(ventana->Modelo().FolioTabla, u"42"_s);
         } else {
             EXPECT_EQ(guion.Vistos().size(), 1u);
             EXPECT_EQ(Estado(u"documentoventa"_s, 1), u"Cancelado"_s);

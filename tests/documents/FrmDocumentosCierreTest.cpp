@@ -119,7 +119,7 @@ protected:
                 {u"INSERT INTO documentoaux (Codigo, Cantidad, FolioTabla) VALUES "
                  "('A', 1, %1), ('B', 1, %1)"_s.arg(folio),
                  u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '%1')"_s.arg(folio)});
-        ventana.Modelo().folioTabla = folio;
+        ventana.Modelo().FolioTabla = folio;
         ventana.DataProductos->Leer(folio);
     }
 
@@ -160,7 +160,7 @@ TEST_F(CierreTest, OfreceElMasNuevoYCancelarLoBorraYOfreceElSiguiente)
         for (const QString& folio : {u"7"_s, u"11"_s, u"12"_s})
             EXPECT_GT(Filas(nombre, folio), 0) << folio;
     }
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"7"_s);
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"7"_s);
     ASSERT_EQ(ventana->DataProductos->rowCount(), 2);
     EXPECT_EQ(ventana->DataProductos->index(0, 1).data().toString(), u"A"_s);
 }
@@ -172,7 +172,7 @@ TEST_F(CierreTest, NoDejaElConjuntoParaDespues)
         DialogosGuionados guion{Respuesta::No};
         const auto ventana = Abrir(u"venta"_s);
         EXPECT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
+        EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
         EXPECT_EQ(ventana->DataProductos->rowCount(), 0);
     }
     EXPECT_EQ(Filas(u"documentoaux"_s, u"9"_s), 1);
@@ -180,7 +180,7 @@ TEST_F(CierreTest, NoDejaElConjuntoParaDespues)
     DialogosGuionados guion{Respuesta::Cancelar, Respuesta::Cancelar};
     const auto ventana = Abrir(u"venta"_s);
     EXPECT_EQ(guion.Vistos().size(), 2u);
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
     EXPECT_EQ(Filas(u"documentoaux"_s, u"7"_s), 0);
     EXPECT_EQ(Filas(u"documentoaux"_s, u"11"_s), 1);
     EXPECT_EQ(Filas(u"documentoaux"_s, u"12"_s), 1);
@@ -211,7 +211,7 @@ TEST_F(CierreTest, SinOfertaSiOtraVentanaPodriaSerSuDuena)
         DialogosGuionados guion;
         const auto ventana = Abrir(caso.modo == 45 ? u"1"_s : u"venta"_s, caso.modo);
         EXPECT_TRUE(guion.Vistos().empty());
-        EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
+        EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
         EXPECT_EQ(Filas(u"documentoaux"_s, u"9"_s), 1);
         if (caso.otraCopia) {
             EXPECT_EQ(modModulo::VentanasPrograma, 2);
@@ -227,7 +227,7 @@ TEST_F(CierreTest, SinLineasCierraSinPreguntarYNoDejaNada)
     Sembrar(c,
             {u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '5')"_s,
              u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('Z', '6')"_s});
-    ventana->Modelo().folioTabla = u"5"_s;
+    ventana->Modelo().FolioTabla = u"5"_s;
     ventana->DataProductos->Leer(u"5"_s);
     DialogosGuionados guion;
     EXPECT_TRUE(ventana->close());
@@ -300,8 +300,8 @@ TEST_F(CierreTest, LasRespuestasDeLaPreguntaAlCerrar)
                 {u"INSERT INTO documentoaux (Codigo, Cantidad, FolioTabla) VALUES "
                  "('X', 1, 4)"_s});
         // A saved document shown unchanged still asks.
-        ventana->Modelo().noDocumento = u"12"_s;
-        ventana->Modelo().modificado = 0;
+        ventana->Modelo().NoDocumento = u"12"_s;
+        ventana->Modelo().DocumentoModificado = 0;
 
         DialogosGuionados guion{caso.respuesta};
         if (caso.respuesta == Respuesta::Si)
@@ -315,7 +315,7 @@ TEST_F(CierreTest, LasRespuestasDeLaPreguntaAlCerrar)
         EXPECT_EQ(Filas(u"documentoaux"_s, u"3"_s), caso.cierra ? 0 : 2);
         EXPECT_EQ(Filas(u"serieaux"_s, u"3"_s), caso.cierra ? 0 : 1);
         EXPECT_EQ(Filas(u"documentoaux"_s, u"4"_s), 1);
-        EXPECT_EQ(ventana->Modelo().folioTabla, u"3"_s);
+        EXPECT_EQ(ventana->Modelo().FolioTabla, u"3"_s);
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(CierreTest, NoEnUnaFacturaBorraSuListaDeNotas)
         SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString() + " " + caso.tabla.toStdString());
         const auto ventana = Abrir(QString::fromUtf16(caso.tipo));
         ConLineas(*ventana, u"3"_s);
-        ventana->Modelo().origen.tablaFoliosFactura = caso.tabla;
+        ventana->Modelo().origen.TablaFoliosFactura = caso.tabla;
         DialogosGuionados guion{Respuesta::No};
         EXPECT_TRUE(ventana->close());
         EXPECT_EQ(Filas(u"documentoaux"_s, u"3"_s), 0);

@@ -58,7 +58,7 @@ protected:
                  u"INSERT INTO documentoaux (Codigo,Cantidad,Precio,Importe,Actualizados,"
                  "FolioTabla,DocumentoTabla) VALUES ('X',10,2.5,25,10,5,'venta'),"
                  "('S',3,7,21,0,5,'venta'),('Z',2,1,2,0,5,'venta')"_s});
-        ventana.Modelo().folioTabla = u"5"_s;
+        ventana.Modelo().FolioTabla = u"5"_s;
         ventana.DataProductos->Leer(u"5"_s);
     }
 
@@ -79,9 +79,9 @@ TEST_F(VentanaExistenciasTest, VerificarExistenciasAjustaLasLineasYLasVuelveALee
     Sembrar(c, {u"UPDATE documentoaux SET Actualizados=0"_s});
     ventana->TxtTotales[4]->setText(u"sin calcular"_s);
 
-    ventana->Modelo().modificado = 0;
+    ventana->Modelo().DocumentoModificado = 0;
     ASSERT_TRUE(ventana->EjecutarComando(Comando::VerificarExistencias));
-    EXPECT_EQ(ventana->Modelo().modificado, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoModificado, 1);
 
     EXPECT_EQ(Filas(c,
                     u"SELECT Codigo,Cantidad*1e0,Importe*1e0 FROM documentoaux "
@@ -93,9 +93,9 @@ TEST_F(VentanaExistenciasTest, VerificarExistenciasAjustaLasLineasYLasVuelveALee
     EXPECT_TRUE(guion.Vistos().empty());
 
     // Now it fits: a second run changes nothing and leaves the document unmodified.
-    ventana->Modelo().modificado = 0;
+    ventana->Modelo().DocumentoModificado = 0;
     ASSERT_TRUE(ventana->EjecutarComando(Comando::VerificarExistencias));
-    EXPECT_EQ(ventana->Modelo().modificado, 0);
+    EXPECT_EQ(ventana->Modelo().DocumentoModificado, 0);
     EXPECT_EQ(ventana->DataProductos->Lineas(), 2);
 }
 
@@ -148,18 +148,18 @@ TEST_F(VentanaExistenciasTest, SoloUnDocumentoNuevoConOrigenTomaLoAplicado)
         return c.ValorEscalar(u"SELECT Actualizados FROM documentoaux WHERE Codigo='X'"_s)
             .toDouble();
     };
-    ventana->Modelo().tipo = u"devolucion"_s;
+    ventana->Modelo().TipoDocumento = u"devolucion"_s;
     ASSERT_TRUE(ventana->TomarAplicadosOrigen()); // no source
     EXPECT_EQ(aplicados(), 10);
-    ventana->Modelo().origen.documentoOrigen = u"venta"_s;
-    ventana->Modelo().noDocumento = u"31"_s;
+    ventana->Modelo().origen.DocumentoOrigen = u"venta"_s;
+    ventana->Modelo().NoDocumento = u"31"_s;
     ASSERT_TRUE(ventana->TomarAplicadosOrigen()); // a saved document keeps its own
     EXPECT_EQ(aplicados(), 10);
-    ventana->Modelo().tipo = u"factura"_s;
-    ventana->Modelo().noDocumento.clear();
+    ventana->Modelo().TipoDocumento = u"factura"_s;
+    ventana->Modelo().NoDocumento.clear();
     ASSERT_TRUE(ventana->TomarAplicadosOrigen());
     EXPECT_EQ(aplicados(), 10);
-    ventana->Modelo().tipo = u"devolucion"_s;
+    ventana->Modelo().TipoDocumento = u"devolucion"_s;
     ASSERT_TRUE(ventana->TomarAplicadosOrigen());
     EXPECT_EQ(aplicados(), 0);
 }

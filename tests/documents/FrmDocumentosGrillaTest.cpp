@@ -106,7 +106,7 @@ protected:
     {
         return Filas(c,
                      u"SELECT %1 FROM documentoaux WHERE FolioTabla=%2 ORDER BY Numero"_s.arg(
-                         columnas, v.Modelo().folioTabla));
+                         columnas, v.Modelo().FolioTabla));
     }
 
     static QString Celda(const FrmDocumentos& v, int fila, int columna)
@@ -142,13 +142,13 @@ TEST_F(FrmDocumentosGrillaTest, CantidadYPrecioRecalculanLaLineaYElCursorSeQueda
         Registro().SaveSetting(AjusteMostrarDesglose(u"venta"_s), QString::number(caso.desglose));
         const auto v = Abrir();
         Agregar(*v, u"P2"_s);
-        v->Modelo().modificado = 0;
+        v->Modelo().DocumentoModificado = 0;
         Escribir(*v, 0, caso.columna, QString::fromLatin1(caso.texto));
         EXPECT_EQ(Lineas(*v, u"Cantidad, Precio, Importe, Iva, Total"_s), (Filas_{caso.linea}));
         EXPECT_EQ(v->TxtTotales[4]->text(), QString::fromLatin1(caso.total));
         EXPECT_EQ(v->Grilla->currentIndex().row(), 0);
         EXPECT_EQ(v->Grilla->currentIndex().column(), caso.columna);
-        EXPECT_EQ(v->Modelo().modificado, 1);
+        EXPECT_EQ(v->Modelo().DocumentoModificado, 1);
         EXPECT_TRUE(dialogos.Vistos().empty());
         v->LimpiarDocumento();
     }
@@ -165,7 +165,7 @@ TEST_F(FrmDocumentosGrillaTest, UnDescuentoRecalculaTodasLasLineas)
     // A stale total on the other line: only a recalculation of the whole set mends it.
     Sembrar(c,
             {u"UPDATE documentoaux SET Total=999 WHERE FolioTabla=%1 AND Codigo='P2'"_s.arg(
-                v->Modelo().folioTabla)});
+                v->Modelo().FolioTabla)});
     Escribir(*v, 0, 5, u"10"_s);
     EXPECT_EQ(Lineas(*v, u"Codigo, Descuento, Descuentos, Iva, Total"_s),
               (Filas_{"M1 | 10.000000 | 8.620000 | 12.410000 | 90.000000",
@@ -205,18 +205,18 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
     const auto v = Abrir();
     Agregar(*v, u"P2"_s);
     Agregar(*v, u"M1"_s);
-    const QString folio = v->Modelo().folioTabla;
+    const QString folio = v->Modelo().FolioTabla;
     Sembrar(c,
             {u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio),
              u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('P2', '%1')"_s.arg(folio)});
 
     // One of two: the other line and the set stay.
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
-    v->Modelo().modificado = 0;
+    v->Modelo().DocumentoModificado = 0;
     v->EjecutarComando(Comando::Eliminar);
     EXPECT_EQ(Lineas(*v, u"Codigo"_s), (Filas_{"M1"}));
-    EXPECT_EQ(v->Modelo().folioTabla, folio);
-    EXPECT_EQ(v->Modelo().modificado, 1);
+    EXPECT_EQ(v->Modelo().FolioTabla, folio);
+    EXPECT_EQ(v->Modelo().DocumentoModificado, 1);
     EXPECT_TRUE(v->Timer1->isActive());
     QTest::qWait(150);
     EXPECT_FALSE(v->Timer1->isActive());
@@ -225,7 +225,7 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
     v->Eliminar();
     EXPECT_EQ(v->DataProductos->rowCount(), 0);
-    EXPECT_EQ(v->Modelo().folioTabla, u"0"_s);
+    EXPECT_EQ(v->Modelo().FolioTabla, u"0"_s);
     for (const QString& tabla : {u"documentoaux"_s, u"serieaux"_s, u"pedimentoaux"_s})
         EXPECT_EQ(
             c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla='%2'"_s.arg(tabla, folio))
@@ -236,14 +236,14 @@ TEST_F(FrmDocumentosGrillaTest, EliminarLaUltimaLineaLiberaElConjunto)
     EXPECT_EQ(v->DataProductos->rowCount(), 0);
 
     // Without a current row nothing is deleted; the rest still runs.
-    v->Modelo().modificado = 0;
+    v->Modelo().DocumentoModificado = 0;
     v->Eliminar();
-    EXPECT_EQ(v->Modelo().modificado, 1);
+    EXPECT_EQ(v->Modelo().DocumentoModificado, 1);
     EXPECT_TRUE(v->Timer1->isActive());
 
     Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('X', 40)"_s});
     Agregar(*v, u"P2"_s);
-    EXPECT_EQ(v->Modelo().folioTabla, u"41"_s);
+    EXPECT_EQ(v->Modelo().FolioTabla, u"41"_s);
     EXPECT_EQ(Lineas(*v, u"Codigo"_s), (Filas_{"P2"}));
     EXPECT_TRUE(dialogos.Vistos().empty());
 }
@@ -257,7 +257,7 @@ TEST_F(FrmDocumentosGrillaTest, F5RefrescaYVaALaUltimaLineaShiftF5No)
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
     Sembrar(c,
             {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('Z', %1)"_s.arg(
-                v->Modelo().folioTabla)});
+                v->Modelo().FolioTabla)});
 
     QTest::keyClick(v->Grilla, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(v->DataProductos->Lineas(), 3);
@@ -389,11 +389,11 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
         const auto v = Abrir(u"cotizacion"_s);
         Agregar(*v, u"P2"_s);
         v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
-        v->Modelo().modificado = 0;
+        v->Modelo().DocumentoModificado = 0;
         v->RegistrarSeries();
         v->RegistrarPedimentos();
         EXPECT_TRUE(recibidos.empty());
-        EXPECT_EQ(v->Modelo().modificado, 0);
+        EXPECT_EQ(v->Modelo().DocumentoModificado, 0);
     }
 
     const auto v = Abrir();
@@ -409,20 +409,20 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         recibidos.clear();
-        v->Modelo().noDocumento = caso.noDocumento;
+        v->Modelo().NoDocumento = caso.noDocumento;
         v->Folio_Documento->setText(u"A-15"_s);
         for (auto comando :
              {&FrmDocumentos::RegistrarSeries, &FrmDocumentos::RegistrarPedimentos}) {
             limpiarParametros();
-            v->Modelo().modificado = 0;
+            v->Modelo().DocumentoModificado = 0;
             ((*v).*comando)();
-            EXPECT_EQ(v->Modelo().modificado, 1);
+            EXPECT_EQ(v->Modelo().DocumentoModificado, 1);
         }
         ASSERT_EQ(recibidos.size(), 2u);
         const Recibido& series = recibidos[0].second;
         EXPECT_EQ(recibidos[0].first, u"FrmSeries"_s);
         EXPECT_EQ(series.p1, u"P2"_s);
-        EXPECT_EQ(series.p2, v->Modelo().folioTabla);
+        EXPECT_EQ(series.p2, v->Modelo().FolioTabla);
         EXPECT_EQ(series.p3, u"Pinza"_s);
         EXPECT_EQ(series.p4, caso.folio);
         EXPECT_EQ(series.p5, u"venta"_s);
@@ -431,12 +431,12 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
         EXPECT_EQ(recibidos[1].first, u"FrmPedimentos"_s);
         EXPECT_EQ(pedimentos.p1, u"documentoaux"_s);
         EXPECT_EQ(pedimentos.p2, u"-"_s);
-        EXPECT_EQ(pedimentos.p3, v->Modelo().folioTabla);
+        EXPECT_EQ(pedimentos.p3, v->Modelo().FolioTabla);
         EXPECT_EQ(pedimentos.p4, caso.folio);
         EXPECT_EQ(pedimentos.p5, u"-"_s);
         EXPECT_EQ(pedimentos.valor, -1);
     }
-    v->Modelo().noDocumento.clear();
+    v->Modelo().NoDocumento.clear();
 
     // The new row has no product; neither has a line without description.
     recibidos.clear();
@@ -445,7 +445,7 @@ TEST_F(FrmDocumentosGrillaTest, CapturasDeSeriesYPedimentos)
     v->RegistrarSeries();
     Sembrar(c,
             {u"UPDATE documentoaux SET Descripcion='' WHERE FolioTabla=%1"_s.arg(
-                v->Modelo().folioTabla)});
+                v->Modelo().FolioTabla)});
     v->ActualizarDataProductos();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 1));
     v->RegistrarSeries();
@@ -474,7 +474,7 @@ TEST_F(FrmDocumentosGrillaTest, PresentadorDeArticulos)
     v->Grilla->setFocus();
     v->Grilla->setCurrentIndex(v->DataProductos->index(0, 3));
     QTest::keyClick(v->Grilla, Qt::Key_F6, Qt::ControlModifier);
-    EXPECT_EQ(leer("TablaDocumento"), v->Modelo().folioTabla);
+    EXPECT_EQ(leer("TablaDocumento"), v->Modelo().FolioTabla);
     EXPECT_EQ(leer("PrecioProducto"), u"P3"_s);
     EXPECT_EQ(leer("Activo"), u"1"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000));
@@ -482,13 +482,13 @@ TEST_F(FrmDocumentosGrillaTest, PresentadorDeArticulos)
     // What the presenter changed shows once, when the window comes back.
     Sembrar(
         c,
-        {u"UPDATE documentoaux SET Cantidad=5 WHERE FolioTabla=%1"_s.arg(v->Modelo().folioTabla)});
+        {u"UPDATE documentoaux SET Cantidad=5 WHERE FolioTabla=%1"_s.arg(v->Modelo().FolioTabla)});
     v->Activar();
     EXPECT_EQ(Celda(*v, 0, 3), u"5.00"_s);
     EXPECT_EQ(leer("Activo"), u"0"_s);
     Sembrar(
         c,
-        {u"UPDATE documentoaux SET Cantidad=6 WHERE FolioTabla=%1"_s.arg(v->Modelo().folioTabla)});
+        {u"UPDATE documentoaux SET Cantidad=6 WHERE FolioTabla=%1"_s.arg(v->Modelo().FolioTabla)});
     v->Activar();
     EXPECT_EQ(Celda(*v, 0, 3), u"5.00"_s);
 

@@ -58,7 +58,7 @@ protected:
                                          Conexion* conexion = nullptr)
     {
         auto ventana = VentanaDocumentoDePrueba{.tipo = tipo, .conexion = conexion}.Abrir();
-        ventana->Modelo().encabezado.regIeps = u"NA"_s;
+        ventana->Modelo().encabezado.RegIepsEmpresa = u"NA"_s;
         PrepararParaGuardar(*ventana);
         ventana->ChkModoLector->setChecked(true);
         ventana->ChkActualizarInventario->setChecked(true);
@@ -116,7 +116,7 @@ TEST_F(GuardarVentanaTest, NotaNuevaPagadaEnParteSeGuardaYLaVentanaSeLimpia)
     Tender(*ventana, 600);
     DialogosGuionados guion; // reader mode: no question
     ventana->Guardar();
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     EXPECT_EQ(ventana->ImportePagado, 600);
     EXPECT_EQ(tenders, 1);
     EXPECT_EQ(cambios, 1);
@@ -126,8 +126,8 @@ TEST_F(GuardarVentanaTest, NotaNuevaPagadaEnParteSeGuardaYLaVentanaSeLimpia)
                     "FROM documentoventa"_s),
               std::vector<std::string>{"1000 | 600 | 400 | C1"});
     EXPECT_EQ(Numero(u"SELECT Cantidad_cobro FROM cobro"_s), 600);
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
-    EXPECT_TRUE(ventana->Modelo().noDocumento.isEmpty());
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
+    EXPECT_TRUE(ventana->Modelo().NoDocumento.isEmpty());
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 0);
 }
 
@@ -153,7 +153,7 @@ TEST_F(GuardarVentanaTest, UnSubtotalTecleadoNoSeGuardaYLosDemasTotalesNoSeTecle
     Tender(*ventana, 1000);
     DialogosGuionados guion;
     ventana->Guardar();
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     EXPECT_EQ(Filas(c, u"SELECT Subtotal_Documento, Total_Documento FROM documentoventa"_s),
               std::vector<std::string>{"1000 | 1000"});
 }
@@ -166,11 +166,11 @@ TEST_F(GuardarVentanaTest, ElTenderCanceladoNoEscribeNiNumera)
     const QString control = Control();
     DialogosGuionados guion;
     ventana->Guardar();
-    EXPECT_EQ(ventana->Modelo().valido, 0);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 0);
     EXPECT_EQ(Control(), control);
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"3"_s);
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"3"_s);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=3"_s), 1);
 }
 
@@ -235,16 +235,17 @@ TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)
             {u"INSERT INTO documentoventa (Control_Documento, Folio_Documento, "
              "Nombre_Documento, No_cliente) VALUES (7, '1', 'venta', 'C1')"_s});
     const auto ventana = Abrir(u"venta"_s);
-    ventana->Modelo().noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-    ventana->Modelo().origen.numeroControl = u"7"_s;
-    ventana->Modelo().modificado = 1;
+    ventana->Modelo().NoDocumento =
+        c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->Modelo().origen.NumeroControl = u"7"_s;
+    ventana->Modelo().DocumentoModificado = 1;
     ventana->ChkPago->setChecked(true);
     Tender(*ventana, 500);
     ventana->show();
     DialogosGuionados guion;
     ventana->Guardar();
     EXPECT_EQ(tenders, 0);
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(Numero(u"SELECT Total_Documento FROM documentoventa"_s), 1000);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 99);
@@ -266,11 +267,11 @@ TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
         EXPECT_TRUE(guion.Vistos()[0].texto.startsWith(u"No se pudo guardar el documento"_s))
             << guion.Vistos()[0].texto;
     }
-    EXPECT_EQ(ventana->Modelo().valido, 0);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
     EXPECT_TRUE(impresiones.isEmpty());
     EXPECT_EQ(cambios, 0);
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"3"_s);
-    EXPECT_TRUE(ventana->Modelo().origen.numeroControl.isEmpty());
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"3"_s);
+    EXPECT_TRUE(ventana->Modelo().origen.NumeroControl.isEmpty());
     EXPECT_EQ(Control(), control);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 100);
@@ -279,7 +280,7 @@ TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
     Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
     DialogosGuionados guion;
     ventana->GuardarImpr();
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     EXPECT_EQ(impresiones, QStringList{u"ImprimirConFormato:venta"_s});
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
 }
@@ -326,10 +327,10 @@ TEST_F(GuardarVentanaTest, UnaNotaGuardadaQueBajaOfreceSuSaldoAFavorAntesDeEscri
                  "Saldo_Documento, Credito_Documento) "
                  "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
         const auto ventana = Abrir(u"venta"_s, caso.importe);
-        ventana->Modelo().noDocumento =
+        ventana->Modelo().NoDocumento =
             c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-        ventana->Modelo().origen.numeroControl = u"9"_s;
-        ventana->Modelo().modificado = 1;
+        ventana->Modelo().origen.NumeroControl = u"9"_s;
+        ventana->Modelo().DocumentoModificado = 1;
         {
             DialogosGuionados guion;
             if (caso.respuesta)
@@ -374,9 +375,10 @@ TEST_F(GuardarVentanaTest, UnGuardadoReintentadoTrasInterbloqueoPreguntaUnaVezYC
              "Saldo_Documento, Credito_Documento) "
              "VALUES (9, '1', 'venta', 'C1', 1000, 1000, 0, 0)"_s});
     const auto ventana = Abrir(u"venta"_s, 800);
-    ventana->Modelo().noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-    ventana->Modelo().origen.numeroControl = u"9"_s;
-    ventana->Modelo().modificado = 1;
+    ventana->Modelo().NoDocumento =
+        c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+    ventana->Modelo().origen.NumeroControl = u"9"_s;
+    ventana->Modelo().DocumentoModificado = 1;
     {
         DialogosGuionados guion{Respuesta::Si};
         ventana->Guardar();
@@ -458,7 +460,7 @@ TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaSeResuelveMirandoElConjunt
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), caso.notasTrasElPrimero);
         const bool resuelto = !caso.servidorInalcanzable && caso.notasTrasElPrimero == 1;
         EXPECT_EQ(impresiones.size(), resuelto ? 1 : 0);
-        EXPECT_EQ(ventana->Modelo().folioTabla, resuelto ? u"0"_s : u"3"_s);
+        EXPECT_EQ(ventana->Modelo().FolioTabla, resuelto ? u"0"_s : u"3"_s);
 
         // Saving again never stores the sale twice, and stores it when it was not.
         proxy.Rechazar(false);
@@ -472,7 +474,7 @@ TEST_F(GuardarVentanaTest, UnaConfirmacionSinRespuestaSeResuelveMirandoElConjunt
                 EXPECT_EQ(tenders, 1);
             }
             EXPECT_EQ(impresiones.size(), 1);
-            EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
+            EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
         }
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
         EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), 1);
@@ -495,12 +497,12 @@ TEST_F(GuardarVentanaTest, UnConjuntoQueNoSePuedeBorrarNoGuardaNada)
     ventana->Guardar();
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos()[0].icono, Icono::Critico);
-    EXPECT_EQ(ventana->Modelo().valido, 0);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), 0);
     EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto"_s), 100);
     EXPECT_EQ(Control(), control);
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"3"_s);
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"3"_s);
 }
 
 TEST_F(GuardarVentanaTest, ElSaldoAFavorSeMuestraConTodasSusCifras)
@@ -520,10 +522,10 @@ TEST_F(GuardarVentanaTest, ElSaldoAFavorSeMuestraConTodasSusCifras)
                                "VALUES (9, '1', 'venta', 'C1', ?, ?, 0, 0)"_s,
                                {caso.abonado, caso.abonado}));
         const auto ventana = Abrir(u"venta"_s, 800);
-        ventana->Modelo().noDocumento =
+        ventana->Modelo().NoDocumento =
             c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-        ventana->Modelo().origen.numeroControl = u"9"_s;
-        ventana->Modelo().modificado = 1;
+        ventana->Modelo().origen.NumeroControl = u"9"_s;
+        ventana->Modelo().DocumentoModificado = 1;
         DialogosGuionados guion{Respuesta::No};
         ventana->Guardar();
         ASSERT_FALSE(guion.Vistos().empty());

@@ -146,7 +146,7 @@ protected:
                  "('A', 'A', 10, 20, 30, '8', '0')"_s,
                  u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Descuento, "
                  "FolioTabla) VALUES ('A', 2, 10, 20, 1, 4), ('ZZ', 1, 7, 7, 1, 4)"_s});
-        ventana.Modelo().folioTabla = u"4"_s;
+        ventana.Modelo().FolioTabla = u"4"_s;
         ventana.DataProductos->Leer(u"4"_s);
     }
 
@@ -176,7 +176,7 @@ TEST_F(PartesTest, CodigoExactoCargaElClienteSinMostrarLaLista)
     EXPECT_FALSE(ventana->GrillaBusqueda->isVisible());
     EXPECT_EQ(ventana->TxtBuscar->text(), u"C001"_s);
     EXPECT_EQ(ventana->TxtCodigo->text(), u"C001"_s);
-    EXPECT_EQ(ventana->Modelo().encabezado.codigoEmpresa, u"C001"_s);
+    EXPECT_EQ(ventana->Modelo().encabezado.CodigoEmpresa, u"C001"_s);
     const std::pair<int, const char*> datos[] = {
         {1, "ANA LOPEZ"}, {2, "Norte 1"}, {3, "5551"},  {4, "01000"}, {5, "Leon"},
         {6, "Gto"},       {7, "LOAA1"},   {9, "01000"}, {10, "Leon"}, {11, "Gto"},
@@ -294,7 +294,7 @@ TEST_F(PartesTest, ProveedorNoTocaFormaCuentaNiRuta)
     EXPECT_EQ(ventana->CmbFormaPago->currentText(), u"01 Efectivo"_s);
     EXPECT_EQ(ventana->TxtNoCuenta->text(), u"999"_s);
     EXPECT_EQ(ventana->Dato[14]->text(), u"RUTA X"_s);
-    EXPECT_TRUE(ventana->Modelo().encabezado.regIeps.isEmpty());
+    EXPECT_TRUE(ventana->Modelo().encabezado.RegIepsEmpresa.isEmpty());
 }
 
 TEST_F(PartesTest, DocumentoGuardadoConservaVendedorRutaYCondicionSinOferta)
@@ -306,7 +306,7 @@ TEST_F(PartesTest, DocumentoGuardadoConservaVendedorRutaYCondicionSinOferta)
     const auto ventana = Abrir(u"venta"_s);
     Mostrar(*ventana);
     ASSERT_FALSE(HasFatalFailure());
-    ventana->Modelo().noDocumento = u"7"_s;
+    ventana->Modelo().NoDocumento = u"7"_s;
     ventana->Dato[13]->setText(u"VX"_s);
     ventana->Dato[14]->setText(u"RX"_s);
     ventana->CmbCond->setEditText(u"CONT"_s);
@@ -346,10 +346,10 @@ TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
     ASSERT_EQ(cargas.size(), 1u);
     EXPECT_EQ(cargas[0].numero, u"6"_s);
     EXPECT_EQ(cargas[0].tabla, u"documento"_s);
-    EXPECT_TRUE(ventana->Modelo().noDocumento.isEmpty());
-    EXPECT_EQ(ventana->Modelo().origen.folioOrigen, u"A6"_s);
-    EXPECT_EQ(ventana->Modelo().origen.documentoOrigen, u"pedido"_s);
-    EXPECT_EQ(ventana->Modelo().origen.tablaOrigen, u"documento"_s);
+    EXPECT_TRUE(ventana->Modelo().NoDocumento.isEmpty());
+    EXPECT_EQ(ventana->Modelo().origen.FolioOrigen, u"A6"_s);
+    EXPECT_EQ(ventana->Modelo().origen.DocumentoOrigen, u"pedido"_s);
+    EXPECT_EQ(ventana->Modelo().origen.TablaOrigen, u"documento"_s);
 
     // A later choice of the party asks again.
     guion.Responder(Respuesta::No);
@@ -409,11 +409,11 @@ TEST_F(PartesTest, OfertasPorTipo)
         EXPECT_EQ(cargas[0].numero, caso.noDocumento);
         EXPECT_EQ(cargas[0].tabla, caso.tabla);
         const bool guardado = caso.tipo == u"cotizacion"_s;
-        EXPECT_EQ(ventana->Modelo().noDocumento, guardado ? caso.noDocumento : QString());
-        EXPECT_EQ(ventana->Modelo().origen.folioOrigen, caso.folioOrigen);
-        EXPECT_EQ(ventana->Modelo().origen.tablaOrigen, guardado ? QString() : caso.tabla);
+        EXPECT_EQ(ventana->Modelo().NoDocumento, guardado ? caso.noDocumento : QString());
+        EXPECT_EQ(ventana->Modelo().origen.FolioOrigen, caso.folioOrigen);
+        EXPECT_EQ(ventana->Modelo().origen.TablaOrigen, guardado ? QString() : caso.tabla);
         if (!guardado) {
-            EXPECT_EQ(ventana->Modelo().origen.numeroControl, caso.control);
+            EXPECT_EQ(ventana->Modelo().origen.NumeroControl, caso.control);
         }
     }
 }
@@ -583,7 +583,7 @@ TEST_F(PartesTest, NivelConLineasPreguntaYNoConservaLosPrecios)
         EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
         EXPECT_EQ(Lineas(), antes);
         EXPECT_EQ(ventana->NivelPrecio, 2);
-        EXPECT_EQ(ventana->Modelo().modificado, 0);
+        EXPECT_EQ(ventana->Modelo().DocumentoModificado, 0);
     }
     {
         DialogosGuionados guion{Respuesta::Si};
@@ -592,7 +592,7 @@ TEST_F(PartesTest, NivelConLineasPreguntaYNoConservaLosPrecios)
         EXPECT_EQ(Lineas(),
                   (std::vector<std::string>{"A | 30.000000 | 60.000000 | 1.000000",
                                             "ZZ | 7.000000 | 7.000000 | 1.000000"}));
-        EXPECT_EQ(ventana->Modelo().modificado, 1);
+        EXPECT_EQ(ventana->Modelo().DocumentoModificado, 1);
     }
     {
         // The condition's discount goes into every line on Yes.
@@ -624,7 +624,7 @@ TEST_F(PartesTest, NivelNuevoConImpuestosDesglosadosRecalculaElIva)
         Registro().SaveSetting(AjusteMostrarDesglose(u"factura"_s), u"1"_s);
         const auto ventana = Abrir(u"factura"_s);
         ASSERT_TRUE(ventana->OptDesglose[1]->isChecked());
-        ventana->Modelo().folioTabla = u"4"_s;
+        ventana->Modelo().FolioTabla = u"4"_s;
         ventana->DataProductos->Leer(u"4"_s);
         ventana->ActualizarDataProductos();
         ASSERT_EQ(ventana->TxtTotales[3]->text(), u"2.90"_s);

@@ -61,7 +61,7 @@ protected:
         Sembrar(c,
                 {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla) "
                  "VALUES ('A', 2, 10, 20, 4), ('B', 1, 5, 5, 4)"_s});
-        ventana.Modelo().folioTabla = u"4"_s;
+        ventana.Modelo().FolioTabla = u"4"_s;
         ventana.DataProductos->Leer(u"4"_s);
     }
 
@@ -157,12 +157,12 @@ TEST_F(PestanasConDerechos, LosDescuentosRecalculanElDocumento)
 TEST_F(PestanasConDerechos, InventarioAlGuardarModificaElDocumento)
 {
     const auto ventana = Abrir(u"venta"_s);
-    ASSERT_EQ(ventana->Modelo().modificado, 0);
+    ASSERT_EQ(ventana->Modelo().DocumentoModificado, 0);
     ventana->ChkActualizarInventario->click();
-    EXPECT_EQ(ventana->Modelo().modificado, 1);
-    ventana->Modelo().modificado = 0;
+    EXPECT_EQ(ventana->Modelo().DocumentoModificado, 1);
+    ventana->Modelo().DocumentoModificado = 0;
     ventana->ChkActualizarInventario->click();
-    EXPECT_EQ(ventana->Modelo().modificado, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoModificado, 1);
 }
 
 TEST_F(PestanasConDerechos, BloquearPreciosSalvoEnFechasDeEntrega)
@@ -248,10 +248,10 @@ TEST_F(PestanasConDerechos, DesglosarUnDocumentoGuardadoNoGuardaElModo)
     Sembrar(c,
             {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, FolioTabla) "
              "VALUES ('A', 2, 116, 232, 4)"_s});
-    ventana->Modelo().folioTabla = u"4"_s;
+    ventana->Modelo().FolioTabla = u"4"_s;
     ventana->DataProductos->Leer(u"4"_s);
     ventana->ActualizarDataProductos();
-    ventana->Modelo().noDocumento = u"12"_s;
+    ventana->Modelo().NoDocumento = u"12"_s;
     ASSERT_FALSE(ventana->TxtTotales[0]->text().isEmpty());
     ASSERT_EQ(Opcion(u"venta"_s, u"MostrarDesglose"_s), u"sin valor"_s);
 
@@ -268,7 +268,7 @@ TEST_F(PestanasConDerechos, DesglosarUnDocumentoGuardadoNoGuardaElModo)
     EXPECT_EQ(Opcion(u"venta"_s, u"MostrarDesglose"_s), u"sin valor"_s);
 
     // A new document keeps the mode for its type.
-    ventana->Modelo().noDocumento.clear();
+    ventana->Modelo().NoDocumento.clear();
     ventana->OptDesglose[0]->click();
     EXPECT_TRUE(ventana->TxtTotales[3]->isHidden());
     EXPECT_EQ(Opcion(u"venta"_s, u"MostrarDesglose"_s), u"0"_s);

@@ -94,13 +94,13 @@ TEST_F(FrmDocumentosConDerechos, ConsultaSinListaDeTiposYConSuFolio)
     const auto ventana = Abrir(no, 45);
 
     EXPECT_EQ(ventana->CmbDocumento->count(), 0);
-    EXPECT_EQ(ventana->Modelo().noDocumento, no);
+    EXPECT_EQ(ventana->Modelo().NoDocumento, no);
     EXPECT_EQ(ventana->windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0107"_s);
 
     DialogosGuionados guion; // a type change would ask nothing and change nothing
     ventana->CmbDocumento->setEditText(u"venta"_s);
-    EXPECT_EQ(ventana->Modelo().tipo, u"factura"_s);
+    EXPECT_EQ(ventana->Modelo().TipoDocumento, u"factura"_s);
     EXPECT_EQ(ventana->Modelo().Tabla(), u"documento"_s);
     EXPECT_TRUE(guion.Vistos().empty());
 }
@@ -162,7 +162,7 @@ TEST_F(FrmDocumentosTest, CambioRechazadoVuelveAlTipoConCadaAlmacenUnaVez)
     EXPECT_EQ(guion.Vistos()[0].texto,
               u"Este usuario no tiene permiso para realizar esta "
               "acción.\r\nDebe tener activo el permiso: ''VentaCrear''"_s);
-    EXPECT_EQ(ventana->Modelo().tipo, u"salida"_s);
+    EXPECT_EQ(ventana->Modelo().TipoDocumento, u"salida"_s);
     EXPECT_EQ(ventana->CmbDocumento->currentText(), u"salida"_s);
     EXPECT_FALSE(ventana->CmbAlmacen->isHidden());
     ASSERT_EQ(ventana->CmbAlmacen->count(), 2);
@@ -180,7 +180,7 @@ TEST_F(FrmDocumentosConDerechos, CambioDeTipoYTitulos)
     EXPECT_TRUE(ventana->ChkPago->isHidden());
 
     ventana->CmbDocumento->setEditText(u"venta"_s);
-    EXPECT_EQ(ventana->Modelo().tipo, u"venta"_s);
+    EXPECT_EQ(ventana->Modelo().TipoDocumento, u"venta"_s);
     EXPECT_EQ(ventana->Modelo().Tabla(), u"documentoventa"_s);
     EXPECT_TRUE(ventana->CmbAlmacen->isHidden());
     EXPECT_TRUE(ventana->LblAlmacen->isHidden());
@@ -201,7 +201,7 @@ TEST_F(FrmDocumentosConDerechos, ElTipoSoloAceptaLasClavesDeSuGrupo)
         SCOPED_TRACE(texto);
         DialogosGuionados guion;
         ventana->CmbDocumento->setEditText(texto);
-        EXPECT_EQ(ventana->Modelo().tipo, u"venta"_s);
+        EXPECT_EQ(ventana->Modelo().TipoDocumento, u"venta"_s);
         emit ventana->CmbDocumento->lineEdit()->editingFinished();
         EXPECT_EQ(ventana->CmbDocumento->currentText(), u"venta"_s);
         EXPECT_EQ(ventana->Modelo().Tabla(), u"documentoventa"_s);
@@ -267,7 +267,7 @@ TEST_F(FrmDocumentosConDerechos, FolioDeUnDocumentoNuevoEnElTitulo)
 {
     Guardado(u"documento"_s, u"factura"_s, u"A0107"_s, 5520);
     const auto ventana = Abrir(u"factura"_s);
-    ventana->Modelo().origen.numeroControl = u"5521"_s; // taken from a source document
+    ventana->Modelo().origen.NumeroControl = u"5521"_s; // taken from a source document
     ventana->NumeroDeFolio();
     EXPECT_EQ(ventana->windowTitle(), u"Documento (factura : A0108)-(Grupo : 5521)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0108"_s);
@@ -285,7 +285,7 @@ TEST_F(FrmDocumentosConDerechos, UnDocumentoNuevoNoGastaNumeroDeControlAlMostrar
     Guardado(u"documento"_s, u"factura"_s, u"A0107"_s, 5520);
     const auto ventana = Abrir(u"factura"_s);
     ventana->NumeroDeFolio();
-    EXPECT_EQ(ventana->Modelo().origen.numeroControl, QString());
+    EXPECT_EQ(ventana->Modelo().origen.NumeroControl, QString());
     EXPECT_EQ(ventana->windowTitle(), u"Documento (factura : A0108)"_s);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0108"_s);
     EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
@@ -300,7 +300,7 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
              "('A', 2, 7), ('B', 1, 7), ('C', 1, 8)"_s,
              u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '7'), ('C', '8')"_s,
              u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('A', '7')"_s});
-    ventana->Modelo().folioTabla = u"7"_s;
+    ventana->Modelo().FolioTabla = u"7"_s;
     ventana->DataProductos->Leer(u"7"_s);
     ventana->ActualizarDataProductos();
     ASSERT_EQ(ventana->DataProductos->rowCount(), 2);
@@ -308,14 +308,14 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
 
     ventana->Dato[1]->setText(u"Ferretería Núñez"_s);
     ventana->ChkAcumulado->setChecked(true);
-    ventana->Modelo().noDocumento = u"12"_s;
-    ventana->Modelo().origen.numeroControl = u"99"_s;
-    ventana->Modelo().origen.documentoOrigen = u"pedido"_s;
-    ventana->Modelo().modificado = 1;
+    ventana->Modelo().NoDocumento = u"12"_s;
+    ventana->Modelo().origen.NumeroControl = u"99"_s;
+    ventana->Modelo().origen.DocumentoOrigen = u"pedido"_s;
+    ventana->Modelo().DocumentoModificado = 1;
     barras.estilo = 3;
     ventana->LimpiarDocumento();
 
-    EXPECT_EQ(ventana->Modelo().folioTabla, u"0"_s);
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
     for (const char* tabla : {"documentoaux", "serieaux", "pedimentoaux"}) {
         SCOPED_TRACE(tabla);
         EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=7"_s.arg(
@@ -326,10 +326,10 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
     EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=8"_s).toInt(), 1);
     EXPECT_EQ(ventana->DataProductos->rowCount(), 0);
     EXPECT_EQ(ventana->TxtTotales[5]->text().toDouble(), 0);
-    EXPECT_EQ(ventana->Modelo().noDocumento, QString());
-    EXPECT_EQ(ventana->Modelo().origen.numeroControl, QString());
-    EXPECT_EQ(ventana->Modelo().origen.documentoOrigen, QString());
-    EXPECT_EQ(ventana->Modelo().modificado, 0);
+    EXPECT_EQ(ventana->Modelo().NoDocumento, QString());
+    EXPECT_EQ(ventana->Modelo().origen.NumeroControl, QString());
+    EXPECT_EQ(ventana->Modelo().origen.DocumentoOrigen, QString());
+    EXPECT_EQ(ventana->Modelo().DocumentoModificado, 0);
     EXPECT_EQ(ventana->Dato[1]->text(), u"Ferretería Núñez"_s);
     EXPECT_TRUE(ventana->ChkAcumulado->isChecked());
     EXPECT_EQ(barras.estilo, 3);
@@ -363,7 +363,7 @@ TEST_F(FrmDocumentosConDerechos, ActivarConElPresentadorReleeUnaVez)
 {
     const auto ventana = Abrir(u"venta"_s);
     Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('A', 4)"_s});
-    ventana->Modelo().folioTabla = u"4"_s;
+    ventana->Modelo().FolioTabla = u"4"_s;
     ventana->DataProductos->Leer(u"4"_s);
     Sembrar(c, {u"INSERT INTO documentoaux (Codigo, FolioTabla) VALUES ('B', 4)"_s});
     ventana->Activar();
@@ -445,7 +445,7 @@ TEST_F(FrmDocumentosConDerechos, RegistradaComoLaVentanaDeDocumentos)
             ventana = w;
     ASSERT_NE(ventana, nullptr);
     EXPECT_TRUE(ventana->isMaximized());
-    EXPECT_EQ(static_cast<FrmDocumentos*>(ventana)->Modelo().tipo, u"venta"_s);
+    EXPECT_EQ(static_cast<FrmDocumentos*>(ventana)->Modelo().TipoDocumento, u"venta"_s);
     delete ventana;
     EXPECT_EQ(modModulo::DocumentosAbiertos, 0);
     RegistroVentanas::Quitar(u"FrmDocumentos"_s);
@@ -517,7 +517,7 @@ TEST_F(FrmDocumentosConDerechos, FormatearGrillaOcultaLasClavesYGuardaLaPosicion
     Sembrar(c,
             {u"INSERT INTO documentoaux (Codigo, Cantidad, FolioTabla) VALUES "
              "('A', 1, 3), ('B', 2, 3), ('C', 3, 3), ('Z', 1, 0)"_s});
-    ventana->Modelo().folioTabla = u"3"_s;
+    ventana->Modelo().FolioTabla = u"3"_s;
     ventana->DataProductos->Leer(u"3"_s);
     ventana->FormatearGrillaLineas();
     EXPECT_TRUE(ventana->Grilla->isColumnHidden(0));

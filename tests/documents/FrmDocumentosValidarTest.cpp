@@ -56,9 +56,9 @@ TEST_F(ValidarVentanaTest, LaVentanaGuardaElResultadoDeLasRevisiones)
     const auto ventana = Abrir(u"venta"_s);
     {
         DialogosGuionados guion{Respuesta::Aceptar};
-        ventana->Modelo().valido = 1;
+        ventana->Modelo().DocumentoValido = 1;
         ventana->ValidarDocumento();
-        EXPECT_EQ(ventana->Modelo().valido, 0);
+        EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
         ASSERT_EQ(guion.Vistos().size(), 1u);
         EXPECT_EQ(guion.Vistos()[0].texto, u"No hay Articulos en el documento"_s);
     }
@@ -69,13 +69,13 @@ TEST_F(ValidarVentanaTest, LaVentanaGuardaElResultadoDeLasRevisiones)
     {
         DialogosGuionados guion;
         ventana->ValidarDocumento();
-        EXPECT_EQ(ventana->Modelo().valido, 1);
+        EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     }
     // The condition box left empty: refused.
     ventana->CmbCond->setCurrentIndex(-1);
     DialogosGuionados guion{Respuesta::Aceptar};
     ventana->ValidarDocumento();
-    EXPECT_EQ(ventana->Modelo().valido, 0);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos()[0].texto, u"Debes elegir una condición de pago."_s);
 }
@@ -89,11 +89,11 @@ TEST_F(ValidarVentanaTest, LaFacturaDeUnaLineaLlevaLosTotalesDeSusLineas)
              "('A', 1, 10, 10, 1, 0, 1.44, 10.44, 3, 'factura'), "
              "('B', 2, 5, 10, 0, 0, 1.6, 11.6, 3, 'factura')"_s});
     ventana->DataProductos->Leer(u"3"_s);
-    ventana->Modelo().origen.tablaFoliosFactura = u"x"_s;
+    ventana->Modelo().origen.TablaFoliosFactura = u"x"_s;
     DialogosGuionados guion{Respuesta::Si};
     guion.ResponderEntrada(u"Varios"_s);
     ventana->ValidarDocumento();
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
     EXPECT_EQ(Filas(c,
                     u"SELECT Codigo, Descripcion, Importe, Descuentos, Iva, Total "
                     "FROM documentoaux WHERE FolioTabla=3"_s),
@@ -118,7 +118,7 @@ TEST_F(ValidarVentanaTest, LasExistenciasSeRevisanAlFinalYSoloSiSeActualizaElInv
     {
         DialogosGuionados guion{Respuesta::Aceptar};
         ventana->ValidarDocumento();
-        EXPECT_EQ(ventana->Modelo().valido, 0);
+        EXPECT_EQ(ventana->Modelo().DocumentoValido, 0);
         ASSERT_EQ(guion.Vistos().size(), 1u);
         EXPECT_EQ(guion.Vistos()[0].texto,
                   u"Solo hay 3 existencias suficientes para el producto : A"_s);
@@ -127,5 +127,5 @@ TEST_F(ValidarVentanaTest, LasExistenciasSeRevisanAlFinalYSoloSiSeActualizaElInv
     ventana->ChkActualizarInventario->setChecked(false);
     DialogosGuionados guion;
     ventana->ValidarDocumento();
-    EXPECT_EQ(ventana->Modelo().valido, 1);
+    EXPECT_EQ(ventana->Modelo().DocumentoValido, 1);
 }

@@ -80,7 +80,7 @@ protected:
     AGuardar Documento(const QString& tipo, const QString& set)
     {
         AGuardar g = DocumentoDeCaja1(tipo, set, QDate(2012, 3, 1));
-        g.documento.encabezado.codigoEmpresa = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
+        g.documento.encabezado.CodigoEmpresa = tipo == u"compra"_s ? u"P1"_s : u"C1"_s;
         g.documento.encabezado.condicion = u"30D"_s;
         return g;
     }
@@ -200,7 +200,7 @@ TEST_F(GuardarDocumentoTest, FechaDeInteresPorCondicion)
         Linea(c, folioTabla, u"pedido"_s, u"A"_s, 1, 10);
         AGuardar d = Documento(u"pedido"_s, folioTabla);
         d.documento.encabezado.condicion = QString::fromLatin1(caso.condicion);
-        d.documento.encabezado.posponer = caso.posponer;
+        d.documento.encabezado.PosponerVencimiento = caso.posponer;
         const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(Texto(c.ValorEscalar(u"SELECT Fecha_Interes FROM documento WHERE "
@@ -281,7 +281,7 @@ TEST_F(GuardarDocumentoTest, UnCambioDeFolioMueveLineasYSeries)
                            "VALUES ('A', ?, 'pedido')"_s,
                            {r.folio}));
     AGuardar d = Documento(u"pedido"_s, u"0"_s);
-    d.documento.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.documento.NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
     d.documento.encabezado.folioManual = u"N9"_s;
     const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(otra.Guardado()) << otra.mensaje;
@@ -380,13 +380,13 @@ TEST_F(GuardarDocumentoTest, VentasYCancelacionesDeLosMismosProductosNoSeInterbl
             bool bien = r.Guardado();
             if (bien && i % 2 == 0) {
                 ::Documento nota;
-                nota.tipo = u"venta"_s;
-                nota.noDocumento =
+                nota.TipoDocumento = u"venta"_s;
+                nota.NoDocumento =
                     cx.ValorEscalar(u"SELECT No_Documento FROM documentoventa "
                                     "WHERE Folio_Documento=? AND Nombre_Documento='venta'"_s,
                                     {r.folio})
                         .toString();
-                nota.origen.numeroControl = r.control;
+                nota.origen.NumeroControl = r.control;
                 nota.encabezado.folio = r.folio;
                 CancelarDocumento cancelacion(cx, nota, 0);
                 bien = bool(EjecutarEnTransaccion(cx, [&] { return cancelacion.Cancelar(); }));
@@ -498,9 +498,9 @@ TEST_F(GuardarDocumentoTest, UnaSalidaGuardadaSeReaplicaEnSuAlmacen)
     // Reopened with the box on another warehouse: the saved one is corrected.
     Linea(c, u"82"_s, u"salida"_s, u"A"_s, 8, 10);
     Sembrar(c, {u"UPDATE documentoaux SET Actualizados=5 WHERE FolioTabla=82"_s});
-    d.documento.folioTabla = u"82"_s;
-    d.documento.noDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
-    d.documento.modificado = true;
+    d.documento.FolioTabla = u"82"_s;
+    d.documento.NoDocumento = c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    d.documento.DocumentoModificado = true;
     d.documento.encabezado.almacen = u"03"_s;
     d.documento.encabezado.almacenNombre = u"Tienda"_s;
     const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
@@ -563,10 +563,10 @@ TEST_F(GuardarDocumentoTest, ElOrigenSeMarcaConElTipoSalvoCerrado)
         const QString set = QString::number(40 + n);
         Linea(c, set, caso.tipo, u"A"_s, 1, 100);
         AGuardar d = Documento(caso.tipo, set);
-        d.documento.origen.documentoOrigen = u"pedido"_s;
-        d.documento.origen.folioOrigen = folioOrigen;
-        d.documento.origen.tablaOrigen = u"documento"_s;
-        d.documento.origen.numeroControl = QString::number(500 + n);
+        d.documento.origen.DocumentoOrigen = u"pedido"_s;
+        d.documento.origen.FolioOrigen = folioOrigen;
+        d.documento.origen.TablaOrigen = u"documento"_s;
+        d.documento.origen.NumeroControl = QString::number(500 + n);
         const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
         EXPECT_EQ(r.control, QString::number(500 + n));
@@ -597,10 +597,10 @@ TEST_F(GuardarDocumentoTest, FacturaDeNotasEscogidasLasMarcaYTomaOtroControl)
          "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s});
     Linea(c, u"51"_s, u"factura"_s, u"A"_s, 2, 100);
     AGuardar d = Documento(u"factura"_s, u"51"_s);
-    d.documento.origen.documentoOrigen = u"venta"_s;
-    d.documento.origen.tablaOrigen = u"documentoventa"_s;
-    d.documento.origen.tablaFoliosFactura = u"foliosfactura_caja1_001"_s;
-    d.documento.origen.numeroControl = u"71"_s;
+    d.documento.origen.DocumentoOrigen = u"venta"_s;
+    d.documento.origen.TablaOrigen = u"documentoventa"_s;
+    d.documento.origen.TablaFoliosFactura = u"foliosfactura_caja1_001"_s;
+    d.documento.origen.NumeroControl = u"71"_s;
     const auto estados = [&] {
         return Filas(c,
                      u"SELECT CONCAT(Folio_Documento,'=',COALESCE(Estado_Documento,'')) "
@@ -640,9 +640,9 @@ TEST_F(GuardarDocumentoTest, UnaListaAjenaONoValidaNoSeToca)
           u"cliente"_s}) {
         SCOPED_TRACE(lista);
         AGuardar d = Documento(u"factura"_s, u"52"_s);
-        d.documento.origen.documentoOrigen = u"venta"_s;
-        d.documento.origen.tablaOrigen = u"documentoventa"_s;
-        d.documento.origen.tablaFoliosFactura = lista;
+        d.documento.origen.DocumentoOrigen = u"venta"_s;
+        d.documento.origen.TablaOrigen = u"documentoventa"_s;
+        d.documento.origen.TablaFoliosFactura = lista;
         EXPECT_FALSE(GuardarPrueba(c).Guardar(d).Guardado());
     }
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documento"_s), 0);
@@ -689,10 +689,10 @@ TEST_F(GuardarDocumentoTest, CadaDevolucionDeUnaNotaOfreceLoDevuelto)
         const QString set = QString::number(70 + ++n);
         Linea(c, set, u"devolucion"_s, u"A"_s, 1, devuelto);
         AGuardar d = Documento(u"devolucion"_s, set);
-        d.documento.origen.documentoOrigen = u"venta"_s;
-        d.documento.origen.folioOrigen = u"V8"_s;
-        d.documento.origen.tablaOrigen = u"documentoventa"_s;
-        d.documento.origen.numeroControl = u"81"_s;
+        d.documento.origen.DocumentoOrigen = u"venta"_s;
+        d.documento.origen.FolioOrigen = u"V8"_s;
+        d.documento.origen.TablaOrigen = u"documentoventa"_s;
+        d.documento.origen.NumeroControl = u"81"_s;
         EXPECT_EQ(GuardarPrueba(c).SaldoAFavorPrevisto(d), devuelto);
         d.respuestas.crearNotaSaldo = true;
         const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
@@ -736,10 +736,10 @@ TEST_F(GuardarDocumentoTest, LoNoEntregadoDeUnPedidoQuedaEnOtroPedido)
         const QString set = QString::number(80 + n);
         Linea(c, set, u"venta"_s, u"A"_s, caso.entregado, 10);
         AGuardar d = Documento(u"venta"_s, set);
-        d.documento.origen.documentoOrigen = u"pedido"_s;
-        d.documento.origen.folioOrigen = u"P5"_s;
-        d.documento.origen.tablaOrigen = u"documento"_s;
-        d.documento.origen.numeroControl = QString::number(90 + n);
+        d.documento.origen.DocumentoOrigen = u"pedido"_s;
+        d.documento.origen.FolioOrigen = u"P5"_s;
+        d.documento.origen.TablaOrigen = u"documento"_s;
+        d.documento.origen.NumeroControl = QString::number(90 + n);
         d.documento.encabezado.pedidoPendiente = true;
         const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
         ASSERT_TRUE(r.Guardado()) << r.mensaje;
@@ -774,10 +774,10 @@ TEST_F(GuardarDocumentoTest, UnaNotaDeCreditoDeUnOrigenLimpiaSuEstado)
     Origen(c, u"documento"_s, 96, u"F2"_s, u"factura"_s, u"Facturado 4"_s);
     Linea(c, u"88"_s, u"credito"_s, u"A"_s, 1, 10);
     AGuardar d = Documento(u"credito"_s, u"88"_s);
-    d.documento.origen.documentoOrigen = u"factura"_s;
-    d.documento.origen.folioOrigen = u"F1"_s;
-    d.documento.origen.tablaOrigen = u"documento"_s;
-    d.documento.origen.numeroControl = u"95"_s;
+    d.documento.origen.DocumentoOrigen = u"factura"_s;
+    d.documento.origen.FolioOrigen = u"F1"_s;
+    d.documento.origen.TablaOrigen = u"documento"_s;
+    d.documento.origen.NumeroControl = u"95"_s;
     const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
     EXPECT_EQ(Filas(c,
@@ -801,10 +801,10 @@ TEST_F(GuardarDocumentoTest, UnGuardadoReintentadoDejaUnSoloPedidoPendiente)
     Linea(c, u"89"_s, u"venta"_s, u"A"_s, 6, 10);
     AGuardar d = Documento(u"venta"_s, u"89"_s);
     Pagado(d, 60, {60, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    d.documento.origen.documentoOrigen = u"pedido"_s;
-    d.documento.origen.folioOrigen = u"P7"_s;
-    d.documento.origen.tablaOrigen = u"documento"_s;
-    d.documento.origen.numeroControl = u"97"_s;
+    d.documento.origen.DocumentoOrigen = u"pedido"_s;
+    d.documento.origen.FolioOrigen = u"P7"_s;
+    d.documento.origen.TablaOrigen = u"documento"_s;
+    d.documento.origen.NumeroControl = u"97"_s;
     d.documento.encabezado.pedidoPendiente = true;
     const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
@@ -860,9 +860,9 @@ TEST_F(GuardarDocumentoTest, UnDocumentoCanceladoEntretantoNoSeGuarda)
     Sembrar(c, {u"UPDATE documentoventa SET Estado_Documento='Cancelado'"_s});
     Linea(c, u"74"_s, u"venta"_s, u"A"_s, 5, 100);
     AGuardar d = Documento(u"venta"_s, u"74"_s);
-    d.documento.noDocumento =
+    d.documento.NoDocumento =
         c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
-    d.documento.modificado = true;
+    d.documento.DocumentoModificado = true;
     const ResultadoGuardado otra = GuardarPrueba(c).Guardar(d);
     EXPECT_FALSE(otra.Guardado());
     EXPECT_EQ(otra.mensaje,
@@ -888,10 +888,10 @@ TEST_F(GuardarDocumentoTest, UnSaldoSoloCambiaSuPropioDocumento)
              "'C1', 30, 30)"_s});
     Linea(c, u"75"_s, u"factura"_s, u"A"_s, 1, 1000);
     AGuardar d = Documento(u"factura"_s, u"75"_s);
-    d.documento.origen.documentoOrigen = u"pedido"_s;
-    d.documento.origen.folioOrigen = u"P9"_s;
-    d.documento.origen.tablaOrigen = u"documento"_s;
-    d.documento.origen.numeroControl = u"90"_s;
+    d.documento.origen.DocumentoOrigen = u"pedido"_s;
+    d.documento.origen.FolioOrigen = u"P9"_s;
+    d.documento.origen.TablaOrigen = u"documento"_s;
+    d.documento.origen.NumeroControl = u"90"_s;
     Pagado(d, 400, {400, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
     ASSERT_TRUE(r.Guardado()) << r.mensaje;
@@ -936,7 +936,7 @@ TEST_F(GuardarDocumentoTest, UnSaldoNecesitaUnaEmpresaValida)
         const QString set = QString::number(80 + ++n);
         Linea(c, set, caso.tipo, u"B"_s, 3, 100);
         AGuardar d = Documento(caso.tipo, set);
-        d.documento.encabezado.codigoEmpresa = caso.empresa;
+        d.documento.encabezado.CodigoEmpresa = caso.empresa;
         if (caso.pagado > 0)
             Pagado(d, caso.pagado, {caso.pagado, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                    caso.tipo == u"compra"_s ? 423 : 42);

@@ -70,7 +70,7 @@ TEST(TableroDocumentosTest, LosBotonesDeVentaDecidenElPagoInmediato)
 
         auto* venta = qobject_cast<FrmDocumentos*>(principal.HijaActiva());
         ASSERT_NE(venta, nullptr);
-        EXPECT_EQ(venta->Modelo().tipo, u"venta"_s);
+        EXPECT_EQ(venta->Modelo().TipoDocumento, u"venta"_s);
         EXPECT_EQ(venta->ChkPago->isChecked(), caso.marcado);
         EXPECT_FALSE(tablero->isVisible());
     }

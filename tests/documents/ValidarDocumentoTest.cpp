@@ -37,13 +37,13 @@ protected:
     {
         modModulo::DecMoneda = 2;
         // A new document that passes every check: the cases spoil one thing each.
-        documento.tipo = u"pedido"_s;
-        documento.modificado = true;
-        documento.folioTabla = u"5"_s;
+        documento.TipoDocumento = u"pedido"_s;
+        documento.DocumentoModificado = true;
+        documento.FolioTabla = u"5"_s;
         opciones.maximoLineas = 10;
         documento.encabezado.condicion = u"CONTADO"_s;
-        documento.encabezado.codigoEmpresa = u"C1"_s;
-        documento.encabezado.regIeps = u"NA"_s;
+        documento.encabezado.CodigoEmpresa = u"C1"_s;
+        documento.encabezado.RegIepsEmpresa = u"NA"_s;
         opciones.pendiente = opciones.vencida = opciones.excedente = opciones.rango = 2;
         documento.encabezado.desglose = 0;
         Dato(u"CreditoEnMostrador"_s, u"1"_s);
@@ -60,10 +60,10 @@ protected:
     void Linea(const QString& codigo, double cantidad, double precio = 10,
                const QString& conjunto = u"5"_s)
     {
-        ASSERT_TRUE(
-            c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
-                       "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
-                       {codigo, cantidad, precio, cantidad * precio, conjunto, documento.tipo}));
+        ASSERT_TRUE(c.Ejecutar(
+            u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
+            "Importe, FolioTabla, DocumentoTabla) VALUES (?, 'd', ?, ?, ?, ?, ?)"_s,
+            {codigo, cantidad, precio, cantidad * precio, conjunto, documento.TipoDocumento}));
     }
 
     void Nota(const QString& folio, int diasAtras, const QString& condicion, double saldo,
@@ -73,7 +73,7 @@ protected:
             u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento, Fecha_Documento, "
             "No_Cliente, Condicion_Pago, Saldo_Documento, Estado_Documento, Control_Documento) "
             "VALUES ('venta', ?, NOW() - INTERVAL ? DAY, ?, ?, ?, ?, ?)"_s,
-            {folio, diasAtras, documento.encabezado.codigoEmpresa, condicion, saldo, estado,
+            {folio, diasAtras, documento.encabezado.CodigoEmpresa, condicion, saldo, estado,
              control}));
     }
 
@@ -115,14 +115,14 @@ TEST_F(ValidarDocumentoTest, UnDocumentoSinLineasNuncaPasa)
          {u"cotizacion", u"pedido", u"venta", u"factura", u"salida", u"devolucion", u"credito",
           u"requisicion", u"fechaentrega", u"compra", u"entrada", u"rechazo", u"saldofavor"}) {
         SCOPED_TRACE(QString::fromUtf16(tipo));
-        documento.tipo = QString::fromUtf16(tipo);
+        documento.TipoDocumento = QString::fromUtf16(tipo);
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
         EsperarAviso(guion, u"No hay Articulos en el documento"_s);
     }
     // The set that belongs to no window has no lines either.
     Linea(u"A"_s, 1, 10, u"0"_s);
-    documento.folioTabla = u"0"_s;
+    documento.FolioTabla = u"0"_s;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
     EsperarAviso(guion, u"No hay Articulos en el documento"_s);
@@ -149,10 +149,10 @@ TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCamb
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.tipo));
-        documento.tipo = QString::fromUtf16(caso.tipo);
-        documento.noDocumento = QString::fromUtf16(caso.noDocumento);
-        documento.modificado = caso.modificado;
-        documento.origen.tablaFoliosFactura = u"x"_s; // no credit questions for the invoice
+        documento.TipoDocumento = QString::fromUtf16(caso.tipo);
+        documento.NoDocumento = QString::fromUtf16(caso.noDocumento);
+        documento.DocumentoModificado = caso.modificado;
+        documento.origen.TablaFoliosFactura = u"x"_s; // no credit questions for the invoice
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -164,9 +164,9 @@ TEST_F(ValidarDocumentoTest, ElDerechoAModificarSoloParaUnDocumentoGuardadoYCamb
     }
     // Without the right, and nobody to authorise it, the save is refused.
     modModulo::UsuarioActual->Pedido.Modificar = 0;
-    documento.tipo = u"pedido"_s;
-    documento.noDocumento = u"7"_s;
-    documento.modificado = true;
+    documento.TipoDocumento = u"pedido"_s;
+    documento.NoDocumento = u"7"_s;
+    documento.DocumentoModificado = true;
     DialogosGuionados guion;
     guion.PermitirMas();
     EXPECT_FALSE(Validar());
@@ -182,7 +182,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
     for (const int limite : {1, 0}) {
         SCOPED_TRACE(limite);
         opciones.maximoLineas = limite;
-        documento.tipo = u"venta"_s;
+        documento.TipoDocumento = u"venta"_s;
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_FALSE(Validar());
         EsperarAviso(
@@ -191,7 +191,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeLineasAntesQueLaCondicion)
                 limite),
             u"Korvatel - ¡Aviso!"_s, Icono::Advertencia);
 
-        documento.tipo = u"factura"_s;
+        documento.TipoDocumento = u"factura"_s;
         DialogosGuionados no{Respuesta::No};
         EXPECT_FALSE(Validar());
         ASSERT_EQ(no.Vistos().size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
-        documento.tipo = u"factura"_s;
+        documento.TipoDocumento = u"factura"_s;
         Linea(u"A"_s, 2, 10);
         Linea(u"B"_s, 1, 5);
         Sembrar(c,
@@ -229,7 +229,7 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
         // 3c to 3e would refuse: they are skipped after the conversion.
         documento.encabezado.condicion.clear();
         documento.encabezado.estadoDocumento = u"Facturado A1"_s;
-        documento.origen.tablaFoliosFactura = u"x"_s;
+        documento.origen.TablaFoliosFactura = u"x"_s;
         documento.totales = {25, 1, 2, 4, 30, 3};
 
         DialogosGuionados guion{Respuesta::Si};
@@ -259,7 +259,7 @@ TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLinea)
 
 TEST_F(ValidarDocumentoTest, LaFacturaDeUnaSolaLineaSeEscribeTrasUnInterbloqueo)
 {
-    documento.tipo = u"factura"_s;
+    documento.TipoDocumento = u"factura"_s;
     opciones.maximoLineas = 1;
     documento.totales = {25, 0, 0, 4, 29, 3};
     Linea(u"A"_s, 2, 10);
@@ -308,7 +308,7 @@ TEST_F(ValidarDocumentoTest, CondicionYEstadoDelDocumento)
         SCOPED_TRACE(caso.estado.toStdString() + (caso.modificado ? " changed" : ""));
         documento.encabezado.condicion = caso.condicion;
         documento.encabezado.estadoDocumento = caso.estado;
-        documento.modificado = caso.modificado;
+        documento.DocumentoModificado = caso.modificado;
         DialogosGuionados guion;
         if (!caso.texto.isEmpty())
             guion.Responder(Respuesta::Aceptar);
@@ -341,10 +341,10 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.folio));
         documento.encabezado.folioManual = QString::fromUtf16(caso.folio);
-        documento.tipo = QString::fromUtf16(caso.tipo);
-        documento.noDocumento = QString::fromUtf16(caso.noDocumento);
-        documento.modificado = false;
-        documento.encabezado.codigoEmpresa = u"OTRO"_s;
+        documento.TipoDocumento = QString::fromUtf16(caso.tipo);
+        documento.NoDocumento = QString::fromUtf16(caso.noDocumento);
+        documento.DocumentoModificado = false;
+        documento.encabezado.CodigoEmpresa = u"OTRO"_s;
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -427,14 +427,14 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
         {"IEPS e IVA fuera", u"P", 15.97, true, u"SI", false},
         {"sin producto", u"/", 1000, true, u"SI", true},
     };
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     opciones.rango = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         c.Ejecutar(u"DELETE FROM documentoaux"_s);
         Linea(QString::fromUtf16(caso.codigo), 1, caso.precio);
         documento.encabezado.desglose = caso.desglosar ? 1 : 0;
-        documento.encabezado.regIeps = QString::fromUtf16(caso.regIeps);
+        documento.encabezado.RegIepsEmpresa = QString::fromUtf16(caso.regIeps);
         DialogosGuionados guion;
         if (!caso.pasa)
             guion.Responder(Respuesta::Aceptar);
@@ -471,7 +471,7 @@ TEST_F(ValidarDocumentoTest, ElRangoDePrecios2a5)
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(guion.Vistos()[0].icono, Icono::Informacion);
     // Other types have no price range.
-    documento.tipo = u"pedido"_s;
+    documento.TipoDocumento = u"pedido"_s;
     opciones.rango = 0;
     EXPECT_TRUE(Validar());
 }
@@ -481,7 +481,7 @@ TEST_F(ValidarDocumentoTest, ElPrecioFueraDeRangoSeLeeEntero)
     Sembrar(c,
             {u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto, Iva_producto, "
              "Ieps_producto) VALUES ('P', 10, 20, '0', '0')"_s});
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     const struct
     {
         double precio;
@@ -517,7 +517,7 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
 {
     Linea(u"A"_s, 1);
     Dato(u"CreditoEnMostrador"_s, u"0"_s);
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     const struct
     {
         const char16_t* cliente;
@@ -530,7 +530,7 @@ TEST_F(ValidarDocumentoTest, ElClienteDeMostradorPagaDeContado)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.cliente));
-        documento.encabezado.codigoEmpresa = QString::fromUtf16(caso.cliente);
+        documento.encabezado.CodigoEmpresa = QString::fromUtf16(caso.cliente);
         documento.encabezado.pagoInmediato = caso.pago;
         DialogosGuionados guion;
         if (!caso.pasa)
@@ -581,8 +581,8 @@ TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.tipo).toStdString() + (caso.pago ? " pago" : ""));
-        documento.tipo = QString::fromUtf16(caso.tipo);
-        documento.origen.tablaFoliosFactura = QString::fromUtf16(caso.notas);
+        documento.TipoDocumento = QString::fromUtf16(caso.tipo);
+        documento.origen.TablaFoliosFactura = QString::fromUtf16(caso.notas);
         documento.encabezado.pagoInmediato = caso.pago;
         coincide = caso.coincide;
         lecturas = 0;
@@ -606,7 +606,7 @@ TEST_F(ValidarDocumentoTest, LaHuellaApruebaLaVentaACredito)
     }
     // No fingerprint window: nothing is verified.
     RegistroVentanas::Quitar(u"FrmLeeHuella"_s);
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     documento.encabezado.pagoInmediato = false;
     DialogosGuionados guion{Respuesta::Aceptar};
     EXPECT_FALSE(Validar());
@@ -616,7 +616,7 @@ TEST_F(ValidarDocumentoTest, NotasVencidasPorLosDiasDeLaCondicion)
 {
     Linea(u"A"_s, 1);
     Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30), ('C0', 0)"_s});
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     opciones.vencida = 0;
     const struct
     {
@@ -655,7 +655,7 @@ TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
     Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s});
     for (const char16_t* folio : {u"N1", u"N2", u"N3"})
         Nota(QString::fromUtf16(folio), 40, u"C30"_s, 5);
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     opciones.pendiente = 1;
     opciones.vencida = 1;
     DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
@@ -676,13 +676,13 @@ TEST_F(ValidarDocumentoTest, CadaPreguntaDeNotasUnaVezPorRevision)
     EsperarAviso(rechazo, u"Este cliente tiene cuenta por pagar."_s);
 
     // A saved document, or an invoice made from a sale note, is not asked.
-    documento.noDocumento = u"9"_s;
-    documento.modificado = false;
+    documento.NoDocumento = u"9"_s;
+    documento.DocumentoModificado = false;
     EXPECT_TRUE(Validar());
-    documento.noDocumento.clear();
-    documento.tipo = u"factura"_s;
-    documento.origen.documentoOrigen = u"venta"_s;
-    documento.modificado = false;
+    documento.NoDocumento.clear();
+    documento.TipoDocumento = u"factura"_s;
+    documento.origen.DocumentoOrigen = u"venta"_s;
+    documento.DocumentoModificado = false;
     EXPECT_TRUE(Validar());
 }
 
@@ -693,7 +693,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
             {u"INSERT INTO condpago (Codigo_cond, Dias) VALUES ('C30', 30)"_s,
              u"INSERT INTO cliente (Codigo_cliente, Credito) VALUES ('C1', 100), ('C2', 0), "
              "('C3', 2000)"_s});
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     opciones.excedente = 0;
     documento.totales.Total = 30;
     const QString excede = u"Este cliente excede su límite de crédito."_s;
@@ -708,7 +708,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
     for (const Primera& primera : {Primera{"C3", 3000, false}, Primera{"C3", 2000, true},
                                    Primera{"C2", 1000, false}, Primera{"SIN", 1000, true}}) {
         SCOPED_TRACE(std::string(primera.cliente) + " " + std::to_string(primera.total));
-        documento.encabezado.codigoEmpresa = QString::fromLatin1(primera.cliente);
+        documento.encabezado.CodigoEmpresa = QString::fromLatin1(primera.cliente);
         documento.totales.Total = primera.total;
         DialogosGuionados guion{Respuesta::Aceptar};
         EXPECT_EQ(Validar(), primera.pasa);
@@ -716,7 +716,7 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
             EsperarAviso(guion, excede);
     }
 
-    documento.encabezado.codigoEmpresa = u"C1"_s;
+    documento.encabezado.CodigoEmpresa = u"C1"_s;
     Nota(u"N1"_s, 1, u"C30"_s, 80, u"41"_s);
     documento.totales.Total = 20;
     EXPECT_TRUE(Validar()); // 80 + 20 is not above 100
@@ -727,14 +727,14 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
         EsperarAviso(guion, excede);
     }
     // Re-saving the changed note itself leaves its own balance out.
-    documento.noDocumento = u"4"_s;
-    documento.origen.numeroControl = u"41"_s;
+    documento.NoDocumento = u"4"_s;
+    documento.origen.NumeroControl = u"41"_s;
     EXPECT_TRUE(Validar());
     // Unchanged: not tested.
-    documento.origen.numeroControl = u"49"_s;
-    documento.modificado = false;
+    documento.origen.NumeroControl = u"49"_s;
+    documento.DocumentoModificado = false;
     EXPECT_TRUE(Validar());
-    documento.modificado = true;
+    documento.DocumentoModificado = true;
     opciones.excedente = 1;
     for (const Respuesta respuesta : {Respuesta::Si, Respuesta::No}) {
         DialogosGuionados guion{respuesta};
@@ -744,8 +744,8 @@ TEST_F(ValidarDocumentoTest, ElLimiteDeCreditoSinElSaldoPropio)
                         u"El cliente excede su límite de crédito, ¿Deseas Continuar?"_s);
     }
     // A limit of 0 with any unpaid note is exceeded.
-    documento.encabezado.codigoEmpresa = u"C2"_s;
-    documento.noDocumento.clear();
+    documento.encabezado.CodigoEmpresa = u"C2"_s;
+    documento.NoDocumento.clear();
     documento.totales.Total = 0.01;
     Nota(u"N2"_s, 1, u"C30"_s, 0.5);
     opciones.excedente = 0;
@@ -762,7 +762,7 @@ TEST_F(ValidarDocumentoTest, SinActualizarInventarioPasaEnElPaso9)
     Linea(u"A"_s, 50);
     for (const char16_t* tipo : {u"venta", u"salida", u"pedido"}) {
         SCOPED_TRACE(QString::fromUtf16(tipo));
-        documento.tipo = QString::fromUtf16(tipo);
+        documento.TipoDocumento = QString::fromUtf16(tipo);
         documento.encabezado.actualizarInventario = false;
         DialogosGuionados guion;
         EXPECT_TRUE(Validar());
@@ -776,7 +776,7 @@ TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
             {u"INSERT INTO serieaux (Codigo, Serie_Lote, FolioTabla) VALUES ('A', 'S', '5')"_s,
              u"INSERT INTO producto (Codigo_producto, P2_producto, P5_producto) "
              "VALUES ('A', 0, 100)"_s});
-    documento.tipo = u"venta"_s;
+    documento.TipoDocumento = u"venta"_s;
     documento.encabezado.folioManual = u"F1"_s;
     const struct
     {
@@ -795,7 +795,7 @@ TEST_F(ValidarDocumentoTest, UnaConsultaFallidaRechaza)
     }
     // The header table comes from the type table alone: a hostile type key names none, and
     // the folio check binds it.
-    documento.tipo = u"venta` WHERE 1 --"_s;
+    documento.TipoDocumento = u"venta` WHERE 1 --"_s;
     EXPECT_EQ(documento.Tabla(), u"documento"_s);
     DialogosGuionados guion;
     EXPECT_TRUE(Validar());

@@ -25,9 +25,9 @@ std::unique_ptr<FrmDocumentos> VentanaDocumentoDePrueba::Abrir() const
 
 void PrepararParaGuardar(FrmDocumentos& ventana)
 {
-    ventana.Modelo().folioTabla = u"3"_s;
+    ventana.Modelo().FolioTabla = u"3"_s;
     ventana.MaximoLineas = 1;
-    ventana.Modelo().encabezado.codigoEmpresa = u"C1"_s;
+    ventana.Modelo().encabezado.CodigoEmpresa = u"C1"_s;
     ventana.CmbCond->addItem(u"CONTADO"_s);
     ventana.CmbCond->setCurrentIndex(ventana.CmbCond->count() - 1);
     for (QComboBox* combo :

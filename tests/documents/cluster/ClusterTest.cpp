@@ -311,10 +311,10 @@ TEST_F(ClusterTest, DoceEstacionesGuardanYOtrosNodosCancelan)
             if (nota.estacion != n || vez++ % 2)
                 continue;
             Documento documento;
-            documento.tipo = u"venta"_s;
-            documento.origen.numeroControl = nota.control;
+            documento.TipoDocumento = u"venta"_s;
+            documento.origen.NumeroControl = nota.control;
             documento.encabezado.folio = nota.folio;
-            documento.noDocumento =
+            documento.NoDocumento =
                 cx.ValorEscalar(u"SELECT No_Documento FROM documentoventa WHERE "
                                 "Control_Documento=?"_s,
                                 {nota.control.toLongLong()})
@@ -323,7 +323,7 @@ TEST_F(ClusterTest, DoceEstacionesGuardanYOtrosNodosCancelan)
             const ResultadoTransaccion hecho =
                 EjecutarEnTransaccion(cx, [&] { return cancelacion.Cancelar(); });
             std::lock_guard bloqueo(candado);
-            if (!hecho || documento.noDocumento.isEmpty())
+            if (!hecho || documento.NoDocumento.isEmpty())
                 errores.push_back(nota.folio.toStdString() + ": "
                                   + hecho.error.Mensaje.toStdString());
             else

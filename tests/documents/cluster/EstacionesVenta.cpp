@@ -24,11 +24,11 @@ DocumentoEnCaja DocumentoDeCaja1(const QString& tipo, const QString& set, const 
 {
     DocumentoEnCaja documento;
     Documento& d = documento.documento;
-    d.tipo = tipo;
-    d.folioTabla = set;
+    d.TipoDocumento = tipo;
+    d.FolioTabla = set;
     d.encabezado.actualizarInventario = true;
     d.encabezado.desglose = 0; // prices with taxes
-    d.encabezado.regIeps = u"NA"_s;
+    d.encabezado.RegIepsEmpresa = u"NA"_s;
     d.encabezado.fecha = fecha;
     RespuestasGuardado& r = documento.respuestas;
     r.hora = u" 10:00:00"_s;
@@ -41,7 +41,7 @@ DocumentoEnCaja DocumentoDeCaja1(const QString& tipo, const QString& set, const 
 DocumentoEnCaja NotaPagada(const QString& set, double total)
 {
     DocumentoEnCaja nota = DocumentoDeCaja1(u"venta"_s, set, QDate::currentDate());
-    nota.documento.encabezado.codigoEmpresa = u"C1"_s;
+    nota.documento.encabezado.CodigoEmpresa = u"C1"_s;
     RespuestasGuardado& r = nota.respuestas;
     r.importePagado = total;
     r.importes[0] = total;
