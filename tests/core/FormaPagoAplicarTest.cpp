@@ -1,6 +1,6 @@
 // What an accepted tender does once applied: credit notes and vouchers, the cash period it
 // opens or joins, and a caller's unit of work that fails.
-#include "FormaPagoPrueba.h"
+#include "core/FormaPagoPrueba.h"
 
 #include <atomic>
 #include <chrono>

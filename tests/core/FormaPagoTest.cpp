@@ -1,4 +1,4 @@
-#include "FormaPagoPrueba.h"
+#include "core/FormaPagoPrueba.h"
 
 #include <QCheckBox>
 #include <QImage>

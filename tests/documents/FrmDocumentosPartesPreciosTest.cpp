@@ -1,5 +1,5 @@
 // The party's condition, offers and price level, and what they do to the lines.
-#include "FrmDocumentosPartesPrueba.h"
+#include "documents/FrmDocumentosPartesPrueba.h"
 
 #include <optional>
 

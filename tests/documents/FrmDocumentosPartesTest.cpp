@@ -1,4 +1,4 @@
-#include "FrmDocumentosPartesPrueba.h"
+#include "documents/FrmDocumentosPartesPrueba.h"
 
 #include <optional>
 

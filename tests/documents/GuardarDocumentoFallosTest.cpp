@@ -1,5 +1,5 @@
 // Saves that fail, are cut or race another station: nothing half written, nothing twice.
-#include "GuardarDocumentoPrueba.h"
+#include "documents/GuardarDocumentoPrueba.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,6 @@
 // Saves of documents made from another: the origin's state, invoices of picked notes,
 // returns, orders left pending and balances shared by a control number.
-#include "GuardarDocumentoPrueba.h"
+#include "documents/GuardarDocumentoPrueba.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "GuardarDocumentoPrueba.h"
+#include "documents/GuardarDocumentoPrueba.h"
 
 #include <functional>
 #include <string>

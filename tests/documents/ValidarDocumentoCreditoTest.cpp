@@ -1,6 +1,6 @@
 // The checks of a sale on credit: the counter's customer, the fingerprint, overdue notes and
 // the credit limit.
-#include "ValidarDocumentoPrueba.h"
+#include "documents/ValidarDocumentoPrueba.h"
 
 #include "core/Registro.h"
 #include "core/ventanas/RegistroVentanas.h"

@@ -1,4 +1,4 @@
-#include "ValidarDocumentoPrueba.h"
+#include "documents/ValidarDocumentoPrueba.h"
 
 #include "core/Registro.h"
 #include "core/ventanas/RegistroVentanas.h"

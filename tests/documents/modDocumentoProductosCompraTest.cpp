@@ -1,5 +1,5 @@
 // What a purchase's lines do besides the stock: costs and prices, serial numbers and lots.
-#include "modDocumentoProductosPrueba.h"
+#include "documents/modDocumentoProductosPrueba.h"
 
 class CostosCompraTest : public AplicarLineasTest
 {

@@ -1,4 +1,4 @@
-#include "modDocumentoProductosPrueba.h"
+#include "documents/modDocumentoProductosPrueba.h"
 
 #include "documents/modActualizar_existencias_agrupacion.h"
 
