@@ -1,169 +1,29 @@
-#include <memory>
+#include "documents/FrmDocumentosPartesPrueba.h"
+
 #include <optional>
-#include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
-#include <QTest>
 
 #include "core/CargarDatos.h"
-#include "core/Registro.h"
-#include "core/actualizacion/PasosActualizacion.h"
-#include "core/db/Conexion.h"
-#include "core/modModulo.h"
 #include "core/permisos/VerificarPermiso.h"
 #include "core/ventanas/Plumeta.h"
-#include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
-#include "documents/BusquedaEmpresas.h"
-#include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
-#include "documents/ModeloLineas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/TotalesDocumento.h"
-#include "documents/VentanaDocumentoDePrueba.h"
 #include "shell/FrmPrincipal.h"
-#include "support/Ayudas.h"
-#include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
-#include "support/SesionDePrueba.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-clsPermisosUsuario UsuarioConDerechos()
-{
-    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
-    for (clsPermisosDocumentos* registro :
-         {&usuario.Venta, &usuario.Factura, &usuario.Salida, &usuario.Compra, &usuario.Cobro,
-          &usuario.Pago, &usuario.NotaCredito, &usuario.Cliente, &usuario.Producto})
-        registro->Crear = 1;
-    usuario.CambiarPrecio = 1;
-    return usuario;
-}
-
-struct Carga
-{
-    QString numero;
-    QString tabla;
-};
-
-class PartesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        modModulo::DecMoneda = 2;
-        modModulo::DecCant = 2;
-        modModulo::DecPorc = 2;
-        modModulo::PreciosSinImpuestos = 0;
-        modModulo::DescuentoConIva = 1;
-        Sembrar(c,
-                {u"INSERT INTO condpago (Codigo_cond, Descuento, PrecioVenta) VALUES "
-                 "('CR30', 5, 3), ('CONT', 0, 0), ('MAY', 10, 2)"_s,
-                 u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, Calle, Telefono, Cp, "
-                 "Ciudad, Estado, Rfc, FormaPago, NumeroCuenta, Vendedor, Ruta, CondPago, "
-                 "RegIeps) VALUES "
-                 "('C001', 'ANA LOPEZ', 'Norte 1', '5551', '01000', 'Leon', 'Gto', 'LOAA1', "
-                 "'03 Transferencia Electronica de Fondos', '1234', 'V1', 'R1', 'CR30', 'NA'), "
-                 "('C002', 'LOPEZ ANA MARIA', 'Sur 2', '5552', '02000', 'Celaya', 'Gto', "
-                 "'LOAM2', '', '', 'V2', 'R2', 'MAY', ''), "
-                 "('C003', 'BETO CRUZ', '', '', '', '', '', '', '', '', '', '', 'CONT', ''), "
-                 "('000', 'PUBLICO EN GENERAL', '', '', '', '', '', '', '', '', '', '', '', '')"_s,
-                 u"INSERT INTO proveedor (Codigo_proveedor, Nombre_proveedor, Calle_proveedor, "
-                 "Telefono_proveedor, Cp_proveedor, Ciudad_proveedor, Estado_proveedor, "
-                 "Rfc_proveedor, Agente_proveedor, Cond_pago_proveedor) VALUES "
-                 "('P01', 'ACME SA', 'Oriente 3', '7771', 38000, 'Irapuato', 'Gto', 'ACM1', "
-                 "'JUAN', 'MAY')"_s});
-        for (const QString& tipo :
-             {u"venta"_s, u"factura"_s, u"compra"_s, u"cotizacion"_s, u"devolucion"_s})
-            Registro().SaveSetting(tipo, u"ClientePredeterminado"_s, QString());
-    }
-
-    void TearDown() override { RegistroVentanas::Limpiar(); }
-
-    std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo)
-    {
-        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo}.Abrir();
-        ventana->AlCargarDocumento = [this](const QString& numero, const QString& tabla) {
-            cargas.push_back({numero, tabla});
-        };
-        return ventana;
-    }
-
-    void Mostrar(FrmDocumentos& ventana)
-    {
-        ventana.resize(1200, 800);
-        ventana.show();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!ventana.isActiveWindow() && reloj.elapsed() < 2000) {
-            ventana.activateWindow();
-            QApplication::setActiveWindow(&ventana);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(ventana.isActiveWindow());
-    }
-
-    static void Buscar(FrmDocumentos& ventana, const QString& texto)
-    {
-        ventana.TxtBuscar->setFocus();
-        ventana.TxtBuscar->setText(texto);
-        QTest::keyClick(ventana.TxtBuscar, Qt::Key_Return);
-    }
-
-    static std::vector<std::string> Listados(const FrmDocumentos& ventana)
-    {
-        std::vector<std::string> codigos;
-        for (int i = 0; i < ventana.DataBusqueda->rowCount(); ++i)
-            codigos.push_back(ventana.DataBusqueda->Valor(i, 0).toStdString());
-        return codigos;
-    }
-
-    /// Two lines of working set 4 of products A (P1 10, P2 20, P3 30) and B, shown.
-    void ConLineas(FrmDocumentos& ventana)
-    {
-        Sembrar(c,
-                {u"INSERT INTO producto (Codigo_producto, Nombre_producto, P1_producto, "
-                 "P2_producto, P3_producto, Ieps_producto, Iva_producto) VALUES "
-                 "('A', 'A', 10, 20, 30, '8', '0')"_s,
-                 u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Descuento, "
-                 "FolioTabla) VALUES ('A', 2, 10, 20, 1, 4), ('ZZ', 1, 7, 7, 1, 4)"_s});
-        ventana.Modelo().FolioTabla = u"4"_s;
-        ventana.DataProductos->Leer(u"4"_s);
-    }
-
-    std::vector<std::string> Lineas()
-    {
-        return Filas(c,
-                     u"SELECT Codigo, Precio, Importe, Descuento FROM documentoaux "
-                     "WHERE FolioTabla=4 ORDER BY Codigo"_s);
-    }
-
-    BaseDePrueba bd{VersionActual};
-    Conexion& c = bd.ConexionPrueba();
-    SesionDePrueba sesion{bd, UsuarioConDerechos()};
-    std::vector<Carga> cargas;
-};
-
-} // namespace
 
 TEST_F(PartesTest, CodigoExactoCargaElClienteSinMostrarLaLista)
 {
@@ -358,66 +218,6 @@ TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
     EXPECT_EQ(cargas.size(), 1u);
 }
 
-TEST_F(PartesTest, OfertasPorTipo)
-{
-    Sembrar(c,
-            {u"INSERT INTO documento (No_Documento, Control_Documento, Folio_Documento, "
-             "Nombre_Documento, No_cliente, Estado_documento) VALUES "
-             "(3, 30, 'Q3', 'cotizacion', 'C003', '')"_s,
-             u"INSERT INTO documentoventa (No_Documento, Control_Documento, Folio_Documento, "
-             "Nombre_Documento, No_cliente, Estado_documento) VALUES "
-             "(11, 110, 'V11', 'venta', 'C003', 'Cancelado'), "
-             "(9, 90, 'V9', 'venta', 'C003', '')"_s});
-    struct Caso
-    {
-        QString tipo;
-        QString codigo;
-        QString pregunta; // empty: no offer
-        QString noDocumento;
-        QString tabla;
-        QString folioOrigen;
-        QString control;
-    };
-    const Caso casos[] = {
-        {u"cotizacion"_s, u"C003"_s,
-         u"Esta Persona o Empresa tiene cotizacion pendiente, ¿Deseas abrirlo y actualizarlo?"_s,
-         u"3"_s, u"documento"_s, QString(), QString()},
-        {u"devolucion"_s, u"C003"_s,
-         u"¿Deseas abrir el último documento de venta que el cliente tiene registrado, para "
-         "realizar la Devolución?"_s,
-         u"11"_s, u"documentoventa"_s, u"V11"_s, u"110"_s},
-        {u"devolucion"_s, u"C002"_s, QString(), {}, {}, {}, {}},
-        {u"factura"_s, u"C003"_s, QString(), {}, {}, {}, {}},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.tipo + u" "_s + caso.codigo);
-        cargas.clear();
-        DialogosGuionados guion;
-        if (!caso.pregunta.isEmpty())
-            guion.Responder(Respuesta::Si);
-        const auto ventana = Abrir(caso.tipo);
-        ventana->ChkPrecios->setCheckState(Qt::Checked);
-        Buscar(*ventana, caso.codigo);
-        if (caso.pregunta.isEmpty()) {
-            EXPECT_TRUE(guion.Vistos().empty());
-            EXPECT_TRUE(cargas.empty());
-            continue;
-        }
-        ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(guion.Vistos()[0].texto, caso.pregunta);
-        ASSERT_EQ(cargas.size(), 1u);
-        EXPECT_EQ(cargas[0].numero, caso.noDocumento);
-        EXPECT_EQ(cargas[0].tabla, caso.tabla);
-        const bool guardado = caso.tipo == u"cotizacion"_s;
-        EXPECT_EQ(ventana->Modelo().NoDocumento, guardado ? caso.noDocumento : QString());
-        EXPECT_EQ(ventana->Modelo().origen.FolioOrigen, caso.folioOrigen);
-        EXPECT_EQ(ventana->Modelo().origen.TablaOrigen, guardado ? QString() : caso.tabla);
-        if (!guardado) {
-            EXPECT_EQ(ventana->Modelo().origen.NumeroControl, caso.control);
-        }
-    }
-}
-
 TEST_F(PartesTest, NombreEditableSoloConElCodigoGenerico)
 {
     DialogosGuionados guion;
@@ -473,178 +273,6 @@ TEST_F(PartesTest, BusquedaConOtraListaNoCambiaElIepsDelClienteCargado)
         ventana->CalcularTotalesDocumento();
         EXPECT_EQ(Filas(c, u"SELECT Ieps FROM documentoaux WHERE Codigo='A'"_s),
                   std::vector<std::string>{caso.ieps});
-    }
-}
-
-TEST_F(PartesTest, CondicionTecleadaSoloAplicaUnCodigoCompleto)
-{
-    DialogosGuionados guion;
-    const auto ventana = Abrir(u"factura"_s);
-    Mostrar(*ventana);
-    ASSERT_FALSE(HasFatalFailure());
-    ventana->ChkPrecios->setCheckState(Qt::Checked);
-    ASSERT_EQ(ventana->CmbCond->count(), 4);
-    EXPECT_EQ(ventana->CmbCond->itemText(3), u"Mostrar Condiciones de Pago"_s);
-    EXPECT_TRUE(ventana->CmbCond->currentText().isEmpty());
-    ventana->CmbCond->setFocus();
-    const struct
-    {
-        char tecla;
-        int nivel;
-    } pasos[] = {{'C', 0}, {'R', 0}, {'3', 0}, {'0', 3}};
-    for (const auto& paso : pasos) {
-        SCOPED_TRACE(paso.tecla);
-        QTest::keyClick(ventana->CmbCond->lineEdit(), paso.tecla);
-        EXPECT_EQ(ventana->CmbPrecio->currentIndex(), paso.nivel);
-        EXPECT_EQ(ventana->NivelPrecio, paso.nivel);
-    }
-    EXPECT_EQ(ventana->CmbCond->currentText(), u"CR30"_s);
-    // A level of 0 is no level: the first one is taken.
-    ventana->CmbCond->setCurrentIndex(ventana->CmbCond->findText(u"CONT"_s));
-    EXPECT_EQ(ventana->CmbPrecio->currentIndex(), 1);
-    EXPECT_EQ(ventana->NivelPrecio, 1);
-    EXPECT_TRUE(guion.Vistos().empty());
-}
-
-TEST_F(PartesTest, CatalogoDeCondiciones)
-{
-    DialogosGuionados guion;
-    int aperturas = 0;
-    bool aceptar = false;
-    RegistroVentanas::Registrar(u"FrmCondPago"_s, [&] {
-        ++aperturas;
-        EXPECT_EQ(modModulo::EstadoDialogo, 42);
-        if (aceptar) {
-            EXPECT_TRUE(c.Ejecutar(u"INSERT INTO condpago (Codigo_cond, PrecioVenta) "
-                                   "VALUES ('NUEVA', 2)"_s));
-        }
-        modModulo::EstadoDialogo = aceptar ? 1 : 0;
-    });
-    const auto ventana = Abrir(u"factura"_s);
-    ventana->ChkPrecios->setCheckState(Qt::Checked);
-    QComboBox* cond = ventana->CmbCond;
-    cond->setCurrentIndex(cond->count() - 1);
-    Q_EMIT cond->activated(cond->count() - 1);
-    EXPECT_EQ(aperturas, 1);
-    EXPECT_EQ(cond->currentIndex(), 1);
-    EXPECT_EQ(cond->currentText(), cond->itemText(1));
-
-    aceptar = true;
-    cond->setCurrentIndex(cond->count() - 1);
-    EXPECT_EQ(aperturas, 2);
-    ASSERT_EQ(cond->count(), 5);
-    EXPECT_EQ(modModulo::EstadoDialogo, 0);
-    EXPECT_EQ(cond->currentIndex(), 3);
-    EXPECT_EQ(cond->currentText(), cond->itemText(3));
-    EXPECT_EQ(cond->itemText(4), u"Mostrar Condiciones de Pago"_s);
-    EXPECT_EQ(ventana->CondicionAnterior, cond->currentText());
-}
-
-TEST_F(PartesTest, SinDerechoDePreciosElPrimerNivelQuedaFijo)
-{
-    DialogosGuionados guion;
-    const auto ventana = Abrir(u"factura"_s);
-    Mostrar(*ventana);
-    ASSERT_FALSE(HasFatalFailure());
-    ventana->ChkPrecios->setCheckState(Qt::Unchecked);
-    Buscar(*ventana, u"C002"_s);
-    EXPECT_EQ(ventana->CmbCond->currentText(), u"MAY"_s);
-    EXPECT_EQ(ventana->NivelPrecio, 2);
-    EXPECT_EQ(ventana->CmbPrecio->currentIndex(), 2);
-
-    ventana->CmbPrecio->setCurrentIndex(4);
-    Q_EMIT ventana->CmbPrecio->activated(4);
-    EXPECT_EQ(ventana->CmbPrecio->currentIndex(), 2);
-    EXPECT_EQ(ventana->NivelPrecio, 2);
-
-    ventana->CmbCond->setFocus();
-    ventana->CmbCond->setCurrentIndex(ventana->CmbCond->findText(u"CR30"_s));
-    EXPECT_EQ(ventana->CmbCond->currentText(), u"MAY"_s);
-    // Another party's condition snaps back as well.
-    Buscar(*ventana, u"C001"_s);
-    EXPECT_EQ(ventana->CmbCond->currentText(), u"MAY"_s);
-    EXPECT_EQ(ventana->CmbPrecio->currentIndex(), 2);
-    EXPECT_TRUE(guion.Vistos().empty());
-}
-
-TEST_F(PartesTest, NivelConLineasPreguntaYNoConservaLosPrecios)
-{
-    const auto ventana = Abrir(u"factura"_s);
-    ventana->ChkPrecios->setCheckState(Qt::Checked);
-    ConLineas(*ventana);
-    const std::vector<std::string> antes = Lineas();
-    {
-        DialogosGuionados guion{Respuesta::No};
-        ventana->CmbPrecio->setCurrentIndex(2);
-        Q_EMIT ventana->CmbPrecio->activated(2);
-        ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(guion.Vistos()[0].texto,
-                  u"¿Deseas establecer los productos listados al precio que acabas de elegir?"_s);
-        EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
-        EXPECT_EQ(Lineas(), antes);
-        EXPECT_EQ(ventana->NivelPrecio, 2);
-        EXPECT_EQ(ventana->Modelo().DocumentoModificado, 0);
-    }
-    {
-        DialogosGuionados guion{Respuesta::Si};
-        ventana->CmbPrecio->setCurrentIndex(3);
-        Q_EMIT ventana->CmbPrecio->activated(3);
-        EXPECT_EQ(Lineas(),
-                  (std::vector<std::string>{"A | 30.000000 | 60.000000 | 1.000000",
-                                            "ZZ | 7.000000 | 7.000000 | 1.000000"}));
-        EXPECT_EQ(ventana->Modelo().DocumentoModificado, 1);
-    }
-    {
-        // The condition's discount goes into every line on Yes.
-        DialogosGuionados guion{Respuesta::Si};
-        ventana->ChkDescuento->setChecked(true);
-        ventana->CmbCond->setCurrentIndex(ventana->CmbCond->findText(u"CR30"_s));
-        ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(guion.Vistos()[0].texto, u"¿Desea cambiar los valores de descuento actuales?"_s);
-        EXPECT_EQ(Filas(c, u"SELECT Descuento FROM documentoaux WHERE FolioTabla=4"_s),
-                  (std::vector<std::string>{"5.000000", "5.000000"}));
-    }
-}
-
-TEST_F(PartesTest, NivelNuevoConImpuestosDesglosadosRecalculaElIva)
-{
-    // Level 1 gives 21.03 / 1.16 = 18.13 before IVA (2.90); level 2 gives 22.00 / 1.16 = 18.97
-    // (IVA 3.04, total 22.01).
-    Sembrar(c,
-            {u"INSERT INTO producto (Codigo_producto, Nombre_producto, P1_producto, "
-             "P2_producto, Ieps_producto, Iva_producto) VALUES ('A', 'A', 21.03, 22, '0', "
-             "'16')"_s});
-    for (const quint8 descuentoConIva : {0, 1}) {
-        SCOPED_TRACE(int(descuentoConIva));
-        modModulo::DescuentoConIva = descuentoConIva;
-        c.Ejecutar(u"DELETE FROM documentoaux"_s);
-        Sembrar(c,
-                {u"INSERT INTO documentoaux (Codigo, Cantidad, Precio, Importe, Iva, Total, "
-                 "FolioTabla) VALUES ('A', 1, 18.13, 18.13, 2.90, 21.03, 4)"_s});
-        Registro().SaveSetting(AjusteMostrarDesglose(u"factura"_s), u"1"_s);
-        const auto ventana = Abrir(u"factura"_s);
-        ASSERT_TRUE(ventana->OptDesglose[1]->isChecked());
-        ventana->Modelo().FolioTabla = u"4"_s;
-        ventana->DataProductos->Leer(u"4"_s);
-        ventana->ActualizarDataProductos();
-        ASSERT_EQ(ventana->TxtTotales[3]->text(), u"2.90"_s);
-
-        DialogosGuionados guion{Respuesta::Si};
-        ventana->CmbPrecio->setCurrentIndex(2);
-        Q_EMIT ventana->CmbPrecio->activated(2);
-        ASSERT_EQ(guion.Vistos().size(), 1u);
-        EXPECT_EQ(Filas(c,
-                        u"SELECT Precio, Importe, ROUND(Iva, 2), ROUND(Total, 2) "
-                        "FROM documentoaux WHERE FolioTabla=4"_s),
-                  std::vector<std::string>{"18.970000 | 18.970000 | 3.04 | 22.01"});
-        EXPECT_EQ(ventana->TxtTotales[0]->text(), u"18.97"_s);
-        EXPECT_EQ(ventana->TxtTotales[3]->text(), u"3.04"_s);
-        EXPECT_EQ(ventana->TxtTotales[4]->text(), u"22.01"_s);
-        // What the save stores comes from the same lines.
-        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, u"4"_s);
-        ASSERT_TRUE(totales);
-        EXPECT_NEAR(totales->Iva, 3.04, 0.005);
-        EXPECT_NEAR(totales->Total, 22.01, 0.005);
     }
 }
 
