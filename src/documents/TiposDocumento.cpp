@@ -81,9 +81,14 @@ QList<TipoDocumento> CrearTabla()
     return tabla;
 }
 
+/// The `usuario` column of `accion` on the type's record; empty when the table has none (no
+/// document type has a reprint column).
 QString Columna(const TipoDocumento& tipo, const QString& accion)
 {
-    return tipo.registroPermiso.isEmpty() ? QString() : tipo.registroPermiso + accion;
+    if (tipo.registroPermiso.isEmpty())
+        return QString();
+    const QString columna = tipo.registroPermiso + accion;
+    return clsPermisosUsuario::EsColumnaPermiso(columna) ? columna : QString();
 }
 
 } // namespace

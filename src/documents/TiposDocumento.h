@@ -82,7 +82,8 @@ struct TipoDocumento
     CasosGuardado guardado;
     bool enCaja = true; // listed in the type box
 
-    /// "CotizacionCrear" and the like; empty when the type has no rights.
+    /// "CotizacionCrear" and the like; empty when the type has no rights or the table no such
+    /// column.
     QString ColumnaCrear() const;
     QString ColumnaConsultar() const;
     QString ColumnaModificar() const;

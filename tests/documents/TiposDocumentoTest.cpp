@@ -131,6 +131,41 @@ TEST(TiposDocumentoTest, ColumnasDeDerechosDeCadaTipo)
     }
 }
 
+TEST(TiposDocumentoTest, CadaDerechoSeLeeDelRegistroDeSuColumna)
+{
+    // Each flag of the type's record answers for the column of that name, and no other; a
+    // flag without a column (no document type can be reprinted) grants nothing.
+    for (const TipoDocumento& tipo : TiposDocumento()) {
+        SCOPED_TRACE(tipo.clave);
+        const struct
+        {
+            QString columna;
+            quint8 clsPermisosDocumentos::*accion;
+        } acciones[] = {
+            {tipo.ColumnaCrear(), &clsPermisosDocumentos::Crear},
+            {tipo.ColumnaConsultar(), &clsPermisosDocumentos::Consultar},
+            {tipo.ColumnaModificar(), &clsPermisosDocumentos::Modificar},
+            {tipo.ColumnaCancelar(), &clsPermisosDocumentos::Cancelar},
+            {tipo.ColumnaReimprimir(), &clsPermisosDocumentos::Reimprimir},
+        };
+        EXPECT_TRUE(tipo.ColumnaReimprimir().isEmpty());
+        for (const auto& accion : acciones) {
+            SCOPED_TRACE(accion.columna);
+            EXPECT_EQ(accion.columna.isEmpty(),
+                      !tipo.permisos || accion.accion == &clsPermisosDocumentos::Reimprimir);
+            if (accion.columna.isEmpty())
+                continue;
+            clsPermisosUsuario usuario;
+            for (const ColumnaPermiso& permiso : clsPermisosUsuario::TablaPermisos())
+                if (permiso.nombre == accion.columna)
+                    permiso.Valor(usuario) = 1;
+            for (const auto& otra : acciones)
+                EXPECT_EQ(tipo.Derecho(usuario, otra.accion), otra.accion == accion.accion ? 1 : 0)
+                    << otra.columna;
+        }
+    }
+}
+
 TEST(EstadoDocumentoTest, FacturadoComparaElFolioEntero)
 {
     using namespace EstadoDocumento;
