@@ -89,6 +89,35 @@ TEST_F(RespaldoDatosTest, ElNombrePropuestoLlevaLaFecha)
     EXPECT_EQ(NombreRespaldo(QDate(2014, 3, 5)), u"Korvatel_05-03-2014"_s);
 }
 
+TEST_F(RespaldoDatosTest, UnNombreSinExtensionRecibeSql)
+{
+    const struct
+    {
+        const char* elegido;
+        const char* escrito;
+    } casos[] = {
+        {"/tmp/Korvatel_14-12-2026", "/tmp/Korvatel_14-12-2026.sql"},
+        {"/tmp/respaldo.", "/tmp/respaldo.sql"},
+        {"/tmp/respaldo.sql", "/tmp/respaldo.sql"},
+        {"/tmp/respaldo.SQL", "/tmp/respaldo.SQL"},
+        {"/tmp/copia.dump", "/tmp/copia.dump"},
+        {"/tmp/una.carpeta/respaldo", "/tmp/una.carpeta/respaldo.sql"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.elegido);
+        EXPECT_EQ(ConExtensionRespaldo(QString::fromUtf8(caso.elegido)),
+                  QString::fromUtf8(caso.escrito));
+    }
+
+    // The command writes the dump under the completed name, not the typed one.
+    const QString ruta = carpeta.filePath(u"respaldo de hoy"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    Respaldar(guion, ruta);
+    ASSERT_EQ(guion.Vistos().size(), 2u) << guion.Vistos().back().texto;
+    EXPECT_TRUE(Leer(ruta + u".sql"_s).contains("CREATE TABLE `documento`"));
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
 TEST_F(RespaldoDatosTest, CancelarNoIniciaNadaNiMuestraNada)
 {
     // A stand-in tool that would leave a mark if it ever ran.

@@ -26,6 +26,13 @@ QString NombreRespaldo(const QDate& fecha)
     return u"Korvatel_"_s + fecha.toString(u"dd-MM-yyyy"_s);
 }
 
+QString ConExtensionRespaldo(const QString& archivo)
+{
+    if (!QFileInfo(archivo).suffix().isEmpty())
+        return archivo;
+    return archivo.endsWith(u'.') ? archivo + u"sql"_s : archivo + u".sql"_s;
+}
+
 bool RespaldoCorrecto(const ResultadoHerramienta& resultado, const QString& archivo)
 {
     const QFileInfo salida(archivo);
@@ -38,7 +45,7 @@ bool RespaldarDatos()
         tituloDialogo, filtroRespaldo, NombreRespaldo(QDate::currentDate()));
     if (!archivo || archivo->isEmpty())
         return false;
-    const QString ruta = *archivo;
+    const QString ruta = ConExtensionRespaldo(*archivo);
     EjecutarHerramientaBd(HerramientaBd::Respaldo, ruta, [ruta](const ResultadoHerramienta& r) {
         if (RespaldoCorrecto(r, ruta))
             return;
