@@ -6,6 +6,7 @@
 #include "core/CarpetaEjecucion.h"
 #include "core/CarpetaPrograma.h"
 #include "core/DialogosQt.h"
+#include "core/EstiloPrograma.h"
 #include "core/Idioma.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -25,9 +26,11 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     CarpetaEjecucionPrivada();
+    PrepararIdiomaDelSistema();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(TituloAplicacion);
     UsarIdiomaDelPrograma();
+    UsarEstiloDelPrograma();
     DialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
     // Counted by `ContarVentanas` in every copy for as long as this one runs.

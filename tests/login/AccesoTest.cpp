@@ -115,6 +115,8 @@ TEST_F(AccesoTest, LaListaTraeATodosLosUsuariosOrdenados)
     EXPECT_EQ(lista, (QStringList{u"Ana"_s, u"beto"_s, u"carla"_s, u"dora"_s, u"eva"_s, u"fer"_s}));
     EXPECT_FALSE(ventana.Combo1->isEditable());
     EXPECT_EQ(ventana.txtPassword->echoMode(), QLineEdit::Password);
+    ventana.txtPassword->setText(u"ñu 1"_s);
+    EXPECT_EQ(ventana.txtPassword->displayText(), u"****"_s);
     EXPECT_EQ(ventana.windowTitle(), u"Usuario"_s);
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/CarpetaEjecucion.h"
+#include "core/EstiloPrograma.h"
 #include "core/Idioma.h"
 #include "core/Registro.h"
 #include "core/db/ColumnaDesconocida.h"
@@ -76,9 +77,11 @@ int main(int argc, char** argv)
     // A runtime folder of the test program's own, whatever the developer's session has.
     QTemporaryDir carpetaEjecucion;
     UsarCarpetaEjecucion(carpetaEjecucion.path());
+    PrepararIdiomaDelSistema();
     QApplication aplicacion(argc, argv);
-    // Tests see the same locale as the program, whatever the machine's.
+    // Tests see the same locale, texts and style as the program, whatever the machine's.
     UsarIdiomaDelPrograma();
+    UsarEstiloDelPrograma();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
     InstalarAvisoColumnaDesconocida(&ColumnaDesconocidaEnPrueba);
