@@ -792,3 +792,45 @@ TEST_F(FrmPrincipalTest, CapturaDeLaVentana)
 }
 
 } // namespace
+
+// The keys a user reads beside the items of the menus, as the menu table of the main window
+// gives them: each item shows its own, "Captura de Compra" as its sibling "Venta" does.
+TEST_F(FrmPrincipalTest, LosElementosMuestranSuTecla)
+{
+    FrmPrincipal ventana(ImpresorasSistema{});
+    const struct
+    {
+        const char* nombre;
+        const char* tecla;
+    } casos[] = {
+        {"MnuVentasMostrador", "Ctrl+F6"},
+        {"MnuVenta", "F6"},
+        {"MnuFacturar", "F7"},
+        {"MnuCompra", "F8"},
+        {"mnuCobros", "F2"},
+        {"mnuPagos", "F3"},
+        {"mnuCortedeCaja", "Ctrl+F2"},
+        {"MnuElegirEmpresa", "Ctrl+E"},
+        {"MnuCerrar", "Ctrl+S"},
+        {"MnuProductos", "Ctrl+W"},
+        {"MnuModificarExistencias", "Ctrl+Ins"},
+        {"MnuClientes", "Ctrl+J"},
+        {"MnuVendedores", "Ctrl+K"},
+        {"MnuProveedores", "Ctrl+L"},
+        {"MnuAbrirCajon", "Ctrl+F1"},
+        {"MnuOpcPrograma", "Ctrl+O"},
+        {"MnuMensajeria", "Ctrl+M"},
+        {"MnuEjecutarReporte", "Ctrl+R"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QAction* accion = ventana.Menu(QString::fromUtf8(caso.nombre));
+        ASSERT_NE(accion, nullptr);
+        EXPECT_TRUE(accion->isVisible());
+        EXPECT_EQ(accion->shortcut(),
+                  QKeySequence(QString::fromUtf8(caso.tecla), QKeySequence::PortableText));
+    }
+    QMenu* compras = ventana.Submenu(u"MnuCompras"_s);
+    ASSERT_NE(compras, nullptr);
+    EXPECT_TRUE(compras->actions().contains(ventana.Menu(u"MnuCompra"_s)));
+}
