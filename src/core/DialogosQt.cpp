@@ -11,6 +11,9 @@
 
 namespace {
 
+// A desktop's own file dialog would speak the desktop's language; Qt's speaks the program's.
+constexpr QFileDialog::Options DialogoDeQt = QFileDialog::DontUseNativeDialog;
+
 QMessageBox::StandardButtons BotonesQt(Botones botones)
 {
     switch (botones) {
@@ -98,21 +101,22 @@ std::optional<QString> DialogosQt::AbrirArchivo(const QString& titulo, const QSt
                                                 const QString& carpetaInicial)
 {
     return SiNoVacio(QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
-                                                  carpetaInicial, filtros));
+                                                  carpetaInicial, filtros, nullptr, DialogoDeQt));
 }
 
 std::optional<QString> DialogosQt::GuardarArchivo(const QString& titulo, const QString& filtros,
                                                   const QString& rutaInicial)
 {
-    return SiNoVacio(
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, rutaInicial, filtros));
+    return SiNoVacio(QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, rutaInicial,
+                                                  filtros, nullptr, DialogoDeQt));
 }
 
 std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo,
                                                  const QString& carpetaInicial)
 {
-    return SiNoVacio(
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, carpetaInicial));
+    return SiNoVacio(QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo,
+                                                       carpetaInicial,
+                                                       DialogoDeQt | QFileDialog::ShowDirsOnly));
 }
 
 std::optional<ImpresoraElegida> DialogosQt::ElegirImpresora(const QString& titulo,

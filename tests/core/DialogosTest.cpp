@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -203,6 +204,39 @@ TEST(DialogosQtTest, EnterOprimeElBotonPorDefectoYEscapeCierra)
                              caso.porDefecto),
                   caso.esperada);
         EXPECT_EQ(titulo, u"Aviso"_s);
+    }
+}
+
+// The program's file dialogs are Qt's own, whatever the desktop offers, so they speak Spanish.
+TEST(DialogosQtTest, LosDialogosDeArchivosSonLosDeQtEnEspanol)
+{
+    DialogosQt qt;
+    const std::function<std::optional<QString>()> dialogos[] = {
+        [&] {
+            return qt.GuardarArchivo(u"Indicar Directorio para el respaldo"_s,
+                                     u"Archivos MySql(sql) (*.sql)"_s, u"Korvatel_17-12-2026"_s);
+        },
+        [&] { return qt.AbrirArchivo(u"Abrir"_s, u"Archivos MySql(sql) (*.sql)"_s, QString()); },
+        [&] { return qt.ElegirCarpeta(u"Carpeta"_s, QString()); },
+    };
+    int n = 0;
+    for (const auto& mostrar : dialogos) {
+        SCOPED_TRACE(++n);
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            visto = true;
+            EXPECT_TRUE(dialogo->testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_NE(dialogo->labelText(QFileDialog::LookIn), u"Look in:"_s);
+            EXPECT_NE(dialogo->labelText(QFileDialog::Reject), u"Cancel"_s);
+            if (dialogo->acceptMode() == QFileDialog::AcceptSave)
+                EXPECT_EQ(dialogo->labelText(QFileDialog::Accept).remove(u'&'), u"Guardar"_s);
+            dialogo->reject();
+        });
+        EXPECT_EQ(mostrar(), std::nullopt);
+        EXPECT_TRUE(visto);
     }
 }
 
