@@ -68,6 +68,8 @@ ComandosPrincipal::ComandosPrincipal(MarcoPrincipal& marco,
                                      const QToolBar* botones, QObject* parent)
     : QObject(parent)
     , m_marco(marco)
+    , m_acciones(acciones)
+    , m_botones(botones)
 {
     for (const ElementoMenu& elemento : MenusPrincipal()) {
         // Hidden items have no command.
@@ -101,6 +103,45 @@ void ComandosPrincipal::PulsarBoton(const QString& clave)
     const QString elemento = ElementosDeBotones().value(clave);
     if (!elemento.isEmpty())
         EjecutarElemento(elemento);
+}
+
+bool ComandosPrincipal::Habilitado(const ElementoMenu& elemento) const
+{
+    if (elemento.clase != ClaseMenu::Elemento || elemento.oculto
+        || elemento.requiere == ComandoPosterior)
+        return false;
+    const bool ventana =
+        !elemento.requiere.isEmpty() && RegistroVentanas::Registrada(elemento.requiere);
+    if (!elemento.comando)
+        return elemento.requiere.isEmpty() || ventana;
+    if (m_apagados.contains(*elemento.comando))
+        return false;
+    const auto* hija = dynamic_cast<const ComandosVentana*>(m_marco.HijaActiva());
+    return (hija && hija->Define(*elemento.comando)) || ventana;
+}
+
+void ComandosPrincipal::ActualizarHabilitados()
+{
+    for (const ElementoMenu& elemento : MenusPrincipal())
+        if (elemento.clase == ClaseMenu::Elemento)
+            if (QAction* accion = m_acciones.value(elemento.nombre))
+                accion->setEnabled(Habilitado(elemento));
+    for (QAction* boton : m_botones->actions()) {
+        if (boton->isSeparator())
+            continue;
+        // "Modificar" runs no item: never enabled.
+        const ElementoMenu* elemento =
+            m_elementos.value(ElementosDeBotones().value(boton->data().toString()));
+        boton->setEnabled(elemento && Habilitado(*elemento));
+    }
+}
+
+void ComandosPrincipal::Apagar(Comando comando, bool apagado)
+{
+    if (apagado)
+        m_apagados.insert(comando);
+    else
+        m_apagados.erase(comando);
 }
 
 void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)

@@ -262,7 +262,7 @@ void ImagenTablero::PintarBoton(QPainter& pintor)
 {
     const BotonTablero& boton = BotonesTablero()[indice];
     const bool sobre = clase == Clase::Sobre;
-    const QColor color = ColorGrupo(boton.grupo);
+    const QColor color = isEnabled() ? ColorGrupo(boton.grupo) : QColor(Qt::gray);
     const QRectF caja = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const double radio = std::min(caja.width(), caja.height()) / 6;
     pintor.setPen(QPen(sobre ? color.darker(150) : color, sobre ? 3 : 1.5));
@@ -444,6 +444,22 @@ void Tablero::ResaltarBoton(int indice)
         ColocarEn(sobre, boton.izquierda - boton.ancho / 2.0, boton.arriba - boton.alto / 2.0,
                   boton.anchoSobre, boton.altoSobre);
     m_resaltado = quint8(indice);
+}
+
+void Tablero::HabilitarBotones()
+{
+    for (const BotonTablero& boton : BotonesTablero()) {
+        const QAction* accion =
+            boton.elemento.isEmpty() ? nullptr : m_principal.Menu(boton.elemento);
+        // "Salir" runs no item: always there.
+        const bool habilitado = boton.elemento.isEmpty() || (accion && accion->isEnabled());
+        ImgBotonArriba[boton.indice]->setEnabled(habilitado);
+        ImgBotonSobre[boton.indice]->setEnabled(habilitado);
+        if (!habilitado && m_resaltado == boton.indice) {
+            ImgBotonSobre[boton.indice]->hide();
+            m_resaltado = NingunBoton;
+        }
+    }
 }
 
 void Tablero::mouseMoveEvent(QMouseEvent* evento)
