@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include "core/Dialogos.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/modModulo.h"
 #include "core/permisos/VerificarPermiso.h"
@@ -155,7 +156,7 @@ void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
             return;
         }
         if (elemento.nombre == u"MnuAbrirCajon"_s) {
-            AbrirCajon();
+            AbrirCajonDelMenu();
             return;
         }
         if (elemento.nombre == u"MnuElegirEmpresa"_s) {
@@ -298,6 +299,19 @@ void ComandosPrincipal::AbrirCompartida(const QString& nombre)
             compartida = hija;
             break;
         }
+}
+
+void ComandosPrincipal::AbrirCajonDelMenu()
+{
+    // The sale kicks the drawer silently; asked for by hand, the user learns why it stays shut.
+    const QString motivo = MotivoSinCajon();
+    if (!motivo.isEmpty()) {
+        MsgBox(motivo, Botones::Aceptar, Icono::Informacion);
+        return;
+    }
+    if (!AbrirCajon())
+        MsgBox(u"No se pudo enviar la orden de apertura al cajón."_s, Botones::Aceptar,
+               Icono::Advertencia);
 }
 
 void ComandosPrincipal::CerrarHija()

@@ -53,6 +53,7 @@ private:
     /// True when the active child carried `comando` out (it has it and it raised nothing).
     bool Enviar(Comando comando);
     void CerrarHija();
+    void AbrirCajonDelMenu();
 
     MarcoPrincipal& m_marco;
     QHash<QString, QAction*> m_acciones;

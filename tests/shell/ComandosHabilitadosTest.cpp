@@ -12,13 +12,18 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/CargarDatos.h"
+#include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
 #include "shell/Tablero.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -264,6 +269,48 @@ TEST_F(ComandosHabilitadosTest, LaTeclaDeUnComandoSinManejadorNoHaceNada)
     // Only the one command it defines ran.
     EXPECT_EQ(hija->veces, (std::map<Comando, int>{{Comando::Guardar, 1}}));
     EXPECT_TRUE(guion.Vistos().empty());
+}
+
+class CajonDelMenuTest : public ComandosHabilitadosTest
+{
+protected:
+    void Impresora(const QString& valor)
+    {
+        Sembrar(bd.ConexionPrueba(),
+                {u"DELETE FROM dato WHERE Dato='ImpresoraCajon'"_s,
+                 u"INSERT INTO dato (Dato, Valor) VALUES ('ImpresoraCajon', '%1')"_s.arg(valor)});
+        CargarDatos();
+    }
+
+    BaseDePrueba bd{VersionActual};
+    SesionDePrueba sesion{bd};
+};
+
+TEST_F(CajonDelMenuTest, AbrirCajonDiceEnEspanolPorQueNoPuede)
+{
+    Mostrar();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char* impresora;
+        int codigo;
+        QString texto;
+    } casos[] = {
+        {"", 1, u"No hay un puerto de cajón configurado en este equipo."_s},
+        {"../cajon", 1,
+         u"El puerto de cajón configurado (../cajon) no es un puerto ni una impresora válidos."_s},
+        {"LPT1", 0, u"No hay un código de cajón configurado en este equipo."_s},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.impresora);
+        Impresora(QString::fromUtf8(caso.impresora));
+        modModulo::Estacion.CodigoCajon = static_cast<quint8>(caso.codigo);
+        ASSERT_TRUE(principal->Menu(u"MnuAbrirCajon"_s)->isEnabled());
+        DialogosGuionados guion{Respuesta::Aceptar};
+        Teclear("Ctrl+F1");
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, caso.texto);
+    }
 }
 
 } // namespace
