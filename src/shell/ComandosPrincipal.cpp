@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include "core/Dialogos.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/modModulo.h"
 #include "core/permisos/VerificarPermiso.h"
@@ -68,6 +69,8 @@ ComandosPrincipal::ComandosPrincipal(MarcoPrincipal& marco,
                                      const QToolBar* botones, QObject* parent)
     : QObject(parent)
     , m_marco(marco)
+    , m_acciones(acciones)
+    , m_botones(botones)
 {
     for (const ElementoMenu& elemento : MenusPrincipal()) {
         // Hidden items have no command.
@@ -103,6 +106,45 @@ void ComandosPrincipal::PulsarBoton(const QString& clave)
         EjecutarElemento(elemento);
 }
 
+bool ComandosPrincipal::Habilitado(const ElementoMenu& elemento) const
+{
+    if (elemento.clase != ClaseMenu::Elemento || elemento.oculto
+        || elemento.requiere == ComandoPosterior)
+        return false;
+    const bool ventana =
+        !elemento.requiere.isEmpty() && RegistroVentanas::Registrada(elemento.requiere);
+    if (!elemento.comando)
+        return elemento.requiere.isEmpty() || ventana;
+    if (m_apagados.contains(*elemento.comando))
+        return false;
+    const auto* hija = dynamic_cast<const ComandosVentana*>(m_marco.HijaActiva());
+    return (hija && hija->Define(*elemento.comando)) || ventana;
+}
+
+void ComandosPrincipal::ActualizarHabilitados()
+{
+    for (const ElementoMenu& elemento : MenusPrincipal())
+        if (elemento.clase == ClaseMenu::Elemento)
+            if (QAction* accion = m_acciones.value(elemento.nombre))
+                accion->setEnabled(Habilitado(elemento));
+    for (QAction* boton : m_botones->actions()) {
+        if (boton->isSeparator())
+            continue;
+        // "Modificar" runs no item: never enabled.
+        const ElementoMenu* elemento =
+            m_elementos.value(ElementosDeBotones().value(boton->data().toString()));
+        boton->setEnabled(elemento && Habilitado(*elemento));
+    }
+}
+
+void ComandosPrincipal::Apagar(Comando comando, bool apagado)
+{
+    if (apagado)
+        m_apagados.insert(comando);
+    else
+        m_apagados.erase(comando);
+}
+
 void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
 {
     // An exception must not leave a slot: the command ends where it was raised.
@@ -114,7 +156,7 @@ void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
             return;
         }
         if (elemento.nombre == u"MnuAbrirCajon"_s) {
-            AbrirCajon();
+            AbrirCajonDelMenu();
             return;
         }
         if (elemento.nombre == u"MnuElegirEmpresa"_s) {
@@ -257,6 +299,19 @@ void ComandosPrincipal::AbrirCompartida(const QString& nombre)
             compartida = hija;
             break;
         }
+}
+
+void ComandosPrincipal::AbrirCajonDelMenu()
+{
+    // The sale kicks the drawer silently; asked for by hand, the user learns why it stays shut.
+    const QString motivo = MotivoSinCajon();
+    if (!motivo.isEmpty()) {
+        MsgBox(motivo, Botones::Aceptar, Icono::Informacion);
+        return;
+    }
+    if (!AbrirCajon())
+        MsgBox(u"No se pudo enviar la orden de apertura al cajón."_s, Botones::Aceptar,
+               Icono::Advertencia);
 }
 
 void ComandosPrincipal::CerrarHija()

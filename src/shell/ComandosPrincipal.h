@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +31,15 @@ public:
     /// A click on the command toolbar's button with the key `clave`.
     void PulsarBoton(const QString& clave);
 
+    /// Whether `elemento` can run now: its window is registered, or its record command is
+    /// defined by the active child (or opens a registered window of its own) and not switched
+    /// off. Frame items are always enabled; hidden and later items never.
+    bool Habilitado(const ElementoMenu& elemento) const;
+    /// Sets every item and toolbar button by `Habilitado`: a button as the item it runs.
+    void ActualizarHabilitados();
+    /// Switches `comando` off or back on, over what the active child defines.
+    void Apagar(Comando comando, bool apagado);
+
 protected:
     /// The menus' keys win over the control with the focus in a child window, as they do
     /// everywhere else: a line edit would keep Ctrl+A ("R&egistro Rápido") as select-all.
@@ -42,8 +53,12 @@ private:
     /// True when the active child carried `comando` out (it has it and it raised nothing).
     bool Enviar(Comando comando);
     void CerrarHija();
+    void AbrirCajonDelMenu();
 
     MarcoPrincipal& m_marco;
+    QHash<QString, QAction*> m_acciones;
+    const QToolBar* m_botones = nullptr;
+    std::set<Comando> m_apagados;
     QHash<QString, const ElementoMenu*> m_elementos;
     /// The wired items that have a key.
     QList<QAction*> m_conAtajo;

@@ -46,7 +46,6 @@ struct BotonComando
     QString clave; // empty: a separator
     QString tip;
     QStyle::StandardPixmap imagen;
-    QString requiere; // as a menu entry's
     bool oculto = false;
 };
 
@@ -55,39 +54,30 @@ const QList<BotonComando>& BotonesComando()
 {
     constexpr auto sinImagen = QStyle::SP_CustomBase;
     static const QList<BotonComando> botones{
-        {u"Nuevo"_s, u"Nuevo"_s, QStyle::SP_FileIcon, SinRequisito},
-        {u"Modificar"_s, u"Modificar"_s, QStyle::SP_FileDialogDetailedView, ComandoPosterior, true},
-        {u"Eliminar"_s, u"Eliminar"_s, QStyle::SP_TrashIcon, SinRequisito},
-        {u"Guardar"_s, u"Guardar"_s, QStyle::SP_DialogSaveButton, SinRequisito},
-        {u"GuardarImpr"_s, u"Guardar e Imprimir"_s, QStyle::SP_DriveFDIcon, SinRequisito},
-        {u"Cancelar"_s, u"Cancelar"_s, QStyle::SP_DialogCancelButton, SinRequisito},
+        {u"Nuevo"_s, u"Nuevo"_s, QStyle::SP_FileIcon},
+        {u"Modificar"_s, u"Modificar"_s, QStyle::SP_FileDialogDetailedView, true},
+        {u"Eliminar"_s, u"Eliminar"_s, QStyle::SP_TrashIcon},
+        {u"Guardar"_s, u"Guardar"_s, QStyle::SP_DialogSaveButton},
+        {u"GuardarImpr"_s, u"Guardar e Imprimir"_s, QStyle::SP_DriveFDIcon},
+        {u"Cancelar"_s, u"Cancelar"_s, QStyle::SP_DialogCancelButton},
         {},
-        {u"Importar"_s, u"Importar"_s, sinImagen, SinRequisito},
-        {u"Exportar"_s, u"Exportar"_s, sinImagen, SinRequisito},
+        {u"Importar"_s, u"Importar"_s, sinImagen},
+        {u"Exportar"_s, u"Exportar"_s, sinImagen},
         {},
-        {u"Buscar"_s, u"Busqueda Rápida"_s, QStyle::SP_FileDialogContentsView, SinRequisito},
+        {u"Buscar"_s, u"Busqueda Rápida"_s, QStyle::SP_FileDialogContentsView},
         {},
-        {u"Productos"_s, u"Catálago de Productos"_s, QStyle::SP_DirIcon, u"FrmProductos"_s},
-        {u"Clientes"_s, u"Catálago de Clientes"_s, QStyle::SP_DirHomeIcon, u"FrmClientes"_s},
-        {u"Proveedores"_s, u"Catálago de Proveedores"_s, QStyle::SP_DriveNetIcon,
-         u"FrmProveedores"_s},
+        {u"Productos"_s, u"Catálago de Productos"_s, QStyle::SP_DirIcon},
+        {u"Clientes"_s, u"Catálago de Clientes"_s, QStyle::SP_DirHomeIcon},
+        {u"Proveedores"_s, u"Catálago de Proveedores"_s, QStyle::SP_DriveNetIcon},
         {},
-        {u"Ventas"_s, u"Ventas"_s, QStyle::SP_ArrowUp, u"FrmDocumentos"_s},
-        {u"Compras"_s, u"Compras"_s, QStyle::SP_ArrowDown, u"FrmDocumentos"_s},
-        {u"Reportes"_s, u"Creación de Reportes"_s, QStyle::SP_FileDialogListView,
-         u"FrmReportesEjecucion"_s},
+        {u"Ventas"_s, u"Ventas"_s, QStyle::SP_ArrowUp},
+        {u"Compras"_s, u"Compras"_s, QStyle::SP_ArrowDown},
+        {u"Reportes"_s, u"Creación de Reportes"_s, QStyle::SP_FileDialogListView},
         {},
         {},
-        {u"CerrarSesion"_s, u"Cerrar Sesión"_s, QStyle::SP_DialogCloseButton, u"FrmUsuario"_s},
+        {u"CerrarSesion"_s, u"Cerrar Sesión"_s, QStyle::SP_DialogCloseButton},
     };
     return botones;
-}
-
-bool Disponible(const QString& requiere)
-{
-    if (requiere == ComandoPosterior)
-        return false;
-    return requiere.isEmpty() || RegistroVentanas::Registrada(requiere);
 }
 
 // A stored number, or the default when the text is none.
@@ -144,6 +134,8 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     ConstruirBarraEstado();
     ConectarMenus();
     ImgMenu = new Tablero(*this, MdiArea->viewport());
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &FrmPrincipal::ActualizarComandos);
+    ActualizarComandos();
 
     // Opening: each step stands alone, and a failing one leaves the next to run.
     CargarColocacion();
@@ -162,6 +154,8 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
 
 FrmPrincipal::~FrmPrincipal()
 {
+    // The children go after this part of the window: their activations must not reach it.
+    disconnect(MdiArea, nullptr, this, nullptr);
     if (Servicio<MarcoPrincipal>::Actual() == static_cast<MarcoPrincipal*>(this))
         Servicio<MarcoPrincipal>::Instalar(nullptr);
     if (BarrasImpresion::De(BarrasImpresion::VentanaPrincipal)
@@ -193,17 +187,18 @@ QAction* FrmPrincipal::Boton(int posicion) const
 
 void FrmPrincipal::HabilitarComando(Comando comando, bool habilitado)
 {
-    // The menu item and the button are separate controls: both are set.
-    const auto poner = [this, habilitado](const QString& elemento, int boton) {
-        Menu(elemento)->setEnabled(habilitado);
-        Boton(boton)->setEnabled(habilitado);
-    };
-    switch (comando) {
-    case Comando::Nuevo: poner(u"MnuNuevo"_s, 1); break;
-    case Comando::Eliminar: poner(u"MnuEliminar"_s, 3); break;
-    case Comando::Guardar: poner(u"MnuGuardar"_s, 4); break;
-    default: break;
-    }
+    if (comando != Comando::Nuevo && comando != Comando::Eliminar && comando != Comando::Guardar)
+        return;
+    m_comandos->Apagar(comando, !habilitado);
+    ActualizarComandos();
+}
+
+void FrmPrincipal::ActualizarComandos()
+{
+    // The menu item, its button and its dashboard pictures follow one rule.
+    m_comandos->ActualizarHabilitados();
+    if (ImgMenu)
+        ImgMenu->HabilitarBotones();
 }
 
 QMenu* FrmPrincipal::MenuEdicion() const
@@ -248,7 +243,6 @@ void FrmPrincipal::ConstruirMenus()
                 accion->setShortcut(QKeySequence(elemento.atajo, QKeySequence::PortableText));
             // A hidden action's key is not active: Qt turns it off with the action.
             accion->setVisible(!elemento.oculto);
-            accion->setEnabled(Disponible(elemento.requiere));
             m_acciones.insert(elemento.nombre, accion);
             break;
         }
@@ -278,7 +272,6 @@ void FrmPrincipal::ConstruirBarras()
         accion->setData(boton.clave);
         accion->setToolTip(boton.tip);
         accion->setVisible(!boton.oculto);
-        accion->setEnabled(Disponible(boton.requiere));
     }
 
     Toolbar1 = addToolBar(u"Toolbar1"_s);
@@ -518,6 +511,7 @@ void FrmPrincipal::AgregarHija(QWidget* ventana)
     MdiArea->setActiveSubWindow(marco);
     ventana->setFocus();
     ActualizarTablero();
+    ActualizarComandos();
 }
 
 QWidget* FrmPrincipal::HijaActiva() const
@@ -594,10 +588,11 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         auto* ventana = static_cast<QWidget*>(objeto);
         if (QMdiSubWindow* marco = MarcoDe(MdiArea, ventana)) {
             // Whether the child accepted shows only after its handler: look once it ran.
-            QTimer::singleShot(0, marco, [marco] {
+            QTimer::singleShot(0, marco, [this, marco] {
                 if (!marco->isHidden() && !Abierta(marco)) {
                     marco->hide();
                     marco->deleteLater();
+                    ActualizarComandos();
                 }
             });
         }

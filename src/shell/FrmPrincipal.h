@@ -47,9 +47,14 @@ public:
     /// The command toolbar's button at `posicion` (1 to 22, separators counted); nullptr
     /// outside.
     QAction* Boton(int posicion) const;
-    /// Enables or disables the record command `Nuevo`, `Eliminar` or `Guardar` in the menu and
-    /// its toolbar button (1, 3 or 4) together; other commands are left alone.
+    /// Switches the record command `Nuevo`, `Eliminar` or `Guardar` off, or back on, in the
+    /// menu and its toolbar button (1, 3 or 4) together; other commands are left alone. Back on,
+    /// it is enabled while the active child defines it.
     void HabilitarComando(Comando comando, bool habilitado);
+    /// Enables each menu item, toolbar button and dashboard picture by
+    /// `ComandosPrincipal::Habilitado`: on opening, on each change of the active child and
+    /// when a child defines or drops a command.
+    void ActualizarComandos() override;
     /// The hidden menu "Edicion" ("&Copiar", "&Pegar" to the active child), for a child
     /// window's grid to pop up.
     QMenu* MenuEdicion() const;

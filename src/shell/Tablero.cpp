@@ -76,25 +76,26 @@ void EscribirAjustado(QPainter& pintor, const QRectF& caja, const QString& texto
 }
 
 // The small buttons' signs: a red cross, a printer, a pencil.
-void PintarSigno(QPainter& pintor, const QString& etiqueta, const QRectF& caja)
+void PintarSigno(QPainter& pintor, const QString& etiqueta, const QRectF& caja, bool gris)
 {
+    const auto tinta = [gris](const QColor& color) { return gris ? QColor(Qt::gray) : color; };
     const double lado = std::min(caja.width(), caja.height()) * 0.8;
     const QRectF cuadro(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
     pintor.save();
     if (etiqueta == u"Cancelar"_s) {
-        pintor.setPen(
-            QPen(QColor(0xc6, 0x28, 0x28), std::max(2.0, lado / 7), Qt::SolidLine, Qt::RoundCap));
+        pintor.setPen(QPen(tinta(QColor(0xc6, 0x28, 0x28)), std::max(2.0, lado / 7), Qt::SolidLine,
+                           Qt::RoundCap));
         pintor.drawLine(cuadro.topLeft(), cuadro.bottomRight());
         pintor.drawLine(cuadro.topRight(), cuadro.bottomLeft());
     } else if (etiqueta == u"Imprimir"_s) {
         pintor.setPen(QPen(Qt::black, 1));
         pintor.setBrush(Qt::white);
         pintor.drawRect(cuadro.adjusted(lado * 0.25, 0, -lado * 0.25, -lado * 0.5));
-        pintor.setBrush(Qt::darkGray);
+        pintor.setBrush(gris ? Qt::lightGray : Qt::darkGray);
         pintor.drawRect(cuadro.adjusted(0, lado * 0.35, 0, -lado * 0.2));
     } else {
-        pintor.setPen(
-            QPen(QColor(0xf9, 0xa8, 0x25), std::max(3.0, lado / 5), Qt::SolidLine, Qt::FlatCap));
+        pintor.setPen(QPen(tinta(QColor(0xf9, 0xa8, 0x25)), std::max(3.0, lado / 5), Qt::SolidLine,
+                           Qt::FlatCap));
         pintor.drawLine(cuadro.bottomLeft() + QPointF(lado * 0.15, -lado * 0.15),
                         cuadro.topRight() + QPointF(-lado * 0.1, lado * 0.1));
     }
@@ -262,7 +263,7 @@ void ImagenTablero::PintarBoton(QPainter& pintor)
 {
     const BotonTablero& boton = BotonesTablero()[indice];
     const bool sobre = clase == Clase::Sobre;
-    const QColor color = ColorGrupo(boton.grupo);
+    const QColor color = isEnabled() ? ColorGrupo(boton.grupo) : QColor(Qt::gray);
     const QRectF caja = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const double radio = std::min(caja.width(), caja.height()) / 6;
     pintor.setPen(QPen(sobre ? color.darker(150) : color, sobre ? 3 : 1.5));
@@ -301,11 +302,11 @@ void ImagenTablero::PintarBoton(QPainter& pintor)
     }
     // Too small for words: the up picture bears the sign, the larger over one both.
     if (!sobre) {
-        PintarSigno(pintor, boton.etiqueta, caja);
+        PintarSigno(pintor, boton.etiqueta, caja, !isEnabled());
         return;
     }
     const QRectF arriba(caja.left(), caja.top(), caja.width(), caja.height() * 0.62);
-    PintarSigno(pintor, boton.etiqueta, arriba.adjusted(4, 4, -4, -4));
+    PintarSigno(pintor, boton.etiqueta, arriba.adjusted(4, 4, -4, -4), !isEnabled());
     EscribirAjustado(pintor,
                      QRectF(caja.left() + 2, arriba.bottom(), caja.width() - 4,
                             caja.bottom() - arriba.bottom() - 2),
@@ -444,6 +445,24 @@ void Tablero::ResaltarBoton(int indice)
         ColocarEn(sobre, boton.izquierda - boton.ancho / 2.0, boton.arriba - boton.alto / 2.0,
                   boton.anchoSobre, boton.altoSobre);
     m_resaltado = quint8(indice);
+}
+
+void Tablero::HabilitarBotones()
+{
+    for (const BotonTablero& boton : BotonesTablero()) {
+        const QAction* accion =
+            boton.elemento.isEmpty() ? nullptr : m_principal.Menu(boton.elemento);
+        // "Salir" runs no item: always there.
+        const bool habilitado = boton.elemento.isEmpty() || (accion && accion->isEnabled());
+        for (ImagenTablero* imagen : {ImgBotonArriba[boton.indice], ImgBotonSobre[boton.indice]}) {
+            imagen->setEnabled(habilitado);
+            imagen->setCursor(habilitado ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+        if (!habilitado && m_resaltado == boton.indice) {
+            ImgBotonSobre[boton.indice]->hide();
+            m_resaltado = NingunBoton;
+        }
+    }
 }
 
 void Tablero::mouseMoveEvent(QMouseEvent* evento)

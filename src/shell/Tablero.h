@@ -102,6 +102,9 @@ public:
     void MostrarTablero(bool visible);
     /// Shows the over picture of `indice` in place of the highlighted one.
     void ResaltarBoton(int indice);
+    /// Enables each button as the menu item it runs (the main window's one rule); a disabled
+    /// button is drawn grey and neither highlights nor takes a click.
+    void HabilitarBotones();
     quint8 BotonResaltado() const { return m_resaltado; }
 
     std::array<ImagenTablero*, BotonesDelTablero> ImgBotonArriba{};

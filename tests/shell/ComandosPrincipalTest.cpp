@@ -589,6 +589,8 @@ TEST_F(ComandosPrincipalTest, LosCatalogosGrisanMenuYBotonesJuntos)
 {
     Mostrar();
     ASSERT_FALSE(HasFatalFailure());
+    HijaComandos* hija =
+        AgregarHija({Comando::Nuevo, Comando::Eliminar, Comando::Guardar, Comando::GuardarImpr});
     const struct
     {
         Comando comando;
@@ -615,7 +617,6 @@ TEST_F(ComandosPrincipalTest, LosCatalogosGrisanMenuYBotonesJuntos)
         EXPECT_TRUE(principal->Menu(u"MnuGardarImpr"_s)->isEnabled());
     }
     // A greyed item's key does not reach the child.
-    HijaComandos* hija = AgregarHija({Comando::Nuevo});
     principal->HabilitarComando(Comando::Nuevo, false);
     Teclear("Ctrl+N");
     EXPECT_EQ(hija->veces[Comando::Nuevo], 0);

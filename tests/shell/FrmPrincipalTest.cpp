@@ -336,8 +336,8 @@ TEST_F(FrmPrincipalTest, ElementosSinVentanaRegistradaDeshabilitados)
         {"MnuEntradas", true},      {"tbVentas", true},          {"MnuProductos", false},
         {"tbProductos", false},     {"MnuConsultas13", false},   {"mnuCobros", false},
         {"MnuAbrirCajon", true},    {"MnuMensajeria", false},    {"MnuCerrarSesion", false},
-        {"tbCerrarSesion", false},  {"MnuNuevo", true},          {"tbNuevo", true},
-        {"MnuGuardar", true},       {"MnuCerrar", true},         {"mnuSalir", true},
+        {"tbCerrarSesion", false},  {"MnuNuevo", false},         {"tbNuevo", false},
+        {"MnuGuardar", false},      {"MnuCerrar", true},         {"mnuSalir", true},
         {"mnuAyudaAcercaDe", true}, {"mnuVentanaCascada", true},
     };
     for (const auto& caso : casos) {
@@ -741,8 +741,8 @@ TEST_F(FrmPrincipalTest, AtajosActivosSoloEnElementosVisiblesYHabilitados)
         int veces;
     } casos[] = {
         {"F6", "MnuVenta", 1},
-        {"Ctrl+Shift+F6", "MnuPresentarArticulos", 1},
-        {"Ctrl+N", "MnuNuevo", 1},
+        {"Ctrl+Shift+F6", "MnuPresentarArticulos", 0}, // no child defines the command
+        {"Ctrl+N", "MnuNuevo", 0},
         {"F2", "mnuCobros", 1},
         {"F3", "mnuPagos", 0},         // hidden in the reduced menus
         {"Ctrl+W", "MnuProductos", 0}, // no product catalogue registered

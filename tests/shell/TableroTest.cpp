@@ -167,6 +167,8 @@ TEST_F(TableroTest, VisibleAlAbrirConSusImagenesEnSuSitio)
 
 TEST_F(TableroTest, ResaltadoEnSuSitioYDeUnBotonAOtro)
 {
+    Registrar(u"FrmClientes"_s);
+    Registrar(u"FrmBuscaDocumento"_s);
     Abrir();
     // Same size: at the up picture's place; small: larger, centred on it.
     const struct
@@ -363,14 +365,17 @@ TEST_F(TableroTest, PermisoRechazadoNoAbreNadaYOcultaElTablero)
 
 TEST_F(TableroTest, ElementoDeshabilitadoNoCorreNiDejaSuModo)
 {
-    // No customer catalogue registered: its item is disabled.
+    // No customer catalogue registered: its item and its pictures are disabled.
     Abrir();
     ASSERT_FALSE(principal->Menu(u"MnuClientes"_s)->isEnabled());
+    ASSERT_FALSE(tablero->ImgBotonSobre[0]->isEnabled());
     modModulo::EstadoDialogo = 7;
     DialogosGuionados guion;
-    Pulsar(0);
+    Mover(tablero->ImgBotonArriba[0]);
+    EXPECT_EQ(tablero->BotonResaltado(), NingunBoton);
+    Clic(tablero->ImgBotonSobre[0]);
     EXPECT_EQ(modModulo::EstadoDialogo, 7);
-    EXPECT_FALSE(tablero->isVisible());
+    EXPECT_TRUE(tablero->isVisible());
     EXPECT_TRUE(guion.Vistos().empty());
 }
 

@@ -21,4 +21,7 @@ public:
     virtual QList<QWidget*> Hijas() const = 0;
     /// Brings the child `ventana` forward and gives it the focus; nothing for any other widget.
     virtual void ActivarHija(QWidget* ventana) = 0;
+    /// Brings the enabled state of the frame's commands in line with its active child (a child
+    /// just defined or dropped a command).
+    virtual void ActualizarComandos() { }
 };

@@ -63,15 +63,27 @@ QByteArray SecuenciaCajon(int codigo, bool aImpresora)
     return secuencia;
 }
 
-void AbrirCajon()
+bool AbrirCajon()
 {
-    const std::optional<QString> impresora = BuscarDato(u"ImpresoraCajon"_s);
+    if (!MotivoSinCajon().isEmpty())
+        return false;
+    const QString impresora = BuscarDato(u"ImpresoraCajon"_s).value_or(QString());
     const int codigo = modModulo::Estacion.CodigoCajon;
-    if (!impresora || impresora->isEmpty() || codigo == 0)
-        return;
-    const DestinoCrudo destino = InterpretarDestino(*impresora);
-    if (destino.tipo == DestinoCrudo::Tipo::Invalido)
-        return;
+    const DestinoCrudo destino = InterpretarDestino(impresora);
     // Failures are silent by design: the sale goes on without the drawer.
-    EnviarCrudo(*impresora, SecuenciaCajon(codigo, destino.tipo == DestinoCrudo::Tipo::Cola));
+    return EnviarCrudo(impresora, SecuenciaCajon(codigo, destino.tipo == DestinoCrudo::Tipo::Cola))
+        == ResultadoCrudo::Enviado;
+}
+
+QString MotivoSinCajon()
+{
+    const QString impresora = BuscarDato(u"ImpresoraCajon"_s).value_or(QString());
+    if (impresora.isEmpty())
+        return u"No hay un puerto de cajón configurado en este equipo."_s;
+    if (InterpretarDestino(impresora).tipo == DestinoCrudo::Tipo::Invalido)
+        return u"El puerto de cajón configurado (%1) no es un puerto ni una impresora válidos."_s
+            .arg(impresora);
+    if (modModulo::Estacion.CodigoCajon == 0)
+        return u"No hay un código de cajón configurado en este equipo."_s;
+    return {};
 }

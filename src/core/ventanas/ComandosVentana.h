@@ -34,7 +34,9 @@ enum class Comando
 
 /// What a child window of the main window carries out of the record commands. A window
 /// derives from it beside its widget class and defines, usually in its constructor, a handler
-/// for each command it supports; every other command is ignored.
+/// for each command it supports; every other command is ignored. The main window enables a
+/// command's items, buttons and keys exactly while its active child defines the command, so
+/// defining a handler is all a window does to offer one.
 class ComandosVentana
 {
 public:
@@ -51,6 +53,7 @@ public:
         return true;
     }
 
+    /// Whether the window has a handler for `comando`.
     bool Define(Comando comando) const { return m_manejadores.contains(comando); }
 
     /// The data-entry control `Dato(indice)` of the window, or nullptr when it has none. The
@@ -63,11 +66,21 @@ public:
     }
 
 protected:
+    /// Defines or replaces the handler of `comando`; the main window follows at once.
     void DefinirComando(Comando comando, std::function<void()> manejador)
     {
         m_manejadores[comando] = std::move(manejador);
+        AvisarCambio();
+    }
+    /// Drops the handler of `comando`, so the main window disables it.
+    void QuitarComando(Comando comando)
+    {
+        if (m_manejadores.erase(comando) > 0)
+            AvisarCambio();
     }
 
 private:
+    static void AvisarCambio();
+
     std::map<Comando, std::function<void()>> m_manejadores;
 };
