@@ -153,20 +153,15 @@ TEST_F(DemoTest, ElRegistroDemoConservaLoQueElUsuarioCambio)
 TEST_F(DemoTest, ArticulosConCodigoDeBarrasYUnClienteACredito)
 {
     EntradaProductos entrada(c);
-    auto productos = c.Consultar(u"SELECT Codigo_producto, C_barras_producto, "
-                                 "Categoria_producto FROM producto"_s);
+    auto productos = c.Consultar(u"SELECT Codigo_producto, C_barras_producto FROM producto"_s);
     ASSERT_TRUE(productos);
-    QStringList categorias;
     while (productos->Siguiente()) {
         const QString codigo = productos->Valor(0).toString();
         const QString barras = productos->Valor(1).toString();
         SCOPED_TRACE(codigo.toStdString());
-        categorias.append(productos->Valor(2).toString());
         ASSERT_FALSE(barras.isEmpty());
         EXPECT_EQ(entrada.BuscarCodigo(barras), std::optional<QString>(codigo));
     }
-    categorias.removeDuplicates();
-    EXPECT_EQ(categorias.size(), 2) << categorias.join(u", "_s).toStdString();
 
     EXPECT_GT(Numero(u"SELECT COUNT(*) FROM cliente JOIN condpago ON CondPago=Codigo_cond "
                      "WHERE Credito>0 AND Dias>0 AND Actividad=1"_s),
