@@ -26,6 +26,10 @@ UPDATE dato SET Valor = 'Regimen General de Ley Personas Morales' WHERE Dato = '
 UPDATE dato SET Valor = 'Prueba' WHERE Dato = 'FormaTimbrado';
 UPDATE dato SET Valor = 'Manual' WHERE Dato = 'FormaEnvio';
 
+-- The demo's user (tools/run makes it before this script) sells from the stock itself: a sale
+-- moves `Existencias_producto`, the count a shop sees, not the verifier count.
+UPDATE usuario SET Existencias = 0;
+
 -- Two warehouses, made as adding a warehouse makes them: a numbered key with the name
 -- (letters, digits and "_" only) and a stock column of the same number.
 INSERT INTO dato (Dato, Valor, Descripcion) VALUES

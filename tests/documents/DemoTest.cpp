@@ -1,0 +1,169 @@
+// The demo company as tools/run makes it behaves as a shop: its user's sale lowers the stock
+// shown, with the registry defaults tools/run writes.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "core/CargarDatos.h"
+#include "core/Registro.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/clsPermisosUsuario.h"
+#include "core/db/Conexion.h"
+#include "core/db/ScriptSql.h"
+#include "core/modModulo.h"
+#include "documents/ConjuntoLineas.h"
+#include "documents/Documento.h"
+#include "documents/EntradaProductos.h"
+#include "documents/GuardarDocumento.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Fuente(const QString& ruta)
+{
+    return QString::fromUtf8(KORVATEL_FUENTE) + u'/' + ruta;
+}
+
+/// Runs tools/demo-registro on the test's own registry file, the one `Registro` reads.
+bool EscribirRegistroDemo()
+{
+    QProcess proceso;
+    proceso.start(Fuente(u"tools/demo-registro"_s), {Registro().Archivo()});
+    return proceso.waitForFinished(30000) && proceso.exitStatus() == QProcess::NormalExit
+        && proceso.exitCode() == 0;
+}
+
+class DemoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // As tools/run: the first user with every right, then db/demo.sql.
+        QString columnas;
+        QString unos;
+        for (const QString& columna : clsPermisosUsuario::ColumnasPermisos()) {
+            columnas += u", `"_s + columna + u'`';
+            unos += u", 1"_s;
+        }
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO usuario (Usuario, Nombre, Contrasena"_s + columnas
+                               + u") VALUES ('admin', 'Administrador', ''"_s + unos + u")"_s));
+        QFile archivo(Fuente(u"db/demo.sql"_s));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
+            if (sql.startsWith(u"SET NAMES"_s))
+                continue;
+            ASSERT_TRUE(c.Ejecutar(sql)) << sql.left(120);
+        }
+        CargarDatos();
+    }
+
+    double Numero(const QString& sql, const QVariantList& valores = {})
+    {
+        return c.ValorEscalar(sql, valores).toDouble();
+    }
+
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion{bd};
+};
+
+} // namespace
+
+TEST_F(DemoTest, LaVentaDelUsuarioDemoBajaLasExistencias)
+{
+    ASSERT_TRUE(modModulo::UsuarioActual->ObtenerPermisos(u"admin"_s));
+    EXPECT_EQ(modModulo::UsuarioActual->Existencias, 0);
+    ASSERT_TRUE(EscribirRegistroDemo());
+    const QString actualizar = Registro().GetSetting(u"venta"_s, u"ActualizarInventario"_s, u"0"_s);
+    EXPECT_EQ(actualizar, u"1"_s);
+
+    const auto existencias = [&](const char* columna) {
+        return Numero(u"SELECT %1 FROM producto WHERE Codigo_producto='A0001'"_s.arg(
+            QString::fromLatin1(columna)));
+    };
+    const double antes = existencias("Existencias_producto");
+    const double verificadorAntes = existencias("Verificador_producto");
+
+    Documento d;
+    d.TipoDocumento = u"venta"_s;
+    d.encabezado.CodigoEmpresa = u"000"_s;
+    d.encabezado.nombreEmpresa = u"VENTAS DE MOSTRADOR"_s;
+    d.encabezado.condicion = u"CONT"_s;
+    d.encabezado.fecha = QDate(2026, 12, 17);
+    d.encabezado.formaPago = u"01 Efectivo"_s;
+    d.encabezado.actualizarInventario = actualizar == u"1"_s;
+    d.FolioTabla = ConjuntoLineas(c).NuevoFolioTabla([&](const QString& conjunto) {
+        return c.Ejecutar(u"INSERT INTO documentoaux (Codigo,Descripcion,Cantidad,Precio,"
+                          "Importe,Actualizados,FolioTabla,DocumentoTabla,ComputadoraTabla) "
+                          "VALUES ('A0001','ARROZ SUPER EXTRA 1 KG',2,29,58,0,?,'venta',"
+                          "'caja1')"_s,
+                          {conjunto.toLongLong()});
+    });
+    ASSERT_NE(d.FolioTabla, u"0"_s);
+    RespuestasGuardado respuestas;
+    respuestas.hora = u" 10:00:00"_s;
+    respuestas.estacion = EstacionGuardado::Actual();
+    const ResultadoGuardado r = GuardarDocumento(c).Guardar(d, respuestas);
+    ASSERT_TRUE(r.Guardado()) << r.mensaje.toStdString();
+
+    EXPECT_EQ(existencias("Existencias_producto"), antes - 2);
+    EXPECT_EQ(existencias("Verificador_producto"), verificadorAntes);
+}
+
+// Only missing keys are written: what the user chose stays, and so do the other keys.
+TEST_F(DemoTest, ElRegistroDemoConservaLoQueElUsuarioCambio)
+{
+    const struct
+    {
+        const char* seccion;
+        const char* antes; // nullptr: not in the file
+        const char* despues;
+    } casos[] = {
+        {"venta", "0", "0"},      {"factura", nullptr, "1"}, {"salida", nullptr, "1"},
+        {"entrada", "1", "1"},    {"compra", nullptr, "1"},  {"pedido", nullptr, nullptr},
+        {"cotizacion", "1", "1"},
+    };
+    for (const auto& caso : casos)
+        if (caso.antes)
+            Registro().SaveSetting(QString::fromLatin1(caso.seccion), u"ActualizarInventario"_s,
+                                   QString::fromLatin1(caso.antes));
+    Registro().SaveSetting(u"salida"_s, u"Impresora"_s, u"PDF"_s);
+    Registro().SaveSetting(u"DOC"_s, u"TamañoGrilla"_s, u"10"_s);
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(EscribirRegistroDemo());
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.seccion);
+            EXPECT_EQ(Registro().GetSetting(QString::fromLatin1(caso.seccion),
+                                            u"ActualizarInventario"_s, u"ninguno"_s),
+                      caso.despues ? QString::fromLatin1(caso.despues) : u"ninguno"_s);
+        }
+        EXPECT_EQ(Registro().GetSetting(u"salida"_s, u"Impresora"_s), u"PDF"_s);
+        EXPECT_EQ(Registro().GetSetting(u"DOC"_s, u"TamañoGrilla"_s), u"10"_s);
+    }
+}
+
+// A scanned barcode finds each demo article, and one customer buys on credit.
+TEST_F(DemoTest, ArticulosConCodigoDeBarrasYUnClienteACredito)
+{
+    EntradaProductos entrada(c);
+    auto productos = c.Consultar(u"SELECT Codigo_producto, C_barras_producto FROM producto"_s);
+    ASSERT_TRUE(productos);
+    while (productos->Siguiente()) {
+        const QString codigo = productos->Valor(0).toString();
+        const QString barras = productos->Valor(1).toString();
+        SCOPED_TRACE(codigo.toStdString());
+        ASSERT_FALSE(barras.isEmpty());
+        EXPECT_EQ(entrada.BuscarCodigo(barras), std::optional<QString>(codigo));
+    }
+
+    EXPECT_GT(Numero(u"SELECT COUNT(*) FROM cliente JOIN condpago ON CondPago=Codigo_cond "
+                     "WHERE Credito>0 AND Dias>0 AND Actividad=1"_s),
+              0);
+}
