@@ -7,12 +7,14 @@
 
 #include "core/Dialogos.h"
 #include "core/VersionPrograma.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
 FrmPresentacion::FrmPresentacion(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    ComoDialogo(this, parent, Qt::SplashScreen);
     setObjectName(u"FrmPresentacion"_s);
     setFixedSize(480, 300);
     // A stretched background in place of a picture the program does not ship.
