@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+
 #include "core/actualizacion/PasosActualizacion.h"
 #include "login/FrmCapturaHuella.h"
 #include "login/FrmInicio.h"
@@ -28,7 +31,6 @@ TEST(VentanasLoginTest, LasVentanasDeAccesoSonDeSuDueno)
     SesionDePrueba sesion{bd};
     LectorGuionado lector;
     ComprobarVentanasConDueno({
-        {"FrmPresentacion", &Crear<FrmPresentacion>, Qt::SplashScreen},
         {"FrmInicio", &Crear<FrmInicio>},
         {"FrmUsuario", &Crear<FrmUsuario>},
         {"FrmLeeHuella", &Crear<FrmLeeHuella>},
@@ -36,20 +38,23 @@ TEST(VentanasLoginTest, LasVentanasDeAccesoSonDeSuDueno)
     });
 }
 
-// Before the main window shows, the start-up windows stand alone, each of its own kind.
+// Before the main window shows, the start-up windows stand alone; the splash always does,
+// whatever window is active when it is made.
 TEST(VentanasLoginTest, AntesDeLaPrincipalLasVentanasDeInicioNoTienenDueno)
 {
     BaseDePrueba bd{VersionActual};
     SesionDePrueba sesion{bd};
     MarcoDePrueba principal; // made hidden, as the first access makes it
-    const VentanaConDueno ventanas[] = {
-        {"FrmPresentacion", &Crear<FrmPresentacion>, Qt::SplashScreen},
-        {"FrmInicio", &Crear<FrmInicio>},
-    };
-    for (const VentanaConDueno& caso : ventanas) {
-        SCOPED_TRACE(caso.nombre);
-        const std::unique_ptr<QWidget> ventana = caso.crear(nullptr);
-        EXPECT_EQ(ventana->parentWidget(), nullptr);
-        EXPECT_EQ(ventana->windowType(), caso.tipo);
-    }
+    QApplication::setActiveWindow(nullptr);
+    const FrmInicio inicio;
+    EXPECT_EQ(inicio.parentWidget(), nullptr);
+    EXPECT_EQ(inicio.windowType(), Qt::Dialog);
+
+    QDialog activa;
+    activa.show();
+    QApplication::setActiveWindow(&activa);
+    const FrmPresentacion presentacion;
+    EXPECT_EQ(presentacion.parentWidget(), nullptr);
+    EXPECT_EQ(presentacion.windowType(), Qt::SplashScreen);
+    QApplication::setActiveWindow(nullptr);
 }
