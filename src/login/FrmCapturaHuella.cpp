@@ -8,6 +8,7 @@
 
 #include "core/Dialogos.h"
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 #include "login/ControlesHuella.h"
 #include "login/Huellas.h"
 
@@ -22,6 +23,7 @@ FrmCapturaHuella::FrmCapturaHuella(QWidget* parent)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
+    ComoDialogo(this, parent);
     setWindowTitle(u"Captura de Huellas Digitales"_s);
     setModal(true);
     DPFPEnrollmentControl1 = new ControlInscripcion(this);

@@ -8,6 +8,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 #include "login/ControlesHuella.h"
 #include "platform/LectorHuellas.h"
 
@@ -22,6 +23,7 @@ FrmLeeHuella::FrmLeeHuella(QWidget* parent)
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::CustomizeWindowHint)
 {
+    ComoDialogo(this, parent);
     setWindowTitle(u"Verificando Huella Digital"_s);
     setModal(true);
     Label1 = new QLabel(u"Posiciona tu huella digital en el lector para verificar tu identidad."_s,

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 FrmPresentacion::FrmPresentacion(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    // Its kind keeps it out of task bars. It outlives the start-up's dialogs, so it is owned by
+    // none of them: one closing would take it along.
     setObjectName(u"FrmPresentacion"_s);
     setFixedSize(480, 300);
     // A stretched background in place of a picture the program does not ship.

@@ -11,6 +11,7 @@
 #include "core/Dialogos.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/ventanas/VentanaDialogo.h"
 #include "login/Autenticacion.h"
 #include "login/ControlesHuella.h"
 #include "platform/LectorHuellas.h"
@@ -23,6 +24,7 @@ VentanaAcceso::VentanaAcceso(const QString& titulo, const QString& textoInvalida
                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_textoInvalida(textoInvalida)
 {
+    ComoDialogo(this, parent);
     setWindowTitle(titulo);
     setModal(true);
 

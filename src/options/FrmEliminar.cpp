@@ -8,6 +8,7 @@
 
 #include "core/Dialogos.h"
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 #include "options/Sustitucion.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,7 @@ FrmEliminar::FrmEliminar(QWidget* parent)
 {
     setWindowTitle(u"Eliminando Registro"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ComoDialogo(this, parent);
     LblMensaje = new QLabel(u"Antes de Eliminar este registro, elige otro para sustituirlo."_s);
     LblMensaje->setWordWrap(true);
     Combo1 = new QComboBox;

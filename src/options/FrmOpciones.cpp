@@ -17,6 +17,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/ResaltarFoco.h"
+#include "core/ventanas/VentanaDialogo.h"
 #include "options/Sustitucion.h"
 #include "options/Usuarios.h"
 
@@ -61,6 +62,7 @@ FrmOpciones::FrmOpciones(QWidget* parent)
 {
     setWindowTitle(u"Opciones del Programa"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ComoDialogo(this, parent);
 
     tbsOptions = new QTabWidget;
     tbsOptions->setObjectName(u"tbsOptions"_s);

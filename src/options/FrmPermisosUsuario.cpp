@@ -14,6 +14,7 @@
 #include "core/Dialogos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +164,7 @@ FrmPermisosUsuario::FrmPermisosUsuario(QWidget* parent)
 {
     setWindowTitle(u"Permisos de Usuario"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ComoDialogo(this, parent);
     Construir();
 
     if (EjecutarConsulta(u"SELECT usuario FROM usuario"_s)) {

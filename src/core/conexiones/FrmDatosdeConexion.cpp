@@ -15,6 +15,7 @@
 #include "core/estacion/Encriptar.h"
 #include "core/modModulo.h"
 #include "core/ventanas/ResaltarFoco.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,7 @@ const QString tituloAviso = u"Aviso"_s;
 FrmDatosdeConexion::FrmDatosdeConexion(QWidget* parent)
     : QDialog(parent)
 {
+    ComoDialogo(this, parent);
     ConstruirControles();
 
     // Which record: the one in use, the one named, or a new one after the existing ones.

@@ -12,6 +12,7 @@
 #include "core/conexiones/FrmDatosdeConexion.h"
 #include "core/conexiones/ListaDeConexiones.h"
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,7 @@ FrmListadeConexiones::FrmListadeConexiones(QWidget* parent)
     : QDialog(parent)
     , m_eleccion(modModulo::EstadoDialogo == modoEleccion)
 {
+    ComoDialogo(this, parent);
     ConstruirControles();
     LlenarLista();
     const int segundos = modModulo::Estacion.SegundosConexiones;

@@ -21,6 +21,7 @@
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,7 @@ FrmFormaPago::FrmFormaPago(QWidget* parent)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint)
 {
+    ComoDialogo(this, parent);
     setObjectName(u"FrmFormaPago"_s);
     setWindowTitle(u"Forma de Pago"_s);
     ConstruirControles();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "core/modModulo.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,7 @@ FrmImagen::FrmImagen(const QPixmap& imagen, QWidget* parent)
     setWindowTitle(u"Visor de Imagen"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
+    ComoDialogo(this, parent);
     setModal(true);
     Img = new QLabel(this);
     Img->setFrameShape(QFrame::Box);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "core/ventanas/VentanaDialogo.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,6 +17,7 @@ FrmProgreso::FrmProgreso(QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    ComoDialogo(this, parent, Qt::Tool);
     setWindowTitle(u"  > Progreso"_s);
     setFixedSize(qRound(AnchoTwips * logicalDpiX() / twipsPorPulgada),
                  qRound(AltoTwips * logicalDpiY() / twipsPorPulgada));
@@ -25,6 +28,8 @@ FrmProgreso* FrmProgreso::Compartida()
     static QPointer<FrmProgreso> ventana;
     if (!ventana)
         ventana = new FrmProgreso;
+    else if (!ventana->parentWidget() && !ventana->isVisible())
+        ComoDialogo(ventana, nullptr, Qt::Tool); // made before the main window was shown
     return ventana;
 }
 

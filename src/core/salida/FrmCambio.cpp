@@ -7,6 +7,7 @@
 
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
+#include "core/ventanas/VentanaDialogo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,7 @@ constexpr int PuntosPorTwip = 15; // 1440 twips per inch at 96 dots per inch
 FrmCambio::FrmCambio(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    ComoDialogo(this, parent);
     setObjectName(u"FrmCambio"_s);
     setFixedSize(7380 / PuntosPorTwip, 4245 / PuntosPorTwip);
     auto* rejilla = new QGridLayout(this);

@@ -1,0 +1,38 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/modModulo.h"
+#include "login/Sembrado.h"
+#include "options/FrmEliminar.h"
+#include "options/FrmOpciones.h"
+#include "options/FrmPermisosUsuario.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+#include "support/VentanasConDueno.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Ventana> std::unique_ptr<QWidget> Crear(QWidget* dueno)
+{
+    return std::make_unique<Ventana>(dueno);
+}
+
+} // namespace
+
+TEST(VentanasOpcionesTest, LasVentanasDeOpcionesSonDeSuDueno)
+{
+    BaseDePrueba bd{VersionActual};
+    SesionDePrueba sesion{bd};
+    AgregarUsuario(bd.ConexionPrueba(), u"Ana"_s, u"''"_s);
+    modModulo::EstadoDialogo = 0;
+    modModulo::ParametroDialogo1 = u"Ana"_s; // the user whose permissions open
+    ComprobarVentanasConDueno({
+        {"FrmOpciones", &Crear<FrmOpciones>},
+        {"FrmPermisosUsuario", &Crear<FrmPermisosUsuario>},
+        {"FrmEliminar", &Crear<FrmEliminar>},
+    });
+}
