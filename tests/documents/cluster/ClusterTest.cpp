@@ -396,15 +396,18 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
     }
 
     ASSERT_TRUE(Cluster::IniciarNodo(detenido));
-    // A save whose answer was lost went in whole or not at all; count it in when it did.
+    // A save whose answer was lost went in whole or not at all; count it in when it did. Its
+    // working set tells: the save takes it along. Its control number does not: a save rolled
+    // back frees the number for the next station's.
     std::vector<NotaDeEstacion> guardadas = Guardadas(r);
     const auto cx = Cluster::ConexionAlDia(1, bd.Nombre());
     ASSERT_TRUE(cx);
     for (const NotaDeEstacion& nota : r.notas)
         if (nota.estado == ResultadoTransaccion::Estado::Desconocida && !nota.control.isEmpty()
-            && cx->ValorEscalar(u"SELECT COUNT(*) FROM documentoventa WHERE Control_Documento=?"_s,
-                                {nota.control.toLongLong()})
-                   .toInt())
+            && cx->ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                                {nota.folioTabla.toLongLong()})
+                       .toInt()
+                   == 0)
             guardadas.push_back(nota);
     ComprobarNodos(guardadas, {});
 }
