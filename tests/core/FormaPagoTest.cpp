@@ -255,6 +255,20 @@ TEST_F(FormaPagoTest, PantallaDeCambio)
     EXPECT_EQ(FrmCambio().TextoImporte(), u"Product"_s);
 }
 
+TEST_F(FormaPagoTest, ElCambioMasGrandeSeVeEntero)
+{
+    for (const QString& cambio : {u"12.5"_s, u"99999999.99"_s}) {
+        SCOPED_TRACE(cambio.toStdString());
+        modModulo::ParametroDialogo1 = cambio;
+        FrmCambio ventana;
+        ventana.show();
+        const auto* importe = ventana.findChild<QLabel*>(u"lblProductName"_s);
+        ASSERT_NE(importe, nullptr);
+        EXPECT_LE(importe->fontMetrics().horizontalAdvance(importe->text()), importe->width());
+        EXPECT_EQ(importe->font().pointSize() == 48, cambio == u"12.5"_s);
+    }
+}
+
 // The window as it draws, keypad shown; with KORVATEL_CAPTURAS set it is also kept as a PNG
 // there for a person to look at.
 TEST_F(FormaPagoTest, LaVentanaSeDibuja)

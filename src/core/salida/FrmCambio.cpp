@@ -1,5 +1,6 @@
 #include "core/salida/FrmCambio.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,15 @@ FrmCambio::FrmCambio(QWidget* parent)
 
     if (const std::optional<double> cambio = LeerNumero(modModulo::ParametroDialogo1))
         lblProductName->setText(FormatoDinero(*cambio));
+    // The window's size is fixed: a large amount shows whole in a smaller type.
+    const QMargins margenes = rejilla->contentsMargins();
+    const int ancho = width() - margenes.left() - margenes.right() - imgLogo->width()
+        - rejilla->horizontalSpacing();
+    QFont letra = lblProductName->font();
+    while (letra.pointSize() > 8
+           && QFontMetrics(letra).horizontalAdvance(lblProductName->text()) > ancho)
+        letra.setPointSize(letra.pointSize() - 1);
+    lblProductName->setFont(letra);
     const QPixmap logo(modModulo::LogoImpresiones);
     if (!logo.isNull())
         imgLogo->setPixmap(logo);
