@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -203,6 +204,27 @@ TEST(DialogosQtTest, EnterOprimeElBotonPorDefectoYEscapeCierra)
                              caso.porDefecto),
                   caso.esperada);
         EXPECT_EQ(titulo, u"Aviso"_s);
+    }
+}
+
+TEST(DialogosQtTest, LaCajaEsTanAnchaComoSuTitulo)
+{
+    const QString titulos[] = {u"Aviso"_s,
+                               u"Existencias insuficientes en el almacén principal de la tienda"_s};
+    DialogosQt qt;
+    for (const QString& titulo : titulos) {
+        SCOPED_TRACE(titulo.toStdString());
+        int ancho = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* caja = QApplication::activeModalWidget()) {
+                ancho = caja->width();
+                caja->close();
+            }
+        });
+        qt.Mensaje(u"Listo."_s, Botones::Aceptar, Icono::Informacion, titulo, std::nullopt);
+        QFont letra = QApplication::font();
+        letra.setBold(true);
+        EXPECT_GT(ancho, QFontMetrics(letra).horizontalAdvance(titulo) + 100);
     }
 }
 
