@@ -290,6 +290,25 @@ TEST_F(FormaPagoTest, LaVentanaSeDibuja)
     }
 }
 
+// Both windows draw the same background, light at the top and darker below, and the two
+// buttons their pictures.
+TEST_F(FormaPagoTest, FondoYBotonesConSusImagenes)
+{
+    DialogosGuionados guion;
+    auto f = Abrir(42, 10);
+    for (const char* boton : {"CmdAceptar", "CmdCancelar"})
+        EXPECT_FALSE(f->findChild<QPushButton*>(QString::fromUtf8(boton))->icon().isNull())
+            << boton;
+    modModulo::ParametroDialogo1 = u"1"_s;
+    FrmCambio cambio;
+    for (QWidget* ventana : {static_cast<QWidget*>(f.get()), static_cast<QWidget*>(&cambio)}) {
+        SCOPED_TRACE(ventana->objectName().toStdString());
+        const QImage imagen = ventana->grab().toImage();
+        EXPECT_EQ(imagen.pixelColor(1, 1), QColor(255, 255, 255));
+        EXPECT_LT(imagen.pixelColor(1, imagen.height() - 2).red(), 230);
+    }
+}
+
 TEST_F(FormaPagoTest, TeclasDeLaVentana)
 {
     DialogosGuionados guion;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/imagenes/ImagenesPago.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 
@@ -71,4 +72,9 @@ void FrmCambio::keyPressEvent(QKeyEvent* evento)
     if (!evento->text().isEmpty())
         accept();
     evento->accept();
+}
+
+void FrmCambio::paintEvent(QPaintEvent*)
+{
+    PintarFondoPago(*this);
 }
