@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -87,7 +88,8 @@ Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, Icono icono
     if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
         QFont letra = caja.font();
         letra.setBold(true);
-        const int ancho = QFontMetrics(letra).horizontalAdvance(titulo) + 120;
+        const int ancho = qMin(QFontMetrics(letra).horizontalAdvance(titulo) + 120,
+                               caja.screen()->availableGeometry().width());
         rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                          rejilla->rowCount(), 0, 1, rejilla->columnCount());
     }
