@@ -4,10 +4,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -83,6 +86,16 @@ Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, Icono icono
     QMessageBox caja(IconoQt(icono), titulo, texto, BotonesQt(botones),
                      QApplication::activeWindow());
     caja.setDefaultButton(BotonQt(porDefecto.value_or(PrimerBoton(botones))));
+    // Wide enough for its title beside the title bar's buttons; the box sizes itself on its
+    // layout's minimum width.
+    if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout())) {
+        QFont letra = caja.font();
+        letra.setBold(true);
+        const int ancho = qMin(QFontMetrics(letra).horizontalAdvance(titulo) + 120,
+                               caja.screen()->availableGeometry().width());
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                         rejilla->rowCount(), 0, 1, rejilla->columnCount());
+    }
     return RespuestaDe(caja.exec(), botones);
 }
 

@@ -481,7 +481,10 @@ void FrmDocumentos::AplicarDisenoGrilla()
         const ColumnaGrilla& columna = diseno.columnas.at(i);
         bloqueadas.append(columna.bloqueada);
         formatos.append(columna.formato);
-        Grilla->setColumnWidth(static_cast<int>(i), TwipsAPixelesX(*Grilla, columna.ancho));
+        // Never narrower than its header's text.
+        Grilla->setColumnWidth(static_cast<int>(i),
+                               qMax(TwipsAPixelesX(*Grilla, columna.ancho),
+                                    Grilla->horizontalHeader()->sectionSizeHint(int(i))));
         Grilla->setColumnHidden(static_cast<int>(i), !columna.visible);
     }
     DataProductos->PonerDiseno(bloqueadas, formatos);

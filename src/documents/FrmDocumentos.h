@@ -252,6 +252,9 @@ private:
     void AplicarDisenoGrilla();
     void MostrarResumen(const ResumenDocumento& resumen);
     void ReacomodarControles();
+    /// Places a tab's controls in as many of their columns as fit `ancho` pixels.
+    /// False when they do not fit as the tab's design places them.
+    bool AcomodarPestana(int marco, int ancho);
     QStringList EntradasGrupo() const;
     /// The header boxes' values into the model: on every edit, and before the model is
     /// handed to a check or a save.
@@ -341,6 +344,15 @@ private:
     bool m_activacionConectada = false;
     /// The tab frame in view (1 to 7); 0 after a refused rights test.
     int m_marcoMostrado = 1;
+    /// A tab's control alone, or a caption with its box, where the tab's design puts it.
+    struct CeldaPestana
+    {
+        QWidget* control;
+        QWidget* caja;
+        int fila;
+        int columna;
+    };
+    std::array<QList<CeldaPestana>, 6> m_celdas;
     int m_pestanaActual = 0;
     bool m_documentoHabilitado = true;
     bool m_descargada = false;

@@ -2,6 +2,8 @@
 
 #include "documents/FrmDocumentos.h"
 
+#include <map>
+#include <set>
 #include <span>
 
 #include <QCheckBox>
@@ -211,6 +213,8 @@ void FrmDocumentos::ConstruirPestanas(QWidget* area)
         Dato[0] = Caja(FrmCliente[4], 5);
         Dato[15] = Caja(FrmCliente[4]);
         CmdFuente = new QPushButton(u"..."_s, FrmCliente[4]);
+        CmdFuente->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        CmdFuente->setMinimumWidth(40);
         rejilla->addWidget(ChkModoLector, 0, 0);
         rejilla->addWidget(ChkMostrarImagen, 1, 0);
         rejilla->addWidget(ChkPedido, 2, 0);
@@ -300,6 +304,65 @@ void FrmDocumentos::ConstruirPestanas(QWidget* area)
     }
 
     ResaltarAlEnfocar(CmbObservaciones);
+
+    // The grids' cells, column by column, so that a narrow window can place them in fewer.
+    for (int i = 1; i <= 5; ++i) {
+        auto* rejilla = static_cast<QGridLayout*>(FrmCliente[i]->layout());
+        const QMargins margenes = rejilla->contentsMargins();
+        rejilla->setContentsMargins(4, margenes.top(), 4, margenes.bottom());
+        std::map<std::pair<int, int>, QWidget*> celdas;
+        for (int k = 0; k < rejilla->count(); ++k) {
+            int fila, columna, filas, columnas;
+            rejilla->getItemPosition(k, &fila, &columna, &filas, &columnas);
+            QWidget* control = rejilla->itemAt(k)->widget();
+            celdas[{columna, fila}] = control;
+            // Boxes keep room for a few characters.
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+                control->setMinimumWidth(60);
+        }
+        for (auto celda = celdas.begin(); celda != celdas.end(); ++celda) {
+            const auto [columna, fila] = celda->first;
+            const auto caja = celdas.find({columna + 1, fila});
+            const bool conCaja = qobject_cast<QLabel*>(celda->second) && caja != celdas.end();
+            m_celdas[i].append({celda->second, conCaja ? caja->second : nullptr, fila, columna});
+            if (conCaja)
+                celdas.erase(caja);
+        }
+    }
+}
+
+bool FrmDocumentos::AcomodarPestana(int marco, int ancho)
+{
+    auto* rejilla = static_cast<QGridLayout*>(FrmCliente[marco]->layout());
+    const QList<CeldaPestana>& celdas = m_celdas[marco];
+    const auto colocar = [&](int columnas) {
+        for (const CeldaPestana& celda : celdas) {
+            rejilla->removeWidget(celda.control);
+            if (celda.caja)
+                rejilla->removeWidget(celda.caja);
+        }
+        const int primera = marco == 1 ? 1 : 0; // the "Documento" frame's corner stays empty
+        const int filas = (int(celdas.size()) + columnas - 1) / qMax(columnas, 1);
+        for (int i = 0; i < celdas.size(); ++i) {
+            const CeldaPestana& celda = celdas[i];
+            const int fila = columnas ? i % filas : celda.fila;
+            const int columna = columnas ? primera + i / filas * 2 : celda.columna;
+            rejilla->addWidget(celda.control, fila, columna, 1, celda.caja || !columnas ? 1 : 2);
+            if (celda.caja)
+                rejilla->addWidget(celda.caja, fila, columna + 1);
+        }
+        return rejilla->totalMinimumSize().width() <= ancho;
+    };
+    if (colocar(0))
+        return true;
+    std::set<int> columnasDiseno;
+    for (const CeldaPestana& celda : celdas)
+        columnasDiseno.insert(celda.columna);
+    for (int columnas = int(columnasDiseno.size()) - 1; columnas > 1; --columnas)
+        if (colocar(columnas))
+            return false;
+    colocar(1);
+    return false;
 }
 
 QGroupBox* FrmDocumentos::ConstruirTotales()
@@ -328,31 +391,48 @@ void FrmDocumentos::ReacomodarControles()
     const auto x = [this](int twips) { return TwipsAPixelesX(*this, twips); };
     const auto y = [this](int twips) { return TwipsAPixelesY(*this, twips); };
     const int ancho = PixelesATwipsX(*this, width());
-    const int alto = PixelesATwipsY(*this, height());
+
+    // Where the window is narrow the tabs' controls take fewer columns and more height, and
+    // the "Documento" frame only the width its controls need.
+    const int anchoMarcos = x(ancho - 480);
+    int anchoMarcoDocumento = x(anchoDocumento);
+    auto* rejillaCliente = static_cast<QGridLayout*>(FrmCliente[1]->layout());
+    rejillaCliente->setColumnMinimumWidth(0, anchoMarcoDocumento);
+    if (!AcomodarPestana(1, anchoMarcos)) {
+        anchoMarcoDocumento = FrmCliente[6]->minimumSizeHint().width();
+        rejillaCliente->setColumnMinimumWidth(0, anchoMarcoDocumento);
+        AcomodarPestana(1, anchoMarcos);
+    }
+    for (int i = 2; i <= 5; ++i)
+        AcomodarPestana(i, anchoMarcos);
+    const int pestana = m_marcoMostrado;
+    // The "Documento" frame stays at the left, under the "Cliente" frame's empty corner;
+    // the other frames cover it, and a covered frame takes no focus.
+    const auto visible = [pestana](int i) {
+        return i == 6 ? pestana == 0 || pestana == 1 || pestana == 6 : i == pestana;
+    };
+    int altoMarco = y(altoMarcos);
+    for (int i = 1; i <= 7; ++i)
+        if (visible(i))
+            altoMarco = qMax(altoMarco, FrmCliente[i]->minimumSizeHint().height());
 
     FrmCliente[0]->setGeometry(0, 0, width(), y(altoBarra));
     TabStrip2->setGeometry(x(120), y(altoBarra), x(ancho - 240), y(altoPestanas));
-    const int arribaMarcos = altoBarra + altoPestanas;
-    const int pestana = m_marcoMostrado;
+    const int arribaMarcos = y(altoBarra + altoPestanas);
     for (int i = 1; i <= 7; ++i) {
-        // The "Documento" frame stays at the left, under the "Cliente" frame's empty corner;
-        // the other frames cover it, and a covered frame takes no focus.
-        const bool cubierto = i == 6 && pestana != 0 && pestana != 1 && pestana != 6;
-        const bool visible = i == 6 ? !cubierto : i == pestana;
-        const int anchoMarco = i == 6 ? anchoDocumento : ancho - 480;
-        FrmCliente[i]->setGeometry(x(visible ? izquierdaVisible : izquierdaOculta), y(arribaMarcos),
-                                   x(anchoMarco), y(altoMarcos));
-        FrmCliente[i]->setEnabled(visible && (i != 6 || m_documentoHabilitado));
+        FrmCliente[i]->setGeometry(x(visible(i) ? izquierdaVisible : izquierdaOculta), arribaMarcos,
+                                   i == 6 ? anchoMarcoDocumento : anchoMarcos, altoMarco);
+        FrmCliente[i]->setEnabled(visible(i) && (i != 6 || m_documentoHabilitado));
     }
     FrmCliente[6]->raise();
 
-    const int arribaGrilla = arribaMarcos + altoMarcos + 120;
-    const int izquierdaTotales = ancho - anchoTotales - 200;
-    Grilla->setGeometry(x(120), y(arribaGrilla), x(ancho - anchoTotales - 400),
-                        y(alto - arribaGrilla - 600));
+    const int arribaGrilla = arribaMarcos + altoMarco + y(120);
+    const int izquierdaTotales = x(ancho - anchoTotales - 200);
+    Grilla->setGeometry(x(120), arribaGrilla, x(ancho - anchoTotales - 400),
+                        height() - arribaGrilla - y(600));
     GrillaBusqueda->setGeometry(TxtBuscar->geometry().left(), y(altoBarra), x(6000), y(2400));
-    FrameTotales->setGeometry(x(izquierdaTotales), y(alto - altoTotales - 600), x(anchoTotales),
-                              y(altoTotales));
-    ImgProducto->setGeometry(x(izquierdaTotales), y(arribaGrilla), x(anchoTotales),
-                             y(alto - arribaGrilla - altoTotales - 720));
+    FrameTotales->setGeometry(izquierdaTotales, qMax(arribaGrilla, height() - y(altoTotales + 600)),
+                              x(anchoTotales), y(altoTotales));
+    ImgProducto->setGeometry(izquierdaTotales, arribaGrilla, x(anchoTotales),
+                             height() - arribaGrilla - y(altoTotales + 720));
 }

@@ -369,7 +369,9 @@ void FrmDocumentos::AnchosListaProductos()
         const QString actual = QString::number(PixelesATwipsX(*Grilla2, Grilla2->columnWidth(i)));
         const double ancho =
             registro.GetSetting(seccionLista, u"Col"_s + QString::number(i), actual).toDouble();
-        Grilla2->setColumnWidth(i, TwipsAPixelesX(*Grilla2, int(ancho)));
+        Grilla2->setColumnWidth(i,
+                                qMax(TwipsAPixelesX(*Grilla2, int(ancho)),
+                                     Grilla2->horizontalHeader()->sectionSizeHint(i)));
         Grilla2->setColumnHidden(i, i < columnasFijas || ancho < 100);
     }
     m_ajustandoLista = false;

@@ -66,6 +66,9 @@ FrmOpciones::FrmOpciones(QWidget* parent)
 
     tbsOptions = new QTabWidget;
     tbsOptions->setObjectName(u"tbsOptions"_s);
+    // Every tab shows whole: the window widens to the tab row instead of scrolling it.
+    tbsOptions->setUsesScrollButtons(false);
+    tbsOptions->setElideMode(Qt::ElideNone);
     struct Pestana
     {
         QString titulo;

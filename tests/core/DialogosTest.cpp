@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -237,6 +238,27 @@ TEST(DialogosQtTest, LosDialogosDeArchivosSonLosDeQtEnEspanol)
         });
         EXPECT_EQ(mostrar(), std::nullopt);
         EXPECT_TRUE(visto);
+    }
+}
+
+TEST(DialogosQtTest, LaCajaEsTanAnchaComoSuTitulo)
+{
+    const QString titulos[] = {u"Aviso"_s,
+                               u"Existencias insuficientes en el almacén principal de la tienda"_s};
+    DialogosQt qt;
+    for (const QString& titulo : titulos) {
+        SCOPED_TRACE(titulo.toStdString());
+        int ancho = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* caja = QApplication::activeModalWidget()) {
+                ancho = caja->width();
+                caja->close();
+            }
+        });
+        qt.Mensaje(u"Listo."_s, Botones::Aceptar, Icono::Informacion, titulo, std::nullopt);
+        QFont letra = QApplication::font();
+        letra.setBold(true);
+        EXPECT_GT(ancho, QFontMetrics(letra).horizontalAdvance(titulo) + 100);
     }
 }
 

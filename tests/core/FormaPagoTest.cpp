@@ -255,6 +255,20 @@ TEST_F(FormaPagoTest, PantallaDeCambio)
     EXPECT_EQ(FrmCambio().TextoImporte(), u"Product"_s);
 }
 
+TEST_F(FormaPagoTest, ElCambioMasGrandeSeVeEntero)
+{
+    for (const QString& cambio : {u"12.5"_s, u"99999999.99"_s}) {
+        SCOPED_TRACE(cambio.toStdString());
+        modModulo::ParametroDialogo1 = cambio;
+        FrmCambio ventana;
+        ventana.show();
+        const auto* importe = ventana.findChild<QLabel*>(u"lblProductName"_s);
+        ASSERT_NE(importe, nullptr);
+        EXPECT_LE(importe->fontMetrics().horizontalAdvance(importe->text()), importe->width());
+        EXPECT_EQ(importe->font().pointSize() == 48, cambio == u"12.5"_s);
+    }
+}
+
 // The window as it draws, keypad shown; with KORVATEL_CAPTURAS set it is also kept as a PNG
 // there for a person to look at.
 TEST_F(FormaPagoTest, LaVentanaSeDibuja)
@@ -273,6 +287,25 @@ TEST_F(FormaPagoTest, LaVentanaSeDibuja)
     const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
     if (!carpeta.isEmpty()) {
         EXPECT_TRUE(imagen.save(carpeta + u"/FrmFormaPago.png"_s));
+    }
+}
+
+// Both windows draw the same background, light at the top and darker below, and the two
+// buttons their pictures.
+TEST_F(FormaPagoTest, FondoYBotonesConSusImagenes)
+{
+    DialogosGuionados guion;
+    auto f = Abrir(42, 10);
+    for (const char* boton : {"CmdAceptar", "CmdCancelar"})
+        EXPECT_FALSE(f->findChild<QPushButton*>(QString::fromUtf8(boton))->icon().isNull())
+            << boton;
+    modModulo::ParametroDialogo1 = u"1"_s;
+    FrmCambio cambio;
+    for (QWidget* ventana : {static_cast<QWidget*>(f.get()), static_cast<QWidget*>(&cambio)}) {
+        SCOPED_TRACE(ventana->objectName().toStdString());
+        const QImage imagen = ventana->grab().toImage();
+        EXPECT_EQ(imagen.pixelColor(1, 1), QColor(255, 255, 255));
+        EXPECT_LT(imagen.pixelColor(1, imagen.height() - 2).red(), 230);
     }
 }
 

@@ -484,6 +484,10 @@ TEST_F(EntradaProductosTest, LaListaSeAbreYSeCierraConSusTeclas)
     v->ConsultaProductos(u"cinta"_s);
     EXPECT_TRUE(v->Grilla2->isColumnHidden(13)); // narrower than 100 twips
     EXPECT_FALSE(v->Grilla2->isColumnHidden(12));
+    // A shown column is never narrower than its header's text.
+    Registro().SaveSetting(u"AnchoCol_FIL"_s, u"Col12"_s, u"300"_s);
+    v->ConsultaProductos(u"cinta"_s);
+    EXPECT_GE(v->Grilla2->columnWidth(12), v->Grilla2->horizontalHeader()->sectionSizeHint(12));
 }
 
 TEST_F(EntradaProductosTest, MasDeDoscientasCincuentaYCincoLineas)

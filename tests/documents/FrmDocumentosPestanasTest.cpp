@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -451,4 +454,49 @@ TEST_F(PestanasConDerechos, Timer1RefrescaUnaVez)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ventana->TxtTotales[5]->text(), u"3"_s);
     EXPECT_FALSE(ventana->Timer1->isActive());
+}
+
+// Two windows side by side in the main window of a 1024 × 700 screen: every tab's controls
+// show whole, apart from each other, above the lines grid and the totals.
+TEST_F(PestanasConDerechos, EnMosaicoNadaSeEncima)
+{
+    const auto ventana = VentanaDocumentoDePrueba{.tipo = u"venta"_s,
+                                                  .mostrar = MostrarVentana::Visible,
+                                                  .tamano = QSize(500, 570)}
+                             .Abrir();
+    const auto rectangulo = [&](const QWidget* w) {
+        return QRect(w->mapTo(ventana.get(), QPoint()), w->size());
+    };
+    for (int pestana = 0; pestana < ventana->TabStrip2->count(); ++pestana) {
+        ventana->TabStrip2->setCurrentIndex(pestana);
+        SCOPED_TRACE(ventana->TabStrip2->tabText(pestana).toStdString());
+        QList<const QWidget*> controles;
+        for (int i = 1; i <= 7; ++i)
+            if (ventana->FrmCliente[i]->geometry().left() < ventana->width())
+                for (const QWidget* w :
+                     ventana->FrmCliente[i]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (w->isVisible()
+                        && !(i == 1 && rectangulo(ventana->FrmCliente[6]).contains(rectangulo(w))))
+                        controles.append(w);
+        for (qsizetype a = 0; a < controles.size(); ++a) {
+            const QRect ra = rectangulo(controles[a]);
+            // As narrow as its layout lets it be, and no narrower.
+            EXPECT_GE(ra.width(),
+                      QWidgetItem(const_cast<QWidget*>(controles[a])).minimumSize().width())
+                << controles[a]->metaObject()->className();
+            EXPECT_LE(ra.right(), ventana->width());
+            for (const QWidget* abajo : {static_cast<const QWidget*>(ventana->Grilla),
+                                         static_cast<const QWidget*>(ventana->FrameTotales)})
+                EXPECT_FALSE(ra.intersects(rectangulo(abajo)));
+            for (qsizetype b = a + 1; b < controles.size(); ++b)
+                EXPECT_FALSE(ra.intersects(rectangulo(controles[b])))
+                    << qPrintable(controles[a]->objectName()) << " "
+                    << qPrintable(controles[b]->objectName());
+        }
+    }
+    const QHeaderView* cabecera = ventana->Grilla->horizontalHeader();
+    for (int i = 0; i < cabecera->count(); ++i) {
+        if (!cabecera->isSectionHidden(i))
+            EXPECT_GE(cabecera->sectionSize(i), cabecera->sectionSizeHint(i)) << i;
+    }
 }

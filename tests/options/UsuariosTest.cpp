@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -140,6 +141,18 @@ TEST_F(UsuariosTest, LaVentanaAbreConSusSietePestanasYSinCambios)
     EXPECT_EQ(nueva.ListaUsuarios->count(), 3);
     for (const QString& nombre : {u"FrmOpciones"_s, u"FrmEliminar"_s, u"FrmPermisosUsuario"_s})
         EXPECT_TRUE(RegistroVentanas::Registrada(nombre)) << nombre;
+}
+
+TEST_F(UsuariosTest, LasSietePestanasCabenEnteras)
+{
+    FrmOpciones nueva;
+    nueva.show();
+    const QTabBar* pestanas = nueva.tbsOptions->tabBar();
+    EXPECT_LE(pestanas->sizeHint().width(), pestanas->width());
+    for (int i = 0; i < pestanas->count(); ++i)
+        EXPECT_GE(pestanas->tabRect(i).width(),
+                  pestanas->fontMetrics().horizontalAdvance(pestanas->tabText(i)))
+            << i;
 }
 
 TEST_F(UsuariosTest, CargarUnUsuarioNoCuentaComoCambio)

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -158,6 +159,8 @@ TEST_F(FrmPrincipalTest, PrimeraAperturaMaximizadaConColocacionPorDefecto)
     EXPECT_TRUE(ventana->isMaximized());
     EXPECT_FALSE(ventana->isModal());
     EXPECT_EQ(ventana->normalGeometry(), EnPixeles(*ventana, 1000, 1000, 6500, 6500));
+    QTest::qWait(600);
+    EXPECT_TRUE(ventana->frameGeometry().contains(ventana->screen()->availableGeometry()));
     EXPECT_EQ(ventana->Paneles[0]->text(), u"Listo."_s);
     EXPECT_EQ(ventana->windowTitle(), u"Sucursal Norte"_s);
     // Opening again shows the same window.

@@ -18,6 +18,7 @@
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/formapago/AplicarFormaPago.h"
+#include "core/imagenes/ImagenesPago.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -123,6 +124,8 @@ void FrmFormaPago::ConstruirControles()
     CmdCancelar->setObjectName(u"CmdCancelar"_s);
     CmdAceptar = new QPushButton(u"Aceptar"_s, izquierda);
     CmdAceptar->setObjectName(u"CmdAceptar"_s);
+    CmdAceptar->setIcon(IconoAceptar());
+    CmdCancelar->setIcon(IconoCancelar());
     rejilla->addWidget(CmdCredito, renglon, 2);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -604,4 +607,9 @@ bool FrmFormaPago::PedirYAplicar()
     }
     ConcluirFormaPago(*datos, resultado);
     return true;
+}
+
+void FrmFormaPago::paintEvent(QPaintEvent*)
+{
+    PintarFondoPago(*this);
 }

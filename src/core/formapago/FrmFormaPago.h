@@ -51,6 +51,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     void ConstruirControles();

@@ -1,10 +1,12 @@
 #include "core/salida/FrmCambio.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/imagenes/ImagenesPago.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/ventanas/VentanaDialogo.h"
@@ -41,6 +43,15 @@ FrmCambio::FrmCambio(QWidget* parent)
 
     if (const std::optional<double> cambio = LeerNumero(modModulo::ParametroDialogo1))
         lblProductName->setText(FormatoDinero(*cambio));
+    // The window's size is fixed: a large amount shows whole in a smaller type.
+    const QMargins margenes = rejilla->contentsMargins();
+    const int ancho = width() - margenes.left() - margenes.right() - imgLogo->width()
+        - rejilla->horizontalSpacing();
+    QFont letra = lblProductName->font();
+    while (letra.pointSize() > 8
+           && QFontMetrics(letra).horizontalAdvance(lblProductName->text()) > ancho)
+        letra.setPointSize(letra.pointSize() - 1);
+    lblProductName->setFont(letra);
     const QPixmap logo(modModulo::LogoImpresiones);
     if (!logo.isNull())
         imgLogo->setPixmap(logo);
@@ -63,4 +74,9 @@ void FrmCambio::keyPressEvent(QKeyEvent* evento)
     if (!evento->text().isEmpty())
         accept();
     evento->accept();
+}
+
+void FrmCambio::paintEvent(QPaintEvent*)
+{
+    PintarFondoPago(*this);
 }
