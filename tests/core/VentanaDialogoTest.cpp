@@ -21,27 +21,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <typename Ventana> std::unique_ptr<QWidget> Crear(QWidget* dueno)
-{
-    return std::make_unique<Ventana>(dueno);
-}
-
-} // namespace
-
 TEST(VentanaDialogoTest, LasVentanasDeCoreSonDeSuDueno)
 {
     BaseDePrueba bd{VersionActual};
     SesionDePrueba sesion{bd};
     ComprobarVentanasConDueno({
-        {"FrmListadeConexiones", &Crear<FrmListadeConexiones>},
-        {"FrmDatosdeConexion", &Crear<FrmDatosdeConexion>},
-        {"FrmFormaPago", &Crear<FrmFormaPago>},
-        {"FrmCambio", &Crear<FrmCambio>},
+        {"FrmListadeConexiones", &CrearVentana<FrmListadeConexiones>},
+        {"FrmDatosdeConexion", &CrearVentana<FrmDatosdeConexion>},
+        {"FrmFormaPago", &CrearVentana<FrmFormaPago>},
+        {"FrmCambio", &CrearVentana<FrmCambio>},
         {"FrmImagen",
          [](QWidget* dueno) { return std::make_unique<FrmImagen>(QPixmap(40, 30), dueno); }},
-        {"FrmProgreso", &Crear<FrmProgreso>, Qt::Tool},
+        {"FrmProgreso", &CrearVentana<FrmProgreso>, Qt::Tool},
     });
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -20,6 +19,7 @@
 #include "documents/FrmDocumentos.h"
 #include "documents/ModeloLineas.h"
 #include "documents/VentanaDocumentoDePrueba.h"
+#include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/SesionDePrueba.h"
@@ -89,15 +89,7 @@ protected:
     void Mostrar(FrmDocumentos& ventana)
     {
         ventana.resize(1200, 800);
-        ventana.show();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!ventana.isActiveWindow() && reloj.elapsed() < 2000) {
-            ventana.activateWindow();
-            QApplication::setActiveWindow(&ventana);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(ventana.isActiveWindow());
+        ASSERT_TRUE(ActivarVentana(ventana));
     }
 
     static void Buscar(FrmDocumentos& ventana, const QString& texto)

@@ -23,6 +23,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/TotalesDocumento.h"
 #include "shell/FrmPrincipal.h"
+#include "support/ActivarVentana.h"
 #include "support/DialogosGuionados.h"
 
 TEST_F(PartesTest, CodigoExactoCargaElClienteSinMostrarLaLista)
@@ -346,14 +347,7 @@ TEST_F(PartesTest, CtrlADesdeUnCampoDeTextoEsElRegistroRapido)
     ASSERT_TRUE(AbrirDocumento());
     auto* ventana = qobject_cast<FrmDocumentos*>(principal.HijaActiva());
     ASSERT_NE(ventana, nullptr);
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!principal.isActiveWindow() && reloj.elapsed() < 2000) {
-        principal.activateWindow();
-        QApplication::setActiveWindow(&principal);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(principal.isActiveWindow());
+    ASSERT_TRUE(ActivarVentana(principal));
 
     DialogosGuionados guion;
     // The party's search box: a customer is registered.

@@ -16,25 +16,16 @@
 #include "support/SesionDePrueba.h"
 #include "support/VentanasConDueno.h"
 
-namespace {
-
-template <typename Ventana> std::unique_ptr<QWidget> Crear(QWidget* dueno)
-{
-    return std::make_unique<Ventana>(dueno);
-}
-
-} // namespace
-
 TEST(VentanasLoginTest, LasVentanasDeAccesoSonDeSuDueno)
 {
     BaseDePrueba bd{VersionActual};
     SesionDePrueba sesion{bd};
     LectorGuionado lector;
     ComprobarVentanasConDueno({
-        {"FrmInicio", &Crear<FrmInicio>},
-        {"FrmUsuario", &Crear<FrmUsuario>},
-        {"FrmLeeHuella", &Crear<FrmLeeHuella>},
-        {"FrmCapturaHuella", &Crear<FrmCapturaHuella>},
+        {"FrmInicio", &CrearVentana<FrmInicio>},
+        {"FrmUsuario", &CrearVentana<FrmUsuario>},
+        {"FrmLeeHuella", &CrearVentana<FrmLeeHuella>},
+        {"FrmCapturaHuella", &CrearVentana<FrmCapturaHuella>},
     });
 }
 

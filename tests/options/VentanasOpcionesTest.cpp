@@ -14,15 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <typename Ventana> std::unique_ptr<QWidget> Crear(QWidget* dueno)
-{
-    return std::make_unique<Ventana>(dueno);
-}
-
-} // namespace
-
 TEST(VentanasOpcionesTest, LasVentanasDeOpcionesSonDeSuDueno)
 {
     BaseDePrueba bd{VersionActual};
@@ -31,8 +22,8 @@ TEST(VentanasOpcionesTest, LasVentanasDeOpcionesSonDeSuDueno)
     modModulo::EstadoDialogo = 0;
     modModulo::ParametroDialogo1 = u"Ana"_s; // the user whose permissions open
     ComprobarVentanasConDueno({
-        {"FrmOpciones", &Crear<FrmOpciones>},
-        {"FrmPermisosUsuario", &Crear<FrmPermisosUsuario>},
-        {"FrmEliminar", &Crear<FrmEliminar>},
+        {"FrmOpciones", &CrearVentana<FrmOpciones>},
+        {"FrmPermisosUsuario", &CrearVentana<FrmPermisosUsuario>},
+        {"FrmEliminar", &CrearVentana<FrmEliminar>},
     });
 }

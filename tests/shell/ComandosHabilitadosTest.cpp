@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
 #include "shell/Tablero.h"
+#include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -86,15 +86,7 @@ protected:
     void Mostrar()
     {
         principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
-        principal->show();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!principal->isActiveWindow() && reloj.elapsed() < 2000) {
-            principal->activateWindow();
-            QApplication::setActiveWindow(principal.get());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(principal->isActiveWindow());
+        ASSERT_TRUE(ActivarVentana(*principal));
     }
 
     HijaConComandos* AgregarHija(const std::vector<Comando>& comandos)
@@ -113,8 +105,9 @@ protected:
             QAction* accion = principal->Menu(QString::fromUtf8(item.elemento));
             ASSERT_NE(accion, nullptr);
             EXPECT_EQ(accion->isEnabled(), esperado);
-            if (item.boton != 0)
+            if (item.boton != 0) {
                 EXPECT_EQ(principal->Boton(item.boton)->isEnabled(), esperado);
+            }
         }
     }
 
@@ -160,8 +153,9 @@ TEST_F(ComandosHabilitadosTest, ElementoBotonEImagenSiguenAlRegistroDeSuVentana)
     const auto revisar = [this](const auto& caso, bool habilitado) {
         SCOPED_TRACE(caso.elemento);
         EXPECT_EQ(principal->Menu(QString::fromUtf8(caso.elemento))->isEnabled(), habilitado);
-        if (caso.boton != 0)
+        if (caso.boton != 0) {
             EXPECT_EQ(principal->Boton(caso.boton)->isEnabled(), habilitado);
+        }
         EXPECT_EQ(principal->ImgMenu->ImgBotonArriba[caso.imagen]->isEnabled(), habilitado);
         EXPECT_EQ(principal->ImgMenu->ImgBotonSobre[caso.imagen]->isEnabled(), habilitado);
     };

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +28,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
+#include "support/ActivarVentana.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
@@ -127,15 +127,7 @@ protected:
     void Mostrar()
     {
         principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
-        principal->show();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!principal->isActiveWindow() && reloj.elapsed() < 2000) {
-            principal->activateWindow();
-            QApplication::setActiveWindow(principal.get());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ASSERT_TRUE(principal->isActiveWindow());
+        ASSERT_TRUE(ActivarVentana(*principal));
     }
 
     void Teclear(const char* teclas)

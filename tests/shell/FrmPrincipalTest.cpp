@@ -31,6 +31,7 @@
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
 #include "shell/RegistroPrincipal.h"
+#include "support/ActivarVentana.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 
@@ -696,15 +697,8 @@ TEST_F(FrmPrincipalTest, ActivadaConHijaEscribeElUsuario)
     otra.show();
     // Each window becomes active once the platform has it; poll, as activation is queued.
     const auto activar = [&ventana, &otra] {
-        for (QWidget* w : {static_cast<QWidget*>(&otra), static_cast<QWidget*>(&ventana)}) {
-            QElapsedTimer reloj;
-            reloj.start();
-            while (!w->isActiveWindow() && reloj.elapsed() < 2000) {
-                w->activateWindow();
-                QApplication::setActiveWindow(w);
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-        }
+        for (QWidget* w : {static_cast<QWidget*>(&otra), static_cast<QWidget*>(&ventana)})
+            ActivarVentana(*w);
     };
     modModulo::Principal.PonerPanel(4, u"antes"_s);
     activar();
@@ -729,14 +723,7 @@ TEST_F(FrmPrincipalTest, AtajosActivosSoloEnElementosVisiblesYHabilitados)
     modModulo::UsuarioActual->Cobro.Consultar = 1;
     modModulo::Estacion.SegundosConexiones = 254;
     FrmPrincipal ventana(ImpresorasSistema{});
-    ventana.show();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!ventana.isActiveWindow() && reloj.elapsed() < 2000) {
-        ventana.activateWindow();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(ventana.isActiveWindow());
+    ASSERT_TRUE(ActivarVentana(ventana));
     const struct
     {
         const char* tecla;

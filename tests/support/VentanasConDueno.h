@@ -34,6 +34,12 @@ struct VentanaConDueno
     Qt::WindowType tipo = Qt::Dialog;
 };
 
+/// The plain way to make a window of the table: its constructor with the owner.
+template <typename Ventana> std::unique_ptr<QWidget> CrearVentana(QWidget* dueno)
+{
+    return std::make_unique<Ventana>(dueno);
+}
+
 /// `caso` made with `dado` belongs to `dueno`: a window of its kind (so no task-bar entry)
 /// whose shown native window is transient for the owner's.
 inline void ComprobarVentanaConDueno(const VentanaConDueno& caso, QWidget* dado, QWidget& dueno)
