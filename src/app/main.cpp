@@ -18,6 +18,7 @@
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
 #include "printing/RegistroImpresion.h"
+#include "sales/RegistroVentas.h"
 #include "shell/RegistroAlmacenes.h"
 #include "shell/RegistroPrincipal.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     RegistrarVentanasOpciones();
     RegistrarVentanasAlmacenes();
     RegistrarVentanasDocumentos();
+    RegistrarVentanasVentas();
     RegistrarImpresion();
 
     OpcionesInicio opciones;

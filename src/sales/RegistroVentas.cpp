@@ -1,0 +1,11 @@
+#include "sales/RegistroVentas.h"
+
+#include "core/ventanas/RegistroVentanas.h"
+#include "sales/FrmTeclado.h"
+
+using namespace Qt::StringLiterals;
+
+void RegistrarVentanasVentas()
+{
+    RegistroVentanas::Registrar(u"FrmTeclado"_s, [] { FrmTeclado::Mostrar(); });
+}
