@@ -86,7 +86,7 @@ std::optional<QString> LeerBascula::Leer()
 
     const QString dispositivo = DispositivoDe(registro.GetSetting(puerto));
     const std::optional<AjustesLinea> ajustes = AjustesDe(registro);
-    if (dispositivo.isEmpty() || !ajustes || !LineaSerie::AjustesValidos(*ajustes))
+    if (dispositivo.isEmpty() || !ajustes)
         return std::nullopt;
     switch (MSComm1.Abrir(dispositivo, *ajustes)) {
     case AperturaLinea::Abierta: break;

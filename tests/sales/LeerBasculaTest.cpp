@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,6 +109,23 @@ TEST_F(LeerBasculaTest, SolicitudQueNoEsUnCodigoMuestraElFallo)
     puerto.Responder(1, {"1kg"});
     EXPECT_EQ(bascula.Leer(), std::optional<QString>(u"1"_s));
     EXPECT_EQ(puerto.Recibido().toHex(), QByteArray("ff"));
+}
+
+TEST_F(LeerBasculaTest, UnDispositivoQueNoEsUnaLineaMuestraElFallo)
+{
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(u"archivo"_s);
+    QFile vacio(archivo);
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    Registro().SaveSetting(u"Puertos"_s, u"COM5"_s, archivo);
+    Poner(u"Puerto"_s, u"COM5"_s);
+    guion.Responder(Respuesta::Aceptar);
+    EXPECT_EQ(bascula.Leer(), std::optional<QString>(QString()));
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, MensajeDeFallo(ENOTTY));
+    EXPECT_EQ(QFileInfo(archivo).size(), 0);
+    EXPECT_FALSE(bascula.PuertoAbierto());
 }
 
 TEST_F(LeerBasculaTest, PuertoQueNoEsUnComExistenteTerminaSinResultadoNiMensaje)
