@@ -86,6 +86,7 @@ std::optional<QString> LeerBascula::Leer()
 
     const QString dispositivo = DispositivoDe(registro.GetSetting(puerto));
     const std::optional<AjustesLinea> ajustes = AjustesDe(registro);
+    // No such port, or settings the line cannot take: no weight, and nothing to tell.
     if (dispositivo.isEmpty() || !ajustes)
         return std::nullopt;
     switch (MSComm1.Abrir(dispositivo, *ajustes)) {
