@@ -132,6 +132,14 @@ protected:
         return dibujo;
     }
 
+    QStringList Operaciones() const
+    {
+        QStringList operaciones;
+        for (const LienzoGrabado::Llamada& llamada : llamadas)
+            operaciones << llamada.operacion;
+        return operaciones;
+    }
+
     QStringList Textos() const
     {
         QStringList textos;
@@ -418,3 +426,15 @@ TEST_F(ImpresionTest, SeriesYPedimentosDeEsteDocumento)
 }
 
 } // namespace
+
+TEST_F(ImpresionTest, EnModoTextoLaImpresionGraficaNoDibujaNada)
+{
+    Filas(2, {{u"Encabezado"_s, u"Valor"_s, u"H"_s}});
+    Documento(1);
+    Ajuste(2, u"ModoTexto"_s, 1);
+    modModulo::ParametroDialogo1 = u"x"_s;
+    Imprimir(2);
+    EXPECT_EQ(Dibujo(), QStringList());
+    EXPECT_FALSE(Operaciones().contains(u"FinDocumento"_s));
+    EXPECT_EQ(modModulo::ParametroDialogo1, u"0"_s);
+}
