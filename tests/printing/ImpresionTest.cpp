@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include "core/CargarDatos.h"
 #include "core/modModulo.h"
 #include "core/numeros/ImporteConLetra.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
 #include "platform/LienzoGrabado.h"
+#include "platform/LienzoImpresora.h"
 #include "printing/clsImprimirDocumento.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
@@ -103,6 +109,8 @@ protected:
         lienzo = nullptr;
         llamadas = {};
         clsImprimirDocumento trabajo([this](const QString&) -> std::unique_ptr<LienzoImpresion> {
+            if (!pdf.isEmpty())
+                return LienzoImpresora::EnPdf(pdf);
             auto nuevo = std::make_unique<LienzoGrabado>();
             lienzo = nuevo.get();
             return nuevo;
@@ -155,6 +163,7 @@ protected:
     BarrasDePrueba barras;
     LienzoGrabado* lienzo = nullptr;
     QList<LienzoGrabado::Llamada> llamadas;
+    QString pdf; // when set, jobs print into this file
 };
 
 TEST_F(ImpresionTest, CuerpoPorLineaYPieDelTicketTrasElCuerpo)
@@ -437,4 +446,62 @@ TEST_F(ImpresionTest, EnModoTextoLaImpresionGraficaNoDibujaNada)
     EXPECT_EQ(Dibujo(), QStringList());
     EXPECT_FALSE(Operaciones().contains(u"FinDocumento"_s));
     EXPECT_EQ(modModulo::ParametroDialogo1, u"0"_s);
+}
+
+TEST_F(ImpresionTest, ElPdfLlevaLosTextosDondeLosPoneLaGrabacion)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        << "pdftotext is missing: tools/install installs poppler-utils";
+    Ajuste(2, u"PosicionEncabezado"_s, 1, 1);
+    Ajuste(2, u"PosicionCuerpo"_s, 1, 6);
+    Ajuste(2, u"EspacioProductos"_s, 0.6);
+    Ajuste(2, u"PosicionPie"_s, 1, 20);
+    Filas(2,
+          {{u"Encabezado"_s, u"Valor"_s, u"NOTA"_s, 9, 0, 0, 0, u"Centro"_s},
+           {u"Encabezado"_s, u"Campo"_s, u"NombreCliente"_s, 0, 1.5},
+           {u"Encabezado"_s, u"Campo"_s, u"Folio"_s, 18, 1.5, 0, 0, u"Derecha"_s},
+           {u"Encabezado"_s, u"Cuadro"_s, {}, 0, 2.5, 18, 1},
+           {u"Cuerpo"_s, u"Campo"_s, u"Codigo"_s, 0, 0},
+           {u"Cuerpo"_s, u"Campo"_s, u"Importe"_s, 18, 0, 0, 0, u"Derecha"_s},
+           {u"Pie"_s, u"Campo"_s, u"Total"_s, 18, 0.5, 0, 0, u"Derecha"_s}});
+    Documento(3);
+    Imprimir(2);
+    const QList<LienzoGrabado::Llamada> grabadas = llamadas;
+
+    QTemporaryDir carpeta;
+    pdf = carpeta.filePath(u"nota.pdf"_s);
+    Imprimir(2);
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString salida = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression palabra(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    QStringList leidas;
+    QList<QPointF> posiciones;
+    for (auto m = palabra.globalMatch(salida); m.hasNext();) {
+        const auto p = m.next();
+        leidas << p.captured(3);
+        posiciones << QPointF(p.captured(1).toDouble(), p.captured(2).toDouble());
+    }
+    // The canvas counts from the printable page, the PDF from the sheet's corner.
+    const QPointF margen = LienzoImpresora::EnPdf(carpeta.filePath(u"medida.pdf"_s))
+                               ->Impresora()
+                               .pageLayout()
+                               .paintRectPoints()
+                               .topLeft();
+    QStringList textos;
+    for (const LienzoGrabado::Llamada& llamada : grabadas)
+        if (llamada.operacion == u"Texto"_s)
+            textos << llamada.texto;
+    ASSERT_EQ(leidas, textos);
+    int n = 0;
+    for (const LienzoGrabado::Llamada& llamada : grabadas) {
+        if (llamada.operacion != u"Texto"_s)
+            continue;
+        SCOPED_TRACE(llamada.texto);
+        const QPointF leida = posiciones.at(n++);
+        EXPECT_NEAR((leida.x() - margen.x()) / 72 * 2.54, llamada.valores[0], 0.05);
+        EXPECT_NEAR((leida.y() - margen.y()) / 72 * 2.54, llamada.valores[1], 0.05);
+    }
 }
