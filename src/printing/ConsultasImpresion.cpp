@@ -65,7 +65,7 @@ bool AbrirEncabezadoImpresion(Conexion& conexion, ConjuntoDatos& destino, const 
           "LEFT JOIN condpago AS cp ON d.Condicion_Pago = cp.Codigo_cond "
           "LEFT JOIN usuario AS u ON d.Usuario_Documento = u.Usuario "
           "LEFT JOIN %2 AS c ON d.No_Cliente = c.Codigo_%2 "
-          "WHERE d.Nombre_Documento = ? AND d.Folio_Documento = ?"_s.arg(tabla, persona);
+          "WHERE d.Nombre_Documento = ? AND d.Folio_Documento = ? LIMIT 1"_s.arg(tabla, persona);
     const int moneda = modModulo::DecMoneda;
     // The change the tender dialog left; the job has made it a number already.
     const double cambio = LeerNumero(modModulo::ParametroDialogo1).value_or(0);

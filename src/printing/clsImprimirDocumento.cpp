@@ -64,6 +64,16 @@ QString Letras(const QString& texto)
     return ImporteConLetra(plano);
 }
 
+/// The column of `datos` each row's field is in; -1 for a field it has not.
+QList<int> ColumnasDeFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& datos)
+{
+    QList<int> columnas;
+    columnas.reserve(filas.size());
+    for (const FilaImpresion& fila : filas)
+        columnas << datos.IndiceColumna(fila.Campo);
+    return columnas;
+}
+
 } // namespace
 
 clsImprimirDocumento::clsImprimirDocumento(AbridorLienzo abrir)
@@ -216,8 +226,11 @@ void clsImprimirDocumento::DibujarFormato(const QString& Formulario,
     if (numeroLineas > 0 && filasCuerpo.isEmpty())
         return fin();
     lineas.MoverPrimero();
+    // The body's fields are found once, not again for every line.
+    const QList<int> columnas = ColumnasDeFilas(filasCuerpo, lineas);
     for (qsizetype i = 0; i < numeroLineas; ++i) {
-        DibujarFilas(filasCuerpo, lineas, encabezado);
+        for (qsizetype f = 0; f < filasCuerpo.size(); ++f)
+            DibujarFila(filasCuerpo[f], lineas, columnas[f], encabezado);
         m_desplazamiento += m_ajustes.espacioProductos;
         lineas.MoverSiguiente();
     }
@@ -237,8 +250,9 @@ void clsImprimirDocumento::DibujarFilas(const QList<FilaImpresion>& filas,
                                         const ConjuntoDatos& campos,
                                         const ConjuntoDatos& encabezado)
 {
-    for (const FilaImpresion& fila : filas)
-        DibujarFila(fila, campos, encabezado);
+    const QList<int> columnas = ColumnasDeFilas(filas, campos);
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        DibujarFila(filas[i], campos, columnas[i], encabezado);
 }
 
 OrigenSector clsImprimirDocumento::OrigenDe(const QString& sector) const
@@ -253,7 +267,7 @@ OrigenSector clsImprimirDocumento::OrigenDe(const QString& sector) const
 }
 
 void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const ConjuntoDatos& campos,
-                                       const ConjuntoDatos& encabezado)
+                                       int columna, const ConjuntoDatos& encabezado)
 {
     LienzoImpresion& lienzo = *m_lienzo;
     lienzo.PonerTamano(m_ajustes.TamanoDeFila(fila.Tamano));
@@ -267,7 +281,7 @@ void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const Conjunto
     const double x = m_x + fila.Columna;
     const double y = m_y + fila.Fila + m_desplazamiento;
     if (tipo == u"Campo"_s) {
-        const QVariant valor = ValorCampo(campos, fila.Campo);
+        const QVariant valor = columna < 0 ? QVariant() : campos.Campo(columna);
         ColocarTexto(fila, TextoDeValor(valor), !valor.isNull());
     } else if (tipo == u"CampoT"_s) {
         const QString numero =

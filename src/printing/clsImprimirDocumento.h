@@ -73,7 +73,8 @@ private:
 
     void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,
                       const ConjuntoDatos& encabezado);
-    void DibujarFila(const FilaImpresion& fila, const ConjuntoDatos& campos,
+    /// Draws `fila` with the fields of `campos`, its field in `columna` (-1: none).
+    void DibujarFila(const FilaImpresion& fila, const ConjuntoDatos& campos, int columna,
                      const ConjuntoDatos& encabezado);
     /// Places `texto` by the row's alignment, `Fila` below the sector origin; draws it when
     /// `dibujar`. Leaves the position where a printout's next item would start.
