@@ -103,6 +103,8 @@ void FrmFormatoImpresion::ConstruirControles()
     GrillaBusqueda = new GrillaLista(std::move(configuracion), this);
     GrillaBusqueda->setObjectName(u"GrillaBusqueda"_s);
     GrillaBusqueda->Tabla()->installEventFilter(this);
+    // A column dragged narrower than 100 twips is how the user hides it.
+    GrillaBusqueda->Tabla()->horizontalHeader()->setMinimumSectionSize(1);
 
     CmdAgregar = BotonImagen(u"CmdAgregar"_s, IconoAgregar(), this);
     CmdModificar = BotonImagen(u"CmdModificar"_s, IconoModificar(), this);
