@@ -219,7 +219,13 @@ void FrmCampoImpresion::ConstruirControles()
     principal->addLayout(cuerpo);
     principal->addLayout(botones);
 
-    setTabOrder(OptImprimir[0], OptImprimir[1]);
+    // Down the left, then down the right, as the controls stand.
+    QWidget* orden[] = {OptImprimir[0],   OptImprimir[1], CmbDocumento, CmbFormato,   CmbSector,
+                        CmbTipo,          CmbAlineacion,  TxtTamano,    BtnRemarcado, CmbCampo,
+                        CmdBanner,        TxtColumna,     TxtFila,      TxtAncho,     TxtAlto,
+                        TxtObservaciones, CmdAceptar,     CmdCancelar};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
     connect(CmbTipo, &QComboBox::activated, this, &FrmCampoImpresion::CmbTipo_Click);
     connect(CmbSector, &QComboBox::activated, this, &FrmCampoImpresion::CmbSector_Click);
     connect(CmdBanner, &QToolButton::clicked, this, &FrmCampoImpresion::CmdBanner_Click);
@@ -245,7 +251,7 @@ void FrmCampoImpresion::Cargar()
         return;
     }
     m_no = modModulo::ParametroDialogo1;
-    if (const std::optional<QVariantList> valores = m_renglones.Leer(m_no))
+    if (const std::optional<QVariantList> valores = m_renglones.Leer(*m_no))
         MostrarRenglon(*valores);
 }
 

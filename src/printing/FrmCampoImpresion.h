@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QDialog>
 
@@ -64,6 +65,6 @@ private:
     void LlenarCampos(const QStringList& campos);
 
     RenglonesImpresion m_renglones;
-    QString m_no; // the row changed; empty for a new one
+    std::optional<QString> m_no; // the row changed; nothing for a new one
     bool m_guardado = false;
 };

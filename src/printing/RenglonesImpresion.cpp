@@ -26,19 +26,19 @@ std::optional<QVariantList> RenglonesImpresion::Leer(const QString& no)
     return rs.Filas().first();
 }
 
-bool RenglonesImpresion::Guardar(const DatosRenglon& datos, const QString& no)
+bool RenglonesImpresion::Guardar(const DatosRenglon& datos, const std::optional<QString>& no)
 {
     QVariantList valores{datos.Formulario, datos.Forma,      datos.Sector,     datos.Tipo,
                          datos.Activado,   datos.Campo,      datos.Alineacion, datos.Tamano,
                          datos.Remarcado,  datos.Columna,    datos.Fila,       datos.Ancho,
                          datos.Alto,       datos.Comentarios};
     ConjuntoDatos rs;
-    if (no.isEmpty())
+    if (!no)
         return EjecutarConsulta(m_conexion, rs,
                                 u"INSERT INTO impresion (%1) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(columnas),
                                 valores);
-    valores.append(no);
+    valores.append(*no);
     return EjecutarConsulta(m_conexion, rs,
                             u"UPDATE impresion SET Formulario=?, Forma=?, Sector=?, Tipo=?, "
                             "Activado=?, Campo=?, Alineacion=?, `Tamaño`=?, Remarcado=?, "

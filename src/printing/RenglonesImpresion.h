@@ -38,8 +38,8 @@ public:
     /// The written columns of row `no`, as stored (NULL where the row holds none); nothing
     /// when there is no such row or the read failed.
     std::optional<QVariantList> Leer(const QString& no);
-    /// Updates row `no` or, with `no` empty, adds a new row. False when the statement failed.
-    bool Guardar(const DatosRenglon& datos, const QString& no);
+    /// Updates row `no` or, with no `no`, adds a new row. False when the statement failed.
+    bool Guardar(const DatosRenglon& datos, const std::optional<QString>& no);
     bool Eliminar(const QVariant& no);
 
     /// The distinct `Campo` of the rows of type `tipo` (compared exactly), ascending.
