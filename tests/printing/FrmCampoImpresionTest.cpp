@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "FormatoPrueba.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
+#include "printing/FormatoPrueba.h"
 #include "printing/FrmCampoImpresion.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"

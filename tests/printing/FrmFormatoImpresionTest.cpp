@@ -13,7 +13,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "FormatoPrueba.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
@@ -22,6 +21,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
 #include "login/Modal.h"
+#include "printing/FormatoPrueba.h"
 #include "printing/FrmCampoImpresion.h"
 #include "printing/FrmFormatoImpresion.h"
 #include "printing/RegistroImpresion.h"
