@@ -294,6 +294,9 @@ TEST_F(FrmFormatoImpresionTest, UnaLlaveEscritaSinElegirSeUsaEnElSiguienteRefres
     InsertarRenglon(c, u"Especial 'X'"_s, 1, u"Cuerpo"_s);
     auto ventana = Abrir();
     Elegir(ventana->CmbFormato, u"Ticket"_s);
+    // Typed keys stay as typed: nothing completes them to an entry of the list.
+    QTest::keyClicks(ventana->CmbDocumento->lineEdit(), u"fac"_s);
+    EXPECT_EQ(ventana->CmbDocumento->currentText(), u"fac"_s);
     ventana->CmbDocumento->setEditText(u"Especial 'X'"_s);
     EXPECT_EQ(ventana->GrillaBusqueda->Modelo().rowCount(), 0);
     Teclear(*ventana, Qt::Key_F5);
