@@ -2,7 +2,10 @@
 
 #include "core/principal/Impresoras.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "printing/FrmFormatoImpresion.h"
 #include "printing/ImpresionGrafica.h"
+
+using namespace Qt::StringLiterals;
 
 void RegistrarImpresion()
 {
@@ -10,4 +13,5 @@ void RegistrarImpresion()
     Impresoras::Poner(ImpresorasSistema::Leer());
     static ImpresionGrafica impresion;
     Servicio<ImpresionDocumento>::Instalar(&impresion);
+    RegistroVentanas::Registrar(u"FrmFormatoImpresion"_s, &MostrarModal<FrmFormatoImpresion>);
 }
