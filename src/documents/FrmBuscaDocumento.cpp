@@ -289,6 +289,10 @@ void FrmBuscaDocumento::MostrarTodos()
     // Read again: the setting may have changed, and an unreadable limit lists nothing.
     const int filas = BusquedaDocumentos::LeerFilas().value_or(0);
     m_sentencia = m_busqueda.Todos(Grilla->Condicion(), filas);
+    // The statement now carries the conditions; the loaded rows' own form would drop what
+    // the server's form keeps (every time of a day).
+    if (!Grilla->Condicion().Vacia())
+        Grilla->Modelo().Filtrar(FiltroLista());
     ActualizarLista();
 }
 

@@ -271,7 +271,9 @@ TEST_F(FrmBuscaDocumentoTest, TresClicsEnUnEncabezadoYUnaSegundaLlave)
     QHeaderView* encabezado = f->Grilla->Tabla()->horizontalHeader();
     const auto clic = [&](int columna) {
         QTest::mouseClick(encabezado->viewport(), Qt::LeftButton, {},
-                          QPoint(encabezado->sectionViewportPosition(columna) + 3, 3));
+                          QPoint(encabezado->sectionViewportPosition(columna)
+                                     + encabezado->sectionSize(columna) / 2,
+                                 3));
     };
     const struct
     {
@@ -336,6 +338,7 @@ TEST_F(FrmBuscaDocumentoTest, LasCuatroPrimerasNuncaSeVenYLosAnchosSeGuardan)
     EXPECT_EQ(f->focusWidget(), f->Grilla->Tabla());
     Elegir(*f, "N2");
     const QRect celda = f->Grilla->Tabla()->visualRect(f->Grilla->Tabla()->currentIndex());
+    QTest::mouseClick(f->Grilla->Tabla()->viewport(), Qt::LeftButton, {}, celda.center());
     QTest::mouseDClick(f->Grilla->Tabla()->viewport(), Qt::LeftButton, {}, celda.center());
     ASSERT_EQ(lineas.FilasEnVista(), 1);
     EXPECT_EQ(lineas.Valor(lineas.Marcador(0), 1).toString(), u"Clavo"_s);
