@@ -413,6 +413,12 @@ TEST_F(FrmBuscaDocumentoTest, MenusYBarraDeEstado)
     EXPECT_EQ(f->Panel[1]->text(), u"Documentos:"_s);
     EXPECT_EQ(f->Panel[0]->toolTip(), u"Filtro Aplicado"_s);
     EXPECT_EQ(f->Panel[2]->toolTip(), u"Número de Documentos"_s);
+    // The right button pops up the edit menu over either grid.
+    for (GrillaLista* grilla : {f->Grilla, f->Grilla2}) {
+        QTest::mouseClick(grilla->Tabla()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(f->MnuEdicion->isVisible());
+        f->MnuEdicion->hide();
+    }
     EXPECT_EQ(f->width(), TwipsAPixelesX(*f, 13500));
     EXPECT_EQ(f->height(), TwipsAPixelesY(*f, 8205));
 }
