@@ -228,8 +228,10 @@ void FrmBuscaDocumento::Cargar()
     // The invoice-notes list plays a part only where notes are gathered.
     GrillaFolios->setVisible(m_busqueda.ConListaDeNotas());
     m_sentencia = m_busqueda.Lista(m_ajustes.filas);
-    Grilla->Tabla()->setFocus();
     ActualizarLista();
+    // The list opens on its first row, so Enter chooses it.
+    Grilla->Tabla()->setFocus();
+    m_enFila = Grilla->Tabla()->currentIndex().isValid();
 }
 
 bool FrmBuscaDocumento::CargarLista(const SentenciaBusqueda& sentencia)

@@ -442,7 +442,13 @@ TEST_F(FrmBuscaDocumentoTest, DesdeElMenuDeConsultasAbreElDocumentoElegido)
     DialogosGuionados guion;
     guion.PermitirMas();
 
-    CuandoSeMuestre<FrmBuscaDocumento>([](FrmBuscaDocumento& f) { f.Cancelar(); });
+    CuandoSeMuestre<FrmBuscaDocumento>([](FrmBuscaDocumento& f) {
+        // It opens on the first row, in the list, where Enter chooses.
+        EXPECT_EQ(f.focusWidget(), f.Grilla->Tabla());
+        EXPECT_TRUE(f.EnFila());
+        EXPECT_EQ(f.Grilla->Tabla()->currentIndex().row(), 0);
+        QTest::keyClick(f.Grilla->Tabla(), Qt::Key_Escape);
+    });
     consulta->trigger();
     EXPECT_EQ(principal.HijaActiva(), nullptr);
     EXPECT_EQ(modModulo::EstadoDialogo, 42);
