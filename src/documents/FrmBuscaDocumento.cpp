@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,6 +171,15 @@ void FrmBuscaDocumento::ConstruirControles()
     Grilla2->Tabla()->installEventFilter(this);
     connect(Grilla->Tabla(), &QAbstractItemView::doubleClicked, this,
             &FrmBuscaDocumento::AbrirLineas);
+    // The row's button at its left edge opens its lines, as the expand button of a row does.
+    connect(Grilla->Tabla()->verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int fila) {
+                QTableView* tabla = Grilla->Tabla();
+                const int columna = std::max(tabla->currentIndex().column(), primeraVisible);
+                if (columna < Grilla->Modelo().columnCount())
+                    tabla->setCurrentIndex(Grilla->Modelo().index(fila, columna));
+                AbrirLineas();
+            });
     connect(Grilla2->Tabla(), &QAbstractItemView::doubleClicked, this,
             [this] { Grilla->Tabla()->setFocus(); });
     Grilla->AlEnterEnFiltro = [this] { Enter(); };

@@ -342,6 +342,13 @@ TEST_F(FrmBuscaDocumentoTest, LasCuatroPrimerasNuncaSeVenYLosAnchosSeGuardan)
     QTest::mouseDClick(f->Grilla->Tabla()->viewport(), Qt::LeftButton, {}, celda.center());
     ASSERT_EQ(lineas.FilasEnVista(), 1);
     EXPECT_EQ(lineas.Valor(lineas.Marcador(0), 1).toString(), u"Clavo"_s);
+    // The button at a row's left edge opens that row's lines.
+    QHeaderView* botones = f->Grilla->Tabla()->verticalHeader();
+    QTest::mouseClick(botones->viewport(), Qt::LeftButton, {},
+                      QPoint(botones->width() / 2,
+                             botones->sectionViewportPosition(3) + botones->sectionSize(3) / 2));
+    EXPECT_EQ(Listados(*f).at(size_t(f->Grilla->Tabla()->currentIndex().row())), "N1");
+    EXPECT_EQ(lineas.FilasEnVista(), 2);
 }
 
 TEST_F(FrmBuscaDocumentoTest, CopiarIncluyeLasOcultasDelRango)
