@@ -86,7 +86,6 @@ FrmBuscaDocumento::FrmBuscaDocumento(QWidget* parent)
     , m_ajustes(BusquedaDocumentos::LeerAjustes())
     , m_busqueda(modModulo::EstadoDialogo == BusquedaDocumentos::estadoConsulta,
                  modModulo::ParametroDialogo1, m_ajustes.camposDocumentos)
-    , m_tipoApertura(modModulo::ParametroDialogo1)
 {
     ComoDialogo(this, parent);
     setObjectName(u"FrmBuscaDocumento"_s);

@@ -67,8 +67,7 @@ private:
     SentenciaBusqueda m_sentencia;
     std::unique_ptr<Conexion> DataBusqueda;
     std::unique_ptr<Conexion> DataProductos;
-    QString m_tipoApertura;
-    QString m_usuarioCFDI;
+    QString m_usuarioCFDI; // the stamping user, read at load for the CFDI commands
     QString m_tablaFolios; // `TablaFolios`: the station's invoice-notes table, when made
     bool m_enFila = false;
 };
