@@ -3,6 +3,7 @@
 #include "core/modModulo.h"
 #include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmBuscaDocumento.h"
 #include "documents/FrmDocumentos.h"
 
 using namespace Qt::StringLiterals;
@@ -27,4 +28,5 @@ void RegistrarVentanasDocumentos()
             ventana->showMaximized();
         }
     });
+    RegistroVentanas::Registrar(u"FrmBuscaDocumento"_s, [] { MostrarModal<FrmBuscaDocumento>(); });
 }

@@ -51,6 +51,13 @@ std::optional<QDate> LeerFecha(const QString& texto)
     return fecha;
 }
 
+bool EsFechaCompleta(const QString& texto)
+{
+    static const QRegularExpression completa(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
+    const QString t = texto.trimmed();
+    return completa.match(t).hasMatch() && QDate::fromString(t, u"dd/MM/yyyy"_s).isValid();
+}
+
 FiltroLista FiltroLista::Construir(const QList<Columna>& columnas, const QStringList& textos,
                                    const ReglasFiltro& reglas, const QList<CondicionColumna>& fijas)
 {
@@ -67,7 +74,12 @@ FiltroLista FiltroLista::Construir(const QList<Columna>& columnas, const QString
         c.comodines = reglas.comodinesLike;
         switch (c.tipo) {
         case TipoFiltro::Texto:
-            if (reglas.fechaEnTexto && (c.dia = LeerFecha(t)))
+            if (reglas.fechaCompletaEnTexto && EsFechaCompleta(t)) {
+                // Such a column holds the day as text, which the server cannot read back as
+                // a date: the text itself is compared.
+                c.operador = Op::Igual;
+                c.texto = t.trimmed();
+            } else if (reglas.fechaEnTexto && (c.dia = LeerFecha(t)))
                 c.operador = Op::MismoDia;
             else
                 c.operador = Op::Contiene;

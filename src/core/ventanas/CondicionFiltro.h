@@ -28,6 +28,9 @@ struct ReglasFiltro
     bool fechaEnTexto = false;
     /// "%" and "_" typed into a contains cell keep their LIKE meaning.
     bool comodinesLike = false;
+    /// A text typed as a full DD/MM/YYYY date over a text column matches the rows whose text
+    /// is that date (lists whose dates are formatted as text by their query).
+    bool fechaCompletaEnTexto = false;
 };
 
 TipoFiltro TipoDeFiltro(int tipoSql, const ReglasFiltro& reglas);
@@ -35,6 +38,8 @@ TipoFiltro TipoDeFiltro(int tipoSql, const ReglasFiltro& reglas);
 /// `texto` read as a date in the forms a user types (d/m/yyyy, d-m-yyyy, yyyy-m-d, yyyy/m/d,
 /// surrounding blanks ignored).
 std::optional<QDate> LeerFecha(const QString& texto);
+/// Whether `texto`, surrounding blanks ignored, is a valid date written DD/MM/YYYY in full.
+bool EsFechaCompleta(const QString& texto);
 
 /// One condition of the filter bar, kept structured: it is evaluated on the loaded rows and
 /// rendered to SQL only with its value bound and its field name quoted.
