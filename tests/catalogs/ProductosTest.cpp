@@ -9,6 +9,7 @@
 #include "core/db/Transaccion.h"
 #include "support/BaseDePrueba.h"
 #include "support/Esquema.h"
+#include "support/ProxyQueCorta.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +134,20 @@ TEST_F(ProductosTest, UnCodigoRepetidoSeDiceLlaveDuplicada)
         EXPECT_FALSE(transaccion.Confirmar());
     }
     EXPECT_FALSE(productos.Cargar(u"P-002"_s));
+}
+
+TEST_F(ProductosTest, UnaConfirmacionSinRespuestaNoSeTomaPorFallaNiPorExito)
+{
+    ProxyQueCorta proxy;
+    Conexion cortada;
+    ASSERT_TRUE(cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+    Productos porProxy(cortada);
+    proxy.Cortar("COMMIT");
+    const ResultadoTransaccion resultado = porProxy.Insertar(Ejemplo(u"P-001"_s, u"111"_s));
+    EXPECT_FALSE(resultado);
+    EXPECT_TRUE(resultado.Desconocida());
+    EXPECT_FALSE(resultado.error.EsLlaveDuplicada());
+    EXPECT_EQ(resultado.intentos, 1);
 }
 
 TEST_F(ProductosTest, ElAlmacenNuevoEmpiezaEnCeroEnCadaAlmacen)
