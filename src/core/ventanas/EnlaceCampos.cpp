@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -45,7 +44,7 @@ void EnlaceCampos::AgregarDato(int indice, QWidget* campo)
 {
     ResaltarAlEnfocar(campo);
     Registrar(indice, campo);
-    m_esDato.insert(campo, true);
+    m_datos.insert(campo);
 }
 
 void EnlaceCampos::AgregarControl(int indice, QWidget* control)
@@ -72,7 +71,7 @@ bool EnlaceCampos::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (m_esDato.contains(objeto)) {
+        if (m_datos.contains(objeto)) {
             m_escribiendo = true;
             if (tecla->text() == u"'"_s)
                 return true;

@@ -5,11 +5,12 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
 
 #include "core/ventanas/TeclasNavegacion.h"
 #include "core/ventanas/TextosCampos.h"
-
-class QWidget;
 
 /// The one binder of a window's entry boxes: every window with a `Dato` array gives its
 /// boxes to it and writes no box handling of its own. A `Dato` box turns light yellow with
@@ -65,9 +66,9 @@ private:
     void MostrarRechazo(const Rechazo& rechazo);
 
     QWidget* m_ventana;
-    QHash<int, QWidget*> m_campos;
+    QHash<int, QPointer<QWidget>> m_campos;
     QHash<const QObject*, int> m_indices;
-    QHash<const QObject*, bool> m_esDato;
+    QSet<const QObject*> m_datos;
     QHash<const QObject*, QWidget*> m_cadena;
     Regla m_regla;
     std::function<void(int)> m_cambio;
