@@ -135,6 +135,17 @@ TEST_F(EnlaceCamposTest, UnRechazoAvisaVaciaYDevuelveElFoco)
     EXPECT_FALSE(modModulo::OmitirComando);
     EXPECT_TRUE(cajas[2]->hasFocus());
     EXPECT_EQ(guion.Vistos().size(), 2u);
+
+    // Run by a command, the refusal is shown before the command goes on.
+    guion.Responder(Respuesta::Aceptar);
+    guion.Responder(Respuesta::Aceptar);
+    Enfocar(cajas[0]); // leaving the refused box refuses it once more
+    cajas[2]->setText(u"y"_s);
+    EXPECT_FALSE(enlace->SalirDe(2));
+    EXPECT_EQ(guion.Vistos().size(), 4u);
+    EXPECT_TRUE(cajas[2]->text().isEmpty());
+    EXPECT_TRUE(cajas[2]->hasFocus());
+    EXPECT_TRUE(enlace->SalirDe(1));
 }
 
 TEST_F(EnlaceCamposTest, EnterSigueLaCadenaFijaOElOrdenDeTabulacion)

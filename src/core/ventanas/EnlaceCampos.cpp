@@ -87,23 +87,33 @@ bool EnlaceCampos::eventFilter(QObject* objeto, QEvent* evento)
         // Another window took the focus for a while: the box was not left.
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason
             && m_indices.contains(objeto))
-            Salir(m_indices.value(objeto));
+            Salir(m_indices.value(objeto), false);
     }
     return false;
 }
 
-void EnlaceCampos::Salir(int indice)
+bool EnlaceCampos::SalirDe(int indice)
+{
+    return Salir(indice, true);
+}
+
+bool EnlaceCampos::Salir(int indice, bool ahora)
 {
     if (!m_regla)
-        return;
+        return true;
     const std::optional<Rechazo> rechazo = m_regla(indice);
     if (!rechazo)
-        return;
+        return true;
     PonerTexto(rechazo->indice, QString());
     *m_omitir = true;
+    if (ahora) {
+        MostrarRechazo(*rechazo);
+        return false;
+    }
     // After the focus has settled where the user sent it, so its return is a departure the
     // skip flag absorbs, and no message box opens in the middle of a focus change.
     QTimer::singleShot(0, this, [this, mostrado = *rechazo] { MostrarRechazo(mostrado); });
+    return false;
 }
 
 void EnlaceCampos::MostrarRechazo(const Rechazo& rechazo)

@@ -48,6 +48,10 @@ public:
     /// those of the fixed chain. After the chain's `Enter` calls.
     void SeguirOrdenTab(ExcepcionesTeclas excepciones = {});
 
+    /// Runs the departure of box `indice` as if the user had left it (a command that applies
+    /// a box's rule itself); a refusal is shown before this returns. False on a refusal.
+    bool SalirDe(int indice);
+
     /// A key was pressed in a `Dato` box since the window last cleared the mark.
     bool Escribiendo() const { return m_escribiendo; }
     void DejarDeEscribir() { m_escribiendo = false; }
@@ -62,7 +66,8 @@ protected:
 
 private:
     void Registrar(int indice, QWidget* control);
-    void Salir(int indice);
+    /// The rule of box `indice`; its refusal shown at once, or once the focus has settled.
+    bool Salir(int indice, bool ahora);
     void MostrarRechazo(const Rechazo& rechazo);
 
     QWidget* m_ventana;
