@@ -5,8 +5,14 @@
 #include <QString>
 
 /// The program's one number form, whatever the machine's locale: es_MX, comma groups of three
-/// and a point before the decimals ("1,234.50").
+/// and a point before the decimals ("1,234.50"). The value is rounded as its shortest decimal
+/// form reads, half away from zero: 1.005 gives "1.01" with 2 decimals.
 QString FormatoNumero(double valor, int decimales);
+
+/// A value derived from another (a price from its markup), as the product fields write it:
+/// rounded to `decimales` places as its shortest decimal form reads, half to even, without
+/// groups or trailing zeros ("1.12" for 1.125, "50" for 50).
+QString FormatoDerivado(double valor, int decimales);
 
 /// An amount with `modModulo::DecMoneda` decimals.
 QString FormatoMoneda(double valor);

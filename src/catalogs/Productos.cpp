@@ -1,0 +1,263 @@
+#include "catalogs/Productos.h"
+
+#include <algorithm>
+
+#include <QDate>
+
+#include "core/db/Conexion.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Tipo
+{
+    Texto,
+    Numero,
+    Fecha,
+    Entero,
+};
+
+struct DefinicionColumna
+{
+    QString nombre;
+    Tipo tipo;
+    QVariant nuevo; // the value of a cleared catalogue window; none: 0 or empty by kind
+};
+
+const std::array<DefinicionColumna, NumeroColumnasProducto>& Tabla()
+{
+    static const std::array<DefinicionColumna, NumeroColumnasProducto> tabla{{
+        {u"Codigo_producto"_s, Tipo::Texto, {}},
+        {u"Nombre_producto"_s, Tipo::Texto, {}},
+        {u"P1_producto"_s, Tipo::Numero, {}},
+        {u"Porc2_producto"_s, Tipo::Numero, {}},
+        {u"P2_producto"_s, Tipo::Numero, {}},
+        {u"Porc3_producto"_s, Tipo::Numero, {}},
+        {u"P3_producto"_s, Tipo::Numero, {}},
+        {u"Porc4_producto"_s, Tipo::Numero, {}},
+        {u"P4_producto"_s, Tipo::Numero, {}},
+        {u"Porc5_producto"_s, Tipo::Numero, {}},
+        {u"P5_producto"_s, Tipo::Numero, {}},
+        {u"Grupo_producto"_s, Tipo::Texto, {}},
+        {u"Tipo_producto"_s, Tipo::Texto, {}},
+        {u"Clase_producto"_s, Tipo::Texto, {}},
+        {u"U_medida_producto"_s, Tipo::Numero, 1.0},
+        {u"Ubicacion_producto"_s, Tipo::Texto, {}},
+        {u"Ultimo_costo_producto"_s, Tipo::Numero, {}},
+        {u"Costo_promedio_producto"_s, Tipo::Numero, {}},
+        {u"Fecha_ultima_entrada_producto"_s, Tipo::Fecha, {}},
+        {u"Fecha_modificacion_producto"_s, Tipo::Fecha, {}},
+        {u"Min_seguridad_producto"_s, Tipo::Numero, 1.0},
+        {u"Oferta_producto"_s, Tipo::Texto, u"No"_s},
+        {u"Existencias_producto"_s, Tipo::Numero, {}},
+        {u"Verifiador_producto"_s, Tipo::Texto, {}},
+        {u"Verificador_producto"_s, Tipo::Numero, {}},
+        {u"Iva_producto"_s, Tipo::Texto, {}},
+        {u"Ieps_producto"_s, Tipo::Texto, {}},
+        {u"Descuento_producto"_s, Tipo::Numero, {}},
+        {u"C_barras_producto"_s, Tipo::Texto, {}},
+        {u"Contenido_producto"_s, Tipo::Numero, 1.0},
+        {u"T_unidad_producto"_s, Tipo::Texto, {}},
+        {u"Agrupacion_producto"_s, Tipo::Entero, {}},
+        {u"Puntos_producto"_s, Tipo::Numero, {}},
+        {u"SubTipo_producto"_s, Tipo::Texto, {}},
+        {u"SubClase_producto"_s, Tipo::Texto, {}},
+        {u"Categoria_producto"_s, Tipo::Texto, u"Producto"_s},
+        {u"Maximos_producto"_s, Tipo::Numero, 1.0},
+        {u"Reorden_producto"_s, Tipo::Numero, 1.0},
+        {u"Min_Compra_producto"_s, Tipo::Numero, 1.0},
+        {u"OtorgarP2"_s, Tipo::Numero, {}},
+        {u"OtorgarP3"_s, Tipo::Numero, {}},
+        {u"OtorgarP4"_s, Tipo::Numero, {}},
+        {u"DescripcionAvanzada"_s, Tipo::Texto, {}},
+        {u"VenderFracciones"_s, Tipo::Entero, {}},
+    }};
+    return tabla;
+}
+
+// Positions the catalogue's detail view does not write back: the code (moved by a rename),
+// the last cost, the modification date, the two stock counters, the always empty column and
+// the grouping flag, which other windows own.
+bool EsDetalle(int posicion)
+{
+    static const int fuera[] = {0, 16, 19, 22, 23, 24, 31};
+    return std::find(std::begin(fuera), std::end(fuera), posicion) == std::end(fuera);
+}
+
+QVariant Vacio(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Texto: return QString();
+    case Tipo::Numero: return 0.0;
+    case Tipo::Fecha: return QDate::currentDate();
+    case Tipo::Entero: return 0;
+    }
+    return {};
+}
+
+QString Marcas(int cuantas)
+{
+    QString marcas;
+    for (int i = 0; i < cuantas; ++i)
+        marcas += i == 0 ? u"?"_s : u", ?"_s;
+    return marcas;
+}
+
+} // namespace
+
+const std::array<QString, NumeroColumnasProducto>& ColumnasProducto()
+{
+    static const std::array<QString, NumeroColumnasProducto> nombres = [] {
+        std::array<QString, NumeroColumnasProducto> lista;
+        for (int i = 0; i < NumeroColumnasProducto; ++i)
+            lista[i] = Tabla()[i].nombre;
+        return lista;
+    }();
+    return nombres;
+}
+
+DatosProducto::DatosProducto()
+{
+    for (int i = 0; i < NumeroColumnasProducto; ++i) {
+        const DefinicionColumna& columna = Tabla()[i];
+        m_valores[i] = columna.nuevo.isValid() ? columna.nuevo : Vacio(columna.tipo);
+    }
+}
+
+int DatosProducto::Posicion(QStringView columna)
+{
+    for (int i = 0; i < NumeroColumnasProducto; ++i)
+        if (Tabla()[i].nombre.compare(columna, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant DatosProducto::Valor(QStringView columna) const
+{
+    const int posicion = Posicion(columna);
+    Q_ASSERT_X(posicion >= 0, "DatosProducto::Valor", "no such column of producto");
+    return posicion < 0 ? QVariant() : m_valores[posicion];
+}
+
+void DatosProducto::Poner(QStringView columna, const QVariant& valor)
+{
+    const int posicion = Posicion(columna);
+    Q_ASSERT_X(posicion >= 0, "DatosProducto::Poner", "no such column of producto");
+    if (posicion >= 0)
+        m_valores[posicion] = valor;
+}
+
+Productos::Productos(Conexion& conexion)
+    : m_conexion(conexion)
+{ }
+
+bool Productos::Ejecutar(const QString& sql, const QVariantList& valores)
+{
+    const bool bien = EjecutarConsulta(m_conexion, m_rs, sql, valores);
+    m_rs.Cerrar();
+    return bien;
+}
+
+std::optional<DatosProducto> Productos::Cargar(const QString& codigo)
+{
+    const QStringList columnas(ColumnasProducto().begin(), ColumnasProducto().end());
+    const QString sql =
+        u"SELECT "_s + columnas.join(u", "_s) + u" FROM producto WHERE Codigo_producto=?"_s;
+    if (!EjecutarConsulta(m_conexion, m_rs, sql, {codigo}) || m_rs.Eof()) {
+        m_rs.Cerrar();
+        return std::nullopt;
+    }
+    DatosProducto datos;
+    for (int i = 0; i < NumeroColumnasProducto; ++i)
+        datos[i] = m_rs.Campo(i);
+    m_rs.Cerrar();
+    return datos;
+}
+
+ResultadoTransaccion Productos::Insertar(const DatosProducto& datos)
+{
+    DatosProducto fila = datos;
+    const QVariant precio1 = datos.Valor(u"P1_producto");
+    fila.Poner(u"Ultimo_costo_producto", precio1);
+    fila.Poner(u"Costo_promedio_producto", precio1);
+    fila.Poner(u"Fecha_ultima_entrada_producto", QDate::currentDate());
+    fila.Poner(u"Fecha_modificacion_producto", QDate::currentDate());
+    fila.Poner(u"Verifiador_producto", QString());
+    fila.Poner(u"Agrupacion_producto", 0);
+    const QVariantList valores(fila.Valores().begin(), fila.Valores().end());
+    // By position: the table's order is the record's format.
+    const QString sql =
+        u"INSERT INTO producto VALUES ("_s + Marcas(NumeroColumnasProducto) + u")"_s;
+    return EjecutarEnTransaccion(m_conexion, [&] { return Ejecutar(sql, valores); });
+}
+
+ResultadoTransaccion Productos::EscribirDetalle(const QString& codigo, const DatosProducto& datos)
+{
+    QStringList asignaciones;
+    QVariantList valores;
+    for (int i = 0; i < NumeroColumnasProducto; ++i) {
+        if (!EsDetalle(i))
+            continue;
+        asignaciones << ColumnasProducto()[i] + u"=?"_s;
+        valores << datos.Valores()[i];
+    }
+    valores << codigo;
+    const QString sql =
+        u"UPDATE producto SET "_s + asignaciones.join(u", "_s) + u" WHERE Codigo_producto=?"_s;
+    return EjecutarEnTransaccion(m_conexion, [&] { return Ejecutar(sql, valores); });
+}
+
+UsoCodigo Productos::EnUso(const QString& codigo, const QString& barras)
+{
+    // The server says whether the code matched, in the collation the WHERE compared with.
+    const bool bien = EjecutarConsulta(
+        m_conexion, m_rs,
+        u"SELECT Codigo_producto, C_barras_producto, Codigo_producto=? AS MismoCodigo "
+        "FROM producto WHERE Codigo_producto=? OR C_barras_producto=?"_s,
+        {codigo, codigo, barras});
+    UsoCodigo uso = UsoCodigo::Fallida;
+    if (bien)
+        uso = m_rs.Eof()                 ? UsoCodigo::Libre
+            : m_rs.Campo(2).toInt() == 1 ? UsoCodigo::Codigo
+                                         : UsoCodigo::Barras;
+    m_rs.Cerrar();
+    return uso;
+}
+
+ResultadoTransaccion Productos::InsertarAlmacen(const QString& codigo)
+{
+    return EjecutarEnTransaccion(m_conexion, [&] {
+        return Ejecutar(u"INSERT INTO almacen (Codigo) VALUES (?)"_s, {codigo});
+    });
+}
+
+ResultadoTransaccion Productos::Renombrar(const QString& anterior, const QString& nuevo)
+{
+    return EjecutarEnTransaccion(m_conexion, [&] {
+        return Ejecutar(u"UPDATE producto SET Codigo_producto=? WHERE Codigo_producto=?"_s,
+                        {nuevo, anterior})
+            && Ejecutar(u"UPDATE almacen SET Codigo=? WHERE Codigo=?"_s, {nuevo, anterior})
+            && Ejecutar(u"UPDATE fotoproducto SET Codigo_fotoproducto=? "
+                        "WHERE Codigo_fotoproducto=?"_s,
+                        {nuevo, anterior});
+    });
+}
+
+ResultadoTransaccion Productos::Eliminar(const QString& codigo)
+{
+    return EjecutarEnTransaccion(m_conexion, [&] {
+        return Ejecutar(u"DELETE FROM producto WHERE Codigo_producto=?"_s, {codigo})
+            && Ejecutar(u"DELETE FROM almacen WHERE Codigo=?"_s, {codigo});
+    });
+}
+
+ResultadoTransaccion Productos::MarcarModificado(const QString& codigo)
+{
+    return EjecutarEnTransaccion(m_conexion, [&] {
+        return Ejecutar(
+            u"UPDATE producto SET Fecha_modificacion_producto=? WHERE Codigo_producto=?"_s,
+            {QDate::currentDate(), codigo});
+    });
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+
+#include "core/db/ConjuntoDatos.h"
+#include "core/db/EjecutarEnTransaccion.h"
+
+class Conexion;
+
+/// The columns of `producto` in table order; other subsystems copy whole rows of this shape
+/// and a new product is inserted by position.
+inline constexpr int NumeroColumnasProducto = 44;
+const std::array<QString, NumeroColumnasProducto>& ColumnasProducto();
+
+/// One row of `producto`, a value per column in table order. A new one holds what a cleared
+/// catalogue window shows: empty texts, 0, and 1 for the quantities, "No" for the offer and
+/// "Producto" for the category.
+class DatosProducto
+{
+public:
+    DatosProducto();
+
+    /// The value of the column named `columna` (an unknown name is a fault of the caller).
+    QVariant Valor(QStringView columna) const;
+    void Poner(QStringView columna, const QVariant& valor);
+
+    const std::array<QVariant, NumeroColumnasProducto>& Valores() const { return m_valores; }
+    QVariant& operator[](int posicion) { return m_valores[posicion]; }
+
+    /// The position of `columna`, -1 when `producto` has no such column.
+    static int Posicion(QStringView columna);
+
+private:
+    std::array<QVariant, NumeroColumnasProducto> m_valores;
+};
+
+/// What the check before a new code or barcode is stored found.
+enum class UsoCodigo
+{
+    Libre,
+    Codigo, // a product has that code: "El Código ya existe, elige otro"
+    Barras, // a product has that barcode: "El Código de barras ya existe, elige otro"
+    Fallida,
+};
+
+/// The statements of the product windows on `producto` and its companion rows in `almacen`
+/// and `fotoproducto`. Every write is a unit of work, or joins the one the caller has open,
+/// and says how it ended: a duplicate key (`error.EsLlaveDuplicada()`) and a commit whose
+/// outcome is unknown (`Desconocida()`) are told apart from other failures.
+class Productos
+{
+public:
+    explicit Productos(Conexion& conexion);
+
+    /// The product whose code is `codigo`; nothing when none has it or the query failed.
+    std::optional<DatosProducto> Cargar(const QString& codigo);
+
+    /// Inserts `datos` as a new product with its 44 values by position: price 1 is also the
+    /// last and the average cost, both dates are today, `Verifiador_producto` is empty and
+    /// the grouping flag 0. A code in use fails as a duplicate key.
+    ResultadoTransaccion Insertar(const DatosProducto& datos);
+
+    /// Writes the columns the catalogue's detail view shows back into the product `codigo`;
+    /// the code itself moves with `Renombrar`, and the two stock counters, the last cost, the
+    /// modification date and the grouping flag stay as stored.
+    ResultadoTransaccion EscribirDetalle(const QString& codigo, const DatosProducto& datos);
+
+    /// Whether a product has the code `codigo` or the barcode `barras` (an empty barcode
+    /// counts as in use when another product has none); the first row found decides.
+    UsoCodigo EnUso(const QString& codigo, const QString& barras);
+
+    /// The stock row of a new product: only its code, every warehouse at 0.
+    ResultadoTransaccion InsertarAlmacen(const QString& codigo);
+
+    /// Gives the product, its stock row and its picture row the code `nuevo`, all or nothing.
+    /// A code in use fails as a duplicate key and leaves the three as they were.
+    ResultadoTransaccion Renombrar(const QString& anterior, const QString& nuevo);
+
+    /// Deletes the product and its stock row, all or nothing. Its pictures stay.
+    ResultadoTransaccion Eliminar(const QString& codigo);
+
+    /// Stamps today as the date of the product's last change.
+    ResultadoTransaccion MarcarModificado(const QString& codigo);
+
+private:
+    bool Ejecutar(const QString& sql, const QVariantList& valores);
+
+    Conexion& m_conexion;
+    ConjuntoDatos m_rs;
+};
