@@ -18,6 +18,7 @@
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
 #include "printing/RegistroImpresion.h"
+#include "sales/RegistroCorteCaja.h"
 #include "shell/RegistroAlmacenes.h"
 #include "shell/RegistroPrincipal.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     RegistrarVentanasAlmacenes();
     RegistrarVentanasDocumentos();
     RegistrarImpresion();
+    RegistrarVentanasCorteCaja();
 
     OpcionesInicio opciones;
     // tools/run logs the demo user in with the password it keeps.
