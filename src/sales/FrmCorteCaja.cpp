@@ -41,7 +41,7 @@ constexpr int topePagina = 120;
 constexpr int altoPagina = 5880;
 // The frames of both pages start at this height within the page; the review's "Total vendido"
 // two rows higher, so that its Efectivo row lines up with the other columns'.
-constexpr int topeMarcos = 84;
+constexpr int topeMarcos = 92;
 constexpr int columna = ConteoEfectivo::AnchoMarco + 10;
 
 const QString textoSiguiente = u"&Siguiente"_s;

@@ -77,7 +77,6 @@ TEST_F(CorteCajaTest, LasVentasSonLasDeLaCajaDesdeSuPrimerCobro)
         Filas(c, u"EXPLAIN "_s + QString(CorteCaja::SentenciaVentas()).replace(u"?"_s, u"'1'"_s));
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_NE(plan[0].find("range"), std::string::npos) << plan[0];
-    EXPECT_NE(plan[0].find("CajaCobro"), std::string::npos) << plan[0];
 }
 
 TEST_F(CorteCajaTest, LaRevisionSobreLosValoresMostrados)

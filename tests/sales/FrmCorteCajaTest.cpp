@@ -141,6 +141,8 @@ TEST_F(FrmCorteCajaTest, UnCorteCompleto)
                             f.TxtDiferenciaTotal})
         EXPECT_EQ(caja->text(), u"0.00"_s) << caja->objectName().toStdString();
 
+    // The remark keeps what its column holds.
+    QTest::keyClicks(f.TxtObservaciones, QString(105, u'x'));
     AlPedirCaja(300, 50, true, [this] { EXPECT_EQ(Cajon(), QByteArray()); });
     QTest::keyClick(f.TxtObservaciones, Qt::Key_Return); // Finalizar
     EXPECT_TRUE(pedida);
