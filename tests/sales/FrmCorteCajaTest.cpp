@@ -334,6 +334,29 @@ TEST_F(FrmCorteCajaTest, LaImpresoraDeLosCortes)
         }
         EXPECT_EQ(barras.impresora, QString::fromUtf8(caso.actual));
     }
+
+    // At print time the toolbars give the style, the copies and the printer, made current.
+    DialogosGuionados guion;
+    FrmCorteCaja f;
+    struct Barras
+    {
+        int estilo;
+        const char* copias;
+        int impresion, noCopias;
+    };
+    const Barras barrasCasos[] = {{1, "2", 1, 2}, {2, "Cop.", 2, 2}, {0, "4", 3, 4}};
+    barras.impresora = u"Cortes"_s;
+    for (const Barras& caso : barrasCasos) {
+        SCOPED_TRACE(caso.copias);
+        barras.estilo = caso.estilo;
+        barras.copias = QString::fromUtf8(caso.copias);
+        f.PropiedadesImpresion();
+        EXPECT_EQ(f.ImpresionDefault, caso.impresion);
+        EXPECT_EQ(f.NoCopias, caso.noCopias); // a caption that is no number leaves them
+        EXPECT_EQ(f.ImpresoraDefault, u"Cortes"_s);
+        EXPECT_EQ(Impresoras::Actual(), u"Cortes"_s);
+    }
+    f.reject();
     Impresoras::Poner({});
 }
 
