@@ -1,5 +1,5 @@
 // The periods of a till as a closing takes, sums and closes them, without a window.
-#include "CorteCajaPrueba.h"
+#include "sales/CorteCajaPrueba.h"
 
 #include <atomic>
 #include <thread>

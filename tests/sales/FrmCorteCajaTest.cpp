@@ -1,5 +1,5 @@
 // The closing wizard driven with keys, the real tender dialog and scripted messages.
-#include "CorteCajaPrueba.h"
+#include "sales/CorteCajaPrueba.h"
 
 #include <QApplication>
 #include <QGroupBox>
