@@ -280,3 +280,69 @@ FROM (SELECT 'cotizacion' AS Formulario UNION ALL SELECT 'pedido' UNION ALL SELE
 CROSS JOIN (SELECT 1 AS Forma UNION ALL SELECT 2 UNION ALL SELECT 3) AS f
 WHERE NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = t.Formulario
                   AND i.Forma = f.Forma AND i.Sector = 'Configurar' AND i.Campo = 'NoArticulos');
+
+-- A drawn "Nota A" (format 2) for sale notes, invoices and credit notes, so the first printout
+-- shows a document: the company, the party, one row per line, the totals and the amount in
+-- words. Positions are centimetres from each sector's origin.
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT t.Formulario, 2, r.Sector, r.Tipo, 1, IF(r.Campo = '#', t.Titulo, r.Campo), r.Alineacion,
+       r.Tamano, r.Remarcado, r.Columna, r.Fila, r.Ancho, r.Alto, ''
+FROM (SELECT 'venta' AS Formulario, 'NOTA DE VENTA' AS Titulo
+      UNION ALL SELECT 'factura', 'FACTURA'
+      UNION ALL SELECT 'credito', 'NOTA DE CRÉDITO') AS t
+CROSS JOIN (
+      SELECT 'Configurar' AS Sector, '' AS Tipo, 'AjustarDescripcion' AS Campo, '' AS Alineacion,
+             0 AS Tamano, 0 AS Remarcado, 45 AS Columna, 0 AS Fila, 0 AS Ancho, 0 AS Alto
+      UNION ALL SELECT 'Configurar', '', 'EspacioProductos', '', 0, 0, 0.5, 0, 0, 0
+      UNION ALL SELECT 'Configurar', '', 'PosicionEncabezado', '', 0, 0, 1, 1, 0, 0
+      UNION ALL SELECT 'Configurar', '', 'PosicionCuerpo', '', 0, 0, 1, 7.3, 0, 0
+      UNION ALL SELECT 'Configurar', '', 'PosicionPie', '', 0, 0, 1, 22, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Abarrotes y Ferretería La Esperanza', '', 14, 1,
+                       0, 0, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'RFC AFE0803126K4', '', 9, 0, 0, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Av. Miguel Hidalgo 245, Centro, León, Guanajuato',
+                       '', 9, 0, 0, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tel. 477 713 5820', '', 9, 0, 0, 1.7, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', '#', 'Derecha', 13, 1, 18.5, 0, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Folio:', 'Derecha', 9, 0, 16, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Folio', 'Derecha', 9, 1, 18.5, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Fecha:', 'Derecha', 9, 0, 16, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Fecha', 'Derecha', 9, 0, 18.5, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Hora', 'Derecha', 9, 0, 18.5, 1.7, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Cuadro', '', '', 0, 0, 0, 2.4, 18.5, 2.4
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cliente:', '', 9, 1, 0.2, 2.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'CodigoCliente', '', 9, 0, 2.2, 2.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'NombreCliente', '', 9, 1, 4, 2.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Domicilio', '', 9, 0, 2.2, 3.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Colonia', '', 9, 0, 10, 3.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Ciudad', '', 9, 0, 2.2, 3.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Estado', '', 9, 0, 10, 3.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'RFC:', '', 9, 0, 0.2, 4.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Rfc', '', 9, 0, 2.2, 4.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cant.', 'Derecha', 9, 1, 1.8, 5.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Código', '', 9, 1, 2.2, 5.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Descripción', '', 9, 1, 4.6, 5.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Precio', 'Derecha', 9, 1, 15.5, 5.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Importe', 'Derecha', 9, 1, 18.5, 5.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 0, 0, 0, 6.1, 18.5, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Cantidad', 'Derecha', 9, 0, 1.8, 0, 0, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Codigo', '', 9, 0, 2.2, 0, 0, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Descripcion', '', 9, 0, 4.6, 0, 0, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Precio', 'Derecha', 9, 0, 15.5, 0, 0, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Importe', 'Derecha', 9, 0, 18.5, 0, 0, 0
+      UNION ALL SELECT 'Pie', 'Linea', '', '', 0, 0, 0, 0, 18.5, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Subtotal:', 'Derecha', 9, 0, 15.5, 0.3, 0, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Subtotal', 'Derecha', 9, 0, 18.5, 0.3, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Descuento:', 'Derecha', 9, 0, 15.5, 0.75, 0, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Descuento', 'Derecha', 9, 0, 18.5, 0.75, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'IVA:', 'Derecha', 9, 0, 15.5, 1.2, 0, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Iva', 'Derecha', 9, 0, 18.5, 1.2, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Total:', 'Derecha', 10, 1, 15.5, 1.7, 0, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Total', 'Derecha', 10, 1, 18.5, 1.7, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Importe con letra:', '', 8, 0, 0, 0.3, 0, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'Total', '', 8, 1, 0, 0.75, 0, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Observaciones', '', 8, 0, 0, 1.7, 0, 0
+      UNION ALL SELECT 'Pagare', 'Valor', 'Saldo pendiente:', 'Derecha', 9, 0, 15.5, 2.2, 0, 0
+      UNION ALL SELECT 'Pagare', 'Campo', 'Saldo', 'Derecha', 9, 1, 18.5, 2.2, 0, 0
+) AS r;

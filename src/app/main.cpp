@@ -18,7 +18,7 @@
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
 #include "printing/RegistroImpresion.h"
-#include "sales/RegistroCorteCaja.h"
+#include "sales/RegistroVentas.h"
 #include "shell/RegistroAlmacenes.h"
 #include "shell/RegistroPrincipal.h"
 
@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     RegistrarVentanasOpciones();
     RegistrarVentanasAlmacenes();
     RegistrarVentanasDocumentos();
+    RegistrarVentanasVentas();
     RegistrarImpresion();
-    RegistrarVentanasCorteCaja();
 
     OpcionesInicio opciones;
     // tools/run logs the demo user in with the password it keeps.

@@ -1,15 +1,21 @@
 #include "printing/clsImprimirDocumento.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/CargarDatos.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/ejecutor/EjecutarConsulta.h"
 #include "core/impresion/LectorImpresion.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
+#include "core/numeros/ImporteConLetra.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
 #include "core/ventanas/Twips.h"
 #include "platform/LienzoImpresora.h"
+#include "printing/ConsultasImpresion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,44 @@ std::optional<int> Entero(double valor, int minimo, int maximo)
     if (!std::isfinite(redondeado) || redondeado < minimo || redondeado > maximo)
         return std::nullopt;
     return int(redondeado);
+}
+
+/// The value of field `nombre` in the current row of `datos`; null for a field it has not,
+/// a missing row or a set that did not open.
+QVariant ValorCampo(const ConjuntoDatos& datos, const QString& nombre)
+{
+    const int indice = datos.IndiceColumna(nombre);
+    return indice < 0 ? QVariant() : datos.Campo(indice);
+}
+
+/// A field's value as a printout shows it: texts as they are, numbers in their shortest plain
+/// form ("2", "1.5").
+QString TextoDeValor(const QVariant& valor)
+{
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return NumeroPlano(valor.toDouble());
+    return valor.toString();
+}
+
+/// An amount in words from `texto` when it reads as a number (grouping and sign allowed);
+/// empty otherwise, so a missing amount never prints as some other one.
+QString Letras(const QString& texto)
+{
+    if (!LeerNumero(texto))
+        return {};
+    QString plano = texto.trimmed();
+    plano.remove(u',').remove(u'$').remove(u' ');
+    return ImporteConLetra(plano);
+}
+
+/// The column of `datos` each row's field is in; -1 for a field it has not.
+QList<int> ColumnasDeFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& datos)
+{
+    QList<int> columnas;
+    columnas.reserve(filas.size());
+    for (const FilaImpresion& fila : filas)
+        columnas << datos.IndiceColumna(fila.Campo);
+    return columnas;
 }
 
 } // namespace
@@ -115,4 +159,177 @@ clsImprimirDocumento::Preparacion clsImprimirDocumento::PrepararImpresora(const 
         }
     }
     return Preparacion::Grafica;
+}
+
+void clsImprimirDocumento::Impresion(const QString& Formulario, const QString& Folio,
+                                     const QString& Persona, const QString& TablaDocumento,
+                                     const QString& NoArticulosNota, const QString& VentanaActiva)
+{
+    // Both names are built into the statements.
+    if (!PartesDeDocumentoValidas(Persona, TablaDocumento))
+        return;
+    SeleccionarImpresora(Formulario, VentanaActiva);
+    if (!LeerNumero(modModulo::ParametroDialogo1))
+        modModulo::ParametroDialogo1 = u"0"_s;
+    if (PrepararImpresora(Formulario) == Preparacion::Texto) {
+        ImpresionTexto(Formulario, Folio, Persona, TablaDocumento, NoArticulosNota);
+        return;
+    }
+    ConjuntoDatos encabezado;
+    if (modModulo::Conexion)
+        AbrirEncabezadoImpresion(*modModulo::Conexion, encabezado, Formulario, Folio, Persona,
+                                 TablaDocumento, NoArticulosNota);
+    DibujarFormato(Formulario, encabezado, [&](ConjuntoDatos& lineas) {
+        if (modModulo::Conexion)
+            AbrirLineasImpresion(*modModulo::Conexion, lineas, Formulario, Folio,
+                                 m_ajustes.anchoDescripcion);
+    });
+}
+
+void clsImprimirDocumento::ImpresionTexto(const QString& Formulario, const QString& Folio,
+                                          const QString& Persona, const QString& TablaDocumento,
+                                          const QString& NoArticulosNota)
+{
+    Q_UNUSED(Formulario);
+    Q_UNUSED(Folio);
+    Q_UNUSED(Persona);
+    Q_UNUSED(TablaDocumento);
+    Q_UNUSED(NoArticulosNota);
+}
+
+void clsImprimirDocumento::DibujarFormato(const QString& Formulario,
+                                          const ConjuntoDatos& encabezado,
+                                          const AbridorLineas& abrirLineas)
+{
+    if (!m_lienzo)
+        return;
+    const int forma = m_estado.forma.toInt();
+    m_desplazamiento = 0;
+    m_x = 0;
+    m_y = 0;
+    const auto fin = [this] { m_lienzo->FinDocumento(); };
+    if (!modModulo::Conexion)
+        return fin();
+    LectorImpresion lector(*modModulo::Conexion);
+
+    const QList<FilaImpresion> filasEncabezado =
+        lector.Sector(Formulario, forma, u"Encabezado"_s).value_or(QList<FilaImpresion>{});
+    if (filasEncabezado.isEmpty())
+        return fin();
+    DibujarFilas(filasEncabezado, encabezado, encabezado);
+
+    ConjuntoDatos lineas;
+    abrirLineas(lineas);
+    const QList<FilaImpresion> filasCuerpo =
+        lector.Sector(Formulario, forma, u"Cuerpo"_s).value_or(QList<FilaImpresion>{});
+    const qsizetype numeroLineas = lineas.NumeroRegistros();
+    if (numeroLineas > 0 && filasCuerpo.isEmpty())
+        return fin();
+    lineas.MoverPrimero();
+    // The body's fields are found once, not again for every line.
+    const QList<int> columnas = ColumnasDeFilas(filasCuerpo, lineas);
+    for (qsizetype i = 0; i < numeroLineas; ++i) {
+        for (qsizetype f = 0; f < filasCuerpo.size(); ++f)
+            DibujarFila(filasCuerpo[f], lineas, columnas[f], encabezado);
+        m_desplazamiento += m_ajustes.espacioProductos;
+        lineas.MoverSiguiente();
+    }
+
+    m_desplazamiento = 0;
+    // A ticket's footer follows the body, however long it ran.
+    if (forma == 1)
+        m_ajustes.pie.y = float(m_y + m_ajustes.espacioProductos);
+    const bool conSaldo = LeerNumero(ValorCampo(encabezado, u"Saldo"_s).toString()).value_or(0) > 0;
+    const auto filasPie = conSaldo ? lector.PieConPagare(Formulario, forma)
+                                   : lector.Sector(Formulario, forma, u"Pie"_s);
+    DibujarFilas(filasPie.value_or(QList<FilaImpresion>{}), encabezado, encabezado);
+    fin();
+}
+
+void clsImprimirDocumento::DibujarFilas(const QList<FilaImpresion>& filas,
+                                        const ConjuntoDatos& campos,
+                                        const ConjuntoDatos& encabezado)
+{
+    const QList<int> columnas = ColumnasDeFilas(filas, campos);
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        DibujarFila(filas[i], campos, columnas[i], encabezado);
+}
+
+OrigenSector clsImprimirDocumento::OrigenDe(const QString& sector) const
+{
+    if (sector == u"Encabezado"_s)
+        return m_ajustes.encabezado;
+    if (sector == u"Cuerpo"_s)
+        return m_ajustes.cuerpo;
+    if (sector == u"Pie"_s || sector == u"Pagare"_s)
+        return m_ajustes.pie;
+    return {};
+}
+
+void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const ConjuntoDatos& campos,
+                                       int columna, const ConjuntoDatos& encabezado)
+{
+    LienzoImpresion& lienzo = *m_lienzo;
+    lienzo.PonerTamano(m_ajustes.TamanoDeFila(fila.Tamano));
+    lienzo.PonerNegrita(fila.Remarcado != 0);
+    const OrigenSector origen = OrigenDe(fila.Sector);
+    m_x = origen.x;
+    m_y = origen.y;
+
+    const QString& tipo = fila.Tipo;
+    // Items are placed from the sector origin, moved down with their document line.
+    const double x = m_x + fila.Columna;
+    const double y = m_y + fila.Fila + m_desplazamiento;
+    if (tipo == u"Campo"_s) {
+        const QVariant valor = columna < 0 ? QVariant() : campos.Campo(columna);
+        ColocarTexto(fila, TextoDeValor(valor), !valor.isNull());
+    } else if (tipo == u"CampoT"_s) {
+        const QString numero =
+            LeerNumero(fila.Campo) ? fila.Campo : TextoDeValor(ValorCampo(encabezado, fila.Campo));
+        const QString letras = Letras(numero);
+        ColocarTexto(fila, letras, !letras.isEmpty());
+    } else if (tipo == u"Valor"_s) {
+        ColocarTexto(fila, fila.Campo, true);
+    } else if (tipo == u"Linea"_s) {
+        lienzo.Linea(x, y, x + fila.Ancho, y + fila.Alto);
+        m_x = x + fila.Ancho;
+        m_y = y + fila.Alto;
+    } else if (tipo == u"Cuadro"_s) {
+        lienzo.Cuadro(std::min(x, x + fila.Ancho), std::min(y, y + fila.Alto), std::abs(fila.Ancho),
+                      std::abs(fila.Alto));
+        m_x = x + fila.Ancho;
+        m_y = y + fila.Alto;
+    } else if (tipo == u"Circulo"_s) {
+        m_x = x + fila.Ancho / 2;
+        m_y = y + fila.Alto / 2;
+        // Without a width there is neither a radius nor an aspect.
+        if (fila.Ancho == 0)
+            return;
+        const double radio = std::abs(fila.Ancho / 2);
+        const double aspecto = std::abs(fila.Alto / fila.Ancho);
+        const double horizontal = aspecto < 1 ? radio : radio / aspecto;
+        const double vertical = aspecto < 1 ? radio * aspecto : radio;
+        lienzo.Elipse(m_x - horizontal, m_y - vertical, 2 * horizontal, 2 * vertical);
+    } else if (tipo == u"Imagen"_s) {
+        lienzo.Imagen(x, y, fila.Ancho, fila.Alto, fila.Campo);
+    }
+}
+
+void clsImprimirDocumento::ColocarTexto(const FilaImpresion& fila, const QString& texto,
+                                        bool dibujar)
+{
+    const double ancho = m_lienzo->AnchoTexto(texto);
+    m_y += fila.Fila + m_desplazamiento;
+    if (fila.Alineacion == u"Derecha"_s)
+        m_x += fila.Columna - ancho;
+    else if (fila.Alineacion == u"Centro"_s)
+        m_x += fila.Columna - ancho / 2;
+    else
+        m_x += fila.Columna;
+    if (!dibujar)
+        return;
+    m_lienzo->Texto(m_x, m_y, texto);
+    // As a printer does after printing: the next line, at the page's left edge.
+    m_y += m_lienzo->AltoTexto(texto);
+    m_x = 0;
 }

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include "core/impresion/LectorImpresion.h"
 #include "platform/LienzoImpresion.h"
 #include "printing/TrabajoImpresion.h"
+
+class ConjuntoDatos;
 
 /// One printout through a print format: created for it and released after it. Its choices
 /// come from the print toolbars at print time, and it draws on a canvas opened on the
@@ -14,6 +17,24 @@
 class clsImprimirDocumento
 {
 public:
+    /// Prints the saved document `Folio` of type `Formulario` through its print format: the
+    /// header once, the body once per line, then the footer (with the promissory note while
+    /// the document owes a balance). `Persona` is "cliente" or "proveedor" and
+    /// `TablaDocumento` a document header table; any other name prints nothing. Reports
+    /// nothing: what cannot be read or drawn is left out.
+    void Impresion(const QString& Formulario, const QString& Folio, const QString& Persona,
+                   const QString& TablaDocumento, const QString& NoArticulosNota,
+                   const QString& VentanaActiva);
+
+    /// The lines of a printout, opened into the set given only once its header was drawn.
+    using AbridorLineas = std::function<void(ConjuntoDatos& lineas)>;
+
+    /// The drawing of a prepared job: format `Formulario` of the job's number laid out from
+    /// the first row of `encabezado` and the rows `abrirLineas` gives, then the document
+    /// ended. Every document printout draws through it with its own data.
+    void DibujarFormato(const QString& Formulario, const ConjuntoDatos& encabezado,
+                        const AbridorLineas& abrirLineas);
+
     /// Opens the canvas of a job on printer `impresora` (empty: the system's default).
     using AbridorLienzo = std::function<std::unique_ptr<LienzoImpresion>(const QString& impresora)>;
 
@@ -45,8 +66,29 @@ public:
     LienzoImpresion* Lienzo() const { return m_lienzo.get(); }
 
 private:
+    /// The text printing of a format in text mode ("ModoTexto" 1), which owns the rest of the
+    /// job; it writes nothing yet.
+    void ImpresionTexto(const QString& Formulario, const QString& Folio, const QString& Persona,
+                        const QString& TablaDocumento, const QString& NoArticulosNota);
+
+    void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,
+                      const ConjuntoDatos& encabezado);
+    /// Draws `fila` with the fields of `campos`, its field in `columna` (-1: none).
+    void DibujarFila(const FilaImpresion& fila, const ConjuntoDatos& campos, int columna,
+                     const ConjuntoDatos& encabezado);
+    /// Places `texto` by the row's alignment, `Fila` below the sector origin; draws it when
+    /// `dibujar`. Leaves the position where a printout's next item would start.
+    void ColocarTexto(const FilaImpresion& fila, const QString& texto, bool dibujar);
+    OrigenSector OrigenDe(const QString& sector) const;
+
     AbridorLienzo m_abrir;
     EstadoTrabajo m_estado;
     AjustesFormato m_ajustes;
     std::unique_ptr<LienzoImpresion> m_lienzo;
+    /// The body's distance below its first document line, in centimetres.
+    float m_desplazamiento = 0;
+    /// The printer's current position, moved by every item drawn; the "Ticket" footer
+    /// starts below it.
+    double m_x = 0;
+    double m_y = 0;
 };

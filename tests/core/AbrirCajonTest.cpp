@@ -1,15 +1,9 @@
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
@@ -18,6 +12,7 @@
 #include "core/salida/SalidaCruda.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -122,14 +117,7 @@ protected:
         pathAnterior = qgetenv("PATH");
     }
 
-    void TearDown() override
-    {
-        qputenv("PATH", pathAnterior);
-        if (socat.state() != QProcess::NotRunning) {
-            socat.terminate();
-            socat.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { qputenv("PATH", pathAnterior); }
 
     void Impresora(const QString& valor)
     {
@@ -167,46 +155,9 @@ protected:
         return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
     }
 
-    // A pair of pseudo-terminals joined by socat: what the program writes to "com" comes out
-    // of "lectura".
-    void PuertoSerie(int numero)
-    {
-        const QString com = carpeta.filePath(u"com"_s);
-        lectura = carpeta.filePath(u"lectura"_s);
-        socat.start(
-            u"socat"_s,
-            {u"pty,raw,echo=0,link=%1"_s.arg(com), u"pty,raw,echo=0,link=%1"_s.arg(lectura)});
-        ASSERT_TRUE(socat.waitForStarted(5000));
-        for (int i = 0; i < 100 && !(QFileInfo::exists(com) && QFileInfo::exists(lectura)); ++i)
-            QThread::msleep(50);
-        ASSERT_TRUE(QFileInfo::exists(com) && QFileInfo::exists(lectura));
-        Registro().SaveSetting(u"Puertos"_s, u"COM%1"_s.arg(numero), com);
-        descriptorLectura = ::open(lectura.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
-        ASSERT_GE(descriptorLectura, 0);
-    }
-
-    QByteArray LeerPuerto(qsizetype esperados)
-    {
-        QByteArray leido;
-        while (true) {
-            pollfd espera{descriptorLectura, POLLIN, 0};
-            // Enough for what was asked; a short wait more shows nothing extra came.
-            if (poll(&espera, 1, leido.size() >= esperados ? 200 : 3000) <= 0)
-                break;
-            char bloque[64];
-            const ssize_t n = ::read(descriptorLectura, bloque, sizeof bloque);
-            if (n <= 0)
-                break;
-            leido.append(bloque, n);
-        }
-        return leido;
-    }
-
     QTemporaryDir carpeta;
     QByteArray pathAnterior;
-    QProcess socat;
-    QString lectura;
-    int descriptorLectura = -1;
+    PuertoDePrueba puerto;
     BaseDePrueba bd{VersionActual};
     SesionDePrueba sesion{bd};
 };
@@ -229,7 +180,7 @@ TEST_F(AbrirCajonTest, LptEscribeLaSecuenciaDeCadaCodigo)
 
 TEST_F(AbrirCajonTest, ComAUnaTerminalEnCrudo)
 {
-    PuertoSerie(2);
+    ASSERT_NO_FATAL_FAILURE(puerto.Iniciar(2));
     Impresora(u"COM2"_s);
     for (int codigo : {1, 16, 19, 20}) {
         SCOPED_TRACE(codigo);
@@ -237,9 +188,8 @@ TEST_F(AbrirCajonTest, ComAUnaTerminalEnCrudo)
         AbrirCajon();
         const QByteArray esperado = SecuenciaCajon(codigo, false);
         // Raw: 0D 0A arrive as sent, 1A and bytes above 7F untouched; code 20 writes nothing.
-        EXPECT_EQ(LeerPuerto(esperado.size()).toHex(), esperado.toHex());
+        EXPECT_EQ(puerto.Leer(esperado.size()).toHex(), esperado.toHex());
     }
-    ::close(descriptorLectura);
 }
 
 TEST_F(AbrirCajonTest, ColaDeImpresionRecibeUnTrabajoCrudo)

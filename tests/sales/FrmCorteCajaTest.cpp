@@ -15,7 +15,7 @@
 #include "sales/ConteoEfectivo.h"
 #include "sales/CorteCaja.h"
 #include "sales/FrmCorteCaja.h"
-#include "sales/RegistroCorteCaja.h"
+#include "sales/RegistroVentas.h"
 #include "support/ActivarVentana.h"
 #include "support/BarrasDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -362,6 +362,6 @@ TEST_F(FrmCorteCajaTest, LaImpresoraDeLosCortes)
 
 TEST_F(FrmCorteCajaTest, ElMenuAbreLaVentanaRegistrada)
 {
-    RegistrarVentanasCorteCaja();
+    RegistrarVentanasVentas();
     EXPECT_TRUE(RegistroVentanas::Registrada(u"FrmCorteCaja"_s));
 }

@@ -13,6 +13,9 @@ namespace {
 const QString columnas = u"No, Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, "
                          "`Tamaño`, Remarcado, Columna, Fila, Ancho, Alto, Comentarios"_s;
 
+const QString todas = u"1=1"_s;
+const QString ordenDisenador = u"Sector, Activado DESC, Fila, Columna"_s;
+
 FilaImpresion Fila(const QVariantList& valores)
 {
     FilaImpresion fila;
@@ -40,15 +43,18 @@ LectorImpresion::LectorImpresion(Conexion& conexion)
     : m_conexion(conexion)
 { }
 
+QString LectorImpresion::Consulta(const QString& condicion, const QString& orden)
+{
+    // The key compares through the column's collation; the other texts byte for byte.
+    return u"SELECT %1 FROM impresion WHERE Formulario=? AND Forma=? AND %2 ORDER BY %3"_s.arg(
+        columnas, condicion, orden);
+}
+
 std::optional<QList<FilaImpresion>>
 LectorImpresion::Leer(const QString& condicion, const QString& orden, const QVariantList& valores)
 {
     ConjuntoDatos rs;
-    // The key compares through the column's collation; the other texts byte for byte.
-    if (!EjecutarConsulta(m_conexion, rs,
-                          u"SELECT %1 FROM impresion WHERE Formulario=? AND Forma=? AND %2 "
-                          "ORDER BY %3"_s.arg(columnas, condicion, orden),
-                          valores))
+    if (!EjecutarConsulta(m_conexion, rs, Consulta(condicion, orden), valores))
         return std::nullopt;
     QList<FilaImpresion> filas;
     filas.reserve(rs.Filas().size());
@@ -99,8 +105,13 @@ std::optional<qint16> LectorImpresion::NoArticulos(const QString& formulario, in
     return static_cast<qint16>(valor);
 }
 
+QString LectorImpresion::ConsultaDisenador()
+{
+    return Consulta(todas, ordenDisenador);
+}
+
 std::optional<QList<FilaImpresion>> LectorImpresion::ListaDisenador(const QString& formulario,
                                                                     int forma)
 {
-    return Leer(u"1=1"_s, u"Sector, Activado DESC, Fila, Columna"_s, {formulario, forma});
+    return Leer(todas, ordenDisenador, {formulario, forma});
 }

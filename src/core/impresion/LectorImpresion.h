@@ -51,8 +51,12 @@ public:
     /// Every row of the format as the designer lists them: by `Sector`, `Activado`
     /// descending, `Fila`, `Columna`.
     std::optional<QList<FilaImpresion>> ListaDisenador(const QString& formulario, int forma);
+    /// The statement of that list, every column in table order, for a grid that reads it on
+    /// a connection of its own; it takes the printout key and the format number.
+    static QString ConsultaDisenador();
 
 private:
+    static QString Consulta(const QString& condicion, const QString& orden);
     std::optional<QList<FilaImpresion>> Leer(const QString& condicion, const QString& orden,
                                              const QVariantList& valores);
 

@@ -1,11 +1,13 @@
-#include "sales/RegistroCorteCaja.h"
+#include "sales/RegistroVentas.h"
 
 #include "core/ventanas/RegistroVentanas.h"
 #include "sales/FrmCorteCaja.h"
+#include "sales/FrmTeclado.h"
 
 using namespace Qt::StringLiterals;
 
-void RegistrarVentanasCorteCaja()
+void RegistrarVentanasVentas()
 {
+    RegistroVentanas::Registrar(u"FrmTeclado"_s, [] { FrmTeclado::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmCorteCaja"_s, &MostrarModal<FrmCorteCaja>);
 }
