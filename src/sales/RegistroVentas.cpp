@@ -1,6 +1,7 @@
 #include "sales/RegistroVentas.h"
 
 #include "core/ventanas/RegistroVentanas.h"
+#include "sales/FrmCorteCaja.h"
 #include "sales/FrmTeclado.h"
 
 using namespace Qt::StringLiterals;
@@ -8,4 +9,5 @@ using namespace Qt::StringLiterals;
 void RegistrarVentanasVentas()
 {
     RegistroVentanas::Registrar(u"FrmTeclado"_s, [] { FrmTeclado::Mostrar(); });
+    RegistroVentanas::Registrar(u"FrmCorteCaja"_s, &MostrarModal<FrmCorteCaja>);
 }

@@ -18,6 +18,7 @@ const QString indices =
 // Those of db/base.sql, then those start-up adds for the save, cancel, product-entry and
 // numbering statements.
 const std::vector<std::string> indicesEsperados{
+    "cobro | CajaCobro | Caja_cobro,No",
     "cobro | Folio_cobro | Folio_cobro",
     "cobro | Nota_cobro | Nota_cobro",
     "cortecaja | CajaAbierta | NumeroCaja,CorteRealizado",
@@ -128,7 +129,7 @@ TEST(LlavesAgregadasTest, UnaBaseExistenteLasRecibeYOtroInicioNoCambiaNada)
             quitar.append(u"ALTER TABLE `%1` DROP KEY `%2`"_s.arg(partes[0], partes[1]));
     }
     Sembrar(c, quitar);
-    ASSERT_EQ(quitar.size(), 22);
+    ASSERT_EQ(quitar.size(), 23);
 
     const std::vector<std::string> filas =
         Filas(c, u"SELECT * FROM documentoventa ORDER BY No_Documento"_s);

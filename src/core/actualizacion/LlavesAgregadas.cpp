@@ -53,6 +53,8 @@ const std::vector<LlaveAgregada>& LlavesAgregadas()
         // Folios searched when numbering, and a document's collections and payments.
         lista.push_back(Llave(u"cobro"_s, u"Folio_cobro"_s, u"Folio_cobro"_s));
         lista.push_back(Llave(u"cobro"_s, u"Nota_cobro"_s, u"Nota_cobro"_s));
+        // A till's collections from a period's first one on: a range, not every earlier period.
+        lista.push_back(Llave(u"cobro"_s, u"CajaCobro"_s, u"Caja_cobro,No"_s));
         lista.push_back(Llave(u"pago"_s, u"Folio_pago"_s, u"Folio_pago"_s));
         lista.push_back(Llave(u"pago"_s, u"Nota_pago"_s, u"Nota_pago"_s));
         // Units a document took out or brought in, a unit a sale takes by its number, and a

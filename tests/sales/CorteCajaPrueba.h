@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/CargarDatos.h"
+#include "core/Registro.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/modModulo.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+inline clsPermisosUsuario Cajero(quint8 reimprimir)
+{
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    usuario.CorteCaja.Crear = 1;
+    usuario.CorteCaja.Reimprimir = reimprimir;
+    return usuario;
+}
+
+// Till 1's period 5 with its collections: 9 before it, 10 to 12 in it, 13 of till 2.
+class CorteCajaTest : public ::testing::Test
+{
+protected:
+    explicit CorteCajaTest(quint8 reimprimir = 1)
+        : sesion(bd, Cajero(reimprimir))
+    { }
+
+    void SetUp() override
+    {
+        Sembrar(c,
+                {u"DELETE FROM dato WHERE Dato IN ('Dolar', 'DecMoneda', 'ImpresoraCajon')"_s,
+                 u"INSERT INTO dato (Dato, Valor) VALUES ('Dolar', '17.5'), "
+                 "('DecMoneda', '2'), ('ImpresoraCajon', 'LPT1')"_s,
+                 u"DELETE FROM cortecaja"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM registroactividad"_s});
+        CargarDatos();
+        ASSERT_EQ(modModulo::DecMoneda, 2);
+        modModulo::Estacion.CajaEstacion = u"1"_s;
+        modModulo::Estacion.CodigoCajon = 1;
+        cajon = carpeta.filePath(u"lp0"_s);
+        QFile archivo(cajon);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        Registro().SaveSetting(u"Puertos"_s, u"LPT1"_s, cajon);
+    }
+
+    void Periodo(double tipoCambio = 17.5, double gastos = 100)
+    {
+        Sembrar(c,
+                {u"INSERT INTO cortecaja (Id, NumeroCaja, CorteRealizado, IdCobroInicial, "
+                 "TipoCambio, GastosEnCaja, AnteriorEnCaja, ActualEnCaja) "
+                 "VALUES (5, 1, 0, 10, %1, %2, 500, 500)"_s.arg(tipoCambio)
+                     .arg(gastos)});
+    }
+
+    void Cobros()
+    {
+        Sembrar(c,
+                {u"INSERT INTO cobro (No, Caja_cobro, Cantidad_cobro, Efectivo_cobro, "
+                 "Tarjeta_cobro, Dolar_cobro) VALUES (9, '1', 50, 50, 0, 0), "
+                 "(10, '1', 320, 500, 0, 0), (11, '1', 200, 0, 200, 0), "
+                 "(12, '1', 175, 0, 0, 10), (13, '2', 999, 999, 0, 0)"_s});
+    }
+
+    QByteArray Cajon() const
+    {
+        QFile archivo(cajon);
+        return archivo.open(QIODevice::ReadOnly) ? archivo.readAll().toHex() : QByteArray();
+    }
+
+    std::vector<std::string> Cortes()
+    {
+        return Filas(c,
+                     u"SELECT Id, NumeroCaja, CorteRealizado, IdCobroInicial, AnteriorEnCaja, "
+                     "ActualEnCaja, TipoCambio FROM cortecaja ORDER BY Id"_s);
+    }
+
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    SesionDePrueba sesion;
+    QTemporaryDir carpeta;
+    QString cajon;
+};
+
+inline const QByteArray patada = "1b700064640d0a";
