@@ -324,7 +324,7 @@ void FrmCampoImpresion::CmdBanner_Click()
 
 void FrmCampoImpresion::CmdAceptar_Click()
 {
-    DatosRenglon datos;
+    FilaImpresion datos;
     // Stored as the server's 0, a word in a number box would print the row in the wrong place.
     const std::array<std::pair<QLineEdit*, double*>, 5> numeros{{
         {TxtTamano, &datos.Tamano},

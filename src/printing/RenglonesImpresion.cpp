@@ -26,7 +26,7 @@ std::optional<QVariantList> RenglonesImpresion::Leer(const QString& no)
     return rs.Filas().first();
 }
 
-bool RenglonesImpresion::Guardar(const DatosRenglon& datos, const std::optional<QString>& no)
+bool RenglonesImpresion::Guardar(const FilaImpresion& datos, const std::optional<QString>& no)
 {
     QVariantList valores{datos.Formulario, datos.Forma,      datos.Sector,     datos.Tipo,
                          datos.Activado,   datos.Campo,      datos.Alineacion, datos.Tamano,

@@ -7,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/CargarDatos.h"
-#include "core/Registro.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/FrmFormaPago.h"
@@ -23,6 +20,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/CajonDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -69,11 +67,7 @@ protected:
         ASSERT_EQ(modModulo::DecMoneda, 2);
         modModulo::Estacion.CajaEstacion = u"1"_s;
         modModulo::Estacion.CodigoCajon = 1;
-        cajon = carpeta.filePath(u"lp0"_s);
-        QFile archivo(cajon);
-        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-        archivo.close();
-        Registro().SaveSetting(u"Puertos"_s, u"LPT1"_s, cajon);
+        ASSERT_TRUE(cajon.Preparar());
         Servicio<ImpresionDocumento>::Instalar(&impresion);
     }
 
@@ -119,11 +113,7 @@ protected:
         return textos;
     }
 
-    QByteArray Cajon() const
-    {
-        QFile archivo(cajon);
-        return archivo.open(QIODevice::ReadOnly) ? archivo.readAll().toHex() : QByteArray();
-    }
+    QByteArray Cajon() const { return cajon.Enviado(); }
 
     // The caller's side: its unit of work, then the conclusion after the commit.
     bool Aplicar(const DatosFormaPago& datos, const QString& folio = QString(),
@@ -173,8 +163,7 @@ protected:
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, Configurador()};
-    QTemporaryDir carpeta;
-    QString cajon;
+    CajonDePrueba cajon;
     ImpresionAnotada impresion;
 };
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 
 #include "core/CargarDatos.h"
@@ -52,13 +51,8 @@ protected:
         }
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO usuario (Usuario, Nombre, Contrasena"_s + columnas
                                + u") VALUES ('admin', 'Administrador', ''"_s + unos + u")"_s));
-        QFile archivo(Fuente(u"db/demo.sql"_s));
-        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
-            if (sql.startsWith(u"SET NAMES"_s))
-                continue;
-            ASSERT_TRUE(c.Ejecutar(sql)) << sql.left(120);
-        }
+        ErrorBd error;
+        ASSERT_TRUE(EjecutarScript(c, Fuente(u"db/demo.sql"_s), &error)) << error.Mensaje;
         CargarDatos();
     }
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -454,13 +453,10 @@ TEST_F(FrmDocumentosConDerechos, RegistradaComoLaVentanaDeDocumentos)
 TEST(EmpresaDemoTest, LimiteDeLineasParaCadaTipoYEstilo)
 {
     BaseDePrueba bd(VersionActual);
-    QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s);
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
-        if (sql.startsWith(u"SET NAMES"_s))
-            continue;
-        ASSERT_TRUE(bd.ConexionPrueba().Ejecutar(sql)) << sql.left(120);
-    }
+    ErrorBd error;
+    ASSERT_TRUE(EjecutarScript(bd.ConexionPrueba(),
+                               QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s, &error))
+        << error.Mensaje;
     DatosVentanaDocumento datos(bd.ConexionPrueba());
     for (const TipoDocumento& tipo : TiposDocumento()) {
         if (!tipo.enCaja)

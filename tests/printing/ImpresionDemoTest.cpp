@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include "core/CargarDatos.h"
 #include "core/clsPermisosUsuario.h"
@@ -31,13 +30,10 @@ protected:
         // As tools/run: the first user, then db/demo.sql.
         ASSERT_TRUE(c.Ejecutar(u"INSERT INTO usuario (Usuario, Nombre, Contrasena) VALUES "
                                "('admin', 'Administrador', '')"_s));
-        QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s);
-        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll()))) {
-            if (sql.startsWith(u"SET NAMES"_s))
-                continue;
-            ASSERT_TRUE(c.Ejecutar(sql)) << sql.left(120);
-        }
+        ErrorBd error;
+        ASSERT_TRUE(
+            EjecutarScript(c, QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s, &error))
+            << error.Mensaje;
         CargarDatos();
         barras.estilo = 2;
         BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, &barras);

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "core/CargarDatos.h"
-#include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/CajonDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -46,11 +44,7 @@ protected:
         ASSERT_EQ(modModulo::DecMoneda, 2);
         modModulo::Estacion.CajaEstacion = u"1"_s;
         modModulo::Estacion.CodigoCajon = 1;
-        cajon = carpeta.filePath(u"lp0"_s);
-        QFile archivo(cajon);
-        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-        archivo.close();
-        Registro().SaveSetting(u"Puertos"_s, u"LPT1"_s, cajon);
+        ASSERT_TRUE(cajon.Preparar());
     }
 
     void Periodo(double tipoCambio = 17.5, double gastos = 100)
@@ -71,11 +65,7 @@ protected:
                  "(12, '1', 175, 0, 0, 10), (13, '2', 999, 999, 0, 0)"_s});
     }
 
-    QByteArray Cajon() const
-    {
-        QFile archivo(cajon);
-        return archivo.open(QIODevice::ReadOnly) ? archivo.readAll().toHex() : QByteArray();
-    }
+    QByteArray Cajon() const { return cajon.Enviado(); }
 
     std::vector<std::string> Cortes()
     {
@@ -87,8 +77,7 @@ protected:
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion;
-    QTemporaryDir carpeta;
-    QString cajon;
+    CajonDePrueba cajon;
 };
 
 inline const QByteArray patada = "1b700064640d0a";

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +26,9 @@ TEST(DemoCorteCajaTest, ElCorteCierraElPeriodoDeLaCaja1)
 {
     BaseDePrueba bd(VersionActual);
     Conexion& c = bd.ConexionPrueba();
-    QFile archivo(QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s);
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    for (const QString& sql : DividirScript(QString::fromUtf8(archivo.readAll())))
-        if (!sql.startsWith(u"SET NAMES"_s))
-            ASSERT_TRUE(c.Ejecutar(sql)) << sql.left(120).toStdString();
+    ErrorBd error;
+    ASSERT_TRUE(EjecutarScript(c, QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s, &error))
+        << error.Mensaje;
     clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
     usuario.CorteCaja.Crear = 1;
     SesionDePrueba sesion(bd, usuario);
