@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "bench/Medidas.h"
 #include "bench/EntornoBench.h"
 #include "core/CargarDatos.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -56,13 +57,6 @@ bool Generar(Conexion& c)
     return ok;
 }
 
-double Mediana(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-}
-
 // The statement as the client gets it: each marker replaced by its value, quoted.
 QString ConValores(const SentenciaBusqueda& s)
 {
@@ -75,21 +69,6 @@ QString ConValores(const SentenciaBusqueda& s)
             sql += ch;
     }
     return sql;
-}
-
-bool Cliente(const QString& sql, const QString& base)
-{
-    QProcess proceso;
-    proceso.setStandardOutputFile(QProcess::nullDevice());
-    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.start(
-        u"mariadb"_s,
-        {u"--defaults-extra-file="_s + BaseDePrueba::Servidor().carpeta + u"/cliente.cnf"_s,
-         u"--batch"_s, base});
-    proceso.write(sql.toUtf8() + ";\n");
-    proceso.closeWriteChannel();
-    proceso.waitForFinished(-1);
-    return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
 }
 
 std::unique_ptr<FrmBuscaDocumento> Abrir()
@@ -142,7 +121,7 @@ int main(int argc, char** argv)
 
         const QString sql = ConValores(ventana->SentenciaActual());
         reloj.restart();
-        if (!Cliente(sql, bd.Nombre())) {
+        if (!ClienteMariadb(sql + u";\n"_s, bd.Nombre())) {
             std::fprintf(stderr, "the mariadb client failed\n");
             return 1;
         }

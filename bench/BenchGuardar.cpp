@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/Medidas.h"
 #include "bench/EntornoBench.h"
 #include "core/Registro.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -30,28 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int lineas = 50;
-
-double Mediana(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-}
-
-bool Cliente(const QString& sql, const QString& base)
-{
-    QProcess proceso;
-    proceso.setStandardOutputFile(QProcess::nullDevice());
-    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.start(
-        u"mariadb"_s,
-        {u"--defaults-extra-file="_s + BaseDePrueba::Servidor().carpeta + u"/cliente.cnf"_s,
-         u"--batch"_s, base});
-    proceso.write(sql.toUtf8());
-    proceso.closeWriteChannel();
-    proceso.waitForFinished(-1);
-    return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
-}
 
 } // namespace
 
@@ -116,7 +95,7 @@ int main(int argc, char** argv)
         sql += u"INSERT INTO cobro VALUES (DEFAULT, 'Z%1', NOW(), 'PRUEBA', 500, '9%1', 500, 0, "
                "0, 0, 0, 0, '1');\nCOMMIT;\n"_s.arg(vez);
         reloj.restart();
-        if (!Cliente(sql, bd.Nombre())) {
+        if (!ClienteMariadb(sql, bd.Nombre())) {
             std::fprintf(stderr, "the mariadb client failed\n");
             return 1;
         }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include "bench/Medidas.h"
 #include "bench/EntornoBench.h"
 #include "core/CargarDatos.h"
 #include "core/db/ConjuntoDatos.h"
@@ -138,12 +139,6 @@ void Repetir(const QList<LienzoGrabado::Llamada>& llamadas, LienzoImpresion& lie
         else if (l.operacion == u"FinDocumento"_s)
             lienzo.FinDocumento();
     }
-}
-
-double Mediana(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
 }
 
 } // namespace
