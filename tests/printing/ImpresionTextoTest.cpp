@@ -438,6 +438,7 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
     QFile(guion).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", carpeta.path().toUtf8() + ":" + path);
+    const auto restaurar = qScopeGuard([&] { qputenv("PATH", path); });
 
     Formato({Encabezado(u"Valor"_s, u"Año"_s, 1, 1), Encabezado(u"Campo"_s, u"Folio"_s, 20, 1)});
     Documento(0);
@@ -455,7 +456,6 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
     Formato({});
     Imprimir(u"Caja"_s);
     EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(u"trabajo1"_s)));
-    qputenv("PATH", path);
 }
 
 TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
