@@ -346,3 +346,65 @@ CROSS JOIN (
       UNION ALL SELECT 'Pagare', 'Valor', 'Saldo pendiente:', 'Derecha', 9, 0, 15.5, 2.2, 0, 0
       UNION ALL SELECT 'Pagare', 'Campo', 'Saldo', 'Derecha', 9, 1, 18.5, 2.2, 0, 0
 ) AS r;
+
+-- A text "Ticket" (format 1) for sale notes: a 40-column ticket printer in text mode, its
+-- printout sent raw to the printer named on the toolbar, or to imprime.txt in the program
+-- folder when that name is no printer. `Columna` is a character column, `Fila` a line.
+UPDATE impresion SET Columna = 1
+WHERE Formulario = 'venta' AND Forma = 1 AND Sector = 'Configurar' AND Campo = 'ModoTexto';
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT 'venta', 1, 'Configurar', '', 1, 'ModoTexto', '', 0, 0, 1, 0, 0, 0,
+       '(Columna) Indica si la impresora imprime en modo texto..'
+FROM dual
+WHERE NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = 'venta' AND i.Forma = 1
+                  AND i.Sector = 'Configurar' AND i.Campo = 'ModoTexto');
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT 'venta', 1, r.Sector, r.Tipo, 1, r.Campo, r.Alineacion, 0, 0, r.Columna, r.Fila,
+       r.Ancho, 0, ''
+FROM (
+      SELECT 'Configurar' AS Sector, '' AS Tipo, 'AjustarDescripcion' AS Campo,
+             '' AS Alineacion, 18 AS Columna, 0 AS Fila, 0 AS Ancho
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Abarrotes y Ferretería La Esperanza', 'Centro',
+                       21, 1, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'RFC AFE0803126K4', 'Centro', 21, 2, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Av. Miguel Hidalgo 245, Centro', 'Centro', 21, 3, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'León, Guanajuato', 'Centro', 21, 4, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tel. 477 713 5820', 'Centro', 21, 5, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', ' ', '', 1, 6, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'NOTA DE VENTA', '', 1, 7, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Folio', 'Derecha', 41, 7, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Fecha', '', 1, 8, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Hora', 'Derecha', 41, 8, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cliente:', '', 1, 9, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'NombreCliente', '', 10, 9, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cajero:', '', 1, 10, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Cajero', '', 10, 10, 0
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 1, 11, 40
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cant.', 'Derecha', 8, 12, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Descripción', '', 10, 12, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Importe', 'Derecha', 41, 12, 0
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 1, 13, 40
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Cantidad', 'Derecha', 8, 1, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Descripcion', '', 10, 1, 0
+      UNION ALL SELECT 'Cuerpo', 'Campo', 'Importe', 'Derecha', 41, 1, 0
+      UNION ALL SELECT 'Pie', 'Linea', '', '', 1, 1, 40
+      UNION ALL SELECT 'Pie', 'Valor', 'Subtotal:', 'Derecha', 29, 2, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Subtotal', 'Derecha', 41, 2, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Descuento:', 'Derecha', 29, 3, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Descuento', 'Derecha', 41, 3, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'IVA:', 'Derecha', 29, 4, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Iva', 'Derecha', 41, 4, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Total:', 'Derecha', 29, 5, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Total', 'Derecha', 41, 5, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'Total', '', 1, 6, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Efectivo:', 'Derecha', 29, 7, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Efectivo', 'Derecha', 41, 7, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Cambio:', 'Derecha', 29, 8, 0
+      UNION ALL SELECT 'Pie', 'Campo', 'Cambio', 'Derecha', 41, 8, 0
+      UNION ALL SELECT 'Pagare', 'Valor', 'Saldo pendiente:', 'Derecha', 29, 9, 0
+      UNION ALL SELECT 'Pagare', 'Campo', 'Saldo', 'Derecha', 41, 9, 0
+      UNION ALL SELECT 'Pie', 'Valor', ' ', '', 1, 10, 0
+      UNION ALL SELECT 'Pie', 'Valor', '¡Gracias por su compra!', 'Centro', 21, 11, 0
+) AS r;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include <QFile>
+
 #include "core/CargarDatos.h"
+#include "core/CarpetaPrograma.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/impresion/LectorImpresion.h"
@@ -13,9 +16,11 @@
 #include "core/numeros/ImporteConLetra.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
+#include "core/salida/SalidaCruda.h"
 #include "core/ventanas/Twips.h"
 #include "platform/LienzoImpresora.h"
 #include "printing/ConsultasImpresion.h"
+#include "printing/LineasTexto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +67,14 @@ QString Letras(const QString& texto)
     QString plano = texto.trimmed();
     plano.remove(u',').remove(u'$').remove(u' ');
     return ImporteConLetra(plano);
+}
+
+/// The amount in words a "CampoT" row prints: of the number written in `Campo`, else of the
+/// header field it names; empty when neither reads as a number.
+QString TextoCampoT(const FilaImpresion& fila, const ConjuntoDatos& encabezado)
+{
+    return Letras(LeerNumero(fila.Campo) ? fila.Campo
+                                         : TextoDeValor(ValorCampo(encabezado, fila.Campo)));
 }
 
 /// The column of `datos` each row's field is in; -1 for a field it has not.
@@ -190,11 +203,76 @@ void clsImprimirDocumento::ImpresionTexto(const QString& Formulario, const QStri
                                           const QString& Persona, const QString& TablaDocumento,
                                           const QString& NoArticulosNota)
 {
-    Q_UNUSED(Formulario);
-    Q_UNUSED(Folio);
-    Q_UNUSED(Persona);
-    Q_UNUSED(TablaDocumento);
-    Q_UNUSED(NoArticulosNota);
+    LineasTexto salida;
+    if (modModulo::Conexion)
+        ComponerTexto(*modModulo::Conexion, salida, Formulario, Folio, Persona, TablaDocumento,
+                      NoArticulosNota);
+    // Built whole, then sent once: the printer gets the job in one piece, whatever the copies.
+    EscribirTexto(salida.Bytes());
+}
+
+void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida,
+                                         const QString& Formulario, const QString& Folio,
+                                         const QString& Persona, const QString& TablaDocumento,
+                                         const QString& NoArticulosNota)
+{
+    const int forma = m_estado.forma.toInt();
+    LectorImpresion lector(conexion);
+    int anchoDescripcion = 0;
+    const auto ajustes = lector.Configuracion(Formulario, forma);
+    for (const FilaImpresion& fila : ajustes.value_or(QList<FilaImpresion>{}))
+        if (fila.Campo == u"AjustarDescripcion"_s)
+            anchoDescripcion = Entero(fila.Columna, 0, 255).value_or(anchoDescripcion);
+
+    ConjuntoDatos encabezado;
+    AbrirEncabezadoImpresion(conexion, encabezado, Formulario, Folio, Persona, TablaDocumento,
+                             NoArticulosNota);
+    encabezado.MoverPrimero();
+    // Every row but a body's "Campo" takes its value from the header.
+    const auto texto = [&encabezado](const FilaImpresion& fila, const ConjuntoDatos& campos) {
+        if (fila.Tipo == u"Campo"_s)
+            return TextoDeValor(ValorCampo(campos, fila.Campo));
+        if (fila.Tipo == u"CampoT"_s)
+            return TextoCampoT(fila, encabezado);
+        return fila.Campo;
+    };
+    const auto deEncabezado = [&](const FilaImpresion& fila) { return texto(fila, encabezado); };
+
+    const QList<FilaImpresion> filasEncabezado =
+        lector.Sector(Formulario, forma, u"Encabezado"_s).value_or(QList<FilaImpresion>{});
+    if (filasEncabezado.isEmpty())
+        return;
+    salida.Imprimir(filasEncabezado, deEncabezado);
+
+    ConjuntoDatos lineas;
+    AbrirLineasImpresion(conexion, lineas, Formulario, Folio, anchoDescripcion);
+    const QList<FilaImpresion> filasCuerpo =
+        lector.Sector(Formulario, forma, u"Cuerpo"_s).value_or(QList<FilaImpresion>{});
+    const qsizetype numeroLineas = lineas.NumeroRegistros();
+    if (numeroLineas > 0 && filasCuerpo.isEmpty())
+        return;
+    lineas.MoverPrimero();
+    const auto deLinea = [&](const FilaImpresion& fila) { return texto(fila, lineas); };
+    for (qsizetype i = 0; i < numeroLineas; ++i) {
+        salida.Imprimir(filasCuerpo, deLinea);
+        lineas.MoverSiguiente();
+    }
+
+    const bool conSaldo = LeerNumero(ValorCampo(encabezado, u"Saldo"_s).toString()).value_or(0) > 0;
+    const auto filasPie = conSaldo ? lector.PieConPagare(Formulario, forma)
+                                   : lector.Sector(Formulario, forma, u"Pie"_s);
+    salida.Imprimir(filasPie.value_or(QList<FilaImpresion>{}), deEncabezado);
+}
+
+void clsImprimirDocumento::EscribirTexto(const QByteArray& bytes) const
+{
+    if (EnviarCrudo(m_estado.impresora, bytes) != ResultadoCrudo::NoSePuedeAbrir)
+        return;
+    // A printer that cannot be reached, or a name that is no port or queue, leaves the job
+    // where a person can still read it.
+    QFile archivo(RutaPrograma(u"imprime.txt"_s));
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        archivo.write(bytes);
 }
 
 void clsImprimirDocumento::DibujarFormato(const QString& Formulario,
@@ -284,9 +362,7 @@ void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const Conjunto
         const QVariant valor = columna < 0 ? QVariant() : campos.Campo(columna);
         ColocarTexto(fila, TextoDeValor(valor), !valor.isNull());
     } else if (tipo == u"CampoT"_s) {
-        const QString numero =
-            LeerNumero(fila.Campo) ? fila.Campo : TextoDeValor(ValorCampo(encabezado, fila.Campo));
-        const QString letras = Letras(numero);
+        const QString letras = TextoCampoT(fila, encabezado);
         ColocarTexto(fila, letras, !letras.isEmpty());
     } else if (tipo == u"Valor"_s) {
         ColocarTexto(fila, fila.Campo, true);

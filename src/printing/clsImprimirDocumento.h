@@ -3,13 +3,16 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 
 #include "core/impresion/LectorImpresion.h"
 #include "platform/LienzoImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
+class Conexion;
 class ConjuntoDatos;
+class LineasTexto;
 
 /// One printout through a print format: created for it and released after it. Its choices
 /// come from the print toolbars at print time, and it draws on a canvas opened on the
@@ -67,9 +70,15 @@ public:
 
 private:
     /// The text printing of a format in text mode ("ModoTexto" 1), which owns the rest of the
-    /// job; it writes nothing yet.
+    /// job: the format's rows as character lines, sent raw to the job's printer name, or to
+    /// imprime.txt in the program folder when that name cannot be opened.
     void ImpresionTexto(const QString& Formulario, const QString& Folio, const QString& Persona,
                         const QString& TablaDocumento, const QString& NoArticulosNota);
+    /// The lines of a text job into `salida`: header, body once per document line, footer.
+    void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
+                       const QString& Folio, const QString& Persona, const QString& TablaDocumento,
+                       const QString& NoArticulosNota);
+    void EscribirTexto(const QByteArray& bytes) const;
 
     void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,
                       const ConjuntoDatos& encabezado);

@@ -1,11 +1,13 @@
 // The demo company prints its sale notes, invoices and credit notes on "Nota A" as documents:
-// company, party, lines, totals and the amount in words.
+// company, party, lines, totals and the amount in words; and its sale notes' "Ticket" as text.
 #include <memory>
 
 #include <gtest/gtest.h>
 
 
 #include "core/CargarDatos.h"
+#include "core/CarpetaPrograma.h"
+#include "core/Windows1252.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/db/ScriptSql.h"
 #include "core/modModulo.h"
@@ -110,6 +112,52 @@ TEST_F(ImpresionDemoTest, LasNotasADelDemoMuestranElDocumento)
             EXPECT_TRUE(textos.contains(esperado)) << esperado;
         EXPECT_EQ(llamadas.last().operacion, u"FinDocumento"_s);
     }
+}
+
+TEST_F(ImpresionDemoTest, ElTicketDelDemoEsTextoEnImprimeTxt)
+{
+    Documento(u"venta"_s, u"documentoventa"_s);
+    barras.estilo = 1;
+    barras.impresora.clear();
+    clsImprimirDocumento trabajo([](const QString&) -> std::unique_ptr<LienzoImpresion> {
+        return std::make_unique<LienzoGrabado>();
+    });
+    trabajo.Impresion(u"venta"_s, u"A-17"_s, u"cliente"_s, u"documentoventa"_s, u"2"_s,
+                      u"Principal"_s);
+    QFile archivo(RutaPrograma(u"imprime.txt"_s));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString guiones(40, u'-');
+    const QStringList lineas{
+        u"   Abarrotes y Ferretería La Esperanza"_s,
+        u"            RFC AFE0803126K4"_s,
+        u"     Av. Miguel Hidalgo 245, Centro"_s,
+        u"            León, Guanajuato"_s,
+        u"           Tel. 477 713 5820"_s,
+        u" "_s,
+        u"NOTA DE VENTA                       A-17"_s,
+        u"17/12/2026                      10:30:00"_s,
+        u"Cliente: MARIA GUADALUPE HERNANDEZ LOPEZ"_s,
+        u"Cajero:  Administrador"_s,
+        guiones,
+        u"  Cant.  Descripción             Importe"_s,
+        guiones,
+        u"  24.00  ARROZ SUPER EXTRA        696.00"_s,
+        u"   8.00  FRIJOL PINTO 1 KG        320.00"_s,
+        guiones,
+        u"                   Subtotal:    1,016.00"_s,
+        u"                  Descuento:        0.00"_s,
+        u"                        IVA:        0.00"_s,
+        u"                      Total:    1,016.00"_s,
+        u"UN MIL DIECISEIS PESOS 00/100 M.N."_s,
+        u"                   Efectivo:        0.00"_s,
+        u"                     Cambio:        0.00"_s,
+        // The note still owes its total: the promissory rows print.
+        u"            Saldo pendiente:    1,016.00"_s,
+        u" "_s,
+        u"         ¡Gracias por su compra!"_s,
+        QString(),
+    };
+    EXPECT_EQ(Windows1252::Decodificar(archivo.readAll()), lineas.join(u"\r\n"_s));
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "core/impresion/LectorImpresion.h"
+
+/// The text layout of a format for a ticket printer: rows grouped by `Fila` into character
+/// lines, each row an item at a character column, at most ten items a line. The bytes are
+/// Windows-1252, one a character, with CR LF line breaks; the output has no line width.
+class LineasTexto
+{
+public:
+    /// The text of a "Campo", "CampoT" or "Valor" row; other rows never ask.
+    using TextoDeFila = std::function<QString(const FilaImpresion& fila)>;
+
+    /// Prints `filas` in their order: consecutive rows with the same `Fila` make one line,
+    /// written when the next row's `Fila` differs or the rows end.
+    void Imprimir(const QList<FilaImpresion>& filas, const TextoDeFila& texto);
+
+    /// Everything written so far.
+    const QByteArray& Bytes() const { return m_bytes; }
+
+private:
+    struct Casilla
+    {
+        QByteArray texto;
+        quint8 columna = 0; // 0: cleared, or a column that did not fit
+    };
+
+    void Colocar(const FilaImpresion& fila, const TextoDeFila& texto);
+    void EscribirLinea();
+    void Limpiar();
+
+    std::array<Casilla, 10> m_casillas;
+    quint8 m_renglones = 0;
+    /// The 1-based column the next byte lands in.
+    qsizetype m_posicion = 1;
+    QByteArray m_bytes;
+};
