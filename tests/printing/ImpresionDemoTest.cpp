@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaPrograma.h"
