@@ -91,7 +91,7 @@ bool FrmBuscaDocumento::ArrastrarDesdeGrilla(QEvent* evento)
     QTableView* tabla = Grilla->Tabla();
     if (tipo == QEvent::MouseButtonPress) {
         m_pulsado = raton->button() == Qt::LeftButton && m_lista
-                    && tabla->indexAt(raton->position().toPoint()).isValid();
+            && tabla->indexAt(raton->position().toPoint()).isValid();
         m_inicioArrastre = raton->position().toPoint();
         return false;
     }

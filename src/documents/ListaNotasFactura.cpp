@@ -18,8 +18,7 @@ constexpr int intentosCrear = 20;
 
 const QString prefijoVenta = u"venta   "_s;
 
-std::optional<qlonglong> Contar(Conexion& conexion, const QString& sql,
-                                const QVariantList& valores)
+std::optional<qlonglong> Contar(Conexion& conexion, const QString& sql, const QVariantList& valores)
 {
     const Escalar leido = conexion.ConsultarEscalar(sql, valores);
     if (!leido.Leido())
@@ -75,8 +74,7 @@ QString ListaNotasFactura::Crear(Conexion& conexion, const QString& equipo)
 ListaNotasFactura::ListaNotasFactura(Conexion& conexion, const QString& tabla)
     : m_conexion(conexion)
     , m_tabla(tabla)
-{
-}
+{ }
 
 QString ListaNotasFactura::Consulta() const
 {
