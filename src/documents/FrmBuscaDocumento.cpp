@@ -145,7 +145,11 @@ void FrmBuscaDocumento::ConstruirControles()
     documentos->setStretchFactor(0, 3);
     documentos->setStretchFactor(1, 1);
     documentos->setChildrenCollapsible(false);
-    m_documentos = documentos;
+    // A box around the splitter, whose own size rules would undo a fixed width.
+    m_documentos = new QWidget(this);
+    auto* caja = new QVBoxLayout(m_documentos);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(documentos);
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(u"sbStatusBar"_s);
@@ -166,7 +170,7 @@ void FrmBuscaDocumento::ConstruirControles()
 
     auto* centro = new QHBoxLayout;
     centro->setContentsMargins(0, 0, 0, 0);
-    centro->addWidget(documentos, 1);
+    centro->addWidget(m_documentos, 1);
     centro->addWidget(GrillaFolios);
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
