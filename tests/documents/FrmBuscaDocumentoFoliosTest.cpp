@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "core/folios/ListasFactura.h"
@@ -154,8 +155,12 @@ TEST_F(FrmBuscaDocumentoFoliosTest, SoltarUnaNotaLaAgregaUnaSolaVez)
     // Back to the cell marquee once dropped.
     EXPECT_EQ(tabla->selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_FALSE(tabla->selectionModel()->isRowSelected(tabla->currentIndex().row(), {}));
+    QWidget* vista = tabla->viewport();
 
-    Arrastrar(*f, "N1");
+    Empezar(*f, "N1");
+    QTest::mouseMove(vista, SobreNotas(*f));
+    EXPECT_EQ(f->GrillaFolios->Tabla()->currentIndex().row(), 0);
+    Soltar(*f);
     EXPECT_EQ(Notas(*f), Folios({"N1"}));
     EXPECT_TRUE(guion.Vistos().empty());
     // A paid note the list shows goes in too; a row of another header table is no sale note.
@@ -168,7 +173,6 @@ TEST_F(FrmBuscaDocumentoFoliosTest, SoltarUnaNotaLaAgregaUnaSolaVez)
     Arrastrar(*f, "V9");
     EXPECT_EQ(Notas(*f), Folios({"1130", "N1"}));
     // Released outside the list, nothing is added.
-    QWidget* vista = tabla->viewport();
     Empezar(*f, "1120");
     QTest::mouseRelease(vista, Qt::LeftButton, {}, Celda(*f, "1125"));
     EXPECT_EQ(Notas(*f), Folios({"1130", "N1"}));
@@ -181,9 +185,18 @@ TEST_F(FrmBuscaDocumentoFoliosTest, UnMovimientoSinBotonTerminaElArrastre)
     Empezar(*f, "N1");
     QTableView* tabla = f->Grilla->Tabla();
     EXPECT_EQ(tabla->selectionBehavior(), QAbstractItemView::SelectRows);
-    QTest::mouseRelease(tabla->viewport(), Qt::LeftButton, {}, Celda(*f, "N1"));
-    QTest::mouseMove(tabla->viewport(), Celda(*f, "1120"));
+    // The button went up where the list did not see it.
+    QWidget* vista = tabla->viewport();
+    const QPoint sobre = SobreNotas(*f);
+    QMouseEvent suelto(QEvent::MouseMove, QPointF(Celda(*f, "1120")),
+                       QPointF(vista->mapToGlobal(Celda(*f, "1120"))), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(vista, &suelto);
     EXPECT_EQ(tabla->selectionBehavior(), QAbstractItemView::SelectItems);
+    QMouseEvent arriba(QEvent::MouseButtonRelease, QPointF(sobre),
+                       QPointF(vista->mapToGlobal(sobre)), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(vista, &arriba);
     EXPECT_TRUE(Notas(*f).empty());
 }
 
