@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "core/Registro.h"
 #include "core/folios/ListasFactura.h"
 #include "core/ventanas/Twips.h"
 #include "documents/GuardarDocumento.h"
@@ -138,6 +139,21 @@ TEST_F(FrmBuscaDocumentoFoliosTest, CadaVentanaCreaSuTablaAlAbrir)
     EXPECT_TRUE(pedido->TablaFolios().isEmpty());
     EXPECT_FALSE(pedido->GrillaFolios->isVisible());
     EXPECT_EQ(ListasFacturaDeEstacion(c, modModulo::NombreEquipo()).size(), 2);
+}
+
+TEST_F(FrmBuscaDocumentoFoliosTest, LosAnchosDeLaListaSeLeenEnCadaActualizacion)
+{
+    Registro registro;
+    registro.SaveSetting(u"AnchoCol_GrillaFolios"_s, u"Col0"_s, u"3000"_s);
+    registro.SaveSetting(u"AnchoCol_GrillaFolios"_s, u"Col1"_s, u"1500.5"_s);
+    auto f = Abrir(42, u"factura"_s);
+    EXPECT_FALSE(f->GrillaFolios->ColumnaVisible(0));
+    EXPECT_DOUBLE_EQ(f->GrillaFolios->AnchoColumna(1), 1500.5);
+    // A width below 100 twips hides the column at the next refresh.
+    registro.SaveSetting(u"AnchoCol_GrillaFolios"_s, u"Col1"_s, u"99.9"_s);
+    EXPECT_TRUE(f->GrillaFolios->ColumnaVisible(1));
+    Escribir(*f, u"1120"_s);
+    EXPECT_FALSE(f->GrillaFolios->ColumnaVisible(1));
 }
 
 TEST_F(FrmBuscaDocumentoFoliosTest, SoltarUnaNotaLaAgregaUnaSolaVez)
