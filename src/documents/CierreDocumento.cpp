@@ -1,8 +1,5 @@
 #include "documents/CierreDocumento.h"
 
-#include <QRegularExpression>
-
-#include "core/IdentificadorValido.h"
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -33,15 +30,6 @@ QString ConjuntoInterrumpido(Conexion& conexion, const QString& tipo, const QStr
 bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int estadoDialogo)
 {
     return ventanasPrograma < 2 && documentosAbiertos < 2 && estadoDialogo != modoConsulta;
-}
-
-bool EsListaFacturaDeEstacion(const QString& tabla, const QString& equipo)
-{
-    const QString prefijo = PrefijoListasFactura(equipo);
-    if (!tabla.startsWith(prefijo) || !IdentificadorValido(tabla))
-        return false;
-    static const QRegularExpression tresCifras(u"^[0-9]{3}$"_s);
-    return tresCifras.match(tabla.mid(prefijo.size())).hasMatch();
 }
 
 bool DescartarAlCerrar(Conexion& conexion, const QString& folioTabla, const QString& tipo,

@@ -13,10 +13,6 @@ QString ConjuntoInterrumpido(Conexion& conexion, const QString& tipo, const QStr
 /// copy runs alone, no other document window is open) and not to a consulting window.
 bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int estadoDialogo);
 
-/// True when `tabla` is one of station `equipo`'s own lists of picked sale notes:
-/// "foliosfactura_" + `equipo` + "_" + three digits, and a name that may go into a statement.
-bool EsListaFacturaDeEstacion(const QString& tabla, const QString& equipo);
-
 /// What a closing window leaves behind goes: its working set `folioTabla` from the three
 /// tables in one unit of work ("0", no set, deletes nothing) and, for an invoice (`tipo`
 /// "factura"), its list of picked notes `tablaFolios` when it is station `equipo`'s own (the

@@ -22,6 +22,7 @@
 #include "core/ventanas/GrillaLista.h"
 #include "core/ventanas/Twips.h"
 #include "core/ventanas/VentanaDialogo.h"
+#include "documents/ListaNotasFactura.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,7 @@ const QString tituloAviso = u"Aviso"_s;
 constexpr int anchoVentana = 13500;
 constexpr int altoVentana = 8205;
 constexpr int anchoFolios = 2700;
+constexpr int anchoDocumentosConNotas = 10575;
 constexpr int primeraVisible =
     4; // Tabla_Documento, Control_Documento, Estado_Documento, No_Documento
 
@@ -128,9 +130,14 @@ void FrmBuscaDocumento::ConstruirControles()
     ConfiguracionGrilla folios;
     folios.seccionAnchos = u"AnchoCol_GrillaFolios"_s;
     folios.ocultasPorPosicion = {0};
+    folios.filtroSoloEntrada = true;
+    folios.ordenarPorEncabezado = false;
     GrillaFolios = new GrillaLista(std::move(folios), this);
     GrillaFolios->setObjectName(u"GrillaFolios"_s);
     GrillaFolios->setFixedWidth(TwipsAPixelesX(*this, anchoFolios));
+    GrillaFolios->setToolTip(u"Arrastra las notas que quieras facturar hasta esta lista. "
+                             "Tambien puedes escribir los folios de las notas o "
+                             "intervalos de folios, como por ejemplo: 1120-1140"_s);
 
     auto* documentos = new QSplitter(Qt::Vertical, this);
     documentos->addWidget(Grilla);
@@ -138,6 +145,11 @@ void FrmBuscaDocumento::ConstruirControles()
     documentos->setStretchFactor(0, 3);
     documentos->setStretchFactor(1, 1);
     documentos->setChildrenCollapsible(false);
+    // A box around the splitter, whose own size rules would undo a fixed width.
+    m_documentos = new QWidget(this);
+    auto* caja = new QVBoxLayout(m_documentos);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(documentos);
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(u"sbStatusBar"_s);
@@ -158,7 +170,7 @@ void FrmBuscaDocumento::ConstruirControles()
 
     auto* centro = new QHBoxLayout;
     centro->setContentsMargins(0, 0, 0, 0);
-    centro->addWidget(documentos, 1);
+    centro->addWidget(m_documentos, 1);
     centro->addWidget(GrillaFolios);
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +180,9 @@ void FrmBuscaDocumento::ConstruirControles()
 
     Grilla->Tabla()->installEventFilter(this);
     Grilla2->Tabla()->installEventFilter(this);
+    GrillaFolios->Tabla()->installEventFilter(this);
+    Grilla->Tabla()->viewport()->installEventFilter(this);
+    Grilla->Tabla()->viewport()->setMouseTracking(true);
     connect(Grilla->Tabla(), &QAbstractItemView::doubleClicked, this,
             &FrmBuscaDocumento::AbrirLineas);
     // The row's button at its left edge opens its lines, as the expand button of a row does.
@@ -184,6 +199,7 @@ void FrmBuscaDocumento::ConstruirControles()
     Grilla->AlEnterEnFiltro = [this] { Enter(); };
     Grilla->AlCambiarFiltro = [this] { m_enFila = false; };
     GrillaFolios->AlCambiarFiltro = [this] { m_enFila = false; };
+    GrillaFolios->AlEnterEnFiltro = [this] { EnterEnFolios(); };
     // Only the user's own moves in the rows make Enter choose, not a filter's or a refresh's.
     for (GrillaLista* grilla : {Grilla, GrillaFolios})
         connect(grilla->Tabla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -236,11 +252,30 @@ void FrmBuscaDocumento::Cargar()
     setWindowTitle(m_busqueda.Titulo());
     // The invoice-notes list plays a part only where notes are gathered.
     GrillaFolios->setVisible(m_busqueda.ConListaDeNotas());
+    if (m_busqueda.ConListaDeNotas())
+        CrearListaFolios();
     m_sentencia = m_busqueda.Lista(m_ajustes.filas);
     ActualizarLista();
     // The list opens on its first row, so Enter chooses it.
     Grilla->Tabla()->setFocus();
     m_enFila = Grilla->Tabla()->currentIndex().isValid();
+}
+
+void FrmBuscaDocumento::CrearListaFolios()
+{
+    // So that the list fits beside it, whether or not a table could be made.
+    m_documentos->setFixedWidth(TwipsAPixelesX(*this, anchoDocumentosConNotas));
+    // Any failure here leaves an empty list and no message.
+    QString error;
+    DataFolios = AbrirConexionPropia(error);
+    if (!DataFolios)
+        return;
+    const QString tabla = ListaNotasFactura::Crear(*DataFolios, modModulo::NombreEquipo());
+    if (tabla.isEmpty())
+        return;
+    m_tablaFolios = tabla;
+    m_lista = std::make_unique<ListaNotasFactura>(*DataFolios, tabla);
+    ActualizarListaFolios();
 }
 
 bool FrmBuscaDocumento::CargarLista(const SentenciaBusqueda& sentencia)
@@ -390,6 +425,8 @@ void FrmBuscaDocumento::Enter()
 
 bool FrmBuscaDocumento::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == Grilla->Tabla()->viewport())
+        return ArrastrarDesdeGrilla(evento) || QDialog::eventFilter(objeto, evento);
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -403,6 +440,15 @@ bool FrmBuscaDocumento::eventFilter(QObject* objeto, QEvent* evento)
                 Enter();
                 return true;
             }
+        }
+    } else if (objeto == GrillaFolios->Tabla()) {
+        if (EsEnter(tecla)) {
+            EnterEnFolios();
+            return true;
+        }
+        if (tecla == Qt::Key_Delete) {
+            QuitarNotaFolios();
+            return true;
         }
     } else if (objeto == Grilla2->Tabla()) {
         if (EsEnter(tecla) || tecla == Qt::Key_Escape) {

@@ -5,9 +5,9 @@
 #include <QVariantList>
 
 #include "core/db/Conexion.h"
+#include "core/folios/ListasFactura.h"
 #include "core/folios/clsObtenerFolios.h"
 #include "core/modModulo.h"
-#include "documents/CierreDocumento.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/EstadoDocumento.h"
 #include "documents/TiposDocumento.h"

@@ -2,6 +2,7 @@
 
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/Conexion.h"
+#include "core/folios/ListasFactura.h"
 #include "documents/CierreDocumento.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"

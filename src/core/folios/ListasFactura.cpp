@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QRegularExpression>
+
 #include "core/IdentificadorValido.h"
 #include "core/db/Conexion.h"
 #include "core/db/Sentencia.h"
@@ -11,6 +13,15 @@ using namespace Qt::StringLiterals;
 QString PrefijoListasFactura(const QString& equipo)
 {
     return u"foliosfactura_"_s + equipo + u'_';
+}
+
+bool EsListaFacturaDeEstacion(const QString& tabla, const QString& equipo)
+{
+    const QString prefijo = PrefijoListasFactura(equipo);
+    if (!tabla.startsWith(prefijo) || !IdentificadorValido(tabla))
+        return false;
+    static const QRegularExpression tresCifras(u"^[0-9]{3}$"_s);
+    return tresCifras.match(tabla.mid(prefijo.size())).hasMatch();
 }
 
 QStringList ListasFacturaDeEstacion(Conexion& conexion, const QString& equipo, QString* error)

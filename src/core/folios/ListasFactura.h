@@ -9,6 +9,10 @@ class Conexion;
 /// "foliosfactura_" + `equipo` + "_".
 QString PrefijoListasFactura(const QString& equipo);
 
+/// True when `tabla` is one of station `equipo`'s own lists of picked sale notes:
+/// "foliosfactura_" + `equipo` + "_" + three digits, and a name that may go into a statement.
+bool EsListaFacturaDeEstacion(const QString& tabla, const QString& equipo);
+
 /// The tables of the connection's database whose name begins with the station's prefix,
 /// compared character for character (an underscore is no wildcard, so "caja1" never finds
 /// "caja10"'s lists), sorted by name. Only names that `IdentificadorValido` accepts are

@@ -349,6 +349,8 @@ void GrillaLista::AplicarFiltroGrilla()
 {
     if (AlCambiarFiltro)
         AlCambiarFiltro();
+    if (m_config.filtroSoloEntrada)
+        return;
     QStringList textos;
     for (const QLineEdit* celda : m_celdas)
         textos.append(celda->text());

@@ -30,6 +30,9 @@ struct ConfiguracionGrilla
     QList<int> ocultasPorPosicion;
 
     bool barraFiltro = true;
+    /// The filter bar only takes text for the window (`AlCambiarFiltro`, `AlEnterEnFiltro`);
+    /// it never filters the rows.
+    bool filtroSoloEntrada = false;
     bool ordenarPorEncabezado = true;
     ReglasFiltro reglas;
     /// Conditions always added to the filter ("Cantidad > 0").
