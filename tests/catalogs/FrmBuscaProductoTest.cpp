@@ -330,6 +330,12 @@ TEST_F(FrmBuscaProductoTest, DobleClicConservaYEnterEmpiezaDeNuevo)
         // The price column chosen when it was made stays.
         EXPECT_TRUE(d.Grid->ColumnaVisible(5 - 1));
         EXPECT_FALSE(d.Grid->ColumnaVisible(6 - 1));
+        // A new filtering writes the prices of the column shown, not of the new level.
+        Escribir(d.Dato[0], u"ARTICULO 18"_s);
+        Enter(d.Dato[0]);
+        ASSERT_EQ(d.Grid->Modelo().rowCount(), 10);
+        EXPECT_EQ(Columna(d, 5).at(0), "0.00");
+        EXPECT_EQ(Columna(d, 6).at(0), "");
         d.Grid->Tabla()->setFocus();
         Enter(d.Grid->Tabla());
     });
