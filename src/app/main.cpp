@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "catalogs/RegistroCatalogos.h"
 #include "core/CargarDatos.h"
 #include "core/CarpetaEjecucion.h"
 #include "core/CarpetaPrograma.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     RegistrarVentanasAlmacenes();
     RegistrarVentanasDocumentos();
     RegistrarVentanasVentas();
+    RegistrarVentanasCatalogos();
     RegistrarImpresion();
 
     OpcionesInicio opciones;

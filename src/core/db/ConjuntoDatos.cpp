@@ -33,6 +33,15 @@ bool ConjuntoDatos::Abrir(Conexion& conexion, const QString& sql, const QVariant
     return true;
 }
 
+ConjuntoDatos ConjuntoDatos::Desde(QList<Columna> columnas, QList<QVariantList> filas)
+{
+    ConjuntoDatos datos;
+    datos.m_columnas = std::move(columnas);
+    datos.m_filas = std::move(filas);
+    datos.m_abierto = true;
+    return datos;
+}
+
 void ConjuntoDatos::Cerrar()
 {
     m_abierto = false;

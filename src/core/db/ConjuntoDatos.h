@@ -18,6 +18,8 @@ public:
     /// Runs `sql` on `conexion` and takes all its rows. An action statement leaves the set
     /// closed. False on failure (`UltimoError`); the set stays closed.
     bool Abrir(Conexion& conexion, const QString& sql, const QVariantList& valores = {});
+    /// An open set of rows the caller made (a list whose cells are worked out from a query).
+    static ConjuntoDatos Desde(QList<Columna> columnas, QList<QVariantList> filas);
     void Cerrar();
     /// Closes the set with `error` as the reason it holds nothing.
     void Fallar(const ErrorBd& error)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -85,6 +88,14 @@ GrillaLista::GrillaLista(ConfiguracionGrilla configuracion, QWidget* parent)
     m_tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_tabla->verticalHeader()->setDefaultSectionSize(TwipsAPixelesY(*this, 255));
     m_tabla->viewport()->installEventFilter(this);
+    if (m_config.anchoNumeros > 0)
+        m_tabla->verticalHeader()->setFixedWidth(TwipsAPixelesX(*this, m_config.anchoNumeros));
+    if (!m_config.tituloNumeros.isEmpty()) {
+        // Qt's corner button draws no text of its own.
+        m_esquina = m_tabla->findChild<QAbstractButton*>();
+        if (m_esquina)
+            m_esquina->installEventFilter(this);
+    }
     disposicion->addWidget(m_tabla, 1);
 
     connect(m_tabla->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -136,6 +147,8 @@ GrillaLista::~GrillaLista()
     m_tabla->selectionModel()->disconnect(this);
     m_modelo->disconnect(this);
     m_tabla->viewport()->removeEventFilter(this);
+    if (m_esquina)
+        m_esquina->removeEventFilter(this);
 }
 
 int GrillaLista::NumeroColumnas() const
@@ -152,6 +165,12 @@ bool GrillaLista::Cargar(Conexion& conexion, const QString& sql, const QVariantL
     }
     m_conexion = &conexion;
     m_error = ErrorBd();
+    Mostrar(std::move(datos));
+    return true;
+}
+
+void GrillaLista::Mostrar(ConjuntoDatos&& datos)
+{
     const Columnas antes = Retener();
     const bool mismas = datos.Columnas().size() == NumeroColumnas();
     m_modelo->Reemplazar(std::move(datos), m_config.recargaConserva);
@@ -165,7 +184,6 @@ bool GrillaLista::Cargar(Conexion& conexion, const QString& sql, const QVariantL
     }
     MostrarMarcas();
     AplicarDisenoGrilla();
-    return true;
 }
 
 void GrillaLista::CrearCeldas()
@@ -424,6 +442,34 @@ QString GrillaLista::TextoSeleccion() const
     return texto;
 }
 
+QString GrillaLista::TextoAnclado() const
+{
+    const QModelIndex actual = m_tabla->currentIndex();
+    if (!actual.isValid())
+        return QString();
+    const QItemSelection seleccion = m_tabla->selectionModel()->selection();
+    QModelIndex ancla;
+    for (const QItemSelectionRange& rango : seleccion)
+        if (rango.contains(actual)) {
+            // The start is the corner across from the one the selection was drawn to.
+            const int fila = actual.row() == rango.top() ? rango.bottom() : rango.top();
+            const int columna = actual.column() == rango.left() ? rango.right() : rango.left();
+            ancla = m_modelo->index(fila, columna);
+        }
+    if (!ancla.isValid())
+        return QString();
+    QString texto;
+    for (int f = ancla.row(); f <= actual.row(); ++f) {
+        const int marcador = m_modelo->Marcador(f);
+        for (int c = ancla.column(); c <= actual.column(); ++c) {
+            texto += TextoValor(m_modelo->Valor(marcador, c));
+            texto += u'\t';
+        }
+        texto += u'\r';
+    }
+    return texto;
+}
+
 bool GrillaLista::CopiarSeleccion(const QList<GrillaLista*>& grillas)
 {
     for (GrillaLista* grilla : grillas) {
@@ -468,9 +514,25 @@ bool GrillaLista::EscribirCelda(int marcador, int columna, const QVariant& nuevo
     return true;
 }
 
+void GrillaLista::PintarEsquina()
+{
+    QStyleOptionHeader opcion;
+    opcion.initFrom(m_esquina);
+    opcion.rect = m_esquina->rect();
+    opcion.position = QStyleOptionHeader::OnlyOneSection;
+    opcion.textAlignment = Qt::AlignCenter;
+    opcion.text = m_config.tituloNumeros;
+    QStylePainter pintor(m_esquina);
+    pintor.drawControl(QStyle::CE_Header, opcion);
+}
+
 bool GrillaLista::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (objeto == m_esquina && tipo == QEvent::Paint) {
+        PintarEsquina();
+        return true;
+    }
     if (objeto == m_tabla->viewport()
         && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick)
         && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)

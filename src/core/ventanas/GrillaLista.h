@@ -29,6 +29,10 @@ struct ConfiguracionGrilla
     /// Columns every layout hides, by position.
     QList<int> ocultasPorPosicion;
 
+    /// The caption over the row numbers and their width in twips; 0 leaves the width to Qt.
+    QString tituloNumeros;
+    double anchoNumeros = 0;
+
     bool barraFiltro = true;
     /// The filter bar only takes text for the window (`AlCambiarFiltro`, `AlEnterEnFiltro`);
     /// it never filters the rows.
@@ -75,6 +79,8 @@ public:
     /// False, with the rows shown before kept, when the query failed (`UltimoError`).
     bool Cargar(Conexion& conexion, const QString& sql, const QVariantList& valores = {});
     const ErrorBd& UltimoError() const { return m_error; }
+    /// Shows rows the window worked out itself, as `Cargar` shows a query's.
+    void Mostrar(ConjuntoDatos&& datos);
 
     ModeloGrilla& Modelo() { return *m_modelo; }
     QTableView* Tabla() const { return m_tabla; }
@@ -113,6 +119,11 @@ public:
     /// Whether the user works in this grid: it or its filter bar holds the focus.
     bool EnUso() const;
     QString TextoSeleccion() const;
+    /// The anchored form: the block from the cell the selection was started at to the corner
+    /// it was drawn to (Qt keeps the current index at that corner), a tab after each cell and
+    /// a carriage return alone after each row. Empty when it was drawn upwards or leftwards
+    /// from its start, or nothing is selected.
+    QString TextoAnclado() const;
     /// Copies the selection of the first grid of `grillas` in use; false, the clipboard
     /// untouched, when none is.
     static bool CopiarSeleccion(const QList<GrillaLista*>& grillas);
@@ -145,10 +156,13 @@ private:
     Columnas Retener() const;
     void Devolver(const Columnas& columnas);
 
+    void PintarEsquina();
+
     ConfiguracionGrilla m_config;
     ModeloGrilla* m_modelo = nullptr;
     QTableView* m_tabla = nullptr;
     QWidget* m_barra = nullptr;
+    QWidget* m_esquina = nullptr;
     QList<QLineEdit*> m_celdas;
     QPointer<QMenu> m_menu;
     Conexion* m_conexion = nullptr;
