@@ -13,11 +13,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QTimer>
 
 #include "bench/EntornoBench.h"
+#include "bench/Medidas.h"
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "core/CargarDatos.h"
@@ -46,28 +46,6 @@ bool Generar(Conexion& c)
     if (!hecho)
         std::fprintf(stderr, "%s\n", qPrintable(c.UltimoError().Mensaje));
     return hecho;
-}
-
-double Mediana(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-}
-
-bool Cliente(const QString& sql, const QString& base)
-{
-    QProcess proceso;
-    proceso.setStandardOutputFile(QProcess::nullDevice());
-    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.start(
-        u"mariadb"_s,
-        {u"--defaults-extra-file="_s + BaseDePrueba::Servidor().carpeta + u"/cliente.cnf"_s,
-         u"--batch"_s, base});
-    proceso.write(sql.toUtf8());
-    proceso.closeWriteChannel();
-    proceso.waitForFinished(-1);
-    return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
 }
 
 } // namespace
@@ -129,7 +107,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < veces; ++i) {
         QElapsedTimer reloj;
         reloj.start();
-        if (!Cliente(sql, bd.Nombre())) {
+        if (!ClienteMariadb(sql, bd.Nombre())) {
             std::fprintf(stderr, "the mariadb client failed\n");
             return 1;
         }

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "bench/EntornoBench.h"
+#include "bench/Medidas.h"
 #include "core/Registro.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ventanas/GrillaLista.h"
@@ -61,13 +62,6 @@ Cifras Resumir(std::vector<double> ms)
     std::sort(ms.begin(), ms.end());
     const size_t n = ms.size();
     return {n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.back()};
-}
-
-qlonglong Preguntas(Conexion& c)
-{
-    ConjuntoDatos rs;
-    rs.Abrir(c, u"SHOW SESSION STATUS LIKE 'Questions'"_s);
-    return rs.Campo(1).toLongLong();
 }
 
 } // namespace

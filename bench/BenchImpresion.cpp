@@ -100,13 +100,6 @@ bool Preparar(Conexion& c)
                       "('V2', 'venta', 'A2', 'DOS', 1, 0, 12.5, 0)"_s);
 }
 
-qlonglong Preguntas(Conexion& c)
-{
-    ConjuntoDatos rs;
-    rs.Abrir(c, u"SHOW SESSION STATUS LIKE 'Questions'"_s);
-    return rs.Campo(1).toLongLong();
-}
-
 /// Prints document `folio` on `lienzo`'s kind of canvas.
 void Imprimir(const QString& folio, clsImprimirDocumento::AbridorLienzo abrir)
 {

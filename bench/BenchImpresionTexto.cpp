@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "bench/EntornoBench.h"
+#include "bench/Medidas.h"
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/db/ConjuntoDatos.h"
@@ -85,13 +86,6 @@ bool Preparar(Conexion& c)
                       "Cantidad, Verificador, Precio, Descuento) VALUES "
                       "('V2', 'venta', 'A1', 'UNO', 1, 0, 12.5, 0), "
                       "('V2', 'venta', 'A2', 'DOS', 1, 0, 12.5, 0)"_s);
-}
-
-qlonglong Preguntas(Conexion& c)
-{
-    ConjuntoDatos rs;
-    rs.Abrir(c, u"SHOW SESSION STATUS LIKE 'Questions'"_s);
-    return rs.Campo(1).toLongLong();
 }
 
 void Imprimir(const QString& folio)

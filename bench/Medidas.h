@@ -6,10 +6,11 @@
 #include <QProcess>
 #include <QString>
 
+#include "core/db/ConjuntoDatos.h"
 #include "support/BaseDePrueba.h"
 
-// What the stand-alone benchmarks share: the median of their samples and the mariadb client,
-// the floor they are measured against.
+// What the stand-alone benchmarks share: the median of their samples, the statement counter
+// and the mariadb client, the floor they are measured against.
 
 /// The median of `ms`, the mean of the two middle samples when their number is even.
 inline double Mediana(std::vector<double> ms)
@@ -34,4 +35,12 @@ inline bool ClienteMariadb(const QString& sql, const QString& base)
     proceso.closeWriteChannel();
     proceso.waitForFinished(-1);
     return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
+}
+
+/// The statements `c` has sent the server so far, this question included.
+inline qlonglong Preguntas(Conexion& c)
+{
+    ConjuntoDatos rs;
+    rs.Abrir(c, QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+    return rs.Campo(1).toLongLong();
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -30,6 +29,7 @@
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
+#include "support/FotoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -436,12 +436,8 @@ TEST_F(FrmBuscaProductoTest, LaVistaPreviaLeeLaFotoDeMemoria)
 {
     Producto(u"A1"_s, u"Con foto"_s);
     Producto(u"A2"_s, u"Sin foto"_s);
-    QImage imagen(40, 30, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(imagen.save(&buffer, "JPG"));
+    const QByteArray jpeg = JpegRojo(40, 30);
+    ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_TRUE(c.Ejecutar(
         u"INSERT INTO fotoproducto (Codigo_fotoproducto, Imagen1) VALUES ('A1', ?)"_s, {jpeg}));
     const auto consultas = [] {

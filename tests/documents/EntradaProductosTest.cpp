@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/FotoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -428,12 +428,8 @@ TEST_F(EntradaProductosTest, LimiteDeLineasEnAmbosCaminos)
 
 TEST_F(EntradaProductosTest, ImagenDelProductoDesdeLaMemoria)
 {
-    QImage imagen(8, 6, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(imagen.save(&buffer, "JPG"));
+    const QByteArray jpeg = JpegRojo(8, 6);
+    ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO fotoproducto (codigo_fotoproducto, Imagen1) VALUES "
                            "('M1', ?), ('P2', NULL)"_s,
                            {jpeg}));

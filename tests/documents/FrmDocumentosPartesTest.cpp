@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -25,6 +24,7 @@
 #include "shell/FrmPrincipal.h"
 #include "support/ActivarVentana.h"
 #include "support/DialogosGuionados.h"
+#include "support/FotoDePrueba.h"
 
 TEST_F(PartesTest, CodigoExactoCargaElClienteSinMostrarLaLista)
 {
@@ -432,12 +432,8 @@ TEST_F(PartesTest, ClientePredeterminadoYToolTipDelNombre)
 
 TEST_F(PartesTest, FotoDelClienteDesdeLaBase)
 {
-    QImage imagen(8, 6, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer salida(&jpeg);
-    salida.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(imagen.save(&salida, "JPG"));
+    const QByteArray jpeg = JpegRojo(8, 6);
+    ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_TRUE(c.Ejecutar(u"INSERT INTO fotocliente (codigo_fotocliente, Imagen1) VALUES "
                            "('C001', ?), ('C002', NULL)"_s,
                            {jpeg}));

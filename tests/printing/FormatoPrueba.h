@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/CargarDatos.h"
 #include "core/db/Conexion.h"
+#include "support/Ayudas.h"
 
 /// Chooses the entry `texto` of `lista` as a pick from its list does.
 inline void Elegir(QComboBox* lista, const QString& texto)
@@ -28,4 +30,16 @@ inline int InsertarRenglon(Conexion& conexion, const QString& formulario, int fo
         {formulario, forma, sector, tipo, activado, campo, fila, columna});
     EXPECT_TRUE(hecho) << conexion.UltimoError().Mensaje.toStdString();
     return int(conexion.UltimoId());
+}
+
+/// No formats and no documents, and the decimals the expected outputs are written for.
+inline void BaseDeImpresionVacia(Conexion& c)
+{
+    Sembrar(c,
+            {QStringLiteral("DELETE FROM impresion"), QStringLiteral("DELETE FROM documento"),
+             QStringLiteral("DELETE FROM documentodescripcion"),
+             QStringLiteral("DELETE FROM dato WHERE Dato IN ('DecMoneda', 'DecCant', 'DecPorc')"),
+             QStringLiteral("INSERT INTO dato (Dato, Valor) VALUES ('DecMoneda', '2'), "
+                            "('DecCant', '3'), ('DecPorc', '1')")});
+    CargarDatos();
 }

@@ -17,6 +17,7 @@
 #include "platform/LienzoGrabado.h"
 #include "platform/LienzoImpresora.h"
 #include "printing/clsImprimirDocumento.h"
+#include "printing/FormatoPrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -44,13 +45,7 @@ class ImpresionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c,
-                {u"DELETE FROM impresion"_s, u"DELETE FROM documento"_s,
-                 u"DELETE FROM documentodescripcion"_s,
-                 u"DELETE FROM dato WHERE Dato IN ('DecMoneda', 'DecCant', 'DecPorc')"_s,
-                 u"INSERT INTO dato (Dato, Valor) VALUES ('DecMoneda', '2'), "
-                 "('DecCant', '3'), ('DecPorc', '1')"_s});
-        CargarDatos();
+        BaseDeImpresionVacia(c);
         BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, &barras);
         Impresoras::Poner({u"Caja"_s, {u"Caja"_s}});
         barras.impresora = u"Caja"_s;

@@ -22,6 +22,7 @@
 #include "core/principal/Impresoras.h"
 #include "platform/LienzoGrabado.h"
 #include "printing/clsImprimirDocumento.h"
+#include "printing/FormatoPrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -73,13 +74,7 @@ class ImpresionTextoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Sembrar(c,
-                {u"DELETE FROM impresion"_s, u"DELETE FROM documento"_s,
-                 u"DELETE FROM documentodescripcion"_s,
-                 u"DELETE FROM dato WHERE Dato IN ('DecMoneda', 'DecCant', 'DecPorc')"_s,
-                 u"INSERT INTO dato (Dato, Valor) VALUES ('DecMoneda', '2'), "
-                 "('DecCant', '3'), ('DecPorc', '1')"_s});
-        CargarDatos();
+        BaseDeImpresionVacia(c);
         BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, &barras);
         barras.estilo = 1;
         modModulo::ParametroDialogo1 = u"0"_s;
