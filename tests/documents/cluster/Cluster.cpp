@@ -33,6 +33,15 @@ QString CadenaEn(int nodo, const QString& base)
 
 std::unique_ptr<Conexion> ConexionAlDia(int nodo, const QString& base)
 {
+    // A node applies another node's writes a moment later, a new database included: a read
+    // that waits for them first, on no database, lets the open below find it.
+    Conexion espera;
+    if (!espera.Abrir(CadenaEn(nodo, QString()))
+        || !espera.Ejecutar(u"SET SESSION wsrep_sync_wait=1"_s)
+        || !espera.ConsultarEscalar(u"SELECT 1"_s).Leido()) {
+        ADD_FAILURE() << "node " << nodo << ": " << espera.UltimoError().Mensaje;
+        return nullptr;
+    }
     auto conexion = std::make_unique<Conexion>();
     if (!conexion->Abrir(CadenaEn(nodo, base))
         || !conexion->Ejecutar(u"SET SESSION wsrep_sync_wait=1"_s)) {
@@ -69,6 +78,14 @@ bool DetenerNodo(int nodo)
 bool IniciarNodo(int nodo)
 {
     return Herramienta(u"start"_s, nodo);
+}
+
+bool EsperarNodos(const QString& base)
+{
+    for (int nodo = 1; nodo <= nodos; ++nodo)
+        if (!ConexionAlDia(nodo, base))
+            return false;
+    return true;
 }
 
 } // namespace Cluster

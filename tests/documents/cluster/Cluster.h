@@ -23,6 +23,10 @@ QString CadenaEn(int nodo, const QString& base);
 /// every write the cluster committed before them, so that nodes can be compared.
 std::unique_ptr<Conexion> ConexionAlDia(int nodo, const QString& base);
 
+/// Waits until every node has applied what was written before the call, so stations opened
+/// on any node find `base` whole.
+bool EsperarNodos(const QString& base);
+
 /// Stops node `nodo` or starts it again (it rejoins the others), through tools/db-cluster.
 bool DetenerNodo(int nodo);
 bool IniciarNodo(int nodo);

@@ -92,8 +92,10 @@ protected:
     }
 
     CorridaVentas Corrida(int notas) { return Corrida(notas, bd.Nombre()); }
+    // The stations open on every node at once: each must have the base and its catalogue.
     static CorridaVentas Corrida(int notas, const QString& base)
     {
+        EXPECT_TRUE(Cluster::EsperarNodos(base));
         CorridaVentas corrida;
         for (int n = 0; n < estaciones; ++n)
             corrida.cadenas << Cluster::CadenaEn(NodoDe(n), base);
@@ -406,8 +408,8 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
         if (nota.estado == ResultadoTransaccion::Estado::Desconocida && !nota.control.isEmpty()
             && cx->ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
                                 {nota.folioTabla.toLongLong()})
-                       .toInt()
-                   == 0)
+                    .toInt()
+                == 0)
             guardadas.push_back(nota);
     ComprobarNodos(guardadas, {});
 }
