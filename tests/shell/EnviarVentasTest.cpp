@@ -7,11 +7,13 @@
 #include <QRegularExpression>
 
 #include "core/Instalacion.h"
+#include "core/Registro.h"
 #include "core/Windows1252.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/conexiones/FrmListadeConexiones.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/estacion/Encriptar.h"
+#include "core/estacion/clsConexion.h"
 #include "core/folios/ListasFactura.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -291,6 +293,7 @@ TEST_F(EnviarVentasTest, CadaVentaSuEncabezadoYSusLineasConElFolioDelEnvio)
     EXPECT_EQ(modoBusqueda, 42);
     EXPECT_EQ(parametroBusqueda, u"Enviar"_s);
     EXPECT_EQ(conexionEnBusqueda, 1);
+    EXPECT_EQ(modModulo::Conexion->ValorEscalar(u"SELECT DATABASE()"_s).toString(), local.Nombre());
 
     // An empty plant table gives folio 1, one for the whole send.
     EXPECT_EQ(Planta(u"SELECT Tipo_Distribucion, Fecha_Distribucion, Cliente_Distribucion, "
@@ -414,8 +417,10 @@ TEST_F(EnviarVentasTest, SinEnvioNoHayExito)
     }
 }
 
+// Through the older connector's name too, as the station's own connection string is built.
 TEST_F(EnviarVentasTest, UnRegistroSinConexionLlevaAOtraEleccion)
 {
+    ::Registro().SaveSetting(ajusteVersionConector, u"3.51"_s);
     DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar};
     Enviar({u"Perdida"_s, u"Planta"_s});
     ASSERT_EQ(guion.Vistos().size(), 2u);
