@@ -527,4 +527,23 @@ TEST_F(EnviarVentasTest, UnValorRechazadoPreguntaYNoNoDejaNada)
     EXPECT_EQ(Enviadas(), 3);
 }
 
+// The plant committed but the mark here failed: the user learns which sales to check there.
+TEST_F(EnviarVentasTest, LaMarcaFallidaDiceQueVentasRevisar)
+{
+    Sembrar(c,
+            {u"CREATE TRIGGER sin_marca BEFORE UPDATE ON documentoventa FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='marca rechazada'"_s});
+    DialogosGuionados guion{Respuesta::Aceptar};
+    Enviar({u"Planta"_s});
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    const auto& visto = guion.Vistos()[0];
+    EXPECT_TRUE(visto.texto.startsWith(u"Las ventas V1, V2, V3 llegaron a la planta"_s))
+        << visto.texto.toStdString();
+    EXPECT_TRUE(visto.texto.contains(u"marca rechazada"_s));
+    EXPECT_EQ(visto.titulo, u"Aviso Korvatel"_s);
+    EXPECT_EQ(visto.icono, Icono::Advertencia);
+    EXPECT_EQ(Encabezados(), 3);
+    EXPECT_EQ(Enviadas(), 0);
+}
+
 } // namespace
