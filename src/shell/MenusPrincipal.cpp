@@ -280,7 +280,9 @@ QList<ElementoMenu> Construir()
           u"FrmActualizarDolar"_s, Apertura::Ventana),
         A(1, u"MnuRespaldarDatos"_s, u"&Respaldar Datos"_s, {}, {}, u"RespaldarDatos"_s,
           Apertura::Ventana),
-        E(1, u"MnuEnviarVentas"_s, u"Enviar Ventas a Planta"_s, {}, posterior),
+        // It writes into another company's database.
+        A(1, u"MnuEnviarVentas"_s, u"Enviar Ventas a Planta"_s, {}, u"Configuraciones"_s,
+          u"EnviarVentas"_s, Apertura::Ventana),
         A(1, u"ActualizarTiendaEnLinea"_s, u"&Actualizar Tienda en Linea"_s, {}, {}, u"FrmTablas"_s,
           Apertura::Ventana, SinModo, {{1, u"ExportarExcel"_s}}),
         A(1, u"MnuMensajeria"_s, u"&Mensajeria"_s, u"Ctrl+M"_s, {}, u"FrmConversar"_s,

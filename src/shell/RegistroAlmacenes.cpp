@@ -6,6 +6,7 @@
 #include "core/permisos/VerificarPermiso.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/Almacenes.h"
+#include "shell/EnviarVentas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,5 +27,6 @@ void RegistrarVentanasAlmacenes()
     RegistroVentanas::Registrar(u"AgregarAlmacen"_s, &MnuAgregarAlmacen);
     RegistroVentanas::Registrar(u"EliminarAlmacen"_s, &MnuEliminarAlmacen);
     RegistroVentanas::Registrar(u"RespaldarDatos"_s, &MnuRespaldarDatos);
+    RegistroVentanas::Registrar(u"EnviarVentas"_s, &MnuEnviarVentas);
     QuitarOpcionesHerramientasViejas();
 }

@@ -263,6 +263,7 @@ TEST_F(TablaDeMenusTest, CadaElementoPideSuPermisoYAbreConSuModoYParametros)
         {"MnuConfigurarBascula", "", "FrmActualizarBascula", -1, "", "", ""},
         {"MnuActualizardolar", "ProductoModificar", "FrmActualizarDolar", -1, "", "", ""},
         {"MnuRespaldarDatos", "", "RespaldarDatos", -1, "", "", ""},
+        {"MnuEnviarVentas", "Configuraciones", "EnviarVentas", -1, "", "", ""},
         {"ActualizarTiendaEnLinea", "", "FrmTablas", -1, "ExportarExcel", "", ""},
         {"MnuMensajeria", "", "FrmConversar", -1, "", "", ""},
         {"MnuEjecutarReporte", "Reportes", "FrmReportesEjecucion", -1, "", "", ""},
