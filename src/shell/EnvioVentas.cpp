@@ -193,21 +193,17 @@ bool EnvioVentas::EscribirEnPlanta()
     m_error.Limpiar();
     m_folio = 0;
 
-    // The rows already there are locked, so two sends at once do not take the same folio.
-    const Escalar folio = m_planta.ConsultarEscalar(
-        u"SELECT COALESCE(MAX(Folio_Requisicion),0)+1 FROM distribucion FOR UPDATE"_s);
-    if (!folio.Leido())
-        return Fallo(m_planta.UltimoError());
-    m_folio = folio.valor.toLongLong();
-
     const int cliente = m_encabezados.IndiceColumna(u"Cliente_Distribucion"_s);
+    QStringList marcas;
+    QVariantList enviadas;
     qsizetype linea = 0;
     for (qsizetype i = 0; i < m_ventas.size(); ++i) {
         const qsizetype fila = i + 1;
         if (!AsegurarCliente(m_encabezados.Filas()[i][cliente].toString()))
             return false;
+        // The send's folio is written last, once every row is in.
         if (!Copiar(u"distribucion"_s, m_encabezados, fila,
-                    u"Folio_Distribucion=DEFAULT,Folio_Requisicion=?"_s, {m_folio}))
+                    u"Folio_Distribucion=DEFAULT,Folio_Requisicion=0"_s, {}))
             return false;
         const qlonglong distribucion = m_planta.UltimoId();
         if (distribucion <= 0)
@@ -215,6 +211,8 @@ bool EnvioVentas::EscribirEnPlanta()
                 ? Fallo(m_planta.UltimoError())
                 : Fallo(u"La tabla distribucion de la planta no dio el folio de la venta "_s
                         + m_ventas[i].folio + u'.');
+        marcas << u"?"_s;
+        enviadas << distribucion;
         for (; linea < m_deLinea.size() && m_deLinea[linea].venta == m_ventas[i].numero; ++linea) {
             if (!AsegurarProducto(m_deLinea[linea].producto))
                 return false;
@@ -223,6 +221,24 @@ bool EnvioVentas::EscribirEnPlanta()
                 return false;
         }
     }
+    if (enviadas.isEmpty())
+        return true;
+
+    // Taken last, so another send waits on these rows only for the last two statements. The
+    // locking read also waits for a send still writing its rows, even into an empty table,
+    // so two sends never share a folio.
+    const Escalar folio = m_planta.ConsultarEscalar(
+        u"SELECT COALESCE(MAX(Folio_Requisicion),0)+1 FROM distribucion FOR UPDATE"_s);
+    if (!folio.Leido())
+        return Fallo(m_planta.UltimoError());
+    m_folio = folio.valor.toLongLong();
+    QVariantList valores{m_folio};
+    valores += enviadas;
+    if (!m_planta.Ejecutar(u"UPDATE distribucion SET Folio_Requisicion=? WHERE "
+                           "Folio_Distribucion IN ("_s
+                               + marcas.join(u',') + u')',
+                           valores))
+        return Fallo(m_planta.UltimoError());
     return true;
 }
 

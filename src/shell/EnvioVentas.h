@@ -33,10 +33,11 @@ public:
     bool Leer(const QString& lista);
     const QList<VentaParaPlanta>& Ventas() const { return m_ventas; }
 
-    /// The plant's part of the send, as one unit of work on `planta`: the folio of the send,
-    /// then per sale its customer (and the customer's condition), its header and, tied to the
-    /// header's own `Folio_Distribucion`, its lines with their products. Runs again from the
-    /// start after a retry. False when a statement failed (`Error`).
+    /// The plant's part of the send, as one unit of work on `planta`: per sale its customer
+    /// (and the customer's condition), its header and, tied to the header's own
+    /// `Folio_Distribucion`, its lines with their products; last the folio of the send, written
+    /// into every header. Runs again from the start after a retry. False when a statement
+    /// failed (`Error`).
     bool EscribirEnPlanta();
 
     /// The branch's part, as one unit of work on `local`, after the plant's commit: each sale

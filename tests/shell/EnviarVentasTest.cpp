@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "login/Modal.h"
 #include "shell/EnviarVentas.h"
+#include "shell/EnvioVentas.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -547,3 +552,48 @@ TEST_F(EnviarVentasTest, LaMarcaFallidaDiceQueVentasRevisar)
 }
 
 } // namespace
+
+TEST_F(EnviarVentasTest, EnviosALaVezTomanFoliosDistintos)
+{
+    // Even into an empty plant table: each send's folio is taken after its rows are in.
+    constexpr int envios = 8;
+    Sembrar(c,
+            {u"CREATE TABLE "_s + Lista() + u" LIKE foliosfactura"_s,
+             u"INSERT INTO "_s + Lista() + u" (Numero, Folio) VALUES (3, 'V3')"_s});
+    std::vector<qlonglong> folios(envios, 0);
+    std::vector<std::string> fallos(envios);
+    {
+        std::vector<std::thread> hilos;
+        for (int n = 0; n < envios; ++n)
+            hilos.emplace_back([&, n] {
+                Conexion sucursal;
+                Conexion destino;
+                if (!sucursal.Abrir(local.Cadena()) || !destino.Abrir(planta.Cadena())) {
+                    fallos[n] = "cannot connect";
+                    return;
+                }
+                EnvioVentas envio(sucursal, destino);
+                if (!envio.Leer(Lista())) {
+                    fallos[n] = envio.Error().Mensaje.toStdString();
+                    return;
+                }
+                const ResultadoTransaccion r =
+                    EjecutarEnTransaccion(destino, [&envio] { return envio.EscribirEnPlanta(); });
+                if (!r)
+                    fallos[n] =
+                        (envio.Error().Hay() ? envio.Error() : r.error).Mensaje.toStdString();
+                else
+                    folios[n] = envio.FolioRequisicion();
+            });
+        for (std::thread& hilo : hilos)
+            hilo.join();
+    }
+    EXPECT_EQ(fallos, std::vector<std::string>(envios));
+    std::sort(folios.begin(), folios.end());
+    std::vector<qlonglong> esperados(envios);
+    std::iota(esperados.begin(), esperados.end(), 1);
+    EXPECT_EQ(folios, esperados);
+    EXPECT_EQ(Planta(u"SELECT COUNT(*), COUNT(DISTINCT Folio_Requisicion), MIN(Folio_Requisicion) "
+                     "FROM distribucion"_s),
+              (std::vector<std::string>{"8 | 8 | 1"}));
+}
