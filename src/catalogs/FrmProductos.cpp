@@ -461,13 +461,21 @@ void FrmProductos::PonerConsulta(const std::optional<QString>& categoria)
     const clsPermisosUsuario* usuario = modModulo::UsuarioActual.get();
     const bool costos = usuario && usuario->Costos != 0;
     const int existencias = usuario ? usuario->Existencias : 0;
-    m_consulta = ConsultaListaCatalogo(
-        existencias, BuscarDato(u"CamposProductos"_s).value_or(QString()), costos, categoria);
+    // A missing setting lists the fixed columns only.
+    const QString campos = BuscarDato(u"CamposProductos"_s).value_or(QString());
+    m_consulta = ConsultaListaCatalogo(existencias, campos, costos, categoria);
+    m_categoria = categoria;
     m_consultaPuesta = true;
-    if (!m_consulta.error.isEmpty() && !m_avisoCampos) {
-        m_avisoCampos = true;
-        MsgBox(m_consulta.error, Botones::Aceptar, Icono::Advertencia, u"Aviso"_s);
-    }
+    if (!m_consulta.error.isEmpty())
+        AvisarCampos();
+}
+
+void FrmProductos::AvisarCampos()
+{
+    if (m_avisoCampos)
+        return;
+    m_avisoCampos = true;
+    MsgBox(TextoCamposProductosInvalido, Botones::Aceptar, Icono::Advertencia, u"Aviso"_s);
 }
 
 void FrmProductos::ConfigurarGrilla()
@@ -476,7 +484,18 @@ void FrmProductos::ConfigurarGrilla()
     const QModelIndex antes = tabla->currentIndex();
     const int fila = antes.isValid() ? antes.row() : -1;
     const int columna = antes.isValid() ? antes.column() : 0;
-    Grilla->Cargar(m_conexion, m_consulta.sql, m_consulta.valores);
+    if (!Grilla->Cargar(m_conexion, m_consulta.sql, m_consulta.valores)
+        && !Grilla->UltimoError().EsServidorPerdido()) {
+        // A list of well-formed names that are no columns of `producto`: the fixed columns.
+        const ConsultaCatalogo fijas = ConsultaListaCatalogo(
+            modModulo::UsuarioActual ? modModulo::UsuarioActual->Existencias : 0, QString(), true,
+            m_categoria);
+        if (fijas.sql != m_consulta.sql) {
+            m_consulta = fijas;
+            AvisarCampos();
+            Grilla->Cargar(m_conexion, m_consulta.sql, m_consulta.valores);
+        }
+    }
     const ModeloGrilla& modelo = Grilla->Modelo();
     if (fila >= 0 && fila < modelo.rowCount())
         tabla->setCurrentIndex(modelo.index(fila, columna));

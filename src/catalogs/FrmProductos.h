@@ -102,6 +102,7 @@ private:
     void MostrarMarco(int tab);
     QWidget* PrimerCampo(int tab) const;
     void PonerConsulta(const std::optional<QString>& categoria);
+    void AvisarCampos();
     void FiltrarCategoria();
     void AlMoverFila();
     void MostrarProducto(const DatosProducto& datos);
@@ -115,6 +116,7 @@ private:
     EnlaceCampos* m_enlace = nullptr;
     std::optional<ReglasProducto> m_reglas;
     ConsultaCatalogo m_consulta;
+    std::optional<QString> m_categoria;
     QStyle* m_estiloCeros = nullptr;
     bool m_consultaPuesta = false;
     bool m_listas = false; // the classification lists are filled

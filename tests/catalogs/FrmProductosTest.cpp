@@ -11,11 +11,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
+#include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmProductos.h"
 #include "catalogs/ListaCatalogo.h"
 #include "catalogs/RegistroCatalogos.h"
@@ -24,6 +27,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/GrillaLista.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
 #include "shell/FrmPrincipal.h"
 #include "support/ActivarVentana.h"
@@ -144,12 +148,48 @@ TEST_F(FrmProductosTest, ElMenuYElBotonAbrenUnaSolaVentana)
     principal.Boton(13)->trigger();
     EXPECT_EQ(principal.Hijas().size(), 1);
     EXPECT_EQ(principal.HijaActiva(), abierta);
+    // The right button over the list pops up the main window's edit menu.
+    QTableView* tabla = abierta->Grilla->Tabla();
+    QTest::mouseClick(tabla->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(principal.MenuEdicion()->isVisible());
+    principal.MenuEdicion()->hide();
     // Closing it resets the status bar.
     modModulo::Principal.PonerPanel(1, u"Otro"_s);
     abierta->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(modModulo::Principal.Panel(1), u"Listo."_s);
     EXPECT_EQ(principal.Hijas().size(), 0);
+}
+
+TEST_F(FrmProductosTest, ElTamanoLaPestanaConTeclasYElCierre)
+{
+    Producto(u"P1"_s, u"UNO"_s);
+    RegistrarVentanasCatalogos();
+    Abrir();
+    ventana->resize(1200, 800);
+    EXPECT_EQ(ventana->Grilla->width(), 1200 - TwipsAPixelesX(*ventana, 5360));
+    EXPECT_EQ(ventana->Grilla->height(),
+              800 - TwipsAPixelesY(*ventana, 120) - TwipsAPixelesY(*ventana, 600));
+
+    // The tab strip keeps its arrows; another key takes the focus to the tab's first field.
+    ventana->TabStrip2->setFocus();
+    Tecla(Qt::Key_Right);
+    EXPECT_EQ(ventana->TabStrip2->currentIndex(), 1);
+    EXPECT_TRUE(ventana->TabStrip2->hasFocus());
+    EXPECT_TRUE(ventana->Frame1[2]->isEnabled());
+    EXPECT_FALSE(ventana->Frame1[1]->isEnabled());
+    Tecla(Qt::Key_A);
+    EXPECT_TRUE(ventana->Dato[7]->hasFocus());
+
+    // Closing the window closes the kept product search for good.
+    QTimer::singleShot(0, [] {
+        if (FrmBuscaProducto* busqueda = FrmBuscaProducto::Abierto())
+            busqueda->hide();
+    });
+    RegistroVentanas::Abrir(u"FrmBuscaProducto"_s);
+    ASSERT_NE(FrmBuscaProducto::Abierto(), nullptr);
+    ventana->close();
+    EXPECT_EQ(FrmBuscaProducto::Abierto(), nullptr);
 }
 
 TEST_F(FrmProductosTest, LosAnchosGuardadosOcultanBajoCien)
@@ -466,6 +506,26 @@ TEST_F(FrmProductosTest, CamposProductosSoloAceptaUnaListaDeColumnas)
     EXPECT_EQ(Columna(0), std::vector<std::string>{"P1"});
     EXPECT_EQ(guion.Vistos().size(), 1u);
     EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM x"_s), std::vector<std::string>{"0"});
+    ventana.reset();
+
+    // Well-formed names that are no columns: the same message and the fixed columns.
+    Campos(u"Grupo_producto,NoEsColumna"_s);
+    guion.Limpiar();
+    guion.Responder(Respuesta::Aceptar);
+    Abrir();
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, TextoCamposProductosInvalido);
+    EXPECT_EQ(Encabezados(), (std::vector<std::string>{"Codigo", "Nombre", "Exist"}));
+    EXPECT_EQ(Columna(0), std::vector<std::string>{"P1"});
+    ventana.reset();
+
+    // Without the setting the list shows the fixed columns, and no message.
+    Sembrar(c, {u"DELETE FROM dato WHERE Dato='CamposProductos'"_s});
+    CargarDatos();
+    guion.Limpiar();
+    Abrir();
+    EXPECT_TRUE(guion.Vistos().empty());
+    EXPECT_EQ(Encabezados(), (std::vector<std::string>{"Codigo", "Nombre", "Exist"}));
 }
 
 TEST_F(FrmProductosTest, CamposDelCatalogo)
