@@ -22,6 +22,7 @@
 #include "catalogs/SiguienteCodigo.h"
 #include "core/CargarDatos.h"
 #include "core/Dialogos.h"
+#include "core/Registro.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
@@ -36,7 +37,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A box of the detail view: its caption, the column it shows (none for the two mirrors), the
-// tab it stands on and its longest text (0: no limit).
+// tab it stands on, its longest text (0: no limit) and whether it stands beside the box before.
 struct CampoDetalle
 {
     int indice;
@@ -44,6 +45,7 @@ struct CampoDetalle
     QString columna;
     int tab;
     int limite = 0;
+    bool alLado = false;
 };
 
 const QList<CampoDetalle>& Campos()
@@ -55,14 +57,14 @@ const QList<CampoDetalle>& Campos()
         {3, u"Exist. :"_s, u"Verificador_producto"_s, 1},
         {5, u"Precio 5:  $"_s, u"P5_producto"_s, 1},
         {7, u"Precio 1 (Costo):       $"_s, u"P1_producto"_s, 2},
-        {8, u"%"_s, u"Porc2_producto"_s, 2},
         {9, u"Precio 2:                   $"_s, u"P2_producto"_s, 2},
-        {10, u"%"_s, u"Porc3_producto"_s, 2},
+        {8, u"%"_s, u"Porc2_producto"_s, 2, 0, true},
         {11, u"Precio 3:                   $"_s, u"P3_producto"_s, 2},
-        {12, u"%"_s, u"Porc4_producto"_s, 2},
+        {10, u"%"_s, u"Porc3_producto"_s, 2, 0, true},
         {13, u"Precio 4:                   $"_s, u"P4_producto"_s, 2},
-        {14, u"%"_s, u"Porc5_producto"_s, 2},
+        {12, u"%"_s, u"Porc4_producto"_s, 2, 0, true},
         {15, u"Precio 5:                   $"_s, QString(), 2},
+        {14, u"%"_s, u"Porc5_producto"_s, 2, 0, true},
         {4, u"U. Medida :"_s, u"U_medida_producto"_s, 4},
         {6, u"Cont. / Unid. :"_s, u"Contenido_producto"_s, 4},
         {16, u"Tipo de Unid. :"_s, u"T_unidad_producto"_s, 4},
@@ -163,6 +165,10 @@ void FrmProductos::ConstruirControles()
     for (const QString& tab :
          {u"General"_s, u"Precios"_s, u"Clasificacion"_s, u"Especificacion"_s, u"Estadisticas"_s})
         TabStrip2->addTab(tab);
+    // The five captions share the strip's width rather than scroll.
+    TabStrip2->setUsesScrollButtons(false);
+    TabStrip2->setElideMode(Qt::ElideNone);
+    TabStrip2->setStyleSheet(u"QTabBar::tab { padding: 3px 3px; font-size: 8pt; }"_s);
     connect(TabStrip2, &QTabBar::currentChanged, this,
             [this](int indice) { MostrarMarco(indice + 1); });
 
@@ -213,6 +219,7 @@ void FrmProductos::ConstruirMarcos()
                                u"Estadísticas del Producto"_s};
     std::array<QGridLayout*, 6> rejillas{};
     std::array<int, 6> filas{};
+    std::array<QWidget*, 6> ultimo{}; // the last control put on each tab
     for (int tab = 1; tab <= 5; ++tab) {
         Frame1[tab] = new QGroupBox(titulos[tab - 1], this);
         Frame1[tab]->setObjectName(u"Frame1_%1"_s.arg(tab));
@@ -222,12 +229,22 @@ void FrmProductos::ConstruirMarcos()
     Frame1[6] = new QGroupBox(u"Imagenes del Producto"_s, this);
     Frame1[6]->setObjectName(u"Frame1_6"_s);
 
-    const auto fila = [&](int tab, const QString& etiqueta, QWidget* control) {
+    const auto fila = [&](int tab, const QString& etiqueta, QWidget* control, bool alLado = false) {
         QLabel* rotulo = new QLabel(etiqueta, Frame1[tab]);
         control->setParent(Frame1[tab]);
-        rejillas[tab]->addWidget(rotulo, filas[tab], 0);
-        rejillas[tab]->addWidget(control, filas[tab], 1);
-        ++filas[tab];
+        if (alLado) {
+            // The box before gives up the columns this one takes.
+            const int renglon = filas[tab] - 1;
+            rejillas[tab]->removeWidget(ultimo[tab]);
+            rejillas[tab]->addWidget(ultimo[tab], renglon, 1);
+            rejillas[tab]->addWidget(rotulo, renglon, 2);
+            rejillas[tab]->addWidget(control, renglon, 3);
+        } else {
+            rejillas[tab]->addWidget(rotulo, filas[tab], 0);
+            rejillas[tab]->addWidget(control, filas[tab], 1, 1, 3);
+            ++filas[tab];
+        }
+        ultimo[tab] = control;
         return rotulo;
     };
     const auto combo = [&](const QString& nombre, bool editable) {
@@ -262,11 +279,13 @@ void FrmProductos::ConstruirMarcos()
             if (campo.limite > 0)
                 linea->setMaxLength(campo.limite);
             linea->setReadOnly(campo.indice == 2 || campo.indice == 3);
+            if (campo.alLado)
+                linea->setFixedWidth(TwipsAPixelesX(*this, 900));
             caja = linea;
         }
         caja->setObjectName(u"Dato%1"_s.arg(campo.indice));
         Dato[campo.indice] = caja;
-        EtiquetaDato[campo.indice] = fila(campo.tab, campo.etiqueta, caja);
+        EtiquetaDato[campo.indice] = fila(campo.tab, campo.etiqueta, caja, campo.alLado);
         m_enlace->AgregarDato(campo.indice, caja);
         if (campo.indice == 3) {
             CmbIva = combo(u"CmbIva"_s, true);
@@ -423,6 +442,9 @@ void FrmProductos::Activar()
     if (!m_consultaPuesta) {
         PonerConsulta(std::nullopt);
         ConfigurarGrilla();
+        // The name's column starts wide enough to read, until the user sizes it.
+        if (Registro().GetSetting(u"AnchoCol_Productos"_s, u"Col1"_s, QString()).isEmpty())
+            Grilla->PonerAnchoColumna(1, 3600);
         const ModeloGrilla& modelo = Grilla->Modelo();
         if (modelo.rowCount() > 0) {
             CargarProducto(modelo.Valor(modelo.Marcador(0), 0).toString());
