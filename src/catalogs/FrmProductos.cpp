@@ -519,8 +519,12 @@ void FrmProductos::ConfigurarGrilla()
         }
     }
     const ModeloGrilla& modelo = Grilla->Modelo();
-    if (fila >= 0 && fila < modelo.rowCount())
+    if (fila >= 0 && fila < modelo.rowCount()) {
+        // The row the list was on, not a move to another one: the detail keeps its edits.
+        m_moviendoFila = true;
         tabla->setCurrentIndex(modelo.index(fila, columna));
+        m_moviendoFila = false;
+    }
     modModulo::Principal.PonerPanel(2, u"Articulos: "_s + QString::number(modelo.FilasEnVista()));
 }
 

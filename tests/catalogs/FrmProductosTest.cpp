@@ -283,12 +283,14 @@ TEST_F(FrmProductosTest, UnRefrescoConservaLaFilaElOrdenYElFiltro)
     QTest::keyClicks(ventana->Grilla->CeldaFiltro(1), u"ARTICULO"_s);
     Tabla()->setFocus();
     Tabla()->setCurrentIndex(Modelo().index(299, 1));
+    const QString cargado = ventana->CodigoCargado;
     const std::string antes =
         Modelo().data(Modelo().index(299, 0), Qt::DisplayRole).toString().toStdString();
     Producto(u"Z1"_s, u"OTRO"_s); // the refresh reads afresh: this one stays filtered out
     Producto(u"Z2"_s, u"ARTICULO 0005"_s);
     QTest::keyClick(Tabla(), Qt::Key_F5);
     EXPECT_EQ(Tabla()->currentIndex().row(), 299);
+    EXPECT_EQ(ventana->CodigoCargado, cargado); // the detail is not read again
     EXPECT_EQ(Modelo().rowCount(), 401);
     EXPECT_EQ(Modelo().Orden().Texto(), u"[Nombre]"_s);
     EXPECT_EQ(ventana->Grilla->CeldaFiltro(1)->text(), u"ARTICULO"_s);
