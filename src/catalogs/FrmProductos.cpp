@@ -157,15 +157,13 @@ FrmProductos::~FrmProductos()
 void FrmProductos::ConstruirControles()
 {
     m_enlace = new EnlaceCampos(this);
-    m_estiloCeros = new EstiloCeros;
-    m_estiloCeros->setParent(this);
 
     TabStrip2 = new QTabBar(this);
     TabStrip2->setObjectName(u"TabStrip2"_s);
     for (const QString& tab :
          {u"General"_s, u"Precios"_s, u"Clasificacion"_s, u"Especificacion"_s, u"Estadisticas"_s})
         TabStrip2->addTab(tab);
-    // The five captions share the strip's width rather than scroll.
+    // Small captions, so the five tabs fit the strip without scrolling.
     TabStrip2->setUsesScrollButtons(false);
     TabStrip2->setElideMode(Qt::ElideNone);
     TabStrip2->setStyleSheet(u"QTabBar::tab { padding: 3px 3px; font-size: 8pt; }"_s);
@@ -173,6 +171,9 @@ void FrmProductos::ConstruirControles()
             [this](int indice) { MostrarMarco(indice + 1); });
 
     ConstruirMarcos();
+    // Made after the boxes that use it, so it is deleted after them.
+    m_estiloCeros = new EstiloCeros;
+    m_estiloCeros->setParent(this);
 
     ConfiguracionGrilla configuracion;
     configuracion.seccionAnchos = u"AnchoCol_Productos"_s;
