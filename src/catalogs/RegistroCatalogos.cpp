@@ -1,6 +1,9 @@
 #include "catalogs/RegistroCatalogos.h"
 
 #include "catalogs/FrmBuscaProducto.h"
+#include "catalogs/FrmProductos.h"
+#include "core/modModulo.h"
+#include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
 
 using namespace Qt::StringLiterals;
@@ -8,4 +11,17 @@ using namespace Qt::StringLiterals;
 void RegistrarVentanasCatalogos()
 {
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
+    RegistroVentanas::Registrar(u"FrmProductos"_s, [] {
+        if (!modModulo::Conexion)
+            return;
+        auto* ventana = new FrmProductos(*modModulo::Conexion);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
+            marco->AgregarHija(ventana);
+            if (QWidget* hija = ventana->parentWidget())
+                hija->showMaximized();
+        } else {
+            ventana->showMaximized();
+        }
+    });
 }

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QWidget>
+
+#include "catalogs/ListaCatalogo.h"
+#include "catalogs/Productos.h"
+#include "catalogs/ReglasProducto.h"
+#include "core/ventanas/ComandosVentana.h"
+
+class EnlaceCampos;
+class GrillaLista;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStyle;
+class QTabBar;
+
+/// "Catálago de Productos": the product list on the right, the detail of one product on five
+/// tabs upper left and the pictures' frame lower left. An MDI child of the main window,
+/// opened by name ("FrmProductos") and shown maximised.
+class FrmProductos : public QWidget, public ComandosVentana
+{
+    Q_OBJECT
+
+public:
+    explicit FrmProductos(Conexion& conexion, QWidget* parent = nullptr);
+    ~FrmProductos() override;
+
+    QWidget* ControlDato(int indice) const override;
+
+    /// Copies the selected cells of the list while the list has the focus.
+    void Copiado();
+
+    /// Reruns the list query keeping its sort, filter and current row number, with the stored
+    /// layout, and counts the rows in the status bar.
+    void ConfigurarGrilla();
+    /// The filter the filter bar gives the list, as a reader sees it.
+    QString FiltroGrilla() const;
+    /// Fills a classification list (1 to 5: group, type, class, sub-type, sub-class) from the
+    /// stored values, or the category list (6).
+    void ListarClasificaciones(int selector);
+    /// The detail view cleared, with the code after the one shown proposed.
+    void Borrar_datos();
+    /// Loads product `codigo` into the detail view; clears it when there is none.
+    void CargarProducto(const QString& codigo);
+    /// What Enter in the code box does: the typed product loaded, the typing mark cleared.
+    void CmbCodigo_Enter();
+    /// The window became the active child.
+    void Activar();
+
+    /// Whether the user is typing in a detail field (`EscribiendoDato`).
+    bool EscribiendoDato() const;
+    /// The text of box `indice` (0 to 25).
+    QString TextoDato(int indice) const;
+
+    QString CodigoCargado;
+    quint8 SeccionActual = 0;
+    /// The product of the detail view as last read; empty when none is loaded.
+    std::optional<DatosProducto> DataArticulo;
+
+    std::array<QWidget*, 26> Dato{};
+    std::array<QLabel*, 26> EtiquetaDato{};
+    QComboBox* CmbCodigo = nullptr;
+    QComboBox* CmbGrupo = nullptr;
+    QComboBox* CmbTipo = nullptr;
+    QComboBox* CmbClase = nullptr;
+    QComboBox* CmbSubtipo = nullptr;
+    QComboBox* CmbSubClase = nullptr;
+    QComboBox* CmbCategoria = nullptr;
+    QComboBox* CmbIva = nullptr;
+    QComboBox* CmbIeps = nullptr;
+    QComboBox* CmbOfertado = nullptr;
+    std::array<QLineEdit*, 3> TxtOtorgar{}; // `TxtOtorgarP2` to `TxtOtorgarP4`
+    QPlainTextEdit* TxtDescripcionAvanzada = nullptr;
+    QCheckBox* ChkVenderFracciones = nullptr;
+    QDateEdit* Fecha = nullptr;
+    QTabBar* TabStrip2 = nullptr;
+    /// `Frame1(1)` to `Frame1(5)`, the tabs' frames, and `Frame1(6)`, the pictures' frame.
+    std::array<QGroupBox*, 7> Frame1{};
+    /// The picture source choice of the pictures' frame; none until it has one.
+    QWidget* CmbImagen = nullptr;
+    GrillaLista* Grilla = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void ConstruirControles();
+    void ConstruirMarcos();
+    void ColocarControles();
+    /// Shows the frame of tab `tab` (1 to 5) and moves the others out of view.
+    void MostrarMarco(int tab);
+    QWidget* PrimerCampo(int tab) const;
+    void PonerConsulta(const std::optional<QString>& categoria);
+    void AvisarCampos();
+    void FiltrarCategoria();
+    void AlMoverFila();
+    void MostrarProducto(const DatosProducto& datos);
+    void MostrarCostos();
+    bool TeclaVentana(QWidget* destino, QKeyEvent* tecla);
+    void DejarDeEscribir();
+    void Descargar();
+
+    Conexion& m_conexion;
+    Productos m_productos;
+    EnlaceCampos* m_enlace = nullptr;
+    std::optional<ReglasProducto> m_reglas;
+    ConsultaCatalogo m_consulta;
+    std::optional<QString> m_categoria;
+    QStyle* m_estiloCeros = nullptr;
+    bool m_consultaPuesta = false;
+    bool m_listas = false; // the classification lists are filled
+    bool m_avisoCampos = false;
+    bool m_escribiendoCodigo = false;
+    bool m_moviendoFila = false;
+    bool m_activacionConectada = false;
+    bool m_descargada = false;
+};
