@@ -154,7 +154,8 @@ void FrmBuscaParte::ConstruirControles()
     Frame1 = new QGroupBox(m_diseno.marco, this);
     Frame1->setObjectName(u"Frame1"_s);
     Frame1->setGeometry(Lugar(*this, 1920, 240, 4815, 1815));
-    const QPalette normal = palette();
+    // Dark blue for the frame's caption only: its labels keep the window's text colour.
+    const QColor texto = palette().color(QPalette::WindowText);
     QPalette azul = Frame1->palette();
     azul.setColor(QPalette::WindowText, QColor::fromRgb(0, 0, 0xC0));
     Frame1->setPalette(azul);
@@ -166,11 +167,13 @@ void FrmBuscaParte::ConstruirControles()
         LblCampo[i] = new QLabel(etiquetas[i], Frame1);
         LblCampo[i]->setObjectName(u"LblCampo%1"_s.arg(i));
         LblCampo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        LblCampo[i]->setPalette(normal);
-        LblCampo[i]->setGeometry(Lugar(*this, 120, arriba, 855, 255));
+        QPalette negra = LblCampo[i]->palette();
+        negra.setColor(QPalette::WindowText, texto);
+        LblCampo[i]->setPalette(negra);
+        // Reaching further left than the old 855 twips: this font is wider.
+        LblCampo[i]->setGeometry(Lugar(*this, 0, arriba, 975, 255));
         Dato[i] = new QLineEdit(Frame1);
         Dato[i]->setObjectName(u"Dato%1"_s.arg(i));
-        Dato[i]->setPalette(normal);
         Dato[i]->setGeometry(Lugar(*this, 1080, arriba, anchos[i], 285));
         ResaltarAlEnfocar(Dato[i]);
         Dato[i]->installEventFilter(this);
