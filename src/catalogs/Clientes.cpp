@@ -211,7 +211,7 @@ namespace {
 QVariantList Valores(const DatosCliente& d)
 {
     return {d.Codigo_cliente, d.Nombre_cliente,
-            d.Calle,          d.Cp.isEmpty() ? u"0"_s : d.Cp,
+            d.Calle,          CpDeCampo(d.Cp),
             d.Ciudad,         d.Estado,
             d.Vendedor,       d.Ruta,
             d.Record,         d.Rfc,

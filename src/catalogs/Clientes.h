@@ -20,7 +20,7 @@ struct DatosCliente
     QString Codigo_cliente;
     QString Nombre_cliente;
     QString Calle;
-    QString Cp; // a whole number written in decimal
+    QString Cp; // written as a whole number (`CpDeCampo`)
     QString Ciudad;
     QString Estado;
     QString Vendedor;

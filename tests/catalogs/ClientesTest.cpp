@@ -97,7 +97,7 @@ TEST_F(ClientesTest, LaInsercionPorPosicionPoneCadaValorEnSuColumna)
     d.Codigo_cliente = u"C1"_s;
     d.Nombre_cliente = u"Ferretería Núñez"_s;
     d.Calle = u"Calle 1"_s;
-    d.Cp = CpDeCampo(u"01000"_s);
+    d.Cp = u"01000"_s;
     d.Ciudad = u"Ciudad"_s;
     d.Estado = u"Estado"_s;
     d.Vendedor = u"V1"_s;
@@ -139,10 +139,15 @@ TEST_F(ClientesTest, LaInsercionPorPosicionPoneCadaValorEnSuColumna)
     EXPECT_EQ((*leido)->Credito, 14.5);
     EXPECT_EQ((*leido)->FormaPago, d.FormaPago);
 
-    // No status chosen.
+    // No status chosen; a postal code is stored whole whatever the field held.
     ASSERT_TRUE(clientes.Insertar(Cliente(u"C2"_s, u"Otro"_s)));
-    EXPECT_EQ(Filas(c, u"SELECT Actividad, Cp FROM cliente WHERE Codigo_cliente='C2'"_s),
-              std::vector<std::string>{"-1 | 0"});
+    DatosCliente medio = Cliente(u"C3"_s, u"Tercero"_s);
+    medio.Cp = u"13.5"_s;
+    ASSERT_TRUE(clientes.Insertar(medio));
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Actividad, Cp FROM cliente WHERE Codigo_cliente>'C1' "
+                    "ORDER BY 1"_s),
+              (std::vector<std::string>{"-1 | 0", "-1 | 14"}));
     EXPECT_EQ(Auditoria(), std::vector<std::string>{}); // inserts are not recorded
 }
 
