@@ -449,9 +449,10 @@ bool FrmBuscaParte::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (tipo == QEvent::FocusOut) {
             const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-            // Another window took the focus for a while: the box was not left.
+            // Another window took the focus for a while: the box was not left. Nor is it
+            // left when the dialog closes: a listing then would undo the choice.
             if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && !m_enEnter
-                && !m_volviendo)
+                && !m_volviendo && !m_descargado)
                 Filtrar(i);
         }
         return false;

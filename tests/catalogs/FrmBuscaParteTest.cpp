@@ -233,7 +233,8 @@ TEST_F(FrmBuscaParteTest, UnFiltroSinCoincidenciasNoCambiaNada)
         d.Dato[0]->clear();
         Tecla(d.Dato[0], Qt::Key_Tab);
         EXPECT_EQ(Columna(d, 1).size(), 3u);
-        // The close box keeps the choice.
+        // The close box keeps the choice, even from a box holding a filter not yet run.
+        Escribir(d.Dato[2], u"Toluca"_s);
         d.close();
     });
     EXPECT_EQ(modModulo::EstadoDialogo, 1);
