@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 
 void RegistrarVentanasCatalogos()
 {
-    RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmBuscaCliente"_s,
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaCliente()); });
     RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s,
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaProveedor()); });
+    RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
 }
