@@ -1,5 +1,6 @@
 #include "catalogs/RegistroCatalogos.h"
 
+#include "catalogs/FrmBuscaParte.h"
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmProductos.h"
 #include "core/modModulo.h"
@@ -10,6 +11,10 @@ using namespace Qt::StringLiterals;
 
 void RegistrarVentanasCatalogos()
 {
+    RegistroVentanas::Registrar(u"FrmBuscaCliente"_s,
+                                [] { FrmBuscaParte::Mostrar(DisenoBuscaCliente()); });
+    RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s,
+                                [] { FrmBuscaParte::Mostrar(DisenoBuscaProveedor()); });
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmProductos"_s, [] {
         if (!modModulo::Conexion)

@@ -484,6 +484,53 @@ TEST_F(GrillaListaTest, CopiarLaSeleccion)
     EXPECT_EQ(portapapeles->text(), QString());
 }
 
+TEST_F(GrillaListaTest, LaCopiaAnclada)
+{
+    QList<Columna> columnas(2);
+    columnas[0].nombre = u"Código"_s;
+    columnas[1].nombre = u"Nombre"_s;
+    for (Columna& columna : columnas)
+        columna.tipoSql = SQL_VARCHAR;
+    ConfiguracionGrilla config;
+    config.barraFiltro = false;
+    config.avisoSinRegistros = true;
+    GrillaLista grilla(config);
+    grilla.show();
+    // The header row alone: the catalogues' prefix, and nothing to copy.
+    grilla.Mostrar(ConjuntoDatos::Desde(columnas, {}));
+    EXPECT_EQ(grilla.TextoAnclado(), TextoSinRegistros);
+
+    grilla.Mostrar(ConjuntoDatos::Desde(columnas, {{u"C001"_s, u"Ana"_s}, {u"C002"_s, u"Beto"_s}}));
+    QItemSelectionModel* seleccion = grilla.Tabla()->selectionModel();
+    const auto trazar = [&](int fila0, int columna0, int fila1, int columna1) {
+        const QModelIndex inicio = grilla.Modelo().index(fila0, columna0);
+        const QModelIndex fin = grilla.Modelo().index(fila1, columna1);
+        seleccion->select(QItemSelection(inicio, fin), QItemSelectionModel::ClearAndSelect);
+        seleccion->setCurrentIndex(fin, QItemSelectionModel::NoUpdate);
+        return grilla.TextoAnclado();
+    };
+    struct Caso
+    {
+        const char* nombre;
+        int fila0, columna0, fila1, columna1;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"one cell", 0, 0, 0, 0, u"C001\t\r"_s},
+        {"down and right", 0, 0, 1, 1, u"C001\tAna\t\rC002\tBeto\t\r"_s},
+        {"upwards from its start", 1, 0, 0, 0, QString()},
+        {"leftwards from its start", 0, 1, 1, 0, u"\r\r"_s},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EXPECT_EQ(trazar(caso.fila0, caso.columna0, caso.fila1, caso.columna1), caso.texto);
+    }
+    // Without the switch an empty grid copies nothing at all.
+    GrillaLista sinAviso(ConfiguracionGrilla{});
+    sinAviso.Mostrar(ConjuntoDatos::Desde(columnas, {}));
+    EXPECT_EQ(sinAviso.TextoAnclado(), QString());
+}
+
 TEST_F(GrillaListaTest, ElBotonDerechoMuestraElMenuDeLaVentana)
 {
     QWidget ventana;

@@ -444,9 +444,11 @@ QString GrillaLista::TextoSeleccion() const
 
 QString GrillaLista::TextoAnclado() const
 {
+    const QString prefijo =
+        m_config.avisoSinRegistros && m_modelo->rowCount() == 0 ? TextoSinRegistros : QString();
     const QModelIndex actual = m_tabla->currentIndex();
     if (!actual.isValid())
-        return QString();
+        return prefijo;
     const QItemSelection seleccion = m_tabla->selectionModel()->selection();
     QModelIndex ancla;
     for (const QItemSelectionRange& rango : seleccion)
@@ -457,7 +459,7 @@ QString GrillaLista::TextoAnclado() const
             ancla = m_modelo->index(fila, columna);
         }
     if (!ancla.isValid())
-        return QString();
+        return prefijo;
     QString texto;
     for (int f = ancla.row(); f <= actual.row(); ++f) {
         const int marcador = m_modelo->Marcador(f);
@@ -467,7 +469,7 @@ QString GrillaLista::TextoAnclado() const
         }
         texto += u'\r';
     }
-    return texto;
+    return prefijo + texto;
 }
 
 bool GrillaLista::CopiarSeleccion(const QList<GrillaLista*>& grillas)

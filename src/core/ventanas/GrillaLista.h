@@ -18,6 +18,9 @@ class QLineEdit;
 
 class QTableView;
 
+/// What the anchored copy of an empty catalogue grid begins with.
+inline const QString TextoSinRegistros = QStringLiteral("Error. NO HAY REGISTROS ACTIVOS");
+
 /// How one window sets up its list grid.
 struct ConfiguracionGrilla
 {
@@ -56,6 +59,9 @@ struct ConfiguracionGrilla
     bool panelArticulos = false;
     /// A reload keeps the sort and the filter.
     bool recargaConserva = false;
+    /// The anchored copy begins with `TextoSinRegistros` while no row is listed (the
+    /// catalogues' grids count their header row: fewer than two rows).
+    bool avisoSinRegistros = false;
 
     /// Edited cells are written to `tablaEdicion` by the column `llaveEdicion`.
     bool editable = false;
@@ -123,6 +129,7 @@ public:
     /// it was drawn to (Qt keeps the current index at that corner), a tab after each cell and
     /// a carriage return alone after each row. Empty when it was drawn upwards or leftwards
     /// from its start, or nothing is selected.
+    /// Begins with `TextoSinRegistros` when `avisoSinRegistros` is set and no row is listed.
     QString TextoAnclado() const;
     /// Copies the selection of the first grid of `grillas` in use; false, the clipboard
     /// untouched, when none is.

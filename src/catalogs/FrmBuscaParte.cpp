@@ -1,0 +1,477 @@
+#include "catalogs/FrmBuscaParte.h"
+
+#include <sql.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+#include "core/Registro.h"
+#include "core/db/Like.h"
+#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/modModulo.h"
+#include "core/ventanas/GrillaLista.h"
+#include "core/ventanas/ResaltarFoco.h"
+#include "core/ventanas/Twips.h"
+#include "core/ventanas/VentanaDialogo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int columnaCodigo = 0;
+constexpr int columnaNombre = 1;
+
+// Widths in twips of "No." and the five listed columns before the user changes them.
+constexpr double anchosIniciales[6] = {450, 1100, 3000, 2000, 1000, 900};
+
+// Paints the chosen cell light yellow, over the selection's colour.
+class DelegadoResaltado : public QStyledItemDelegate
+{
+public:
+    DelegadoResaltado(const QPersistentModelIndex& resaltada, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_resaltada(resaltada)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        if (m_resaltada.isValid() && indice == m_resaltada) {
+            opcion->backgroundBrush = QColor::fromRgb(ColorFoco);
+            opcion->state &=
+                ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+        }
+    }
+
+private:
+    const QPersistentModelIndex& m_resaltada;
+};
+
+QPointer<FrmBuscaParte>& Actual()
+{
+    static QPointer<FrmBuscaParte> actual;
+    return actual;
+}
+
+QList<Columna> ColumnasLista(const DisenoBusquedaParte& diseno)
+{
+    QList<Columna> columnas;
+    for (const QString& titulo :
+         {u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Ciudad"_s, diseno.encabezadoAgente}) {
+        Columna columna;
+        columna.nombre = titulo;
+        columna.tipoSql = SQL_VARCHAR;
+        columnas.append(columna);
+    }
+    return columnas;
+}
+
+QString ClaveColumna(int columna)
+{
+    return u"Col"_s + QString::number(columna);
+}
+
+QRect Lugar(const QWidget& ventana, int x, int y, int ancho, int alto)
+{
+    return {TwipsAPixelesX(ventana, x), TwipsAPixelesY(ventana, y), TwipsAPixelesX(ventana, ancho),
+            TwipsAPixelesY(ventana, alto)};
+}
+
+} // namespace
+
+const DisenoBusquedaParte& DisenoBuscaCliente()
+{
+    static const DisenoBusquedaParte diseno{
+        u"FrmBuscaCliente"_s,
+        u"Busqueda De Clientes"_s,
+        u"Especificación del Cliente"_s,
+        u"Vendedor:"_s,
+        u"Vendedor"_s,
+        u"cliente"_s,
+        u"Codigo_cliente"_s,
+        u"Nombre_cliente"_s,
+        u"Calle"_s,
+        QString(),
+        u"Ciudad"_s,
+        u"Vendedor"_s,
+        u"AnchoCol_BCL"_s,
+    };
+    return diseno;
+}
+
+const DisenoBusquedaParte& DisenoBuscaProveedor()
+{
+    static const DisenoBusquedaParte diseno{
+        u"FrmBuscaProveedor"_s,
+        u"Busqueda De Proveedores"_s,
+        u"Especificación del Proveedor"_s,
+        u"Agente:"_s,
+        u"Agente"_s,
+        u"proveedor"_s,
+        u"Codigo_proveedor"_s,
+        u"Nombre_proveedor"_s,
+        u"Calle_proveedor"_s,
+        u"Num_proveedor"_s,
+        u"Ciudad_proveedor"_s,
+        u"Agente_proveedor"_s,
+        u"AnchoCol_BPV"_s,
+    };
+    return diseno;
+}
+
+FrmBuscaParte::FrmBuscaParte(const DisenoBusquedaParte& diseno, QWidget* parent)
+    : QDialog(parent)
+    , m_diseno(diseno)
+{
+    ComoDialogo(this, parent);
+    ConstruirControles();
+    Form_Load();
+}
+
+FrmBuscaParte::~FrmBuscaParte() = default;
+
+void FrmBuscaParte::ConstruirControles()
+{
+    setObjectName(m_diseno.nombre);
+    setWindowTitle(m_diseno.titulo);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
+                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    Frame1 = new QGroupBox(m_diseno.marco, this);
+    Frame1->setObjectName(u"Frame1"_s);
+    Frame1->setGeometry(Lugar(*this, 1920, 240, 4815, 1815));
+    // Dark blue for the frame's caption only: its labels keep the window's text colour.
+    const QColor texto = palette().color(QPalette::WindowText);
+    QPalette azul = Frame1->palette();
+    azul.setColor(QPalette::WindowText, QColor::fromRgb(0, 0, 0xC0));
+    Frame1->setPalette(azul);
+    const QString etiquetas[] = {u"Nombre:"_s, u"Domicilio:"_s, u"Ciudad:"_s,
+                                 m_diseno.etiquetaAgente};
+    constexpr int anchos[] = {3495, 2295, 1455, 1335};
+    for (int i = 0; i < 4; ++i) {
+        const int arriba = 360 + 360 * i;
+        LblCampo[i] = new QLabel(etiquetas[i], Frame1);
+        LblCampo[i]->setObjectName(u"LblCampo%1"_s.arg(i));
+        LblCampo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QPalette negra = LblCampo[i]->palette();
+        negra.setColor(QPalette::WindowText, texto);
+        LblCampo[i]->setPalette(negra);
+        // Reaching further left than the old 855 twips: this font is wider.
+        LblCampo[i]->setGeometry(Lugar(*this, 0, arriba, 975, 255));
+        Dato[i] = new QLineEdit(Frame1);
+        Dato[i]->setObjectName(u"Dato%1"_s.arg(i));
+        Dato[i]->setGeometry(Lugar(*this, 1080, arriba, anchos[i], 285));
+        ResaltarAlEnfocar(Dato[i]);
+        Dato[i]->installEventFilter(this);
+    }
+
+    ConfiguracionGrilla configuracion;
+    configuracion.tituloNumeros = u"No."_s;
+    configuracion.barraFiltro = false;
+    configuracion.ordenarPorEncabezado = false;
+    {
+        // The fixed column's width is the grid's to set when it is made.
+        m_anchoNumeros = anchosIniciales[0];
+        const QString guardado = Registro().GetSetting(m_diseno.seccionAnchos, ClaveColumna(0));
+        bool ok = false;
+        const double leido = guardado.trimmed().toDouble(&ok);
+        if (ok && leido >= 0)
+            m_anchoNumeros = leido;
+        configuracion.anchoNumeros = m_anchoNumeros;
+    }
+    Grid = new GrillaLista(std::move(configuracion), this);
+    Grid->setObjectName(u"Grid"_s);
+    Grid->setGeometry(Lugar(*this, 120, 2400, 8535, 3735));
+    QTableView* tabla = Grid->Tabla();
+    tabla->setItemDelegate(new DelegadoResaltado(m_resaltada, tabla));
+    tabla->installEventFilter(this);
+
+    CmdAceptar = new QPushButton(u"&Aceptar"_s, this);
+    CmdAceptar->setObjectName(u"CmdAceptar"_s);
+    CmdAceptar->setGeometry(Lugar(*this, 3120, 6360, 1140, 360));
+    CmdCancelar = new QPushButton(u"&Cancelar"_s, this);
+    CmdCancelar->setObjectName(u"CmdCancelar"_s);
+    CmdCancelar->setGeometry(Lugar(*this, 4680, 6360, 1095, 375));
+    for (QPushButton* boton : {CmdAceptar, CmdCancelar}) {
+        // Enter belongs to the boxes and the grid.
+        boton->setAutoDefault(false);
+        boton->setDefault(false);
+    }
+    setFixedSize(TwipsAPixelesX(*this, 8820), TwipsAPixelesY(*this, 6885));
+
+    setTabOrder(Dato[0], Dato[1]);
+    setTabOrder(Dato[1], Dato[2]);
+    setTabOrder(Dato[2], Dato[3]);
+    setTabOrder(Dato[3], CmdAceptar);
+    setTabOrder(CmdAceptar, CmdCancelar);
+    setTabOrder(CmdCancelar, tabla);
+
+    connect(CmdAceptar, &QPushButton::clicked, this, &FrmBuscaParte::CmdAceptar_Click);
+    connect(CmdCancelar, &QPushButton::clicked, this, &FrmBuscaParte::CmdCancelar_Click);
+    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // `Grid_LeaveCell`: the cell left goes back to the window's colour.
+        m_resaltada = QPersistentModelIndex();
+        Grid->Tabla()->viewport()->update();
+        if (!m_llenando)
+            Grid_EnterCell();
+    });
+    connect(tabla, &QAbstractItemView::doubleClicked, this, [this] {
+        if (FilaListada())
+            Descargar();
+    });
+    // The current index reaches the corner a selection is drawn to only after the selection
+    // changed, so the block is copied once both have settled.
+    const auto copiar = [this] {
+        if (m_llenando || m_copiaPendiente)
+            return;
+        m_copiaPendiente = true;
+        QTimer::singleShot(0, this, [this] {
+            m_copiaPendiente = false;
+            CopiarSeleccion();
+        });
+    };
+    connect(tabla->selectionModel(), &QItemSelectionModel::selectionChanged, this, copiar);
+    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, copiar);
+    // A click on the cell already current changes nothing but is copied all the same.
+    connect(tabla, &QAbstractItemView::pressed, this, copiar);
+}
+
+void FrmBuscaParte::Form_Load()
+{
+    Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(m_diseno), {}));
+    Registro registro;
+    for (int columna = 1; columna <= 5; ++columna) {
+        double ancho = anchosIniciales[columna];
+        bool ok = false;
+        // A width that is not a number keeps the default.
+        const double leido = registro.GetSetting(m_diseno.seccionAnchos, ClaveColumna(columna))
+                                 .trimmed()
+                                 .toDouble(&ok);
+        if (ok && leido >= 0)
+            ancho = leido;
+        Grid->PonerAnchoColumna(columna - 1, ancho);
+    }
+    // The server's own order, unsorted, as the first listing has always been.
+    Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" LIMIT 50"_s);
+    modModulo::ParametroDialogo1 = QString();
+    modModulo::ParametroDialogo2 = QString();
+}
+
+bool FrmBuscaParte::Listar(const QString& sql, const QVariantList& valores)
+{
+    ConjuntoDatos rs = ConsultarDatos(sql, valores);
+    if (!rs.Abierto() || rs.NumeroRegistros() == 0) {
+        VolverANombre();
+        return false;
+    }
+    const int codigo = rs.IndiceColumna(m_diseno.columnaCodigo);
+    const int nombre = rs.IndiceColumna(m_diseno.columnaNombre);
+    const int calle = rs.IndiceColumna(m_diseno.columnaCalle);
+    const int numero =
+        m_diseno.columnaNumero.isEmpty() ? -1 : rs.IndiceColumna(m_diseno.columnaNumero);
+    const int ciudad = rs.IndiceColumna(m_diseno.columnaCiudad);
+    const int agente = rs.IndiceColumna(m_diseno.columnaAgente);
+    const auto valor = [&rs](int indice) { return indice < 0 ? QVariant() : rs.Campo(indice); };
+    QList<QVariantList> filas;
+    filas.reserve(rs.NumeroRegistros());
+    for (rs.MoverPrimero(); !rs.Eof(); rs.MoverSiguiente()) {
+        QVariant domicilio = valor(calle);
+        if (numero >= 0)
+            // A NULL part is empty text around the mark.
+            domicilio = TextoValor(domicilio) + u" # "_s + TextoValor(valor(numero));
+        filas.append({valor(codigo), valor(nombre), domicilio, valor(ciudad), valor(agente)});
+    }
+    m_llenando = true;
+    Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(m_diseno), std::move(filas)));
+    Grid->Tabla()->setCurrentIndex(Grid->Modelo().index(0, columnaCodigo));
+    m_llenando = false;
+    modModulo::EstadoDialogo = 0;
+    return true;
+}
+
+bool FrmBuscaParte::Filtrar(int indice)
+{
+    if (Dato[indice]->text().isEmpty())
+        return true;
+    const QString columnas[4] = {m_diseno.columnaNombre, m_diseno.columnaCalle,
+                                 m_diseno.columnaCiudad, m_diseno.columnaAgente};
+    QStringList condiciones;
+    QVariantList valores;
+    for (int i = 0; i < 4; ++i) {
+        const QString texto = Dato[i]->text();
+        if (texto.isEmpty())
+            continue;
+        // A typed "%" or "_" keeps its pattern meaning, as users of this search expect.
+        condiciones.append(columnas[i] + FormaLike);
+        valores.append(PatronContiene(texto, true));
+    }
+    return Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" WHERE "_s + condiciones.join(u" AND "_s)
+                      + u" ORDER BY "_s + m_diseno.columnaNombre,
+                  valores);
+}
+
+void FrmBuscaParte::VolverANombre()
+{
+    // Deferred: the focus may be on its way elsewhere right now.
+    m_volviendo = true;
+    QTimer::singleShot(0, this, [this] {
+        Dato[0]->setFocus(Qt::OtherFocusReason);
+        m_volviendo = false;
+    });
+}
+
+void FrmBuscaParte::EnterEnDato(int indice)
+{
+    m_enEnter = true;
+    const bool hubo = Filtrar(indice);
+    if (hubo)
+        Grid->Tabla()->setFocus(Qt::TabFocusReason);
+    m_enEnter = false;
+}
+
+bool FrmBuscaParte::FilaListada() const
+{
+    return Grid->Tabla()->currentIndex().isValid();
+}
+
+void FrmBuscaParte::Grid_EnterCell()
+{
+    const QModelIndex actual = Grid->Tabla()->currentIndex();
+    if (!actual.isValid())
+        return;
+    const ModeloGrilla& modelo = Grid->Modelo();
+    const int marcador = modelo.Marcador(actual.row());
+    modModulo::ParametroDialogo1 = TextoValor(modelo.Valor(marcador, columnaCodigo));
+    modModulo::ParametroDialogo2 = TextoValor(modelo.Valor(marcador, columnaNombre));
+    m_resaltada = actual;
+    Grid->Tabla()->viewport()->update();
+    modModulo::EstadoDialogo = 1;
+}
+
+void FrmBuscaParte::CopiarSeleccion()
+{
+    if (!Grid->Tabla()->selectionModel()->hasSelection())
+        return;
+    QClipboard* portapapeles = QApplication::clipboard();
+    portapapeles->clear();
+    portapapeles->setText(Grid->TextoAnclado());
+}
+
+void FrmBuscaParte::CmdAceptar_Click()
+{
+    const ModeloGrilla& modelo = Grid->Modelo();
+    if (modelo.rowCount() == 1) {
+        const int marcador = modelo.Marcador(0);
+        modModulo::ParametroDialogo1 = TextoValor(modelo.Valor(marcador, columnaCodigo));
+        modModulo::ParametroDialogo2 = TextoValor(modelo.Valor(marcador, columnaNombre));
+        modModulo::EstadoDialogo = 1;
+    }
+    Descargar();
+}
+
+void FrmBuscaParte::CmdCancelar_Click()
+{
+    modModulo::EstadoDialogo = 0;
+    Descargar();
+}
+
+void FrmBuscaParte::reject()
+{
+    CmdCancelar_Click();
+}
+
+void FrmBuscaParte::Descargar()
+{
+    if (!m_descargado) {
+        m_descargado = true;
+        Registro registro;
+        registro.SaveSetting(m_diseno.seccionAnchos, ClaveColumna(0),
+                             QString::number(qRound(m_anchoNumeros)));
+        for (int columna = 1; columna <= 5; ++columna)
+            registro.SaveSetting(m_diseno.seccionAnchos, ClaveColumna(columna),
+                                 QString::number(qRound(Grid->AnchoColumna(columna - 1))));
+        if (modModulo::EstadoDialogo != 1)
+            modModulo::EstadoDialogo = 0;
+    }
+    if (isVisible())
+        done(QDialog::Accepted);
+}
+
+void FrmBuscaParte::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    Dato[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmBuscaParte::closeEvent(QCloseEvent* evento)
+{
+    // The close box keeps a choice made in the grid.
+    Descargar();
+    evento->accept();
+}
+
+bool FrmBuscaParte::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    const bool enter = tipo == QEvent::KeyPress
+        && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
+    if (objeto == Grid->Tabla()) {
+        if (tipo == QEvent::FocusIn)
+            Grid_EnterCell();
+        if (enter) {
+            if (FilaListada())
+                Descargar();
+            return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (objeto != Dato[i])
+            continue;
+        if (enter) {
+            EnterEnDato(i);
+            return true;
+        }
+        if (tipo == QEvent::FocusOut) {
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            // Another window took the focus for a while: the box was not left. Nor is it
+            // left when the dialog closes: a listing then would undo the choice.
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && !m_enEnter
+                && !m_volviendo && !m_descargado)
+                Filtrar(i);
+        }
+        return false;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void FrmBuscaParte::Mostrar(const DisenoBusquedaParte& diseno)
+{
+    QPointer<FrmBuscaParte> dialogo = new FrmBuscaParte(diseno, DuenoDeDialogos());
+    Actual() = dialogo;
+    dialogo->exec();
+    if (dialogo) {
+        dialogo->Descargar();
+        delete dialogo.data();
+    }
+}
+
+FrmBuscaParte* FrmBuscaParte::Abierto()
+{
+    return Actual();
+}
