@@ -1,5 +1,7 @@
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/ConjuntoLineas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ListaNotasFactura.h"
 #include "documents/ModeloLineas.h"
@@ -367,4 +370,93 @@ TEST_F(VentanaCargarTest, OfertaAceptadaDuranteLaImportacion)
     EXPECT_EQ(Lineas(*ventana), (std::vector<std::string>{"A | 1"}));
     EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla<>0"_s),
               (std::vector<std::string>{"1"}));
+}
+
+TEST_F(VentanaCargarTest, FacturaDeTresNotasGuardadaLasMarca)
+{
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (No_Documento, Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente, Condicion_Pago, Estado_Documento) VALUES "
+             "(4, 43, 'V4', 'venta', 'C1', 'CONT', '')"_s,
+             u"INSERT INTO documentodescripcion (Folio, Documento, Codigo, Descripcion, "
+             "Cantidad, Precio, Importe, Total) VALUES ('V4', 'venta', 'B', 'B', 2, 5, 10, 10)"_s,
+             u"UPDATE documentodescripcion SET Total=Importe"_s,
+             u"UPDATE producto SET Existencias_producto=100, Categoria_producto='Producto'"_s});
+    const QString lista = ListaNotasFactura::Crear(c, modModulo::NombreEquipo());
+    ASSERT_FALSE(lista.isEmpty());
+    ListaNotasFactura notas(c, lista);
+    for (const auto& [numero, folio] : {std::pair{1, u"V1"_s}, {2, u"V2"_s}, {4, u"V4"_s}})
+        ASSERT_TRUE(notas.Agregar(numero, u"venta   "_s + folio));
+    const auto ventana = Nueva(u"factura"_s);
+    ventana->ChkModoLector->setChecked(true);
+    ventana->ChkPago->setChecked(false);
+    Buscador({u"1"_s, u"documentoventa"_s, 0, lista});
+    DialogosGuionados guion;
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    ASSERT_EQ(Lineas(*ventana), (std::vector<std::string>{"A | 1", "A | 4", "B | 2"}));
+    ventana->MaximoLineas = 10;
+    for (QComboBox* combo :
+         {ventana->CmbPendiente, ventana->CmbVencida, ventana->CmbExcedente, ventana->CmbRango})
+        combo->setCurrentIndex(2);
+    ventana->PedirFormaPago = [] { return std::optional<DatosFormaPago>(DatosFormaPago()); };
+    ventana->MostrarCambio = [] {};
+    ventana->AlImprimir = [](const QString&) {};
+    ventana->Guardar();
+    ASSERT_EQ(ventana->Modelo().DocumentoValido, 1);
+    const std::vector<std::string> factura =
+        Filas(c,
+              u"SELECT Folio_Documento, Control_Documento FROM documento "
+              "WHERE Nombre_Documento='factura'"_s);
+    ASSERT_EQ(factura.size(), 1u);
+    const std::string folio = factura[0].substr(0, factura[0].find(" | "));
+    for (const std::string& fila : Filas(c,
+                                         u"SELECT Estado_Documento FROM documentoventa "
+                                         "WHERE No_Documento IN (1, 2, 4)"_s))
+        EXPECT_EQ(fila, "Facturado " + folio);
+    for (const char* control : {"40", "41", "43"})
+        EXPECT_EQ(factura[0].find(std::string(" | ") + control), std::string::npos);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                             "TABLE_SCHEMA=DATABASE() AND TABLE_NAME=?"_s,
+                             {lista})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(ventana->Modelo().origen.TablaFoliosFactura.isEmpty());
+}
+
+TEST_F(VentanaCargarTest, RecargarMientrasOtraEstacionTomaNumeros)
+{
+    DialogosGuionados guion;
+    const auto ventana = Nueva(u"pedido"_s);
+    Buscador({u"21"_s, u"documento"_s});
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    const QString propio = ventana->Modelo().FolioTabla;
+    ASSERT_NE(propio, u"0"_s);
+    const std::unique_ptr<Conexion> otra = bd.NuevaConexion();
+    std::atomic<bool> fin{false};
+    std::vector<QString> tomados;
+    std::thread estacion([&] {
+        ConjuntoLineas suyos(*otra);
+        while (!fin) {
+            const QString numero = suyos.NuevoFolioTabla([&](const QString& folio) {
+                return otra->Ejecutar(u"INSERT INTO documentoaux (Codigo, FolioTabla, "
+                                      "ComputadoraTabla) VALUES ('Z', ?, 'OTRA')"_s,
+                                      {folio.toLongLong()});
+            });
+            tomados.push_back(numero);
+            // Given up at once: the window's set is then the highest in use.
+            if (!numero.isEmpty())
+                suyos.Descartar(numero);
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        ventana->CargarDocumento(u"21"_s, u"documento"_s);
+        EXPECT_EQ(ventana->Modelo().FolioTabla, propio);
+    }
+    fin = true;
+    estacion.join();
+    EXPECT_FALSE(tomados.empty());
+    for (const QString& numero : tomados)
+        EXPECT_NE(numero, propio);
+    EXPECT_EQ(Lineas(*ventana), (std::vector<std::string>{"A | 2"}));
+    EXPECT_TRUE(guion.Vistos().empty());
 }
