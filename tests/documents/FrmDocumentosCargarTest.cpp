@@ -460,3 +460,22 @@ TEST_F(VentanaCargarTest, RecargarMientrasOtraEstacionTomaNumeros)
     EXPECT_EQ(Lineas(*ventana), (std::vector<std::string>{"A | 2"}));
     EXPECT_TRUE(guion.Vistos().empty());
 }
+
+TEST_F(VentanaCargarTest, SalidaConsultadaMuestraSuAlmacenFijo)
+{
+    Sembrar(c,
+            {u"DELETE FROM dato WHERE Dato LIKE 'Almacen%'"_s,
+             u"INSERT INTO dato VALUES ('Almacen01','Principal','Texto'), "
+             "('Almacen02','Bodega','Texto')"_s,
+             u"INSERT INTO documento (No_Documento, Folio_Documento, Nombre_Documento, "
+             "No_cliente, AlmacenDe_documento) VALUES (51, 'S1', 'salida', 'C1', 'Bodega')"_s});
+    DialogosGuionados guion;
+    const auto ventana = Consulta(u"salida"_s, u"51"_s, u"documento"_s);
+    EXPECT_EQ(ventana->CmbAlmacen->currentData().toString(), u"02"_s);
+    EXPECT_EQ(ventana->CmbAlmacen->currentText(), u"Bodega"_s);
+    EXPECT_FALSE(ventana->CmbAlmacen->isEnabled());
+    EXPECT_EQ(ventana->Modelo().encabezado.almacen, u"02"_s);
+    // A new one chooses freely.
+    const auto nueva = Nueva(u"salida"_s);
+    EXPECT_TRUE(nueva->CmbAlmacen->isEnabled());
+}
