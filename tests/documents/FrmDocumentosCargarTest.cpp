@@ -204,8 +204,11 @@ TEST_F(VentanaCargarTest, EtiquetaYFolioDelDocumentoConsultado)
 
 TEST_F(VentanaCargarTest, NotaCanceladaConsultadaNoSeModificaNiSeCancela)
 {
+    // Zeroing quantities is for imports only: a consult shows them as saved.
+    Registro().SaveSetting(u"venta"_s, u"ExistenciasCero"_s, u"1"_s);
     DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar};
     const auto ventana = Consulta(u"venta"_s, u"3"_s, u"documentoventa"_s);
+    EXPECT_TRUE(ventana->ChkExistenciasCero->isChecked());
     EXPECT_EQ(ventana->LblEstadoDocumento->text(), u"Cancelado"_s);
     EXPECT_EQ(Lineas(*ventana), (std::vector<std::string>{"B | 1"}));
     EXPECT_EQ(ventana->TxtCodigo->text(), u"C1"_s);
