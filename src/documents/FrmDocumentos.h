@@ -82,8 +82,6 @@ public:
     /// Fills the window from saved document `noDocumento` of header table `tabla`: shows it
     /// when `NoDocumento` names it, else takes it as the new document's source.
     void CargarDocumento(const QString& noDocumento, const QString& tabla);
-    /// Heard with each load, before it runs.
-    std::function<void(const QString& noDocumento, const QString& tabla)> AlCargarDocumento;
     /// A new document made from a saved one, chosen in the document search window.
     void ImportarDocumento();
     /// The checks before saving: the model valid when they pass.

@@ -36,8 +36,6 @@ QColor ColorDe(const QLabel& etiqueta)
 
 void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& tabla)
 {
-    if (AlCargarDocumento)
-        AlCargarDocumento(noDocumento, tabla);
     CargaDocumento carga(m_conexion);
     const bool consulta = !m_documento.NoDocumento.isEmpty();
     if (consulta)
