@@ -5,6 +5,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/ListasFactura.h"
+#include "documents/EstadoDocumento.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,19 +59,19 @@ EtiquetaEstado CargaDocumento::Etiqueta(const QString& tipo, double saldo, const
 {
     EtiquetaEstado etiqueta{QString(), color};
     if (saldo == 0) {
-        etiqueta.texto = u"Pagado"_s;
+        etiqueta.texto = EstadoDocumento::Pagado();
         etiqueta.color = verde;
     }
     if (tipo != u"venta"_s && tipo != u"compra"_s && tipo != u"credito"_s
         && tipo != u"saldofavor"_s)
         etiqueta.texto.clear();
-    if (estado == u"Timbrado"_s)
+    if (estado == EstadoDocumento::Timbrado())
         etiqueta.texto = estado;
     if (consulta && estado.contains(u"Facturado"_s)) {
         etiqueta.texto += u" / "_s + estado;
         etiqueta.color = azulOscuro;
     }
-    if (estado == u"Cancelado"_s) {
+    if (EstadoDocumento::EsCancelado(estado)) {
         etiqueta.texto = estado;
         etiqueta.color = rojoOscuro;
     }
