@@ -30,27 +30,70 @@ ConjuntoLineas::NuevoFolioTabla(const std::function<bool(const QString& folioTab
     QString numero;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         numero.clear();
-        if (!BloquearNumeracion(m_conexion, claseNumeracion))
+        QString candidato;
+        if (!BloquearNumeracion(m_conexion, claseNumeracion) || !SiguienteNumero(candidato))
             return false;
-        ConjuntoDatos rs;
-        if (!EjecutarConsulta(m_conexion, rs, u"SELECT MAX(FolioTabla) FROM documentoaux"_s))
-            return false;
-        const QVariant mayor = rs.Eof() ? QVariant() : rs.Campo(0);
-        const QString candidato = mayor.isNull() ? u"1"_s : QString::number(mayor.toLongLong() + 1);
         if (!escribir(candidato))
             return false;
         // A number is taken only by a row carrying it: without one, the next caller would
         // receive it as well.
-        if (!EjecutarConsulta(m_conexion, rs,
-                              u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
-                              {candidato.toLongLong()}))
-            return false;
-        if (rs.Eof() || rs.Campo(0).toLongLong() == 0)
+        if (LineasDe(candidato) <= 0)
             return false;
         numero = candidato;
         return true;
     });
     return resultado ? numero : QString();
+}
+
+QString ConjuntoLineas::Reemplazar(const QString& folioTabla,
+                                   const std::function<bool(const QString& folioTabla)>& escribir)
+{
+    QString numero;
+    const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
+        numero.clear();
+        QString candidato = folioTabla;
+        if (!BloquearNumeracion(m_conexion, claseNumeracion))
+            return false;
+        if ((candidato.isEmpty() || candidato == u"0"_s) && !SiguienteNumero(candidato))
+            return false;
+        if (!BorrarConjunto(candidato) || !escribir(candidato))
+            return false;
+        const qlonglong lineas = LineasDe(candidato);
+        if (lineas < 0)
+            return false;
+        numero = lineas > 0 ? candidato : u"0"_s;
+        return true;
+    });
+    return resultado ? numero : QString();
+}
+
+bool ConjuntoLineas::SiguienteNumero(QString& numero)
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs, u"SELECT MAX(FolioTabla) FROM documentoaux"_s))
+        return false;
+    const QVariant mayor = rs.Eof() ? QVariant() : rs.Campo(0);
+    numero = mayor.isNull() ? u"1"_s : QString::number(mayor.toLongLong() + 1);
+    return true;
+}
+
+bool ConjuntoLineas::BorrarConjunto(const QString& folioTabla)
+{
+    return Correr(m_conexion,
+                  u"DELETE a FROM documentoaux a FORCE INDEX (FolioTabla) WHERE a.FolioTabla=?"_s,
+                  {folioTabla.toLongLong()})
+        && Correr(m_conexion, u"DELETE FROM serieaux WHERE FolioTabla=?"_s, {folioTabla})
+        && Correr(m_conexion, u"DELETE FROM pedimentoaux WHERE FolioTabla=?"_s, {folioTabla});
+}
+
+qlonglong ConjuntoLineas::LineasDe(const QString& folioTabla)
+{
+    ConjuntoDatos rs;
+    if (!EjecutarConsulta(m_conexion, rs, u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                          {folioTabla.toLongLong()})
+        || rs.Eof())
+        return -1;
+    return rs.Campo(0).toLongLong();
 }
 
 QString ConjuntoLineas::ConsultaLineas(const QString& clave)

@@ -25,6 +25,14 @@ public:
     /// row of the set; then nothing of it stayed.
     QString NuevoFolioTabla(const std::function<bool(const QString& folioTabla)>& escribir);
 
+    /// Empties set `folioTabla` (its rows of the three tables) and runs `escribir` with its
+    /// number to write the new lines, in one unit of work holding the allocation as
+    /// `NuevoFolioTabla` does: while the set stands empty no other station can take its
+    /// number. With "0" a new number is taken. Gives the set's number, "0" when no line is
+    /// left in it, empty when it failed (then nothing changed).
+    QString Reemplazar(const QString& folioTabla,
+                       const std::function<bool(const QString& folioTabla)>& escribir);
+
     /// The lines query of type `clave`, with the set number bound as its one parameter.
     static QString ConsultaLineas(const QString& clave);
 
@@ -38,5 +46,11 @@ public:
     bool LiberarSiVacio(const QString& folioTabla);
 
 private:
+    /// Inside a unit of work: the number the next set takes (the highest plus one).
+    bool SiguienteNumero(QString& numero);
+    bool BorrarConjunto(const QString& folioTabla);
+    /// How many lines set `folioTabla` holds; -1 when it could not be read.
+    qlonglong LineasDe(const QString& folioTabla);
+
     Conexion& m_conexion;
 };

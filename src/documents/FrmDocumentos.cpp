@@ -117,6 +117,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     });
     ConectarExistencias();
     ConectarCancelar();
+    DefinirComando(Comando::ImportarDocumento, [this] { ImportarDocumento(); });
     Cargar();
 }
 
@@ -569,18 +570,6 @@ void FrmDocumentos::Activar()
     if (EnlacePresentador::Atender())
         ActualizarDataProductos();
 }
-
-void FrmDocumentos::CargarDocumento(const QString& noDocumento, const QString& tabla)
-{
-    if (AlCargarDocumento)
-        AlCargarDocumento(noDocumento, tabla);
-    // A saved document shows its own folio and control number.
-    if (!noDocumento.isEmpty() && !m_documento.NoDocumento.isEmpty())
-        NumeroDeFolio();
-}
-
-void FrmDocumentos::ImportarDocumento()
-{ }
 
 void FrmDocumentos::CargarCFDI()
 { }

@@ -79,10 +79,11 @@ public:
     /// Each time the window comes forward.
     void Activar();
 
-    // Loading, filled by the issues that own it; nothing until then.
+    /// Fills the window from saved document `noDocumento` of header table `tabla`: shows it
+    /// when `NoDocumento` names it, else takes it as the new document's source.
     void CargarDocumento(const QString& noDocumento, const QString& tabla);
-    /// Until the loading is filled: called with each load asked for.
-    std::function<void(const QString& noDocumento, const QString& tabla)> AlCargarDocumento;
+    /// A new document made from a saved one, chosen in the document search window.
+    void ImportarDocumento();
     /// The checks before saving: the model valid when they pass.
     void ValidarDocumento();
     // The checks' stock parts of `ValidarDocumento`.
@@ -227,7 +228,6 @@ private:
     // Filled by the issues that own them; nothing until then.
     void CargarPermisos();
     void ListarCondiciones();
-    void ImportarDocumento();
     void OfrecerRecuperacion();
     void CargarCFDI();
     /// Saves the document: the model valid when it was saved.

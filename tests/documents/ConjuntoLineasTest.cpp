@@ -160,3 +160,72 @@ TEST_F(ConjuntoLineasTest, DescartarYLiberarBorranSeriesYPedimentos)
         EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=3"_s.arg(tabla)), 1);
     }
 }
+
+TEST_F(ConjuntoLineasTest, ReemplazarVaciaElConjuntoYConservaSuNumero)
+{
+    Sembrar(c,
+            {u"DELETE FROM documentoaux"_s, u"DELETE FROM serieaux"_s,
+             u"DELETE FROM pedimentoaux"_s,
+             u"INSERT INTO serieaux (Codigo, FolioTabla) VALUES ('A', '2'), ('A', '3')"_s,
+             u"INSERT INTO pedimentoaux (Codigo, FolioTabla) VALUES ('A', '2'), ('A', '3')"_s});
+    ASSERT_TRUE(Linea(c, u"2"_s));
+    ASSERT_TRUE(Linea(c, u"2"_s));
+    ASSERT_TRUE(Linea(c, u"3"_s));
+    const auto dosLineas = [&](const QString& folio) {
+        return Linea(c, folio, u"NUEVA"_s) && Linea(c, folio, u"NUEVA"_s);
+    };
+    EXPECT_EQ(conjuntos.Reemplazar(u"2"_s, dosLineas), u"2"_s);
+    EXPECT_EQ(Filas(c,
+                    u"SELECT FolioTabla, ComputadoraTabla, COUNT(*) FROM documentoaux "
+                    "GROUP BY FolioTabla, ComputadoraTabla ORDER BY FolioTabla"_s),
+              (std::vector<std::string>{"2 | NUEVA | 2", "3 | CAJA1 | 1"}));
+    for (const QString& tabla : {u"serieaux"_s, u"pedimentoaux"_s}) {
+        SCOPED_TRACE(tabla);
+        EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=2"_s.arg(tabla)), 0);
+        EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM %1 WHERE FolioTabla=3"_s.arg(tabla)), 1);
+    }
+
+    // Without a set a new number is taken; a writer that writes nothing leaves no set.
+    EXPECT_EQ(conjuntos.Reemplazar(u"0"_s, dosLineas), u"4"_s);
+    EXPECT_EQ(conjuntos.Reemplazar(u"0"_s, [](const QString&) { return true; }), u"0"_s);
+    EXPECT_EQ(conjuntos.Reemplazar(u"4"_s, [](const QString&) { return true; }), u"0"_s);
+    EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=4"_s), 0);
+
+    // A failed writer changes nothing.
+    EXPECT_TRUE(
+        conjuntos.Reemplazar(u"2"_s, [&](const QString& folio) { return Linea(c, folio) && false; })
+            .isEmpty());
+    EXPECT_EQ(Contar(c, u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=2"_s), 2);
+}
+
+TEST_F(ConjuntoLineasTest, ReemplazarMientrasOtraEstacionTomaNumeros)
+{
+    Sembrar(c, {u"DELETE FROM documentoaux"_s});
+    const QString propio = Nuevo();
+    ASSERT_EQ(propio, u"1"_s);
+    const std::unique_ptr<Conexion> otra = bd.NuevaConexion();
+    std::atomic<bool> fin{false};
+    std::vector<QString> tomados;
+    std::thread estacion([&] {
+        ConjuntoLineas suyos(*otra);
+        while (!fin) {
+            const QString numero = suyos.NuevoFolioTabla(
+                [&](const QString& folio) { return Linea(*otra, folio, u"OTRA"_s); });
+            tomados.push_back(numero);
+            // Each set is given up at once, so the window's set is often the highest.
+            if (!numero.isEmpty())
+                suyos.Descartar(numero);
+        }
+    });
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(
+            conjuntos.Reemplazar(propio, [&](const QString& folio) { return Linea(c, folio); }),
+            propio);
+    fin = true;
+    estacion.join();
+    EXPECT_FALSE(tomados.empty());
+    for (const QString& numero : tomados)
+        EXPECT_NE(numero, propio);
+    EXPECT_EQ(Filas(c, u"SELECT FolioTabla, ComputadoraTabla FROM documentoaux"_s),
+              (std::vector<std::string>{"1 | CAJA1"}));
+}

@@ -23,7 +23,10 @@ TEST_F(PartesTest, OfertasPorTipo)
              u"INSERT INTO documentoventa (No_Documento, Control_Documento, Folio_Documento, "
              "Nombre_Documento, No_cliente, Estado_documento) VALUES "
              "(11, 110, 'V11', 'venta', 'C003', 'Cancelado'), "
-             "(9, 90, 'V9', 'venta', 'C003', '')"_s});
+             "(9, 90, 'V9', 'venta', 'C003', '')"_s,
+             u"INSERT INTO documentodescripcion (Folio, Documento, Codigo, Cantidad) VALUES "
+             "('Q3', 'cotizacion', 'L3', 1), ('V11', 'venta', 'L11', 1), "
+             "('V9', 'venta', 'L9', 1)"_s});
     struct Caso
     {
         QString tipo;
@@ -31,23 +34,25 @@ TEST_F(PartesTest, OfertasPorTipo)
         QString pregunta; // empty: no offer
         QString noDocumento;
         QString tabla;
+        std::string linea; // the offered document's own line
         QString folioOrigen;
         QString control;
     };
     const Caso casos[] = {
         {u"cotizacion"_s, u"C003"_s,
          u"Esta Persona o Empresa tiene cotizacion pendiente, ¿Deseas abrirlo y actualizarlo?"_s,
-         u"3"_s, u"documento"_s, QString(), QString()},
+         u"3"_s, u"documento"_s, "L3", QString(), QString()},
         {u"devolucion"_s, u"C003"_s,
          u"¿Deseas abrir el último documento de venta que el cliente tiene registrado, para "
          "realizar la Devolución?"_s,
-         u"11"_s, u"documentoventa"_s, u"V11"_s, u"110"_s},
-        {u"devolucion"_s, u"C002"_s, QString(), {}, {}, {}, {}},
-        {u"factura"_s, u"C003"_s, QString(), {}, {}, {}, {}},
+         u"11"_s, u"documentoventa"_s, "L11", u"V11"_s, u"110"_s},
+        {u"devolucion"_s, u"C002"_s, QString(), {}, {}, {}, {}, {}},
+        {u"factura"_s, u"C003"_s, QString(), {}, {}, {}, {}, {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tipo + u" "_s + caso.codigo);
-        cargas.clear();
+        // The previous case's window left its set behind, which would be offered back.
+        Sembrar(c, {u"DELETE FROM documentoaux"_s});
         DialogosGuionados guion;
         if (!caso.pregunta.isEmpty())
             guion.Responder(Respuesta::Si);
@@ -56,14 +61,12 @@ TEST_F(PartesTest, OfertasPorTipo)
         Buscar(*ventana, caso.codigo);
         if (caso.pregunta.isEmpty()) {
             EXPECT_TRUE(guion.Vistos().empty());
-            EXPECT_TRUE(cargas.empty());
+            EXPECT_TRUE(Cargadas(*ventana).empty());
             continue;
         }
         ASSERT_EQ(guion.Vistos().size(), 1u);
         EXPECT_EQ(guion.Vistos()[0].texto, caso.pregunta);
-        ASSERT_EQ(cargas.size(), 1u);
-        EXPECT_EQ(cargas[0].numero, caso.noDocumento);
-        EXPECT_EQ(cargas[0].tabla, caso.tabla);
+        EXPECT_EQ(Cargadas(*ventana), std::vector<std::string>{caso.linea});
         const bool guardado = caso.tipo == u"cotizacion"_s;
         EXPECT_EQ(ventana->Modelo().NoDocumento, guardado ? caso.noDocumento : QString());
         EXPECT_EQ(ventana->Modelo().origen.FolioOrigen, caso.folioOrigen);

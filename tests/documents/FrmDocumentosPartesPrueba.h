@@ -37,12 +37,6 @@ inline clsPermisosUsuario UsuarioConDerechos()
     return usuario;
 }
 
-struct Carga
-{
-    QString numero;
-    QString tabla;
-};
-
 class PartesTest : public ::testing::Test
 {
 protected:
@@ -79,11 +73,7 @@ protected:
 
     std::unique_ptr<FrmDocumentos> Abrir(const QString& tipo)
     {
-        auto ventana = VentanaDocumentoDePrueba{.tipo = tipo}.Abrir();
-        ventana->AlCargarDocumento = [this](const QString& numero, const QString& tabla) {
-            cargas.push_back({numero, tabla});
-        };
-        return ventana;
+        return VentanaDocumentoDePrueba{.tipo = tipo}.Abrir();
     }
 
     void Mostrar(FrmDocumentos& ventana)
@@ -120,6 +110,14 @@ protected:
         ventana.DataProductos->Leer(u"4"_s);
     }
 
+    /// The codes in the window's working set: each offered document has lines of its own.
+    std::vector<std::string> Cargadas(const FrmDocumentos& ventana)
+    {
+        return Filas(c,
+                     u"SELECT Codigo FROM documentoaux WHERE FolioTabla=%1 AND FolioTabla<>0 "
+                     "ORDER BY Numero"_s.arg(ventana.Modelo().FolioTabla.toLongLong()));
+    }
+
     std::vector<std::string> Lineas()
     {
         return Filas(c,
@@ -130,5 +128,4 @@ protected:
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, UsuarioConDerechos()};
-    std::vector<Carga> cargas;
 };

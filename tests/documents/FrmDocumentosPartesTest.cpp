@@ -176,7 +176,7 @@ TEST_F(PartesTest, DocumentoGuardadoConservaVendedorRutaYCondicionSinOferta)
     EXPECT_EQ(ventana->Dato[13]->text(), u"VX"_s);
     EXPECT_EQ(ventana->Dato[14]->text(), u"RX"_s);
     EXPECT_EQ(ventana->CmbCond->currentText(), u"CONT"_s);
-    EXPECT_TRUE(cargas.empty());
+    EXPECT_EQ(ventana->Modelo().FolioTabla, u"0"_s);
 }
 
 TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
@@ -185,16 +185,14 @@ TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
             {u"INSERT INTO documento (No_Documento, Control_Documento, Folio_Documento, "
              "Nombre_Documento, No_cliente, Estado_documento) VALUES "
              "(5, 50, 'A5', 'pedido', 'C003', ''), (6, 60, 'A6', 'pedido', 'C003', ''), "
-             "(7, 70, 'A7', 'pedido', 'C003', 'Cerrado')"_s});
+             "(7, 70, 'A7', 'pedido', 'C003', 'Cerrado')"_s,
+             u"INSERT INTO documentodescripcion (Folio, Documento, Codigo, Cantidad) VALUES "
+             "('A5', 'pedido', 'L5', 1), ('A6', 'pedido', 'L6', 1), ('A7', 'pedido', 'L7', 1)"_s});
     DialogosGuionados guion{Respuesta::Si};
     const auto ventana = Abrir(u"venta"_s);
     Mostrar(*ventana);
     ASSERT_FALSE(HasFatalFailure());
-    // The load runs the same search again, as loading a document does.
-    ventana->AlCargarDocumento = [&](const QString& numero, const QString& tabla) {
-        cargas.push_back({numero, tabla});
-        Buscar(*ventana, u"C003"_s);
-    };
+    // Loading the order runs the party search again; it offers nothing more.
     Buscar(*ventana, u"C003"_s);
     ASSERT_EQ(guion.Vistos().size(), 1u);
     const auto& visto = guion.Vistos()[0];
@@ -204,9 +202,7 @@ TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
     EXPECT_EQ(visto.icono, Icono::Pregunta);
     EXPECT_EQ(visto.botones, Botones::SiNo);
     EXPECT_EQ(visto.porDefecto, Respuesta::No);
-    ASSERT_EQ(cargas.size(), 1u);
-    EXPECT_EQ(cargas[0].numero, u"6"_s);
-    EXPECT_EQ(cargas[0].tabla, u"documento"_s);
+    EXPECT_EQ(Cargadas(*ventana), std::vector<std::string>{"L6"});
     EXPECT_TRUE(ventana->Modelo().NoDocumento.isEmpty());
     EXPECT_EQ(ventana->Modelo().origen.FolioOrigen, u"A6"_s);
     EXPECT_EQ(ventana->Modelo().origen.DocumentoOrigen, u"pedido"_s);
@@ -216,7 +212,7 @@ TEST_F(PartesTest, NotaConPedidoPendientePreguntaUnaVez)
     guion.Responder(Respuesta::No);
     Buscar(*ventana, u"C003"_s);
     EXPECT_EQ(guion.Vistos().size(), 2u);
-    EXPECT_EQ(cargas.size(), 1u);
+    EXPECT_EQ(Cargadas(*ventana), std::vector<std::string>{"L6"});
 }
 
 TEST_F(PartesTest, NombreEditableSoloConElCodigoGenerico)
