@@ -286,6 +286,24 @@ void clsImprimirDocumento::PonerTiposPropios(const QStringList& tipos, TextoProp
     m_textoPropio = std::move(texto);
 }
 
+void clsImprimirDocumento::RecorrerSectores(
+    const QString& Formulario, const QStringList& sectores,
+    const std::function<void(const QList<FilaImpresion>& filas)>& hacer) const
+{
+    if (!modModulo::Conexion)
+        return;
+    LectorImpresion lector(*modModulo::Conexion);
+    const int forma = m_estado.forma.toInt();
+    for (const QString& sector : sectores) {
+        const QList<FilaImpresion> filas =
+            lector.Sector(Formulario, forma, sector).value_or(QList<FilaImpresion>{});
+        // A sector without rows ends the printout: the footer only follows a header.
+        if (filas.isEmpty())
+            return;
+        hacer(filas);
+    }
+}
+
 void clsImprimirDocumento::DibujarSectores(const QString& Formulario, const ConjuntoDatos& datos,
                                            const QStringList& sectores)
 {
@@ -294,17 +312,8 @@ void clsImprimirDocumento::DibujarSectores(const QString& Formulario, const Conj
     m_desplazamiento = 0;
     m_x = 0;
     m_y = 0;
-    if (modModulo::Conexion) {
-        LectorImpresion lector(*modModulo::Conexion);
-        const int forma = m_estado.forma.toInt();
-        for (const QString& sector : sectores) {
-            const QList<FilaImpresion> filas =
-                lector.Sector(Formulario, forma, sector).value_or(QList<FilaImpresion>{});
-            if (filas.isEmpty())
-                break;
-            DibujarFilas(filas, datos, datos);
-        }
-    }
+    RecorrerSectores(Formulario, sectores,
+                     [&](const QList<FilaImpresion>& filas) { DibujarFilas(filas, datos, datos); });
     m_lienzo->FinDocumento();
 }
 
@@ -323,17 +332,8 @@ void clsImprimirDocumento::ImprimirSectoresTexto(const QString& Formulario,
             return TextoCampoT(fila, datos);
         return fila.Campo;
     };
-    if (modModulo::Conexion) {
-        LectorImpresion lector(*modModulo::Conexion);
-        const int forma = m_estado.forma.toInt();
-        for (const QString& sector : sectores) {
-            const QList<FilaImpresion> filas =
-                lector.Sector(Formulario, forma, sector).value_or(QList<FilaImpresion>{});
-            if (filas.isEmpty())
-                break;
-            salida.Imprimir(filas, texto);
-        }
-    }
+    RecorrerSectores(Formulario, sectores,
+                     [&](const QList<FilaImpresion>& filas) { salida.Imprimir(filas, texto); });
     EscribirTexto(salida.Bytes());
 }
 

@@ -105,6 +105,10 @@ private:
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
                        const QString& NoArticulosNota);
 
+    /// The active rows of each sector of `sectores` in turn, up to the first without any.
+    void
+    RecorrerSectores(const QString& Formulario, const QStringList& sectores,
+                     const std::function<void(const QList<FilaImpresion>& filas)>& hacer) const;
     void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,
                       const ConjuntoDatos& encabezado);
     /// Draws `fila` with the fields of `campos`, its field in `columna` (-1: none).
