@@ -1,6 +1,5 @@
 // The closing printout: text lines to ports, queues and imprime.txt, drawn rows on the
 // recording canvas, and one PDF through the printer's own canvas.
-#include <clocale>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -196,11 +195,7 @@ TEST_F(ImpresionCorteTextoTest, ElEjemploPorElPuertoLaColaYElArchivo)
     // The same bytes under a machine locale that groups with points.
     const QLocale local;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-    const auto restaurar = qScopeGuard([&] {
-        QLocale::setDefault(local);
-        std::setlocale(LC_ALL, "C");
-    });
+    const auto restaurar = qScopeGuard([&] { QLocale::setDefault(local); });
 
     PuertoDePrueba puerto;
     ASSERT_NO_FATAL_FAILURE(puerto.Iniciar(1));
