@@ -408,3 +408,149 @@ FROM (
       UNION ALL SELECT 'Pie', 'Valor', ' ', '', 1, 10, 0
       UNION ALL SELECT 'Pie', 'Valor', '¡Gracias por su compra!', 'Centro', 21, 11, 0
 ) AS r;
+
+-- The cash closing's formats ("Caja"): a 40-column text ticket for format 1 and a drawn
+-- "Nota A" for format 2, so the first closing prints. Text rows: character columns; drawn
+-- rows: centimetres from each sector's origin.
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT 'Caja', 1, r.Sector, r.Tipo, 1, r.Campo, r.Alineacion, 0, 0, r.Columna, r.Fila, r.Ancho,
+       0, ''
+FROM (
+      SELECT 'Configurar' AS Sector, '' AS Tipo, 'ModoTexto' AS Campo, '' AS Alineacion,
+             1 AS Columna, 0 AS Fila, 0 AS Ancho
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Abarrotes y Ferretería La Esperanza', 'Centro',
+                       21, 1, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'CORTE DE CAJA', 'Centro', 21, 2, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Corte:', '', 1, 3, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Id', 'Derecha', 41, 3, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Fecha:', '', 1, 4, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'FechaCorte', 'Derecha', 41, 4, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cajero:', '', 1, 5, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'UsuarioCorte', 'Derecha', 41, 5, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Caja:', '', 1, 6, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'NumeroCaja', 'Derecha', 41, 6, 0
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 1, 7, 40
+      UNION ALL SELECT 'Encabezado', 'Valor', 'VENTAS', '', 1, 8, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Efectivo:', '', 1, 9, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaEfectivo', 'Derecha', 41, 9, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Vales:', '', 1, 10, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaVale', 'Derecha', 41, 10, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tarjeta:', '', 1, 11, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaTarjeta', 'Derecha', 41, 11, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cheque:', '', 1, 12, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaCheque', 'Derecha', 41, 12, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Depósito:', '', 1, 13, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaDeposito', 'Derecha', 41, 13, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dólares:', '', 1, 14, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaDolar', 'Derecha', 41, 14, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Total vendido:', '', 1, 15, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaTotal', 'Derecha', 41, 15, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Gastos:', '', 1, 16, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'GastosEnCaja', 'Derecha', 41, 16, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dinero de venta:', '', 1, 17, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DineroDeVenta', 'Derecha', 41, 17, 0
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 1, 18, 40
+      UNION ALL SELECT 'Encabezado', 'Valor', 'EN CAJA', '', 1, 19, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Efectivo:', '', 1, 20, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'EfectivoEnCaja', 'Derecha', 41, 20, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Vales:', '', 1, 21, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'ValeEnCaja', 'Derecha', 41, 21, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tarjeta:', '', 1, 22, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TarjetaEnCaja', 'Derecha', 41, 22, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cheque:', '', 1, 23, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'ChequeEnCaja', 'Derecha', 41, 23, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Depósito:', '', 1, 24, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DepositoEnCaja', 'Derecha', 41, 24, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dólares:', '', 1, 25, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DolarEnCaja', 'Derecha', 41, 25, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Total en caja:', '', 1, 26, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TotalEnCaja', 'Derecha', 41, 26, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Diferencia:', '', 1, 27, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TotalDiferencias', 'Derecha', 41, 27, 0
+      UNION ALL SELECT 'Pie', 'Linea', '', '', 1, 1, 40
+      UNION ALL SELECT 'Pie', 'Valor', 'Fondo anterior:', '', 1, 2, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'AnteriorEnCaja', 'Derecha', 41, 2, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Queda en caja:', '', 1, 3, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'ActualEnCaja', 'Derecha', 41, 3, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Dinero a entregar:', '', 1, 4, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'DineroAentregar', 'Derecha', 41, 4, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'DineroAentregar', '', 1, 5, 0
+      UNION ALL SELECT 'Pie', 'Valor', ' ', '', 1, 6, 0
+      UNION ALL SELECT 'Pie', 'Linea', '', '', 11, 7, 20
+      UNION ALL SELECT 'Pie', 'Valor', 'Firma del cajero', 'Centro', 21, 8, 0
+) AS r
+WHERE NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = 'Caja' AND i.Forma = 1);
+
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT 'Caja', 2, r.Sector, r.Tipo, 1, r.Campo, r.Alineacion, r.Tamano, r.Remarcado, r.Columna,
+       r.Fila, r.Ancho, r.Alto, ''
+FROM (
+      SELECT 'Configurar' AS Sector, '' AS Tipo, 'Copias' AS Campo, '' AS Alineacion,
+             0 AS Tamano, 0 AS Remarcado, 0 AS Columna, 0 AS Fila, 0 AS Ancho, 0 AS Alto
+      UNION ALL SELECT 'Configurar', '', 'PosicionEncabezado', '', 0, 0, 1, 1, 0, 0
+      UNION ALL SELECT 'Configurar', '', 'PosicionPie', '', 0, 0, 1, 12.5, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Abarrotes y Ferretería La Esperanza', '', 14, 1,
+                       0, 0, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'CORTE DE CAJA', 'Derecha', 13, 1, 18.5, 0, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cajero:', '', 9, 0, 0, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'UsuarioCorte', '', 9, 1, 2, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Caja:', '', 9, 0, 0, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'NumeroCaja', '', 9, 0, 2, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Corte:', 'Derecha', 9, 0, 15, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Id', 'Derecha', 9, 1, 18.5, 0.8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Fecha:', 'Derecha', 9, 0, 15, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'FechaCorte', 'Derecha', 9, 0, 18.5, 1.25, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Cuadro', '', '', 0, 0, 0, 2, 18.5, 5.6
+      UNION ALL SELECT 'Encabezado', 'Linea', '', '', 0, 0, 9.25, 2, 0, 5.6
+      UNION ALL SELECT 'Encabezado', 'Valor', 'VENTAS', '', 10, 1, 0.3, 2.2, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'EN CAJA', '', 10, 1, 9.55, 2.2, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Efectivo:', '', 9, 0, 0.3, 2.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaEfectivo', 'Derecha', 9, 0, 8.95, 2.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Vales:', '', 9, 0, 0.3, 3.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaVale', 'Derecha', 9, 0, 8.95, 3.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tarjeta:', '', 9, 0, 0.3, 3.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaTarjeta', 'Derecha', 9, 0, 8.95, 3.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cheque:', '', 9, 0, 0.3, 4.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaCheque', 'Derecha', 9, 0, 8.95, 4.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Depósito:', '', 9, 0, 0.3, 4.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaDeposito', 'Derecha', 9, 0, 8.95, 4.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dólares:', '', 9, 0, 0.3, 5.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaDolar', 'Derecha', 9, 0, 8.95, 5.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Gastos:', '', 9, 0, 0.3, 5.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'GastosEnCaja', 'Derecha', 9, 0, 8.95, 5.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Total vendido:', '', 9, 1, 0.3, 6.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'VentaTotal', 'Derecha', 9, 1, 8.95, 6.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dinero de venta:', '', 9, 1, 0.3, 7.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DineroDeVenta', 'Derecha', 9, 1, 8.95, 7.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Efectivo:', '', 9, 0, 9.55, 2.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'EfectivoEnCaja', 'Derecha', 9, 0, 18.2, 2.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Vales:', '', 9, 0, 9.55, 3.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'ValeEnCaja', 'Derecha', 9, 0, 18.2, 3.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Tarjeta:', '', 9, 0, 9.55, 3.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TarjetaEnCaja', 'Derecha', 9, 0, 18.2, 3.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Cheque:', '', 9, 0, 9.55, 4.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'ChequeEnCaja', 'Derecha', 9, 0, 18.2, 4.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Depósito:', '', 9, 0, 9.55, 4.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DepositoEnCaja', 'Derecha', 9, 0, 18.2, 4.9, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Dólares:', '', 9, 0, 9.55, 5.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'DolarEnCaja', 'Derecha', 9, 0, 18.2, 5.4, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Total en caja:', '', 9, 1, 9.55, 6.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TotalEnCaja', 'Derecha', 9, 1, 18.2, 6.6, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Diferencia:', '', 9, 1, 9.55, 7.1, 0, 0
+      UNION ALL SELECT 'Encabezado', 'CampoM', 'TotalDiferencias', 'Derecha', 9, 1, 18.2, 7.1, 0,
+                       0
+      UNION ALL SELECT 'Encabezado', 'Valor', 'Observaciones:', '', 9, 0, 0, 8, 0, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Observaciones', '', 9, 0, 2.6, 8, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Fondo anterior:', '', 9, 0, 0, 0, 0, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'AnteriorEnCaja', 'Derecha', 9, 0, 8.95, 0, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Queda en caja:', '', 9, 0, 0, 0.5, 0, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'ActualEnCaja', 'Derecha', 9, 0, 8.95, 0.5, 0, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Dinero a entregar:', '', 10, 1, 0, 1.1, 0, 0
+      UNION ALL SELECT 'Pie', 'CampoM', 'DineroAentregar', 'Derecha', 10, 1, 8.95, 1.1, 0, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'DineroAentregar', '', 9, 0, 0, 1.7, 0, 0
+      UNION ALL SELECT 'Pie', 'Linea', '', '', 0, 0, 10.5, 3, 7, 0
+      UNION ALL SELECT 'Pie', 'Valor', 'Firma del cajero', 'Centro', 9, 0, 14, 3.2, 0, 0
+) AS r
+WHERE NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = 'Caja' AND i.Forma = 2);

@@ -49,7 +49,8 @@ void LineasTexto::Colocar(const FilaImpresion& fila, const TextoDeFila& texto)
             casilla.texto.fill('-', qsizetype(std::min(guiones, double(guionesMaximos))));
         return;
     }
-    if (tipo != u"Campo"_s && tipo != u"CampoT"_s && tipo != u"Valor"_s)
+    if (tipo != u"Campo"_s && tipo != u"CampoT"_s && tipo != u"Valor"_s
+        && !m_tiposAceptados.contains(tipo))
         return;
     casilla.texto = Windows1252::Codificar(texto(fila));
     // The length is counted in the bytes that reach the paper, one a character.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "core/impresion/LectorImpresion.h"
 
@@ -15,12 +16,17 @@
 class LineasTexto
 {
 public:
-    /// The text of a "Campo", "CampoT" or "Valor" row; other rows never ask.
+    /// The text of a "Campo", "CampoT" or "Valor" row (or of an accepted type); other rows
+    /// never ask.
     using TextoDeFila = std::function<QString(const FilaImpresion& fila)>;
 
     /// Prints `filas` in their order: consecutive rows with the same `Fila` make one line,
     /// written when the next row's `Fila` differs or the rows end.
     void Imprimir(const QList<FilaImpresion>& filas, const TextoDeFila& texto);
+
+    /// Rows of `tipos` are text rows too, their text from the `TextoDeFila` (a closing's
+    /// "CampoM" and "CampoC"); every other type but "Linea" fills no slot.
+    void AceptarTipos(const QStringList& tipos) { m_tiposAceptados = tipos; }
 
     /// Everything written so far.
     const QByteArray& Bytes() const { return m_bytes; }
@@ -41,4 +47,5 @@ private:
     /// The 1-based column the next byte lands in.
     qsizetype m_posicion = 1;
     QByteArray m_bytes;
+    QStringList m_tiposAceptados;
 };

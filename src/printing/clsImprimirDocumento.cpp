@@ -113,6 +113,11 @@ void clsImprimirDocumento::SeleccionarImpresora(const QString& Formulario,
         if (!barras)
             barras = BarrasImpresion::De(BarrasImpresion::VentanaPrincipal);
     }
+    SeleccionarImpresora(barras);
+}
+
+void clsImprimirDocumento::SeleccionarImpresora(BarrasImpresion* barras)
+{
     const int estilo = barras ? barras->Estilo() : 0;
     m_estado.forma = estilo == 1 ? u"1"_s : estilo == 2 ? u"2"_s : u"3"_s;
     if (!barras)
@@ -275,6 +280,63 @@ void clsImprimirDocumento::EscribirTexto(const QByteArray& bytes) const
         archivo.write(bytes);
 }
 
+void clsImprimirDocumento::PonerTiposPropios(const QStringList& tipos, TextoPropio texto)
+{
+    m_tiposPropios = tipos;
+    m_textoPropio = std::move(texto);
+}
+
+void clsImprimirDocumento::RecorrerSectores(
+    const QString& Formulario, const QStringList& sectores,
+    const std::function<void(const QList<FilaImpresion>& filas)>& hacer) const
+{
+    if (!modModulo::Conexion)
+        return;
+    LectorImpresion lector(*modModulo::Conexion);
+    const int forma = m_estado.forma.toInt();
+    for (const QString& sector : sectores) {
+        const QList<FilaImpresion> filas =
+            lector.Sector(Formulario, forma, sector).value_or(QList<FilaImpresion>{});
+        // A sector without rows ends the printout: the footer only follows a header.
+        if (filas.isEmpty())
+            return;
+        hacer(filas);
+    }
+}
+
+void clsImprimirDocumento::DibujarSectores(const QString& Formulario, const ConjuntoDatos& datos,
+                                           const QStringList& sectores)
+{
+    if (!m_lienzo)
+        return;
+    m_desplazamiento = 0;
+    m_x = 0;
+    m_y = 0;
+    RecorrerSectores(Formulario, sectores,
+                     [&](const QList<FilaImpresion>& filas) { DibujarFilas(filas, datos, datos); });
+    m_lienzo->FinDocumento();
+}
+
+void clsImprimirDocumento::ImprimirSectoresTexto(const QString& Formulario,
+                                                 const ConjuntoDatos& datos,
+                                                 const QStringList& sectores)
+{
+    LineasTexto salida;
+    salida.AceptarTipos(m_tiposPropios);
+    const auto texto = [&](const FilaImpresion& fila) {
+        if (m_tiposPropios.contains(fila.Tipo))
+            return m_textoPropio(fila, datos);
+        if (fila.Tipo == u"Campo"_s)
+            return TextoDeValor(ValorCampo(datos, fila.Campo));
+        if (fila.Tipo == u"CampoT"_s)
+            return TextoCampoT(fila, datos);
+        return fila.Campo;
+    };
+    RecorrerSectores(Formulario, sectores,
+                     [&](const QList<FilaImpresion>& filas) { salida.Imprimir(filas, texto); });
+    EscribirTexto(salida.Bytes());
+}
+
 void clsImprimirDocumento::DibujarFormato(const QString& Formulario,
                                           const ConjuntoDatos& encabezado,
                                           const AbridorLineas& abrirLineas)
@@ -358,7 +420,10 @@ void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const Conjunto
     // Items are placed from the sector origin, moved down with their document line.
     const double x = m_x + fila.Columna;
     const double y = m_y + fila.Fila + m_desplazamiento;
-    if (tipo == u"Campo"_s) {
+    if (m_tiposPropios.contains(tipo)) {
+        const QString texto = m_textoPropio(fila, campos);
+        ColocarTexto(fila, texto, !texto.isEmpty());
+    } else if (tipo == u"Campo"_s) {
         const QVariant valor = columna < 0 ? QVariant() : campos.Campo(columna);
         ColocarTexto(fila, TextoDeValor(valor), !valor.isNull());
     } else if (tipo == u"CampoT"_s) {

@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/impresion/LectorImpresion.h"
 #include "platform/LienzoImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
+class BarrasImpresion;
 class Conexion;
 class ConjuntoDatos;
 class LineasTexto;
@@ -57,11 +59,35 @@ public:
     /// finance window's, or the main window's while none is open), and that printer made the
     /// program's current one when it is installed. Reports nothing.
     void SeleccionarImpresora(const QString& Formulario, const QString& VentanaActiva);
+    /// The same from the toolbars `barras` of the window the job prints for; without any, the
+    /// format number 3 and nothing else.
+    void SeleccionarImpresora(BarrasImpresion* barras);
 
     /// Opens the canvas on the current printer and prepares it for format `Formulario` of the
     /// job's format number: the `dato` font and size, then the format's settings rows in the
     /// order they were stored. A value that cannot be applied leaves its item as it was.
     Preparacion PrepararImpresora(const QString& Formulario);
+
+    /// The text of a row type a printout fills itself, from the row and the printout's data;
+    /// an empty text draws nothing.
+    using TextoPropio =
+        std::function<QString(const FilaImpresion& fila, const ConjuntoDatos& datos)>;
+    /// Row types `tipos` (compared exactly) get their text from `texto` in this job, drawn and
+    /// written as text rows; the document printouts have none.
+    void PonerTiposPropios(const QStringList& tipos, TextoPropio texto);
+
+    /// The drawing of a printout made of whole sectors (a closing's header and footer): the
+    /// rows of each sector of `sectores` in turn from the current row of `datos`, stopping at
+    /// the first sector without rows, then the document ended.
+    void DibujarSectores(const QString& Formulario, const ConjuntoDatos& datos,
+                         const QStringList& sectores);
+    /// The same printout as character lines for a text format, sent once as the text
+    /// printing sends its jobs.
+    void ImprimirSectoresTexto(const QString& Formulario, const ConjuntoDatos& datos,
+                               const QStringList& sectores);
+    /// Sends a text job's bytes raw to the job's printer name, or to imprime.txt in the
+    /// program folder (replaced) when that name cannot be opened.
+    void EscribirTexto(const QByteArray& bytes) const;
 
     const EstadoTrabajo& Estado() const { return m_estado; }
     const AjustesFormato& Ajustes() const { return m_ajustes; }
@@ -78,8 +104,11 @@ private:
     void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
                        const QString& NoArticulosNota);
-    void EscribirTexto(const QByteArray& bytes) const;
 
+    /// The active rows of each sector of `sectores` in turn, up to the first without any.
+    void
+    RecorrerSectores(const QString& Formulario, const QStringList& sectores,
+                     const std::function<void(const QList<FilaImpresion>& filas)>& hacer) const;
     void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,
                       const ConjuntoDatos& encabezado);
     /// Draws `fila` with the fields of `campos`, its field in `columna` (-1: none).
@@ -91,6 +120,8 @@ private:
     OrigenSector OrigenDe(const QString& sector) const;
 
     AbridorLienzo m_abrir;
+    QStringList m_tiposPropios;
+    TextoPropio m_textoPropio;
     EstadoTrabajo m_estado;
     AjustesFormato m_ajustes;
     std::unique_ptr<LienzoImpresion> m_lienzo;

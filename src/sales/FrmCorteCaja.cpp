@@ -22,6 +22,7 @@
 #include "core/ventanas/Twips.h"
 #include "core/ventanas/VentanaDialogo.h"
 #include "sales/ConteoEfectivo.h"
+#include "sales/ImpresionCorte.h"
 
 using namespace Qt::StringLiterals;
 
@@ -470,9 +471,9 @@ void FrmCorteCaja::GuardarCorte()
 
 void FrmCorteCaja::ImprimirCorte(const QString& Formulario)
 {
-    Q_UNUSED(Formulario);
-    // The printout of the closing takes its format, copies and printer from here.
     PropiedadesImpresion();
+    ImpresionCorte(AbrirLienzo)
+        .ImprimirCorte(Formulario, IdCorte, BarrasImpresion::De(BarrasImpresion::VentanaPrincipal));
 }
 
 bool FrmCorteCaja::PuedeCerrar()

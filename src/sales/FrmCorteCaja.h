@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "printing/clsImprimirDocumento.h"
 #include "sales/CalculoCorte.h"
 #include "sales/CorteCaja.h"
 
@@ -64,6 +65,8 @@ public:
     quint8 ImpresionDefault = 3;
     quint8 NoCopias = 1;
     quint8 CerrarAlActivar = 0;
+    /// Where the closing printout draws; empty: on the current printer's queue.
+    clsImprimirDocumento::AbridorLienzo AbrirLienzo;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

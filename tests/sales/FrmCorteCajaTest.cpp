@@ -1,7 +1,10 @@
 // The closing wizard driven with keys, the real tender dialog and scripted messages.
 #include "sales/CorteCajaPrueba.h"
 
+#include <memory>
+
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,9 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/CarpetaPrograma.h"
 #include "core/formapago/FrmFormaPago.h"
 #include "core/principal/Impresoras.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "platform/LienzoGrabado.h"
 #include "sales/ConteoEfectivo.h"
 #include "sales/CorteCaja.h"
 #include "sales/FrmCorteCaja.h"
@@ -364,4 +369,94 @@ TEST_F(FrmCorteCajaTest, ElMenuAbreLaVentanaRegistrada)
 {
     RegistrarVentanasVentas();
     EXPECT_TRUE(RegistroVentanas::Registrada(u"FrmCorteCaja"_s));
+}
+
+TEST_F(FrmCorteCajaTest, ElSiImprimeElCorteGuardadoConLasBarrasPrincipales)
+{
+    const QString imprime = RutaPrograma(u"imprime.txt"_s);
+    const auto leer = [&imprime] {
+        QFile archivo(imprime);
+        return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(missing)");
+    };
+    const auto escribir = [&imprime](const QByteArray& bytes) {
+        QFile archivo(imprime);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(bytes);
+    };
+    Sembrar(c,
+            {u"DELETE FROM impresion"_s,
+             u"INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, "
+             "Alineacion, Columna, Fila) VALUES "
+             "('Caja', 1, 'Configurar', '', 1, 'ModoTexto', '', 1, 0), "
+             "('Caja', 1, 'Encabezado', 'Campo', 1, 'Id', '', 1, 1), "
+             "('Caja', 1, 'Encabezado', 'CampoM', 1, 'TotalEnCaja', 'Derecha', 20, 1), "
+             "('Caja', 1, 'Pie', 'Campo', 1, 'UsuarioCorte', '', 1, 1), "
+             "('Caja', 2, 'Encabezado', 'CampoM', 1, 'ActualEnCaja', '', 1, 1)"_s});
+    Periodo();
+    Cobros();
+    barras.estilo = 1;
+    barras.impresora.clear(); // no printer that takes raw text: imprime.txt
+    escribir("OLD");
+    {
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
+        FrmCorteCaja f;
+        ASSERT_TRUE(ActivarVentana(f));
+        ContarYSeguir(f);
+        AlPedirCaja(300, 0);
+        QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
+        EXPECT_EQ(Textos(guion),
+                  (std::vector<QString>{u"¿Deseas Guardar el Corte de Caja?"_s,
+                                        u"¿Deseas imprimir este Corte de Caja?"_s}));
+        EXPECT_FALSE(f.isVisible());
+    }
+    // What was stored, as the closing's row holds it.
+    EXPECT_EQ(leer(), "5" + QByteArray(12, ' ') + "595.00\r\nPRUEBA\r\n");
+
+    // Format 2 on the toolbars: drawn on the canvas the window was given.
+    const QString siguiente =
+        QString::fromStdString(Filas(c, u"SELECT MAX(Id) FROM cortecaja"_s).at(0));
+    barras.estilo = 2;
+    QList<LienzoGrabado::Llamada> llamadas;
+    {
+        DialogosGuionados guion{Respuesta::Si, Respuesta::Si};
+        FrmCorteCaja f;
+        f.AbrirLienzo = [&llamadas](const QString&) -> std::unique_ptr<LienzoImpresion> {
+            struct Guardado : LienzoGrabado
+            {
+                QList<Llamada>* destino = nullptr;
+                ~Guardado() override { *destino = Llamadas(); }
+            };
+            auto lienzo = std::make_unique<Guardado>();
+            lienzo->destino = &llamadas;
+            return lienzo;
+        };
+        ASSERT_TRUE(ActivarVentana(f));
+        EXPECT_EQ(QString::number(f.IdCorte), siguiente);
+        ContarYSeguir(f);
+        AlPedirCaja(250, 0);
+        QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
+        EXPECT_EQ(guion.Vistos().size(), 2u);
+    }
+    QStringList textos;
+    for (const auto& llamada : llamadas)
+        if (llamada.operacion == u"Texto"_s)
+            textos << llamada.texto;
+    EXPECT_EQ(textos, QStringList{u"250.00"_s});
+    EXPECT_EQ(leer(), "5" + QByteArray(12, ' ') + "595.00\r\nPRUEBA\r\n");
+
+    // A closing that failed to store offers no print.
+    barras.estilo = 1;
+    escribir("OLD");
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    FrmCorteCaja g;
+    ASSERT_TRUE(ActivarVentana(g));
+    QTest::mouseClick(g.CmdSiguiente, Qt::LeftButton);
+    AlPedirCaja(300, 0, true, [this] {
+        Sembrar(c, {u"UPDATE cortecaja SET CorteRealizado=1 WHERE CorteRealizado=2"_s});
+    });
+    QTest::mouseClick(g.CmdSiguiente, Qt::LeftButton);
+    EXPECT_EQ(
+        Textos(guion),
+        (std::vector<QString>{u"¿Deseas Guardar el Corte de Caja?"_s, CorteConcluidoPorOtro}));
+    EXPECT_EQ(leer(), "OLD");
 }
