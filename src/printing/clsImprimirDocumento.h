@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/impresion/LectorImpresion.h"
+#include "core/servicios/ImpresionDocumento.h"
 #include "platform/LienzoImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
@@ -52,6 +53,14 @@ public:
         Texto,   // a "ModoTexto" row hands the whole job to the text printing
     };
 
+    /// A document window's printout: the same job on the window's own format number, copies
+    /// and printer name instead of the toolbars', on the program's current printer, with the
+    /// window's header fields. `Texto` when the format is in text mode: then nothing was
+    /// drawn, and the window runs its text printing (`ImpresionTextoVentana`).
+    Preparacion ImpresionVentana(const TrabajoDocumentoVentana& trabajo);
+    /// The text printing of a document window's printout, written once whatever the copies.
+    void ImpresionTextoVentana(const TrabajoDocumentoVentana& trabajo);
+
     /// The first step of every job: the format number, copies and printer from the toolbars
     /// of `VentanaActiva` ("Principal" exactly: the main window's; any other word: the
     /// finance window's, or the main window's while none is open), and that printer made the
@@ -75,9 +84,10 @@ private:
     void ImpresionTexto(const QString& Formulario, const QString& Folio, const QString& Persona,
                         const QString& TablaDocumento, const QString& NoArticulosNota);
     /// The lines of a text job into `salida`: header, body once per document line, footer.
+    /// `condicionEmpresa` as the header query takes it.
     void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
-                       const QString& NoArticulosNota);
+                       const QString& NoArticulosNota, const QString& condicionEmpresa = {});
     void EscribirTexto(const QByteArray& bytes) const;
 
     void DibujarFilas(const QList<FilaImpresion>& filas, const ConjuntoDatos& campos,

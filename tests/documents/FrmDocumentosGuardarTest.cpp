@@ -24,6 +24,7 @@
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ImpresionDePrueba.h"
 #include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
 
@@ -44,6 +45,9 @@ protected:
     void SetUp() override
     {
         Servicio<BarrasImpresion>::Instalar(&barras);
+        impresion.AlImprimir = [this](const TrabajoDocumentoVentana& trabajo) {
+            impresiones.append(u"ImprimirConFormato:"_s + trabajo.formulario);
+        };
         modModulo::DecMoneda = 2;
         Sembrar(c,
                 {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
@@ -99,6 +103,7 @@ protected:
     }
 
     BarrasDePrueba barras;
+    ImpresionDePrueba impresion;
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, UsuarioQueModifica()};
