@@ -113,6 +113,11 @@ public:
     /// Prints the saved document whose folio the window shows through the print format of
     /// type `tipo` (the window's own), on the print toolbars' settings at this moment.
     void ImprimirConFormato(const QString& tipo);
+    /// The print toolbars' state into the window's print settings, that printer made the
+    /// program's current one and the line limit reloaded. Reports nothing.
+    void PropiedadesImpresion();
+    /// Opens the one label window, or brings it forward; nothing of the document goes to it.
+    void ImprimirEtiquetas();
     /// The tender dialog and the change display; empty: the real ones.
     std::function<std::optional<DatosFormaPago>()> PedirFormaPago;
     std::function<void()> MostrarCambio;
@@ -219,12 +224,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-
-    /// The print toolbars' state into the window's print settings, that printer made the
-    /// program's current one and the line limit reloaded. Reports nothing.
-    void PropiedadesImpresion();
-    /// Opens the one label window, or brings it forward; nothing of the document goes to it.
-    void ImprimirEtiquetas();
 
 private:
     void Maximoproductos();
