@@ -230,7 +230,7 @@ private:
     /// The text printing of `ImprimirConFormato` when the format is in text mode.
     void ImprimirTexto(const QString& tipo);
     /// What a printout of type `tipo` takes from the window; nothing for an unknown type.
-    std::optional<TrabajoDocumentoVentana> TrabajoImpresion(const QString& tipo) const;
+    std::optional<TrabajoDocumentoVentana> TrabajoImpresion(const QString& tipo);
     // Party selection, payment condition and price level.
     void BuscarEmpresas();
     void CargarEmpresa();

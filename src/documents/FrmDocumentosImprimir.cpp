@@ -37,19 +37,20 @@ void FrmDocumentos::PropiedadesImpresion()
     Maximoproductos();
 }
 
-std::optional<TrabajoDocumentoVentana> FrmDocumentos::TrabajoImpresion(const QString& tipo) const
+std::optional<TrabajoDocumentoVentana> FrmDocumentos::TrabajoImpresion(const QString& tipo)
 {
     // The tables come from the type's fixed set, never from a box.
     const TipoDocumento* definicion = BuscarTipoDocumento(tipo);
     if (!definicion)
         return std::nullopt;
     const GrupoPartes& partes = Grupo(definicion->grupo);
+    TomarEncabezado();
     TrabajoDocumentoVentana trabajo;
     trabajo.formulario = tipo;
     trabajo.forma = FormaDocumento;
     trabajo.copias = CopiasDocumento;
     trabajo.impresora = ImpresoraDocumento;
-    trabajo.folio = Folio_Documento->text();
+    trabajo.folio = m_documento.encabezado.folio;
     trabajo.articulos = TxtTotales[5]->text();
     trabajo.tablaDocumento = definicion->tablaDocumento;
     trabajo.tablaEmpresa = partes.tablaEmpresa;
