@@ -105,16 +105,8 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     SeguirEncabezado();
     DefinirComando(Comando::Nuevo, [] {});
     ConectarGuardado();
-    DefinirComando(Comando::PropiedadesImpresion, [this] {
-        if (BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual()) {
-            ImpresionDocumento = static_cast<quint8>(barras->Estilo());
-            const int copias = barras->Copias().toInt();
-            CopiasDocumento = static_cast<quint8>(copias > 0 ? copias : 1);
-            ImpresoraDocumento = barras->Impresora();
-            barras->PonerImpresora(ImpresoraDocumento);
-        }
-        Maximoproductos();
-    });
+    DefinirComando(Comando::PropiedadesImpresion, [this] { PropiedadesImpresion(); });
+    DefinirComando(Comando::ImprimirEtiquetas, [this] { ImprimirEtiquetas(); });
     ConectarExistencias();
     ConectarCancelar();
     DefinirComando(Comando::ImportarDocumento, [this] { ImportarDocumento(); });
@@ -323,10 +315,13 @@ void FrmDocumentos::AjustarTipo(const QString& texto)
 
     const Registro registro;
     ImpresoraDocumento = registro.GetSetting(m_documento.TipoDocumento, u"Impresora"_s, QString());
-    ImpresionDocumento = static_cast<quint8>(
+    FormaDocumento = static_cast<quint8>(
         registro.GetSetting(m_documento.TipoDocumento, u"Impresion"_s, u"1"_s).toInt());
-    CopiasDocumento = static_cast<quint8>(
-        registro.GetSetting(m_documento.TipoDocumento, u"Copias"_s, u"1"_s).toInt());
+    // The closing stores the copies caption as it is ("Cop." too): what is no number 0 to
+    // 255 leaves the copies as they were.
+    if (const std::optional<quint8> copias =
+            NumeroDeDato(registro.GetSetting(m_documento.TipoDocumento, u"Copias"_s, u"1"_s)))
+        CopiasDocumento = *copias;
     MostrarImpresion();
     Maximoproductos();
 }
@@ -421,7 +416,7 @@ void FrmDocumentos::NumeroDeFolio()
 void FrmDocumentos::Maximoproductos()
 {
     if (const std::optional<int> limite =
-            m_datos->LimiteLineas(m_documento.TipoDocumento, ImpresionDocumento))
+            m_datos->LimiteLineas(m_documento.TipoDocumento, FormaDocumento))
         MaximoLineas = static_cast<qint16>(*limite);
 }
 
@@ -560,7 +555,7 @@ void FrmDocumentos::MostrarImpresion()
     if (!barras)
         return;
     barras->PonerImpresora(ImpresoraDocumento);
-    barras->PonerEstilo(ImpresionDocumento);
+    barras->PonerEstilo(FormaDocumento);
     barras->PonerCopias(QString::number(CopiasDocumento));
 }
 

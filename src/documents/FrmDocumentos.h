@@ -8,6 +8,7 @@
 
 #include "core/folios/clsObtenerFolios.h"
 #include "core/formapago/DatosFormaPago.h"
+#include "core/servicios/ImpresionDocumento.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "documents/Documento.h"
 
@@ -59,7 +60,11 @@ public:
     QString CondicionAnterior;
     quint8 Cargando = 0;
     quint8 CerrarVentana = 0;
-    quint8 ImpresionDocumento = 1;
+    // The window's print settings, taken from the print toolbars by `PropiedadesImpresion`.
+    QString ImpresoraDocumento;
+    /// 1 "Ticket", 2 "Nota A", 3 "Nota B".
+    quint8 FormaDocumento = 1;
+    quint8 CopiasDocumento = 1;
     int ToolTipMostrado = 0;
     /// 1 while the lines grid has the focus: the search and registration commands then work
     /// on products.
@@ -101,12 +106,19 @@ public:
     void GuardarImpr();
     /// The amount the last save recorded as paid at once.
     double ImportePagado = 0;
-    // Stamping and printing after a save, filled by later issues; `AlImprimir` hears each.
+    // Stamping and its printing after a save, filled by later issues; `AlImprimir` hears each.
     void CmdTimbrarCFDI();
     void CmdImprimirCFDI();
     void CmdVerPDF();
-    void ImprimirConFormato(const QString& formato);
     std::function<void(const QString& accion)> AlImprimir;
+    /// Prints the saved document whose folio the window shows through the print format of
+    /// type `tipo` (the window's own), on the print toolbars' settings at this moment.
+    void ImprimirConFormato(const QString& tipo);
+    /// The print toolbars' state into the window's print settings, that printer made the
+    /// program's current one and the line limit reloaded. Reports nothing.
+    void PropiedadesImpresion();
+    /// Opens the one label window, or brings it forward; nothing of the document goes to it.
+    void ImprimirEtiquetas();
     /// The tender dialog and the change display; empty: the real ones.
     std::function<std::optional<DatosFormaPago>()> PedirFormaPago;
     std::function<void()> MostrarCambio;
@@ -215,9 +227,11 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    QString ImpresoraDocumento;
-    quint8 CopiasDocumento = 1;
     void Maximoproductos();
+    /// The text printing of `ImprimirConFormato` when the format is in text mode.
+    void ImprimirTexto(const QString& tipo);
+    /// What a printout of type `tipo` takes from the window; nothing for an unknown type.
+    std::optional<TrabajoDocumentoVentana> TrabajoImpresion(const QString& tipo);
     // Party selection, payment condition and price level.
     void BuscarEmpresas();
     void CargarEmpresa();

@@ -66,12 +66,6 @@ void FrmDocumentos::CmdVerPDF()
         AlImprimir(u"CmdVerPDF"_s);
 }
 
-void FrmDocumentos::ImprimirConFormato(const QString& formato)
-{
-    if (AlImprimir)
-        AlImprimir(u"ImprimirConFormato:"_s + formato);
-}
-
 void FrmDocumentos::Descargarse()
 {
     auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());

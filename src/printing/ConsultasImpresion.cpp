@@ -21,12 +21,23 @@ bool PartesDeDocumentoValidas(const QString& persona, const QString& tabla)
     return false;
 }
 
+bool CondicionDeEmpresaValida(const QString& persona, const QString& condicion)
+{
+    for (const GrupoDocumento grupo : {GrupoDocumento::Cliente, GrupoDocumento::Proveedor})
+        if (persona == Grupo(grupo).tablaEmpresa)
+            return condicion == Grupo(grupo).campoCondicion;
+    return false;
+}
+
 bool AbrirEncabezadoImpresion(Conexion& conexion, ConjuntoDatos& destino, const QString& formulario,
                               const QString& folio, const QString& persona, const QString& tabla,
-                              const QString& articulos)
+                              const QString& articulos, const QString& condicionEmpresa)
 {
     destino.Cerrar();
     if (!PartesDeDocumentoValidas(persona, tabla))
+        return false;
+    const bool deVentana = !condicionEmpresa.isEmpty();
+    if (deVentana && !CondicionDeEmpresaValida(persona, condicionEmpresa))
         return false;
     const bool proveedor = persona == Grupo(GrupoDocumento::Proveedor).tablaEmpresa;
     // The party's columns by its table; what a supplier has not, prints empty.
@@ -48,9 +59,16 @@ bool AbrirEncabezadoImpresion(Conexion& conexion, ConjuntoDatos& destino, const 
         + parte
         + u"d.Domicilio_Entrega AS DomicilioEntrega, d.Ciudad_Entrega AS CiudadEntrega, "
           "d.Estado_Entrega AS EstadoEntrega, d.Pais_Entrega AS PaisEntrega, "
-          "d.CP_Entrega AS CPEntrega, d.Condicion_Pago AS CondicionPago, "
-          "d.Observaciones_Documento AS Observaciones, d.Computadora_Documento AS Caja, "
-          "cp.Interes AS Interes, u.Nombre AS Cajero, ? AS Articulos, "
+          "d.CP_Entrega AS CPEntrega, "_s
+        + (deVentana ? u"d.Telefono_Entrega AS TelefonoEntrega, "
+                       "d.Vendedor_documento AS VendedorDocumento, d.Ruta_cliente AS Ruta, "
+                       "c.%1 AS CondicionPago, d.Observaciones_Documento AS Observaciones, "
+                       "d.FormaPago AS FormaDePago, d.NumeroCuenta AS NumeroDeCuenta, "_s.arg(
+                           condicionEmpresa)
+                     : u"d.Condicion_Pago AS CondicionPago, "
+                       "d.Observaciones_Documento AS Observaciones, "_s)
+        + u"d.Computadora_Documento AS Caja, cp.Interes AS Interes, u.Nombre AS Cajero, ? AS "
+          u"Articulos, "
           "FORMAT(d.Subtotal_Documento, ?) AS Subtotal, "
           "FORMAT(d.Descuento_Documento, ?) AS Descuento, "
           "FORMAT(d.Subtotal_Documento - d.Descuento_Documento, ?) AS Subtotal2, "

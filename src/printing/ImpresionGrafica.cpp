@@ -11,3 +11,18 @@ void ImpresionGrafica::Impresion(const QString& formulario, const QString& folio
     clsImprimirDocumento trabajo(m_abrir);
     trabajo.Impresion(formulario, folio, persona, tablaDocumento, noArticulosNota, ventanaActiva);
 }
+
+ImpresionDocumento::Ventana
+ImpresionGrafica::ImprimirVentana(const TrabajoDocumentoVentana& trabajo)
+{
+    clsImprimirDocumento impresion(m_abrir);
+    return impresion.ImpresionVentana(trabajo) == clsImprimirDocumento::Preparacion::Texto
+        ? Ventana::Texto
+        : Ventana::Grafica;
+}
+
+void ImpresionGrafica::ImprimirTextoVentana(const TrabajoDocumentoVentana& trabajo)
+{
+    clsImprimirDocumento impresion(m_abrir);
+    impresion.ImpresionTextoVentana(trabajo);
+}

@@ -13,6 +13,8 @@ public:
     void Impresion(const QString& formulario, const QString& folio, const QString& persona,
                    const QString& tablaDocumento, const QString& noArticulosNota,
                    const QString& ventanaActiva) override;
+    Ventana ImprimirVentana(const TrabajoDocumentoVentana& trabajo) override;
+    void ImprimirTextoVentana(const TrabajoDocumentoVentana& trabajo) override;
 
 private:
     clsImprimirDocumento::AbridorLienzo m_abrir;

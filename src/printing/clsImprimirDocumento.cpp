@@ -204,6 +204,59 @@ void clsImprimirDocumento::Impresion(const QString& Formulario, const QString& F
     });
 }
 
+namespace {
+
+/// What a document window hands over, checked: its names are built into the statements.
+bool TrabajoVentanaValido(const TrabajoDocumentoVentana& trabajo)
+{
+    return PartesDeDocumentoValidas(trabajo.tablaEmpresa, trabajo.tablaDocumento)
+        && CondicionDeEmpresaValida(trabajo.tablaEmpresa, trabajo.condicionEmpresa);
+}
+
+EstadoTrabajo EstadoDeVentana(const TrabajoDocumentoVentana& trabajo)
+{
+    return {QString::number(trabajo.forma), trabajo.impresora, trabajo.copias};
+}
+
+} // namespace
+
+clsImprimirDocumento::Preparacion
+clsImprimirDocumento::ImpresionVentana(const TrabajoDocumentoVentana& trabajo)
+{
+    if (!TrabajoVentanaValido(trabajo))
+        return Preparacion::Grafica;
+    // The window has taken the toolbars and made its printer current already.
+    m_estado = EstadoDeVentana(trabajo);
+    if (!LeerNumero(modModulo::ParametroDialogo1))
+        modModulo::ParametroDialogo1 = u"0"_s;
+    if (PrepararImpresora(trabajo.formulario) == Preparacion::Texto)
+        return Preparacion::Texto;
+    ConjuntoDatos encabezado;
+    if (modModulo::Conexion)
+        AbrirEncabezadoImpresion(*modModulo::Conexion, encabezado, trabajo.formulario,
+                                 trabajo.folio, trabajo.tablaEmpresa, trabajo.tablaDocumento,
+                                 trabajo.articulos, trabajo.condicionEmpresa);
+    DibujarFormato(trabajo.formulario, encabezado, [&](ConjuntoDatos& lineas) {
+        if (modModulo::Conexion)
+            AbrirLineasImpresion(*modModulo::Conexion, lineas, trabajo.formulario, trabajo.folio,
+                                 m_ajustes.anchoDescripcion);
+    });
+    return Preparacion::Grafica;
+}
+
+void clsImprimirDocumento::ImpresionTextoVentana(const TrabajoDocumentoVentana& trabajo)
+{
+    if (!TrabajoVentanaValido(trabajo))
+        return;
+    m_estado = EstadoDeVentana(trabajo);
+    LineasTexto salida;
+    if (modModulo::Conexion)
+        ComponerTexto(*modModulo::Conexion, salida, trabajo.formulario, trabajo.folio,
+                      trabajo.tablaEmpresa, trabajo.tablaDocumento, trabajo.articulos,
+                      trabajo.condicionEmpresa);
+    EscribirTexto(salida.Bytes());
+}
+
 void clsImprimirDocumento::ImpresionTexto(const QString& Formulario, const QString& Folio,
                                           const QString& Persona, const QString& TablaDocumento,
                                           const QString& NoArticulosNota)
@@ -219,7 +272,8 @@ void clsImprimirDocumento::ImpresionTexto(const QString& Formulario, const QStri
 void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida,
                                          const QString& Formulario, const QString& Folio,
                                          const QString& Persona, const QString& TablaDocumento,
-                                         const QString& NoArticulosNota)
+                                         const QString& NoArticulosNota,
+                                         const QString& condicionEmpresa)
 {
     const int forma = m_estado.forma.toInt();
     LectorImpresion lector(conexion);
@@ -231,7 +285,7 @@ void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida
 
     ConjuntoDatos encabezado;
     AbrirEncabezadoImpresion(conexion, encabezado, Formulario, Folio, Persona, TablaDocumento,
-                             NoArticulosNota);
+                             NoArticulosNota, condicionEmpresa);
     encabezado.MoverPrimero();
     // Every row but a body's "Campo" takes its value from the header.
     const auto texto = [&encabezado](const FilaImpresion& fila, const ConjuntoDatos& campos) {

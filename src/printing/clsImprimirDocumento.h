@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/impresion/LectorImpresion.h"
+#include "core/servicios/ImpresionDocumento.h"
 #include "platform/LienzoImpresion.h"
 #include "printing/TrabajoImpresion.h"
 
@@ -53,6 +54,14 @@ public:
         Grafica, // the job draws on the canvas
         Texto,   // a "ModoTexto" row hands the whole job to the text printing
     };
+
+    /// A document window's printout: the same job on the window's own format number, copies
+    /// and printer name instead of the toolbars', on the program's current printer, with the
+    /// window's header fields. `Texto` when the format is in text mode: then nothing was
+    /// drawn, and the window runs its text printing (`ImpresionTextoVentana`).
+    Preparacion ImpresionVentana(const TrabajoDocumentoVentana& trabajo);
+    /// The text printing of a document window's printout, written once whatever the copies.
+    void ImpresionTextoVentana(const TrabajoDocumentoVentana& trabajo);
 
     /// The first step of every job: the format number, copies and printer from the toolbars
     /// of `VentanaActiva` ("Principal" exactly: the main window's; any other word: the
@@ -101,9 +110,10 @@ private:
     void ImpresionTexto(const QString& Formulario, const QString& Folio, const QString& Persona,
                         const QString& TablaDocumento, const QString& NoArticulosNota);
     /// The lines of a text job into `salida`: header, body once per document line, footer.
+    /// `condicionEmpresa` as the header query takes it.
     void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
-                       const QString& NoArticulosNota);
+                       const QString& NoArticulosNota, const QString& condicionEmpresa = {});
 
     /// The active rows of each sector of `sectores` in turn, up to the first without any.
     void

@@ -39,6 +39,9 @@ public:
     void ActualizarHabilitados();
     /// Switches `comando` off or back on, over what the active child defines.
     void Apagar(Comando comando, bool apagado);
+    /// Opens the registered window `nombre` as the one shared child of its name, or brings
+    /// the open one forward; nothing when it is not registered.
+    void AbrirCompartida(const QString& nombre);
 
 protected:
     /// The menus' keys win over the control with the focus in a child window, as they do
@@ -49,7 +52,6 @@ private:
     void Ejecutar(const ElementoMenu& elemento);
     bool Permitido(const QString& columna) const;
     void Abrir(const ElementoMenu& elemento);
-    void AbrirCompartida(const QString& nombre);
     /// True when the active child carried `comando` out (it has it and it raised nothing).
     bool Enviar(Comando comando);
     void CerrarHija();

@@ -24,6 +24,7 @@
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ImpresionDePrueba.h"
 #include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
 
@@ -44,6 +45,9 @@ protected:
     void SetUp() override
     {
         Servicio<BarrasImpresion>::Instalar(&barras);
+        impresion.AlImprimir = [this](const TrabajoDocumentoVentana& trabajo) {
+            impresiones.append(u"ImprimirConFormato:"_s + trabajo.formulario);
+        };
         modModulo::DecMoneda = 2;
         Sembrar(c,
                 {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1','Uno')"_s,
@@ -99,6 +103,7 @@ protected:
     }
 
     BarrasDePrueba barras;
+    ImpresionDePrueba impresion;
     BaseDePrueba bd{VersionActual};
     Conexion& c = bd.ConexionPrueba();
     SesionDePrueba sesion{bd, UsuarioQueModifica()};
@@ -548,4 +553,65 @@ TEST_F(GuardarVentanaTest, TrasElCambioElFocoQuedaEnElCodigoDeLaLineaNueva)
     EXPECT_EQ(QApplication::focusWidget(), ventana->Grilla);
     EXPECT_EQ(ventana->Grilla->currentIndex().row(), ventana->DataProductos->rowCount() - 1);
     EXPECT_EQ(ventana->Grilla->currentIndex().column(), 1);
+}
+
+TEST_F(GuardarVentanaTest, SoloGuardarEImprimirImprimeYNuncaSinGuardar)
+{
+    {
+        const auto ventana = Abrir(u"venta"_s);
+        barras.estilo = 2;
+        DialogosGuionados guion;
+        ventana->Guardar();
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+        EXPECT_TRUE(impresiones.isEmpty());
+    }
+    {
+        const auto ventana = Abrir(u"venta"_s);
+        ventana->ChkPago->setChecked(true);
+        Tender(*ventana, std::nullopt);
+        DialogosGuionados guion;
+        ventana->GuardarImpr();
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+        EXPECT_TRUE(impresiones.isEmpty());
+        Sembrar(c, {u"DELETE FROM documentoaux"_s});
+    }
+    {
+        const auto ventana = Abrir(u"venta"_s);
+        ventana->show();
+        DialogosGuionados guion{Respuesta::Si};
+        EXPECT_TRUE(ventana->close()); // the save offered on closing
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 2);
+        EXPECT_TRUE(impresiones.isEmpty());
+    }
+    const auto ventana = Abrir(u"venta"_s);
+    DialogosGuionados guion;
+    ventana->GuardarImpr();
+    EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 3);
+    EXPECT_EQ(impresiones, QStringList{u"ImprimirConFormato:venta"_s});
+}
+
+TEST_F(GuardarVentanaTest, UnaNotaDeCreditoConsultadaSeImprimeSinGuardarseYSeCierra)
+{
+    Sembrar(c,
+            {u"INSERT INTO documento (Control_Documento, Folio_Documento, Nombre_Documento, "
+             "No_cliente, Total_Documento, Saldo_Documento) "
+             "VALUES (9, 'NC1', 'credito', 'C1', 200, 150)"_s,
+             u"INSERT INTO documentodescripcion (Folio, Documento, Codigo, Cantidad, Precio) "
+             "VALUES ('NC1', 'credito', 'A', 2, 100)"_s});
+    const char* nota = "SELECT Folio_Documento, Total_Documento, Saldo_Documento, "
+                       "(SELECT COUNT(*) FROM documentodescripcion) FROM documento";
+    const std::vector<std::string> antes = Filas(c, QString::fromUtf8(nota));
+    const auto ventana = Abrir(u"credito"_s);
+    ventana->Modelo().NoDocumento =
+        c.ValorEscalar(u"SELECT No_Documento FROM documento"_s).toString();
+    ventana->Folio_Documento->setText(u"NC1"_s);
+    ventana->show();
+    impresion.AlImprimir = [&](const TrabajoDocumentoVentana& trabajo) {
+        impresiones.append(trabajo.folio);
+    };
+    DialogosGuionados guion;
+    ventana->GuardarImpr();
+    EXPECT_EQ(impresiones, QStringList{u"NC1"_s});
+    EXPECT_EQ(Filas(c, QString::fromUtf8(nota)), antes);
+    EXPECT_FALSE(ventana->isVisible());
 }

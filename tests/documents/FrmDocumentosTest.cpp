@@ -406,7 +406,7 @@ TEST_F(FrmDocumentosConDerechos, LimiteDeLineasDelTipoYEstilo)
         SCOPED_TRACE(cambio.estilo);
         barras.estilo = cambio.estilo;
         ventana->EjecutarComando(Comando::PropiedadesImpresion);
-        EXPECT_EQ(ventana->ImpresionDocumento, cambio.estilo);
+        EXPECT_EQ(ventana->FormaDocumento, cambio.estilo);
         EXPECT_EQ(ventana->MaximoLineas, cambio.limite);
     }
 }
