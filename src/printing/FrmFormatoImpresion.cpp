@@ -71,7 +71,13 @@ FrmFormatoImpresion::FrmFormatoImpresion(QWidget* parent)
     }
 }
 
-FrmFormatoImpresion::~FrmFormatoImpresion() = default;
+FrmFormatoImpresion::~FrmFormatoImpresion()
+{
+    // Closing a shown dialog moves the focus out of an edited box, and the box then reports
+    // a choice to a window already half destroyed.
+    CmbDocumento->disconnect(this);
+    CmbFormato->disconnect(this);
+}
 
 void FrmFormatoImpresion::ConstruirControles()
 {
