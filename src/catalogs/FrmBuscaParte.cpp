@@ -3,7 +3,6 @@
 #include <sql.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -14,10 +13,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/DelegadoResaltado.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -36,30 +35,6 @@ constexpr int columnaNombre = 1;
 
 // Widths in twips of "No." and the five listed columns before the user changes them.
 constexpr double anchosIniciales[6] = {450, 1100, 3000, 2000, 1000, 900};
-
-// Paints the chosen cell light yellow, over the selection's colour.
-class DelegadoResaltado : public QStyledItemDelegate
-{
-public:
-    DelegadoResaltado(const QPersistentModelIndex& resaltada, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_resaltada(resaltada)
-    { }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcion, indice);
-        if (m_resaltada.isValid() && indice == m_resaltada) {
-            opcion->backgroundBrush = QColor::fromRgb(ColorFoco);
-            opcion->state &=
-                ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
-        }
-    }
-
-private:
-    const QPersistentModelIndex& m_resaltada;
-};
 
 QPointer<FrmBuscaParte>& Actual()
 {
@@ -364,11 +339,7 @@ void FrmBuscaParte::Grid_EnterCell()
 
 void FrmBuscaParte::CopiarSeleccion()
 {
-    if (!Grid->Tabla()->selectionModel()->hasSelection())
-        return;
-    QClipboard* portapapeles = QApplication::clipboard();
-    portapapeles->clear();
-    portapapeles->setText(Grid->TextoAnclado());
+    Grid->CopiarAnclado();
 }
 
 void FrmBuscaParte::CmdAceptar_Click()

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -20,12 +19,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/CargarDatos.h"
+#include "catalogs/DelegadoResaltado.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -59,30 +58,6 @@ int Modelo(int columna)
 
 // Widths, in twips, of columns 1 to 9 before the registry says otherwise.
 constexpr double anchosIniciales[] = {1500, 3900, 800, 1100, 1100, 1100, 1100, 1100, 3000};
-
-// Paints the highlighted cell light yellow, over the selection's colour.
-class DelegadoResaltado : public QStyledItemDelegate
-{
-public:
-    DelegadoResaltado(const QPersistentModelIndex& resaltada, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_resaltada(resaltada)
-    { }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcion, indice);
-        if (m_resaltada.isValid() && indice == m_resaltada) {
-            opcion->backgroundBrush = QColor::fromRgb(ColorFoco);
-            opcion->state &=
-                ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
-        }
-    }
-
-private:
-    const QPersistentModelIndex& m_resaltada;
-};
 
 QPointer<FrmBuscaProducto>& Unico()
 {
@@ -414,11 +389,7 @@ void FrmBuscaProducto::MostrarImagen(const QString& codigo)
 
 void FrmBuscaProducto::CopiarSeleccion()
 {
-    if (!Grid->Tabla()->selectionModel()->hasSelection())
-        return;
-    QClipboard* portapapeles = QApplication::clipboard();
-    portapapeles->clear();
-    portapapeles->setText(Grid->TextoAnclado());
+    Grid->CopiarAnclado();
 }
 
 void FrmBuscaProducto::CmdAceptar_Click()

@@ -12,6 +12,7 @@
 #include "core/estacion/CadenaConexion.h"
 #include "core/estacion/CadenaDriver.h"
 #include "core/estacion/Encriptar.h"
+#include "support/Archivos.h"
 #include "support/EjemploConexion.h"
 
 using namespace Qt::StringLiterals;
@@ -20,12 +21,6 @@ namespace {
 
 // The third key character turns the 'í' of "abí123" into a double quote.
 const QByteArray claveComilla = "ab4defghij";
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(missing)");
-}
 
 QFile::Permissions Modo(const QString& ruta)
 {
@@ -40,7 +35,7 @@ TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
     ASSERT_TRUE(Instalacion().GuardarClaveContrasenas(claveComilla));
     const QString ruta = RutaPrograma(u"beep2.dat"_s);
     ASSERT_TRUE(EscribirArchivoConexiones(ruta, {EjemploConexion()}));
-    const QByteArray antes = Leer(ruta);
+    const QByteArray antes = LeerArchivo(ruta);
 
     struct Caso
     {
@@ -78,11 +73,11 @@ TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
         EXPECT_FALSE(EscribirArchivoConexiones(ruta, {EjemploConexion(), registro}, &error));
         EXPECT_TRUE(error.contains(u"«"_s + caso.campo + u"»"_s)) << error;
         EXPECT_TRUE(error.contains(ruta)) << error;
-        EXPECT_EQ(Leer(ruta), antes);
+        EXPECT_EQ(LeerArchivo(ruta), antes);
         error.clear();
         EXPECT_FALSE(AgregarArchivoConexiones(ruta, registro, &error));
         EXPECT_TRUE(error.contains(caso.campo)) << error;
-        EXPECT_EQ(Leer(ruta), antes);
+        EXPECT_EQ(LeerArchivo(ruta), antes);
         const QString nueva = RutaPrograma(u"nueva.dat"_s);
         EXPECT_FALSE(EscribirArchivoConexiones(nueva, {registro}));
         EXPECT_FALSE(QFile::exists(nueva));
@@ -98,13 +93,13 @@ TEST(EstacionEntradaTest, LoQueNoSeLeeríaIgualNoSeEscribe)
 
     const QString estacion = RutaPrograma(u"beep.dat"_s);
     ASSERT_TRUE(EscribirArchivoEstacion(estacion, ValoresEstacion()));
-    const QByteArray estacionAntes = Leer(estacion);
+    const QByteArray estacionAntes = LeerArchivo(estacion);
     ValoresEstacion valores;
     valores.ImpresorasEstacion[5] = u"HP \"Oficina\""_s;
     QString error;
     EXPECT_FALSE(EscribirArchivoEstacion(estacion, valores, &error));
     EXPECT_TRUE(error.contains(u"«Impresora Facturas»"_s)) << error;
-    EXPECT_EQ(Leer(estacion), estacionAntes);
+    EXPECT_EQ(LeerArchivo(estacion), estacionAntes);
 }
 
 TEST(EstacionEntradaTest, LosArchivosConSecretosNacenSoloParaSuDueno)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Archivos.h"
 #include "support/EjemploConexion.h"
 
 #include <QFile>
@@ -34,12 +35,6 @@ bool EscribirBytes(const QString& ruta, const QByteArray& bytes)
 {
     QFile archivo(ruta);
     return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size();
-}
-
-QByteArray LeerBytes(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(sin archivo)");
 }
 
 bool SoloDelDueno(const QString& ruta)
@@ -99,7 +94,7 @@ TEST_F(EstacionTest, ElEjemploSeEscribeYSeLeeByteAByte)
 {
     const QString ruta = Ruta(u"beep2.dat"_s);
     ASSERT_TRUE(EscribirArchivoConexiones(ruta, {EjemploConexion()}));
-    EXPECT_EQ(LeerBytes(ruta), lineaEjemplo);
+    EXPECT_EQ(LeerArchivo(ruta), lineaEjemplo);
 
     const std::optional<ListaConexiones> lista = LeerArchivoConexiones(ruta);
     ASSERT_TRUE(lista);
@@ -119,7 +114,7 @@ TEST_F(EstacionTest, LaContrasenaYLosAcentosVuelvenByteAByte)
     ASSERT_TRUE(EscribirArchivoConexiones(ruta, {registro}));
     ASSERT_TRUE(AgregarArchivoConexiones(ruta, registro));
 
-    const QByteArray bytes = LeerBytes(ruta);
+    const QByteArray bytes = LeerArchivo(ruta);
     EXPECT_TRUE(bytes.contains("\"Sucursal N\xFA\xF1"
                                "ez \x80\""));
     EXPECT_TRUE(bytes.contains("\"" + registro.Contrasena + "\""));
@@ -132,7 +127,7 @@ TEST_F(EstacionTest, LaContrasenaYLosAcentosVuelvenByteAByte)
         EXPECT_EQ(lista->Conexiones[indice], registro);
     }
     ASSERT_TRUE(EscribirArchivoConexiones(Ruta(u"copia.dat"_s), lista->Conexiones.mid(1)));
-    EXPECT_EQ(LeerBytes(Ruta(u"copia.dat"_s)), bytes);
+    EXPECT_EQ(LeerArchivo(Ruta(u"copia.dat"_s)), bytes);
 }
 
 TEST_F(EstacionTest, CadaRetornoDeCarroEsUnRegistro)
@@ -264,7 +259,7 @@ TEST_F(EstacionTest, ReescribirYAgregarDejanLaListaSoloAlDueno)
     modModulo::NumeroConexiones = 2;
     ASSERT_TRUE(GuardarConexiones());
     EXPECT_TRUE(SoloDelDueno(ruta));
-    EXPECT_EQ(LeerBytes(ruta),
+    EXPECT_EQ(LeerArchivo(ruta),
               LineaConexion(modModulo::Conexiones[1]) + LineaConexion(modModulo::Conexiones[2]));
 
     const RegistroConexion nuevo = ConPosicion(u"3"_s, 3);
@@ -302,7 +297,7 @@ TEST_F(EstacionTest, ElArchivoDeEstacionVuelveByteAByte)
 
     modModulo::RutaArchivoEstacion = Ruta(u"copia.dat"_s);
     ASSERT_TRUE(GuardarEstacion());
-    EXPECT_EQ(LeerBytes(modModulo::RutaArchivoEstacion), lineaEstacion);
+    EXPECT_EQ(LeerArchivo(modModulo::RutaArchivoEstacion), lineaEstacion);
     EXPECT_EQ(LineaEstacion(valores), lineaEstacion);
 }
 

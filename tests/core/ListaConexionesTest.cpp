@@ -23,6 +23,7 @@
 #include "core/estacion/Encriptar.h"
 #include "core/modModulo.h"
 #include "core/ventanas/ResaltarFoco.h"
+#include "support/Archivos.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 
@@ -47,12 +48,6 @@ RegistroConexion Registro(const QString& codigo, const QString& descripcion, qui
     registro.Puerto = u"3306"_s;
     registro.Posicion = posicion;
     return registro;
-}
-
-QByteArray LeerBytes(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(sin archivo)");
 }
 
 QStringList Filas(const QListWidget* lista)
@@ -98,7 +93,7 @@ protected:
         ASSERT_TRUE(CargarConexiones());
     }
 
-    static QByteArray Archivo() { return LeerBytes(modModulo::RutaArchivoConexiones); }
+    static QByteArray Archivo() { return LeerArchivo(modModulo::RutaArchivoConexiones); }
 
     static QByteArray Lineas(const QList<RegistroConexion>& registros)
     {
@@ -297,7 +292,7 @@ TEST_F(ListaConexionesTest, ModificarReescribeElArchivoYLaFila)
     lista.Modificar();
     EXPECT_EQ(modModulo::ParametroDialogo1, u"Beta Nueva"_s);
     EXPECT_EQ(Filas(lista.ListaConexiones), (QStringList{u"Alfa"_s, u"Beta Nueva"_s, u"Gama"_s}));
-    EXPECT_EQ(LeerBytes(modModulo::RutaArchivoConexiones).split('\n')[1],
+    EXPECT_EQ(LeerArchivo(modModulo::RutaArchivoConexiones).split('\n')[1],
               "\"B\",\"Beta "
               "Nueva\",\"empresaB\",\"servidor1\",\"admin\",\"\",\"conB\",\"3306\",2,0,0,0\r");
 }

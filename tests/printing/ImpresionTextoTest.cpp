@@ -23,6 +23,7 @@
 #include "platform/LienzoGrabado.h"
 #include "printing/clsImprimirDocumento.h"
 #include "printing/FormatoPrueba.h"
+#include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -54,19 +55,6 @@ Fila Encabezado(const QString& tipo, const QString& campo, double columna, doubl
 QByteArray Espacios(int n)
 {
     return QByteArray(n, ' ');
-}
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(missing)");
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile archivo(ruta);
-    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta;
-    archivo.write(bytes);
 }
 
 class ImpresionTextoTest : public ::testing::Test
@@ -140,9 +128,9 @@ protected:
     /// What fell back to imprime.txt; the file holds "OLD" before the job.
     QByteArray ImprimirAlArchivo()
     {
-        Escribir(imprime, "OLD");
+        EscribirArchivo(imprime, "OLD");
         Imprimir();
-        return Leer(imprime);
+        return LeerArchivo(imprime);
     }
 
     BaseDePrueba bd{VersionActual};
@@ -359,9 +347,9 @@ TEST_F(ImpresionTextoTest, UnaSolaVezEnWindows1252)
     barras.copias = u"3"_s;
     Formato({Encabezado(u"Valor"_s, u"Año € ō"_s, 1, 1)});
     Documento(0);
-    Escribir(lpt, {});
+    EscribirArchivo(lpt, {});
     Imprimir(u"LPT1"_s);
-    EXPECT_EQ(Leer(lpt).toHex(' '), QByteArray("41 f1 6f 20 80 20 3f 0d 0a"));
+    EXPECT_EQ(LeerArchivo(lpt).toHex(' '), QByteArray("41 f1 6f 20 80 20 3f 0d 0a"));
 }
 
 TEST_F(ImpresionTextoTest, DondeVaElTrabajo)
@@ -392,22 +380,22 @@ TEST_F(ImpresionTextoTest, DondeVaElTrabajo)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.impresora);
-        Escribir(imprime, "OLD");
-        Escribir(lpt, {});
-        Escribir(ruta, "RUTA");
+        EscribirArchivo(imprime, "OLD");
+        EscribirArchivo(lpt, {});
+        EscribirArchivo(ruta, "RUTA");
         Imprimir(caso.impresora);
-        EXPECT_EQ(Leer(imprime), caso.archivo);
-        EXPECT_EQ(Leer(lpt), caso.puerto);
+        EXPECT_EQ(LeerArchivo(imprime), caso.archivo);
+        EXPECT_EQ(LeerArchivo(lpt), caso.puerto);
         // A path named as the printer is never opened.
-        EXPECT_EQ(Leer(ruta), "RUTA");
+        EXPECT_EQ(LeerArchivo(ruta), "RUTA");
         EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(u"falta"_s)));
     }
 
     // Without header rows the port is opened and closed, the fallback file emptied.
     Formato({});
-    Escribir(lpt, "X");
+    EscribirArchivo(lpt, "X");
     Imprimir(u"LPT1"_s);
-    EXPECT_EQ(Leer(lpt), "X");
+    EXPECT_EQ(LeerArchivo(lpt), "X");
     EXPECT_EQ(ImprimirAlArchivo(), "");
 
     // When imprime.txt cannot be opened either, the job ends without a word.
@@ -424,7 +412,7 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
     // job's arguments and bytes.
     QTemporaryDir carpeta;
     const QString guion = carpeta.filePath(u"lp"_s);
-    Escribir(guion,
+    EscribirArchivo(guion,
              "#!/bin/sh\n"
              "[ \"$2\" = Caja ] || { cat >/dev/null; exit 1; }\n"
              "n=$(ls \"$(dirname \"$0\")\" | grep -c '^trabajo')\n"
@@ -437,15 +425,15 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
 
     Formato({Encabezado(u"Valor"_s, u"Año"_s, 1, 1), Encabezado(u"Campo"_s, u"Folio"_s, 20, 1)});
     Documento(0);
-    Escribir(imprime, "OLD");
+    EscribirArchivo(imprime, "OLD");
     Imprimir(u"Caja"_s);
     const QByteArray trabajo = "A\xF1o" + Espacios(16) + "A00123\r\n";
-    EXPECT_EQ(Leer(carpeta.filePath(u"trabajo0"_s)), trabajo);
-    EXPECT_EQ(Leer(carpeta.filePath(u"argumentos0"_s)), "-d\nCaja\n-o\nraw\n");
-    EXPECT_EQ(Leer(imprime), "OLD");
+    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"trabajo0"_s)), trabajo);
+    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"argumentos0"_s)), "-d\nCaja\n-o\nraw\n");
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
     // A queue that refuses the job: the file gets it.
     Imprimir(u"Otra"_s);
-    EXPECT_EQ(Leer(imprime), trabajo);
+    EXPECT_EQ(LeerArchivo(imprime), trabajo);
     EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(u"trabajo1"_s)));
     // Nothing to print, no job.
     Formato({});
@@ -480,17 +468,17 @@ TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
     Documento(0);
     const QByteArray trabajo =
         "A\xF1o\r\n" + QByteArray(12, '-') + "\r\n" + Espacios(13) + "A00123\r\n";
-    Escribir(imprime, "OLD");
+    EscribirArchivo(imprime, "OLD");
     Imprimir(u"Tickets"_s);
     // The scheduler finishes the job on its own time.
     QDeadlineTimer plazo(30000);
     while (!QFile::exists(salida) && !plazo.hasExpired())
         QThread::msleep(100);
-    EXPECT_EQ(Leer(salida), trabajo);
-    EXPECT_EQ(Leer(imprime), "OLD");
+    EXPECT_EQ(LeerArchivo(salida), trabajo);
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
     // A queue the scheduler does not know: the real `lp` refuses it.
     Imprimir(u"NoExiste"_s);
-    EXPECT_EQ(Leer(imprime), trabajo);
+    EXPECT_EQ(LeerArchivo(imprime), trabajo);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/LienzoGrabado.h"
 #include "printing/FormatoPrueba.h"
 #include "printing/ImpresionGrafica.h"
+#include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -48,12 +49,6 @@ QString Tabla(const QString& tipo)
     return tipo == u"venta"_s ? u"documentoventa"_s
         : tipo == u"compra"_s ? u"documentocompra"_s
                               : u"documento"_s;
-}
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(missing)");
 }
 
 class ImprimirVentanaTest : public ::testing::Test
@@ -143,7 +138,7 @@ protected:
     /// The values imprime.txt printed after each label, in the order of `campos`.
     QStringList ValoresTexto() const
     {
-        const QString salida = QString::fromLatin1(Leer(imprime));
+        const QString salida = QString::fromLatin1(LeerArchivo(imprime));
         QStringList valores;
         for (const QString& linea : salida.split(u"\r\n"_s, Qt::SkipEmptyParts))
             valores << linea.mid(4);
@@ -238,7 +233,7 @@ TEST_F(ImprimirVentanaTest, UnFolioSinDocumentoImprimeSoloLosTextosFijos)
         // F1 is a sale note's folio, not an invoice's.
         Imprimir(u"factura"_s);
         if (texto)
-            EXPECT_EQ(Leer(imprime), QByteArray("NOTA\r\n"));
+            EXPECT_EQ(LeerArchivo(imprime), QByteArray("NOTA\r\n"));
         else
             EXPECT_EQ(Textos(), QStringList{u"NOTA"_s});
     }

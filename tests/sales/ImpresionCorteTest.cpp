@@ -23,6 +23,7 @@
 #include "platform/LienzoGrabado.h"
 #include "platform/LienzoImpresora.h"
 #include "sales/ImpresionCorte.h"
+#include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -78,19 +79,6 @@ Renglon P(const QString& tipo, const QString& campo, double columna, double fila
 QByteArray Espacios(int n)
 {
     return QByteArray(n, ' ');
-}
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("(missing)");
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile archivo(ruta);
-    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta;
-    archivo.write(bytes);
 }
 
 QList<Llamada> De(const QList<Llamada>& llamadas, const QString& operacion)
@@ -161,9 +149,9 @@ protected:
     /// What a text job left in imprime.txt, which holds "OLD" before it.
     QByteArray ImprimirAlArchivo(qint64 id = 7, const QString& formulario = u"Caja"_s)
     {
-        Escribir(imprime, "OLD");
+        EscribirArchivo(imprime, "OLD");
         Imprimir({}, id, formulario);
-        return Leer(imprime);
+        return LeerArchivo(imprime);
     }
 
     BaseDePrueba bd{VersionActual};
@@ -199,10 +187,10 @@ TEST_F(ImpresionCorteTextoTest, ElEjemploPorElPuertoLaColaYElArchivo)
 
     PuertoDePrueba puerto;
     ASSERT_NO_FATAL_FAILURE(puerto.Iniciar(1));
-    Escribir(imprime, "OLD");
+    EscribirArchivo(imprime, "OLD");
     const QList<Llamada> llamadas = Imprimir(u"COM1"_s);
     EXPECT_EQ(puerto.Leer(ejemplo.size()), ejemplo);
-    EXPECT_EQ(Leer(imprime), "OLD");
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
     // Nothing is drawn, and the canvas the settings were read on is ended empty.
     EXPECT_EQ(De(llamadas, u"Texto"_s).size(), 0);
     EXPECT_EQ(De(llamadas, u"FinDocumento"_s).size(), 1);
@@ -210,7 +198,7 @@ TEST_F(ImpresionCorteTextoTest, ElEjemploPorElPuertoLaColaYElArchivo)
     // A queue: one raw job through a stand-in `lp` first on PATH that takes jobs for "Cortes".
     QTemporaryDir carpeta;
     const QString guion = carpeta.filePath(u"lp"_s);
-    Escribir(guion,
+    EscribirArchivo(guion,
              "#!/bin/sh\n"
              "[ \"$2\" = Cortes ] || { cat >/dev/null; exit 1; }\n"
              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos\"\n"
@@ -220,17 +208,17 @@ TEST_F(ImpresionCorteTextoTest, ElEjemploPorElPuertoLaColaYElArchivo)
     qputenv("PATH", carpeta.path().toUtf8() + ":" + path);
     const auto restaurarPath = qScopeGuard([&] { qputenv("PATH", path); });
     Imprimir(u"Cortes"_s);
-    EXPECT_EQ(Leer(carpeta.filePath(u"trabajo"_s)), ejemplo);
-    EXPECT_EQ(Leer(carpeta.filePath(u"argumentos"_s)), "-d\nCortes\n-o\nraw\n");
-    EXPECT_EQ(Leer(imprime), "OLD");
+    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"trabajo"_s)), ejemplo);
+    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"argumentos"_s)), "-d\nCortes\n-o\nraw\n");
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
 
     // A name that is no port and no queue, a path included, is never opened: the file.
     const QString ruta = carpeta.filePath(u"ruta"_s);
-    Escribir(ruta, "RUTA");
-    Escribir(imprime, "OLD");
+    EscribirArchivo(ruta, "RUTA");
+    EscribirArchivo(imprime, "OLD");
     Imprimir(ruta);
-    EXPECT_EQ(Leer(imprime), ejemplo);
-    EXPECT_EQ(Leer(ruta), "RUTA");
+    EXPECT_EQ(LeerArchivo(imprime), ejemplo);
+    EXPECT_EQ(LeerArchivo(ruta), "RUTA");
     EXPECT_EQ(ImprimirAlArchivo(), ejemplo);
 
     // Copies and the other settings do not shape the text.
@@ -248,18 +236,18 @@ TEST_F(ImpresionCorteTextoTest, SinEncabezadoActivoNadaAunqueHayaPie)
     QTemporaryDir carpeta;
     const QString lpt = carpeta.filePath(u"lp0"_s);
     Registro().SaveSetting(u"Puertos"_s, u"LPT1"_s, lpt);
-    Escribir(lpt, "X");
+    EscribirArchivo(lpt, "X");
     Imprimir(u"LPT1"_s);
-    EXPECT_EQ(Leer(lpt), "X");
+    EXPECT_EQ(LeerArchivo(lpt), "X");
 }
 
 TEST_F(ImpresionCorteTextoTest, LasSentenciasLlevanSusValoresComoParametros)
 {
     // A format name that would widen a spliced statement finds no settings and no rows:
     // nothing is written and nothing drawn.
-    Escribir(imprime, "OLD");
+    EscribirArchivo(imprime, "OLD");
     EXPECT_EQ(De(Imprimir({}, 7, u"x' OR Formulario='Caja"_s), u"Texto"_s).size(), 0);
-    EXPECT_EQ(Leer(imprime), "OLD");
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
     EXPECT_EQ(ImprimirAlArchivo(7, u"caja"_s), ejemplo); // the collation ignores case
     // Another closing's `Id`: its own row, here none, so the amount is an empty item.
     EXPECT_EQ(ImprimirAlArchivo(8),

@@ -472,6 +472,16 @@ QString GrillaLista::TextoAnclado() const
     return prefijo + texto;
 }
 
+bool GrillaLista::CopiarAnclado() const
+{
+    if (!Tabla()->selectionModel()->hasSelection())
+        return false;
+    QClipboard* portapapeles = QApplication::clipboard();
+    portapapeles->clear();
+    portapapeles->setText(TextoAnclado());
+    return true;
+}
+
 bool GrillaLista::CopiarSeleccion(const QList<GrillaLista*>& grillas)
 {
     for (GrillaLista* grilla : grillas) {

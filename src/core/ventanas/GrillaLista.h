@@ -131,6 +131,9 @@ public:
     /// from its start, or nothing is selected.
     /// Begins with `TextoSinRegistros` when `avisoSinRegistros` is set and no row is listed.
     QString TextoAnclado() const;
+    /// Puts `TextoAnclado` on the clipboard; false, the clipboard untouched, with nothing
+    /// selected.
+    bool CopiarAnclado() const;
     /// Copies the selection of the first grid of `grillas` in use; false, the clipboard
     /// untouched, when none is.
     static bool CopiarSeleccion(const QList<GrillaLista*>& grillas);
