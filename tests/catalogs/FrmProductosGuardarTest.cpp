@@ -459,23 +459,34 @@ TEST_F(FrmProductosGuardarTest, UnaFallaDentroDeGuardarNoCambiaNada)
 TEST_F(FrmProductosGuardarTest, UnaConfirmacionSinRespuestaNoSeDaPorGuardadaNiFallida)
 {
     Producto(u"A0001"_s, u"111"_s);
-    ProxyQueCorta proxy;
-    Conexion cortada;
-    ASSERT_TRUE(cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
-    Abrir(cortada);
-    ASSERT_EQ(ventana->CodigoCargado, u"A0001"_s);
-    Poner(1, u"CAMBIADO"_s);
-    proxy.Cortar("COMMIT");
-    DialogosGuionados guion{Respuesta::Aceptar};
-    guion.PermitirMas();
-    ventana->Guardar();
-    ASSERT_GE(guion.Vistos().size(), 1u);
-    EXPECT_EQ(guion.Vistos()[0].texto,
-              u"Se perdió la conexión al guardar y no se sabe si el producto quedó guardado. "
-              "Búscalo antes de guardarlo otra vez."_s);
-    EXPECT_EQ(guion.Vistos().size(), 1u);
-    EXPECT_EQ(ventana->TextoDato(1), u"CAMBIADO"_s);
-    EXPECT_EQ(ventana->CmbCodigo->currentText(), u"A0001"_s);
+    for (Comando comando : {Comando::Guardar, Comando::Nuevo}) {
+        SCOPED_TRACE(comando == Comando::Nuevo ? "Nuevo" : "Guardar");
+        ProxyQueCorta proxy;
+        Conexion cortada;
+        ASSERT_TRUE(
+            cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+        Abrir(cortada);
+        ASSERT_EQ(ventana->CodigoCargado, u"A0001"_s);
+        if (comando == Comando::Nuevo)
+            Nueva(u"A0002"_s, u"NUEVO"_s, u"222"_s);
+        Poner(1, u"CAMBIADO"_s);
+        const QString codigo = ventana->CmbCodigo->currentText();
+        DialogosGuionados guion;
+        if (comando == Comando::Nuevo)
+            guion.Responder(Respuesta::Si);
+        guion.Responder(Respuesta::Aceptar);
+        proxy.Cortar("COMMIT");
+        ventana->EjecutarComando(comando);
+        ASSERT_FALSE(guion.Vistos().empty());
+        EXPECT_EQ(guion.Vistos().back().texto,
+                  u"Se perdió la conexión al guardar y no se sabe si el producto quedó guardado. "
+                  "Búscalo antes de guardarlo otra vez."_s);
+        EXPECT_EQ(guion.Vistos().back().icono, Icono::Critico);
+        EXPECT_EQ(guion.Vistos().size(), comando == Comando::Nuevo ? 2u : 1u);
+        EXPECT_EQ(ventana->TextoDato(1), u"CAMBIADO"_s);
+        EXPECT_EQ(ventana->CmbCodigo->currentText(), codigo);
+        ventana.reset();
+    }
 }
 
 TEST_F(FrmProductosGuardarTest, EliminarBorraProductoYAlmacenYDejaLaFoto)
