@@ -190,7 +190,8 @@ void FrmProductos::Guardar()
     if (!barras)
         return;
     if (*barras) {
-        Avisar(textoBarrasEnUso, 0, Dato[0]);
+        // The barcode box stands on the first tab; a hidden box cannot take the focus.
+        Avisar(textoBarrasEnUso, tabGeneral, Dato[0]);
         return;
     }
     if (!PorcentajesAscendentes())

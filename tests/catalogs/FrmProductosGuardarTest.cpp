@@ -196,6 +196,17 @@ TEST_F(FrmProductosGuardarTest, CambiarElCodigoRenombraOSeNiegaSiExiste)
     Producto(u"A0002"_s, u"222"_s);
     Abrir();
     ventana->CargarProducto(u"A0001"_s);
+    // Another product's barcode.
+    {
+        Poner(0, u"222"_s);
+        ventana->TabStrip2->setCurrentIndex(2);
+        DialogosGuionados guion{Respuesta::Aceptar};
+        ventana->Guardar();
+        ASSERT_EQ(Textos(guion), std::vector<std::string>{textoBarrasEnUso.toStdString()});
+        EXPECT_EQ(ventana->TabStrip2->currentIndex(), 0);
+        EXPECT_TRUE(ventana->Dato[0]->hasFocus());
+        Poner(0, u"111"_s);
+    }
     PonerCodigo(u"A0002"_s);
     Poner(1, u"CAMBIADO"_s);
     {
