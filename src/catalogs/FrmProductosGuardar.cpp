@@ -150,10 +150,10 @@ bool FrmProductos::CamposRequeridos()
 
 bool FrmProductos::PorcentajesAscendentes()
 {
-    const int markups[] = {8, 10, 12, 14};
+    const int porcentajes[] = {8, 10, 12, 14};
     for (int i = 0; i + 1 < 4; ++i)
-        if (Numero(TextoDato(markups[i])) > Numero(TextoDato(markups[i + 1]))) {
-            Avisar(textoDescendentes, tabPrecios, Dato[markups[i + 1]]);
+        if (Numero(TextoDato(porcentajes[i])) > Numero(TextoDato(porcentajes[i + 1]))) {
+            Avisar(textoDescendentes, tabPrecios, Dato[porcentajes[i + 1]]);
             return false;
         }
     return true;

@@ -122,7 +122,7 @@ protected:
             nombre->setPlainText(texto);
     }
     void PonerCodigo(const QString& codigo) { ventana->CmbCodigo->setEditText(codigo); }
-    void PonerMarkups(const std::array<QString, 4>& porcentajes)
+    void PonerPorcentajes(const std::array<QString, 4>& porcentajes)
     {
         for (int i = 0; i < 4; ++i)
             Poner(8 + 2 * i, porcentajes[i]);
@@ -262,7 +262,7 @@ TEST_F(FrmProductosGuardarTest, LosPorcentajesDescendentesDetienenGuardarYNuevo)
                 ventana->CargarProducto(u"A0001"_s);
             else
                 Nueva(u"N0001"_s, u"NUEVO"_s, u"999"_s);
-            PonerMarkups(caso.porcentajes);
+            PonerPorcentajes(caso.porcentajes);
             DialogosGuionados guion;
             if (caso.detenidoEn != 0)
                 guion.Responder(Respuesta::Aceptar);
@@ -367,7 +367,7 @@ TEST_F(FrmProductosGuardarTest, NuevoGuardaLosValoresYProponeElSiguiente)
     Nueva(u"A0099"_s, u"Café molido"_s, u"750100"_s);
     Poner(7, u"0"_s);
     Poner(5, u"50"_s);
-    PonerMarkups({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
+    PonerPorcentajes({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
     Poner(22, u"15"_s);
     Poner(17, u"Bodega"_s);
 
