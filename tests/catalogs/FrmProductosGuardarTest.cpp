@@ -537,6 +537,19 @@ TEST_F(FrmProductosGuardarTest, EliminarBorraProductoYAlmacenYDejaLaFoto)
     EXPECT_EQ(ventana->Grilla->Modelo().rowCount(), 1);
     EXPECT_EQ(ventana->TextoDato(1), QString());
     EXPECT_TRUE(ventana->CodigoCargado.isEmpty());
+
+    // A delete that fails halfway leaves both rows and says so.
+    ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER almacen_falla BEFORE DELETE ON almacen FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='almacen cerrado'"_s));
+    ventana->CargarProducto(u"A0002"_s);
+    DialogosGuionados fallida{Respuesta::Si, Respuesta::Aceptar};
+    ventana->Eliminar();
+    ASSERT_EQ(fallida.Vistos().size(), 2u);
+    EXPECT_TRUE(fallida.Vistos()[1].texto.startsWith(
+        u"No se pudo eliminar el producto; no se cambió nada.\r\n"_s));
+    EXPECT_EQ(Filas(c, u"SELECT Codigo_producto FROM producto"_s),
+              std::vector<std::string>{"A0002"});
+    EXPECT_EQ(Filas(c, u"SELECT Codigo FROM almacen"_s), std::vector<std::string>{"A0002"});
 }
 
 TEST_F(FrmProductosGuardarTest, BusquedaCargaLoElegidoYCanceladaNoCambiaNada)
