@@ -142,6 +142,7 @@ FrmProductos::FrmProductos(Conexion& conexion, QWidget* parent)
     ConstruirControles();
 
     DefinirComando(Comando::Copiado, [this] { Copiado(); });
+    DefinirComandosRegistro();
 
     // Loading the window.
     ListarClasificaciones(6);

@@ -38,6 +38,21 @@ public:
     /// Copies the selected cells of the list while the list has the focus.
     void Copiado();
 
+    // The record commands the main window sends.
+    /// Checks the loaded product's fields and writes them back, renaming it when the code
+    /// changed; the list then moves on to the next product.
+    void Guardar();
+    /// Asks, then clears the detail view.
+    void Cancelar();
+    /// Creates a product from the detail view.
+    void Nuevo();
+    /// Deletes the product of the code box and its stock row.
+    void Eliminar();
+    /// Loads the product chosen in the product search.
+    void Busqueda();
+    /// The stock adjustment of the product of the code box.
+    void ModificarExistencias();
+
     /// Reruns the list query keeping its sort, filter and current row number, with the stored
     /// layout, and counts the rows in the status bar.
     void ConfigurarGrilla();
@@ -110,6 +125,15 @@ private:
     bool TeclaVentana(QWidget* destino, QKeyEvent* tecla);
     void DejarDeEscribir();
     void Descargar();
+    void DefinirComandosRegistro();
+    /// The detail view as a product row; the code is the code box's.
+    DatosProducto LeerCampos() const;
+    /// Steps shared by saving and creating; each shows its message and puts the focus.
+    bool CamposRequeridos();
+    bool PorcentajesAscendentes();
+    void Avisar(const QString& texto, int tab, QWidget* foco);
+    /// Shows how a unit of work that did not confirm ended.
+    void AvisarSinGuardar(const ResultadoTransaccion& resultado);
 
     Conexion& m_conexion;
     Productos m_productos;

@@ -226,6 +226,29 @@ UsoCodigo Productos::EnUso(const QString& codigo, const QString& barras)
     return uso;
 }
 
+std::optional<bool> Productos::Existe(const QString& codigo)
+{
+    std::optional<bool> existe;
+    if (EjecutarConsulta(m_conexion, m_rs,
+                         u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=?"_s,
+                         {codigo}))
+        existe = !m_rs.Eof();
+    m_rs.Cerrar();
+    return existe;
+}
+
+std::optional<bool> Productos::BarrasDeOtro(const QString& barras, const QString& codigo)
+{
+    std::optional<bool> deOtro;
+    if (EjecutarConsulta(m_conexion, m_rs,
+                         u"SELECT Codigo_producto FROM producto "
+                         "WHERE C_barras_producto=? AND Codigo_producto<>?"_s,
+                         {barras, codigo}))
+        deOtro = !m_rs.Eof();
+    m_rs.Cerrar();
+    return deOtro;
+}
+
 ResultadoTransaccion Productos::InsertarAlmacen(const QString& codigo)
 {
     return EjecutarEnTransaccion(m_conexion, [&] {

@@ -73,6 +73,13 @@ public:
     /// counts as in use when another product has none); the first row found decides.
     UsoCodigo EnUso(const QString& codigo, const QString& barras);
 
+    /// Whether a product has the code `codigo`; nothing when the query failed.
+    std::optional<bool> Existe(const QString& codigo);
+
+    /// Whether a product other than `codigo` has the barcode `barras`; nothing when the query
+    /// failed.
+    std::optional<bool> BarrasDeOtro(const QString& barras, const QString& codigo);
+
     /// The stock row of a new product: only its code, every warehouse at 0.
     ResultadoTransaccion InsertarAlmacen(const QString& codigo);
 
