@@ -32,6 +32,8 @@ const QString textoAgregar = u"Se agregará un producto nuevo"_s;
 const QString textoCancelar = u"No has guardado cambios del producto nuevo, ¿deseas continuar?"_s;
 const QString textoNoExiste = u"El Producto no se puede eliminar porque no existe"_s;
 const QString textoEliminar = u"Seguro deseas eliminar este Producto"_s;
+const QString textoEliminadoPorOtro =
+    u"El producto ya no existe: otro usuario lo eliminó. No se guardó nada."_s;
 const QString textoNoGuardado = u"No se pudo guardar el producto; no se cambió nada."_s;
 const QString textoNoEliminado = u"No se pudo eliminar el producto; no se cambió nada."_s;
 const QString textoDesconocido =
@@ -202,14 +204,24 @@ void FrmProductos::Guardar()
 
     const QString anterior = CodigoCargado;
     const DatosProducto datos = LeerCampos();
+    bool eliminado = false;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
+        // Another station may have deleted it since it was loaded: the writes below would
+        // then match no row and the save would look done.
+        const std::optional<bool> sigue = m_productos.Retener(anterior);
+        eliminado = sigue && !*sigue;
+        if (!sigue || eliminado)
+            return false;
         // The pictures shown are stored under `codigo` here (GuardarImagenes), before the
         // companion rows move.
         return m_productos.Renombrar(anterior, codigo) && m_productos.MarcarModificado(codigo)
             && m_productos.EscribirDetalle(codigo, datos);
     });
     if (!resultado) {
-        AvisarSinGuardar(resultado);
+        if (eliminado && !resultado.Desconocida())
+            MsgBox(textoEliminadoPorOtro, Botones::Aceptar, Icono::Critico, tituloAviso);
+        else
+            AvisarSinGuardar(resultado);
         return;
     }
 

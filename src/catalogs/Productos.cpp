@@ -228,10 +228,19 @@ UsoCodigo Productos::EnUso(const QString& codigo, const QString& barras)
 
 std::optional<bool> Productos::Existe(const QString& codigo)
 {
+    return Encontrar(u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=?"_s, codigo);
+}
+
+std::optional<bool> Productos::Retener(const QString& codigo)
+{
+    return Encontrar(u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=? FOR UPDATE"_s,
+                     codigo);
+}
+
+std::optional<bool> Productos::Encontrar(const QString& sql, const QString& codigo)
+{
     std::optional<bool> existe;
-    if (EjecutarConsulta(m_conexion, m_rs,
-                         u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=?"_s,
-                         {codigo}))
+    if (EjecutarConsulta(m_conexion, m_rs, sql, {codigo}))
         existe = !m_rs.Eof();
     m_rs.Cerrar();
     return existe;

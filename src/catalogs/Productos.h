@@ -75,6 +75,10 @@ public:
 
     /// Whether a product has the code `codigo`; nothing when the query failed.
     std::optional<bool> Existe(const QString& codigo);
+    /// Inside a unit of work: whether product `codigo` is still there, its row then held until
+    /// the commit so no other station deletes or renames it meanwhile; nothing when the query
+    /// failed.
+    std::optional<bool> Retener(const QString& codigo);
 
     /// Whether a product other than `codigo` has the barcode `barras`; nothing when the query
     /// failed.
@@ -95,6 +99,8 @@ public:
 
 private:
     bool Ejecutar(const QString& sql, const QVariantList& valores);
+    /// Whether `sql` on `codigo` gives a row; nothing when it failed.
+    std::optional<bool> Encontrar(const QString& sql, const QString& codigo);
 
     Conexion& m_conexion;
     ConjuntoDatos m_rs;

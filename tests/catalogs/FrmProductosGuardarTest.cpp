@@ -467,6 +467,32 @@ TEST_F(FrmProductosGuardarTest, UnaFallaDentroDeGuardarNoCambiaNada)
     EXPECT_EQ(ventana->CodigoCargado, u"A0001"_s);
 }
 
+TEST_F(FrmProductosGuardarTest, UnProductoQueOtraEstacionEliminoNoSeDaPorGuardado)
+{
+    for (const QString& nuevo : {u"A0001"_s, u"A0009"_s}) {
+        SCOPED_TRACE(nuevo.toStdString());
+        Producto(u"A0001"_s, u"111"_s);
+        Abrir();
+        ASSERT_EQ(ventana->CodigoCargado, u"A0001"_s);
+        if (nuevo != u"A0001"_s)
+            PonerCodigo(nuevo);
+        Poner(1, u"CAMBIADO"_s);
+        Sembrar(
+            c,
+            {u"DELETE FROM producto"_s, u"DELETE FROM almacen"_s, u"DELETE FROM fotoproducto"_s});
+        DialogosGuionados guion{Respuesta::Aceptar};
+        ventana->Guardar();
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto,
+                  u"El producto ya no existe: otro usuario lo eliminó. No se guardó nada."_s);
+        EXPECT_EQ(guion.Vistos()[0].icono, Icono::Critico);
+        EXPECT_EQ(Cuantos(u"SELECT COUNT(*) FROM producto"_s), 0);
+        EXPECT_EQ(Cuantos(u"SELECT COUNT(*) FROM almacen"_s), 0);
+        EXPECT_EQ(ventana->TextoDato(1), u"CAMBIADO"_s);
+        ventana.reset();
+    }
+}
+
 TEST_F(FrmProductosGuardarTest, UnaConfirmacionSinRespuestaNoSeDaPorGuardadaNiFallida)
 {
     Producto(u"A0001"_s, u"111"_s);
