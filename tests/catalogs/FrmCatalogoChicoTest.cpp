@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -372,6 +375,43 @@ TEST_F(FrmCatalogoChicoTest, EliminarConSustitutoDeGuion)
         Cerrar(d);
     });
     EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM vendedor"_s), std::vector<std::string>{"2"});
+}
+
+TEST_F(FrmCatalogoChicoTest, LaCondicionCreadaEnElDocumentoQuedaElegida)
+{
+    Sembrar(c,
+            {u"INSERT INTO condpago VALUES ('A1', 'Contado', 0, 0, 0, 1), "
+             "('B2', 'Quince', 15, 0, 0, 1)"_s});
+    DialogosGuionados guion{Respuesta::Si};
+    guion.PermitirMas();
+    const auto ventana =
+        VentanaDocumentoDePrueba{.tipo = u"factura"_s, .mostrar = MostrarVentana::Activa}.Abrir();
+    ASSERT_NE(ventana, nullptr);
+    ventana->ChkPrecios->setCheckState(Qt::Checked);
+    QComboBox* cond = ventana->CmbCond;
+    bool corrido = false;
+    QTimer::singleShot(0, [&] {
+        FrmCatalogoChico* d = FrmCatalogoChico::Abierto();
+        ASSERT_NE(d, nullptr);
+        ActivarVentana(*d);
+        d->Dato[0]->setText(u"Z9"_s);
+        d->Dato[1]->setText(u"Noventa"_s);
+        d->Dato[2]->setText(u"90"_s);
+        d->CmbPrecio->setCurrentIndex(2);
+        QTest::mouseClick(d->CmdAceptar, Qt::LeftButton);
+        corrido = true;
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            d->done(0);
+        }
+    });
+    cond->setCurrentIndex(cond->count() - 1);
+    EXPECT_TRUE(corrido);
+    EXPECT_EQ(cond->currentText(), u"Z9"_s);
+    EXPECT_EQ(cond->itemText(cond->count() - 1), u"Mostrar Condiciones de Pago"_s);
+    EXPECT_EQ(modModulo::EstadoDialogo, 0);
+    EXPECT_EQ(Filas(c, u"SELECT * FROM condpago WHERE Codigo_cond='Z9'"_s),
+              std::vector<std::string>{"Z9 | Noventa | 90 | 0 | 0 | 2"});
 }
 
 } // namespace
