@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/VentanaDocumentoDePrueba.h"
+#include "shell/FrmPrincipal.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -412,6 +414,40 @@ TEST_F(FrmCatalogoChicoTest, LaCondicionCreadaEnElDocumentoQuedaElegida)
     EXPECT_EQ(modModulo::EstadoDialogo, 0);
     EXPECT_EQ(Filas(c, u"SELECT * FROM condpago WHERE Codigo_cond='Z9'"_s),
               std::vector<std::string>{"Z9 | Noventa | 90 | 0 | 0 | 2"});
+}
+
+TEST_F(FrmCatalogoChicoTest, LosElementosDelMenuAbrenEnModo12)
+{
+    auto principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
+    ASSERT_TRUE(ActivarVentana(*principal));
+    const std::pair<QString, QString> elementos[] = {
+        {u"MnuVendedores"_s, u"Catálago de Vendedores"_s},
+        {u"MnuRutas"_s, u"Catálago de Rutas"_s},
+        {u"MnuCondicionesdepago"_s, u"Condiciones de Pago"_s},
+    };
+    for (const auto& [elemento, titulo] : elementos) {
+        SCOPED_TRACE(elemento.toStdString());
+        DialogosGuionados guion{Respuesta::Si};
+        QAction* accion = principal->Menu(elemento);
+        ASSERT_NE(accion, nullptr);
+        ASSERT_TRUE(accion->isEnabled());
+        QString visto;
+        QTimer::singleShot(0, [&] {
+            FrmCatalogoChico* d = FrmCatalogoChico::Abierto();
+            ASSERT_NE(d, nullptr);
+            visto = d->windowTitle();
+            d->Dato[0]->setText(u"A"_s);
+            d->Cancelar(); // answered Yes: closes only in the modes that close
+            EXPECT_TRUE(d->isVisible());
+            d->close();
+        });
+        modModulo::EstadoDialogo = 7;
+        accion->trigger();
+        EXPECT_EQ(visto, titulo);
+        EXPECT_EQ(modModulo::EstadoDialogo, 0);
+    }
+    principal.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
