@@ -450,4 +450,42 @@ TEST_F(FrmCatalogoChicoTest, LosElementosDelMenuAbrenEnModo12)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(FrmCatalogoChicoTest, EnterMueveElFocoYUnGuardadoFallidoLoDice)
+{
+    Sembrar(c, {u"INSERT INTO vendedor VALUES ('V1', 'Ana'), ('V2', 'Beto')"_s});
+    DialogosGuionados guion{Respuesta::Aceptar};
+    EnDialogo(u"FrmVendedores"_s, 12, [&](FrmCatalogoChico& d) {
+        d.Dato[0]->setFocus();
+        QTest::keyClicks(d.Dato[0], u"V'9"_s); // the apostrophe never arrives
+        EXPECT_EQ(d.Dato[0]->text(), u"V9"_s);
+        QTest::keyClick(d.Dato[0], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.Dato[1]);
+        QTest::keyClicks(d.Dato[1], u"Zoe"_s);
+        QTest::keyClick(d.Dato[1], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.Grid);
+        EXPECT_TRUE(guion.Vistos().empty()); // "&Nuevo" was not pressed
+
+        // A save the server refuses is not passed off as done.
+        d.Borrar_datos();
+        d.Dato[0]->setText(u"V1"_s); // one record: shown, editing state
+        EXPECT_EQ(d.Dato[1]->text(), u"Ana"_s);
+        d.Dato[1]->setFocus();
+        d.Dato[1]->end(false);
+        QTest::keyClicks(d.Dato[1], u"x"_s);
+        ASSERT_TRUE(d.CmdGuardar->isEnabled());
+        Sembrar(c,
+                {u"CREATE TRIGGER falla BEFORE UPDATE ON vendedor FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'"_s});
+        d.CmdGuardar_Click();
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, u"No se pudo guardar el registro; no se cambió nada."_s);
+        EXPECT_EQ(d.Dato[1]->text(), u"Anax"_s);
+        Sembrar(c, {u"DROP TRIGGER falla"_s});
+        guion.Responder(Respuesta::Si);
+        Cerrar(d);
+    });
+    EXPECT_EQ(Filas(c, u"SELECT Nombre_Vendedor FROM vendedor WHERE Codigo_Vendedor='V1'"_s),
+              std::vector<std::string>{"Ana"});
+}
+
 } // namespace
