@@ -2,6 +2,7 @@
 
 #include "catalogs/FrmBuscaParte.h"
 #include "catalogs/FrmBuscaProducto.h"
+#include "catalogs/FrmCatalogoChico.h"
 #include "catalogs/FrmProductos.h"
 #include "core/modModulo.h"
 #include "core/principal/MarcoPrincipal.h"
@@ -29,4 +30,6 @@ void RegistrarVentanasCatalogos()
             ventana->showMaximized();
         }
     });
+    for (const DisenoCatalogoChico& diseno : {DisenoVendedores(), DisenoRutas(), DisenoCondPago()})
+        RegistroVentanas::Registrar(diseno.nombre, [diseno] { FrmCatalogoChico::Mostrar(diseno); });
 }
