@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -74,6 +75,7 @@ FrmBuscaCorteCaja::FrmBuscaCorteCaja(QWidget* parent)
 FrmBuscaCorteCaja::~FrmBuscaCorteCaja()
 {
     qApp->removeEventFilter(this);
+    Grilla->Tabla()->removeEventFilter(this);
 }
 
 void FrmBuscaCorteCaja::ConstruirControles()
@@ -145,6 +147,11 @@ void FrmBuscaCorteCaja::ConstruirControles()
     Grilla = new GrillaLista(std::move(configuracion), this);
     Grilla->setObjectName(u"Grilla"_s);
     Grilla->PonerMenu(MnuEdicion);
+    // Tab leaves the list for the next control, as Down does.
+    Grilla->Tabla()->setTabKeyNavigation(false);
+    Grilla->Tabla()->installEventFilter(this);
+    // A column dragged below 100 twips is how the user hides it from the next load on.
+    Grilla->Tabla()->horizontalHeader()->setMinimumSectionSize(1);
     disposicion->addWidget(Grilla, 1);
 
     sbStatusBar = new QStatusBar(this);
@@ -327,26 +334,27 @@ bool FrmBuscaCorteCaja::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
-    auto* destino = qobject_cast<QWidget*>(objeto);
-    if (!destino || destino != QApplication::focusWidget() || destino->window() != this)
-        return false;
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     const int codigo = tecla->key();
-    if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter)
+    // Enter anywhere in the window does nothing, not even a default button.
+    auto* destino = qobject_cast<QWidget*>(objeto);
+    if (destino && destino == QApplication::focusWidget() && destino->window() == this
+        && (codigo == Qt::Key_Return || codigo == Qt::Key_Enter))
         return true;
-    if (destino != Grilla->Tabla())
-        return false;
-    const Qt::KeyboardModifiers mods =
-        tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    switch (codigo) {
-    case Qt::Key_F5:
-    case Qt::Key_Delete: CargarCortes(); return true;
-    case Qt::Key_P:
-        if (mods.testFlag(Qt::AltModifier))
-            return false;
-        ReimprimirCorte();
-        return true;
-    case Qt::Key_Escape: reject(); return true;
-    default: return false;
+    if (objeto == Grilla->Tabla()) {
+        const Qt::KeyboardModifiers mods =
+            tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        switch (codigo) {
+        case Qt::Key_F5:
+        case Qt::Key_Delete: CargarCortes(); return true;
+        case Qt::Key_P:
+            if (mods.testFlag(Qt::AltModifier))
+                return false;
+            ReimprimirCorte();
+            return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: return false;
+        }
     }
+    return false;
 }
