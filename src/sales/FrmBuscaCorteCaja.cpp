@@ -336,10 +336,12 @@ bool FrmBuscaCorteCaja::eventFilter(QObject* objeto, QEvent* evento)
         return QDialog::eventFilter(objeto, evento);
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     const int codigo = tecla->key();
-    // Enter anywhere in the window does nothing, not even a default button.
+    // Enter anywhere in the window does nothing, not even a default button; Escape closes
+    // the window only from the list.
     auto* destino = qobject_cast<QWidget*>(objeto);
     if (destino && destino == QApplication::focusWidget() && destino->window() == this
-        && (codigo == Qt::Key_Return || codigo == Qt::Key_Enter))
+        && (codigo == Qt::Key_Return || codigo == Qt::Key_Enter
+            || (codigo == Qt::Key_Escape && destino != Grilla->Tabla())))
         return true;
     if (objeto == Grilla->Tabla()) {
         const Qt::KeyboardModifiers mods =

@@ -390,9 +390,18 @@ TEST_F(FrmBuscaCorteCajaTest, TeclasDeLaVentana)
     QTest::keyClick(tabla, Qt::Key_Down);
     QWidget* siguiente = QApplication::focusWidget();
     EXPECT_NE(siguiente, tabla);
+    // Escape outside the list leaves the window open.
+    QTest::keyClick(siguiente, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
     QTest::keyClick(siguiente, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), tabla);
     EXPECT_EQ(tabla->currentIndex().row(), fila);
+    // The right button pops up the edit menu.
+    QTest::mouseClick(tabla->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(f.MnuEdicion->isVisible());
+    f.MnuEdicion->close();
+    Tecla(f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
