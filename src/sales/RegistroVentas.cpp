@@ -1,6 +1,7 @@
 #include "sales/RegistroVentas.h"
 
 #include "core/ventanas/RegistroVentanas.h"
+#include "sales/FrmBuscaCorteCaja.h"
 #include "sales/FrmCorteCaja.h"
 #include "sales/FrmTeclado.h"
 
@@ -10,4 +11,5 @@ void RegistrarVentanasVentas()
 {
     RegistroVentanas::Registrar(u"FrmTeclado"_s, [] { FrmTeclado::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmCorteCaja"_s, &MostrarModal<FrmCorteCaja>);
+    RegistroVentanas::Registrar(u"FrmBuscaCorteCaja"_s, &MostrarModal<FrmBuscaCorteCaja>);
 }
