@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <optional>
 
 #include <QWidget>
@@ -128,6 +129,8 @@ private:
     void DefinirComandosRegistro();
     /// The detail view as a product row; the code is the code box's.
     DatosProducto LeerCampos() const;
+    /// The detail view's boxes and the product column each one shows, for loading and saving.
+    std::array<std::pair<QComboBox*, QString>, 9> CombosDetalle() const;
     /// Steps shared by saving and creating; each shows its message and puts the focus.
     bool CamposRequeridos();
     bool PorcentajesAscendentes();

@@ -104,17 +104,7 @@ DatosProducto FrmProductos::LeerCampos() const
         const QString texto = TextoDato(indice);
         datos.Poner(columna, EsTexto(indice) ? QVariant(texto) : QVariant(Numero(texto)));
     }
-    const std::array<std::pair<QComboBox*, QString>, 9> combos{{
-        {CmbGrupo, u"Grupo_producto"_s},
-        {CmbTipo, u"Tipo_producto"_s},
-        {CmbClase, u"Clase_producto"_s},
-        {CmbSubtipo, u"SubTipo_producto"_s},
-        {CmbSubClase, u"SubClase_producto"_s},
-        {CmbCategoria, u"Categoria_producto"_s},
-        {CmbIva, u"Iva_producto"_s},
-        {CmbIeps, u"Ieps_producto"_s},
-        {CmbOfertado, u"Oferta_producto"_s},
-    }};
+    const auto combos = CombosDetalle();
     for (const auto& [combo, columna] : combos)
         datos.Poner(columna, combo->currentText());
     for (int i = 0; i < 3; ++i)
