@@ -256,7 +256,17 @@ ResultadoTransaccion Clientes::Modificar(const DatosCliente& datos, const QStrin
         u"UPDATE cliente SET "_s + asignaciones.join(u", "_s) + u" WHERE Codigo_cliente=?"_s;
     const QString nuevo = datos.Codigo_cliente;
     return EjecutarEnTransaccion(m_conexion, [&] {
-        if (!Ejecutar(sql, valores))
+        // Deleted by another station since it was loaded: the change would match no row and
+        // look done. The row is held until the commit.
+        m_noExistia = false;
+        if (!EjecutarConsulta(m_conexion, m_rs,
+                              u"SELECT Codigo_cliente FROM cliente WHERE Codigo_cliente=? "
+                              "FOR UPDATE"_s,
+                              {codigoGuardado}))
+            return false;
+        m_noExistia = m_rs.Eof();
+        m_rs.Cerrar();
+        if (m_noExistia || !Ejecutar(sql, valores))
             return false;
         if (nuevo == codigoGuardado)
             return true;

@@ -109,14 +109,15 @@ public:
     ResultadoTransaccion Insertar(const DatosCliente& datos);
     /// Writes `datos` over the customer stored as `codigoGuardado` (its code may change): the
     /// statistics only where `editadas` says so. A new code takes the customer's picture row
-    /// and fingerprints along; documents keep the old one.
+    /// and fingerprints along; documents keep the old one. Fails, with `NoExistia`, when the
+    /// customer is no longer stored.
     ResultadoTransaccion Modificar(const DatosCliente& datos, const QString& codigoGuardado,
                                    const EstadisticasCliente& editadas);
     /// Deletes the customer with its picture row and fingerprints, all or nothing, so a
     /// customer created later under the freed code inherits neither. Fails, with `NoExistia`,
     /// when no customer had the code.
     ResultadoTransaccion Eliminar(const QString& codigo);
-    /// The last `Eliminar` found no customer to delete.
+    /// The last `Modificar` or `Eliminar` found no customer under its code.
     bool NoExistia() const { return m_noExistia; }
 
     static DatosCliente Leer(const ConjuntoDatos& rs);

@@ -134,7 +134,19 @@ ResultadoTransaccion Proveedores::Modificar(const DatosProveedor& datos,
     valores << codigoGuardado;
     const QString sql =
         u"UPDATE proveedor SET "_s + asignaciones.join(u", "_s) + u" WHERE Codigo_proveedor=?"_s;
-    return EjecutarEnTransaccion(m_conexion, [&] { return Ejecutar(sql, valores); });
+    return EjecutarEnTransaccion(m_conexion, [&] {
+        // Deleted by another station since it was loaded: the change would match no row and
+        // look done. The row is held until the commit.
+        m_noExistia = false;
+        if (!EjecutarConsulta(m_conexion, m_rs,
+                              u"SELECT Codigo_proveedor FROM proveedor WHERE Codigo_proveedor=? "
+                              "FOR UPDATE"_s,
+                              {codigoGuardado}))
+            return false;
+        m_noExistia = m_rs.Eof();
+        m_rs.Cerrar();
+        return !m_noExistia && Ejecutar(sql, valores);
+    });
 }
 
 ResultadoTransaccion Proveedores::Eliminar(const QString& codigo)

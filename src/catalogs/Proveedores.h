@@ -58,11 +58,13 @@ public:
     /// Inserts `datos` with its 16 values by position.
     ResultadoTransaccion Insertar(const DatosProveedor& datos);
     /// Writes `datos` over the supplier stored as `codigoGuardado` (its code may change),
-    /// the statistics only where `editadas` says so. Other rows keep the old code.
+    /// the statistics only where `editadas` says so. Other rows keep the old code. Fails,
+    /// with `NoExistia`, when the supplier is no longer stored.
     ResultadoTransaccion Modificar(const DatosProveedor& datos, const QString& codigoGuardado,
                                    const EstadisticasProveedor& editadas);
     /// Deletes the supplier; fails, with `NoExistia`, when none had the code.
     ResultadoTransaccion Eliminar(const QString& codigo);
+    /// The last `Modificar` or `Eliminar` found no supplier under its code.
     bool NoExistia() const { return m_noExistia; }
 
     static DatosProveedor Leer(const ConjuntoDatos& rs);

@@ -90,8 +90,10 @@ DesenlaceRegla ReglasCliente::Guardar(const DatosCliente& datos, const QString& 
         if (*existe)
             return Avisar(TextoCodigoExiste, Icono::Critico, CampoCodigo);
     }
-    return Resultado(m_clientes.Modificar(datos, codigoGuardado, editadas),
-                     u"No se pudo guardar el Cliente: "_s);
+    const ResultadoTransaccion hecho = m_clientes.Modificar(datos, codigoGuardado, editadas);
+    if (!hecho && !hecho.Desconocida() && m_clientes.NoExistia())
+        return Avisar(TextoClienteEliminadoPorOtro, Icono::Critico);
+    return Resultado(hecho, u"No se pudo guardar el Cliente: "_s);
 }
 
 DesenlaceRegla ReglasCliente::Eliminar(const QString& codigo)

@@ -65,4 +65,6 @@ inline const QString TextoSinNombre =
 inline const QString TextoAgregarCliente = QStringLiteral("Se agregará un Cliente nuevo");
 inline const QString TextoClienteNoExiste =
     QStringLiteral("El Cliente no se puede eliminar porque no existe");
+inline const QString TextoClienteEliminadoPorOtro =
+    QStringLiteral("El Cliente ya no existe: otro usuario lo eliminó. No se guardó nada.");
 inline const QString TextoEliminarCliente = QStringLiteral("Seguro deseas eliminar este Cliente");

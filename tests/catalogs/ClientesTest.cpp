@@ -233,6 +233,31 @@ TEST_F(ClientesTest, UnCodigoTomadoPorOtraEstacionNoSeDaPorCreado)
               std::vector<std::string>{"De la otra caja"});
 }
 
+TEST_F(ClientesTest, UnRegistroQueOtraEstacionEliminoNoSeDaPorGuardado)
+{
+    Sembrar1(u"C001"_s, u"Ana"_s);
+    Sembrar(c,
+            {u"INSERT INTO proveedor (Codigo_proveedor, Nombre_proveedor) VALUES "
+             "('P1', 'ACME')"_s});
+    DialogosGuionados guion;
+    Sembrar(c, {u"DELETE FROM cliente"_s, u"DELETE FROM proveedor"_s});
+    for (const QString& codigo : {u"C001"_s, u"C009"_s}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const DesenlaceRegla fin = reglas.Guardar(Cliente(codigo, u"Ana B"_s), u"C001"_s, {});
+        EXPECT_FALSE(fin.hecho);
+        EXPECT_EQ(fin.aviso,
+                  (AvisoRegla{TextoClienteEliminadoPorOtro, Icono::Critico, u"Aviso"_s, -1}));
+    }
+    Proveedores proveedores{programa};
+    DatosProveedor p;
+    p.Codigo_proveedor = u"P1"_s;
+    p.Nombre_proveedor = u"ACME 2"_s;
+    EXPECT_FALSE(proveedores.Modificar(p, u"P1"_s, {}));
+    EXPECT_TRUE(proveedores.NoExistia());
+    EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM cliente UNION ALL SELECT COUNT(*) FROM proveedor"_s),
+              (std::vector<std::string>{"0", "0"}));
+}
+
 TEST_F(ClientesTest, CambiarElCodigo)
 {
     Sembrar1(u"C001"_s, u"Ana"_s);
@@ -244,13 +269,14 @@ TEST_F(ClientesTest, CambiarElCodigo)
              u"INSERT INTO documento (No_cliente) VALUES ('C001')"_s});
     DialogosGuionados guion;
 
-    // An unchanged code makes no lookup: its own row has that code.
+    // An unchanged code makes no lookup: its own row has that code. The one read is the
+    // change's own, holding the stored row.
     const qlonglong antes = Selects(programa);
     DatosCliente ana = Cliente(u"C001"_s, u"Ana María"_s);
     DesenlaceRegla fin = reglas.Guardar(ana, u"C001"_s, {});
     EXPECT_TRUE(fin.hecho);
     EXPECT_FALSE(fin.aviso);
-    EXPECT_EQ(Selects(programa) - antes, 0);
+    EXPECT_EQ(Selects(programa) - antes, 1);
 
     // A taken new code is refused, after one lookup.
     ana.Codigo_cliente = u"C002"_s;
