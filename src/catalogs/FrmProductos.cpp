@@ -22,6 +22,7 @@
 
 #include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FrmBuscaProducto.h"
+#include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/RanurasImagen.h"
 #include "catalogs/SiguienteCodigo.h"
 #include "core/CargarDatos.h"
@@ -244,6 +245,8 @@ void FrmProductos::ConstruirMarcos()
     Frame1[0] = new QGroupBox(u"Agregar o Cambiar Imagen"_s, Frame1[6]);
     Frame1[0]->setObjectName(u"Frame1_0"_s);
     Imagenes = new RanurasImagen(Frame1[6], 11);
+    Imagenes->PonerCaptura(
+        [this](RanurasImagen& ranuras) { FrmCapturaImagen::Mostrar(ranuras, this); });
     for (int i = 2; i <= RanurasImagen::ranuras; ++i)
         Imagenes->Img1[i]->hide();
     CmbImagen = Imagenes->CmbImagen;
