@@ -15,6 +15,7 @@
 #include "catalogs/RanurasImagen.h"
 #include "core/modModulo.h"
 #include "platform/Camara.h"
+#include "platform/CamaraQt.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 
@@ -181,4 +182,21 @@ TEST_F(FrmCapturaImagenTest, MenusFormatoYGrabacion)
     ventana.MnuIniciar->trigger();
     EXPECT_EQ(camara.conexiones, 2);
     EXPECT_EQ(ventana.CamaraConectada, -1);
+}
+
+TEST_F(FrmCapturaImagenTest, LaCamaraRealSinDispositivoAvisa)
+{
+    CamaraQt camara;
+    QWidget vista;
+    if (camara.Conectar(&vista))
+        GTEST_SKIP() << "this machine has a video input";
+    Marcar(1);
+    modModulo::ValorDialogo = 0;
+    DialogosGuionados guion{Respuesta::Aceptar};
+    FrmCapturaImagen ventana(ranuras, &camara);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, u"No hay Camara Web"_s);
+    ventana.MnuCapturarImagen->trigger();
+    EXPECT_TRUE(ranuras.Imagen(1).isNull());
+    EXPECT_TRUE(ranuras.Marcada(1));
 }
