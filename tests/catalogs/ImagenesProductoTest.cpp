@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -402,4 +403,33 @@ TEST_F(ImagenesProductoTest, UnMegaDeJpgVaYVuelveIgual)
     EXPECT_EQ(fotos.Leer(u"A0002"_s), QByteArray());
     ASSERT_TRUE(fotos.Reemplazar(u"A0001"_s, QByteArray()));
     EXPECT_EQ(Filas(), 0);
+}
+
+TEST_F(ImagenesProductoTest, UnaInsercionFallidaConservaLaImagenAnterior)
+{
+    QByteArray vieja;
+    {
+        QImage imagen(20, 10, QImage::Format_RGB32);
+        imagen.fill(Qt::red);
+        QBuffer buffer(&vieja);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(imagen.save(&buffer, "JPEG"));
+    }
+    ASSERT_TRUE(
+        c.Ejecutar(u"INSERT INTO fotoproducto (Codigo_fotoproducto, Imagen1) VALUES (?, ?)"_s,
+                   {u"A0001"_s, vieja}));
+    ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER sin_fotos BEFORE INSERT ON fotoproducto FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='sin fotos'"_s))
+        << c.UltimoError().Mensaje.toStdString();
+    Abrir();
+    ventana->CargarProducto(u"A0001"_s);
+    EXPECT_EQ(R().Imagen(1).size(), QSize(20, 10));
+    DesdeArchivo(foto);
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    ventana->EjecutarComando(Comando::Guardar);
+    c.Ejecutar(u"DROP TRIGGER sin_fotos"_s);
+    EXPECT_EQ(Guardada(u"A0001"_s).toByteArray(), vieja);
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_FALSE(guion.Vistos().empty());
 }
