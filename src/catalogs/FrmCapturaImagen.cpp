@@ -80,7 +80,8 @@ FrmCapturaImagen::FrmCapturaImagen(RanurasImagen& ranuras, Camara* camara, QWidg
     columna->setMenuBar(barra);
     columna->addWidget(Picture1);
     columna->addWidget(Picture2);
-    setFixedSize(TwipsAPixelesX(*this, 5100), TwipsAPixelesY(*this, 7605));
+    // Fixed border: as large as the two pictures and the menu need.
+    columna->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new QTimer(this);
     connect(Timer1, &QTimer::timeout, this, [this] { UnaCaptura(); });

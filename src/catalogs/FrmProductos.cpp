@@ -390,8 +390,8 @@ void FrmProductos::ColocarControles()
     }
     Frame1[6]->setGeometry(x(120), arribaMarcos + y(6060), x(5040), y(2400));
     Imagenes->Img1[1]->setGeometry(x(120), y(300), x(735), y(735));
-    Frame1[0]->setGeometry(x(960), y(240), x(2040), y(2040));
-    Imagenes->Img2->setGeometry(x(3060), y(300), x(1860), y(1980));
+    Frame1[0]->setGeometry(x(960), y(240), x(2400), y(2040));
+    Imagenes->Img2->setGeometry(x(3420), y(300), x(1500), y(1980));
     // The list takes what the detail leaves; a window too small leaves it as it was.
     const int ancho = width() - x(5360);
     const int alto = height() - y(arribaGrilla) - y(600);
