@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -11,10 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
 #include <QtEndian>
 
 #include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FotosProducto.h"
+#include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/FrmProductos.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/CargarDatos.h"
@@ -22,6 +25,7 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "platform/Camara.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -432,4 +436,47 @@ TEST_F(ImagenesProductoTest, UnaInsercionFallidaConservaLaImagenAnterior)
     EXPECT_EQ(Guardada(u"A0001"_s).toByteArray(), vieja);
     EXPECT_EQ(Filas(), 1);
     EXPECT_FALSE(guion.Vistos().empty());
+}
+
+TEST_F(ImagenesProductoTest, DesdeDispositivoUnCuadroEnLaRanura1YSeCierra)
+{
+    // One frame from a picture file, as a camera would give it.
+    class UnCuadro : public Camara
+    {
+    public:
+        explicit UnCuadro(QString archivo)
+            : m_archivo(std::move(archivo))
+        { }
+        bool Conectar(QWidget*) override { return true; }
+        void Desconectar() override { }
+        QImage CuadroActual() override { return QImage(m_archivo); }
+        QStringList Formatos() const override { return {}; }
+        bool ElegirFormato(int) override { return false; }
+        bool PuedeGrabar() const override { return false; }
+        bool IniciarGrabacion(const QString&) override { return false; }
+        void DetenerGrabacion() override { }
+
+    private:
+        QString m_archivo;
+    } camara(foto);
+    Servicio<Camara>::Instalar(&camara);
+    Abrir();
+    NoFotos(u"1"_s);
+    R().TxtIntervalo->setText(u"0"_s);
+    int estado = -1;
+    QTimer::singleShot(0, [&] {
+        auto* captura = qobject_cast<FrmCapturaImagen*>(QApplication::activeModalWidget());
+        ASSERT_NE(captura, nullptr);
+        captura->MnuCapturarImagen->trigger();
+        estado = modModulo::EstadoDialogo;
+        // Still open: the test fails, the window goes.
+        if (captura->isVisible())
+            captura->reject();
+    });
+    R().CmbImagen_Click(1);
+    Servicio<Camara>::Instalar(nullptr);
+    EXPECT_EQ(estado, 1);
+    EXPECT_EQ(R().Imagen(1).size(), QSize(64, 48));
+    EXPECT_FALSE(R().Marcada(1));
+    EXPECT_EQ(modModulo::ValorDialogo2, 0);
 }
