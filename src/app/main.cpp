@@ -16,6 +16,7 @@
 #include "login/RegistroLogin.h"
 #include "login/SecuenciaInicio.h"
 #include "options/RegistroOpciones.h"
+#include "platform/CamaraQt.h"
 #include "platform/CopiasPrograma.h"
 #include "platform/LectorHuellasArchivos.h"
 #include "printing/RegistroImpresion.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     // Without a reader library, fingers read arrive as sample files in this folder.
     LectorHuellasArchivos lector(RutaPrograma(u"huellas"_s));
     Servicio<LectorHuellas>::Instalar(&lector);
+    CamaraQt camara;
+    Servicio<Camara>::Instalar(&camara);
     RegistrarVentanasLogin();
     RegistrarVentanasPrincipal();
     RegistrarVentanasOpciones();

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,10 +16,14 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 
+#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FrmBuscaProducto.h"
+#include "catalogs/FrmCapturaImagen.h"
+#include "catalogs/RanurasImagen.h"
 #include "catalogs/SiguienteCodigo.h"
 #include "core/CargarDatos.h"
 #include "core/Dialogos.h"
@@ -136,6 +141,7 @@ FrmProductos::FrmProductos(Conexion& conexion, QWidget* parent)
     : QWidget(parent)
     , m_conexion(conexion)
     , m_productos(conexion)
+    , m_fotos(conexion)
 {
     setObjectName(u"FrmProductos"_s);
     setWindowTitle(u"Catálago de Productos"_s);
@@ -146,6 +152,12 @@ FrmProductos::FrmProductos(Conexion& conexion, QWidget* parent)
 
     // Loading the window.
     ListarClasificaciones(6);
+    if (const std::optional<QString> intervalo = BuscarDato(u"IntervaloFotos"_s))
+        Imagenes->TxtIntervalo->setText(*intervalo);
+    // Work copies an earlier use left behind.
+    for (int i = 0; i <= 5; ++i)
+        for (const QString& extension : {u"jpg"_s, u"bmp"_s})
+            QFile::remove(ArchivoImagen(i, extension));
     Borrar_datos();
     DejarDeEscribir();
 }
@@ -245,6 +257,24 @@ void FrmProductos::ConstruirMarcos()
     }
     Frame1[6] = new QGroupBox(u"Imagenes del Producto"_s, this);
     Frame1[6]->setObjectName(u"Frame1_6"_s);
+    Frame1[0] = new QGroupBox(u"Agregar o Cambiar Imagen"_s, Frame1[6]);
+    Frame1[0]->setObjectName(u"Frame1_0"_s);
+    Imagenes = new RanurasImagen(Frame1[6], 11);
+    Imagenes->PonerCaptura(
+        [this](RanurasImagen& ranuras) { FrmCapturaImagen::Mostrar(ranuras, this); });
+    for (int i = 2; i <= RanurasImagen::ranuras; ++i)
+        Imagenes->Img1[i]->hide();
+    CmbImagen = Imagenes->CmbImagen;
+    {
+        auto* rejilla = new QGridLayout(Frame1[0]);
+        Imagenes->CmbImagen->setParent(Frame1[0]);
+        Imagenes->TxtIntervalo->setParent(Frame1[0]);
+        Imagenes->CmdEliminar->setParent(Frame1[0]);
+        rejilla->addWidget(Imagenes->CmbImagen, 0, 0, 1, 2);
+        rejilla->addWidget(new QLabel(u"Intervalo :"_s, Frame1[0]), 1, 0);
+        rejilla->addWidget(Imagenes->TxtIntervalo, 1, 1);
+        rejilla->addWidget(Imagenes->CmdEliminar, 2, 0, 1, 2);
+    }
 
     const auto fila = [&](int tab, const QString& etiqueta, QWidget* control, bool alLado = false) {
         QLabel* rotulo = new QLabel(etiqueta, Frame1[tab]);
@@ -374,6 +404,9 @@ void FrmProductos::ColocarControles()
         Frame1[tab]->setGeometry(x(izquierda) - x(240), arribaMarcos, x(4920), y(6000));
     }
     Frame1[6]->setGeometry(x(120), arribaMarcos + y(6060), x(5040), y(2400));
+    Imagenes->Img1[1]->setGeometry(x(120), y(300), x(735), y(735));
+    Frame1[0]->setGeometry(x(960), y(240), x(2400), y(2040));
+    Imagenes->Img2->setGeometry(x(3420), y(300), x(1500), y(1980));
     // The list takes what the detail leaves; a window too small leaves it as it was.
     const int ancho = width() - x(5360);
     const int alto = height() - y(arribaGrilla) - y(600);
@@ -607,6 +640,7 @@ void FrmProductos::Borrar_datos()
     for (QLineEdit* caja : TxtOtorgar)
         caja->setText(FormatoNumero(0, cant));
     TxtDescripcionAvanzada->clear();
+    Imagenes->Borrar();
     modModulo::ValorDialogo2 = 0;
     DataArticulo.reset();
     CodigoCargado.clear();
@@ -624,6 +658,10 @@ void FrmProductos::CargarProducto(const QString& codigo)
     DataArticulo = std::move(datos);
     MostrarProducto(*DataArticulo);
     CodigoCargado = CmbCodigo->currentText();
+    // A missing or unreadable picture leaves the slots empty.
+    if (const std::optional<QByteArray> foto = m_fotos.Leer(CodigoCargado);
+        foto && !foto->isEmpty())
+        Imagenes->CargarGuardada(*foto);
 }
 
 void FrmProductos::MostrarProducto(const DatosProducto& datos)

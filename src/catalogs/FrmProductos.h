@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "catalogs/FotosProducto.h"
 #include "catalogs/ListaCatalogo.h"
 #include "catalogs/Productos.h"
 #include "catalogs/ReglasProducto.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStyle;
 class QTabBar;
+class RanurasImagen;
 
 /// "Catálago de Productos": the product list on the right, the detail of one product on five
 /// tabs upper left and the pictures' frame lower left. An MDI child of the main window,
@@ -98,9 +100,12 @@ public:
     QCheckBox* ChkVenderFracciones = nullptr;
     QDateEdit* Fecha = nullptr;
     QTabBar* TabStrip2 = nullptr;
-    /// `Frame1(1)` to `Frame1(5)`, the tabs' frames, and `Frame1(6)`, the pictures' frame.
+    /// `Frame1(1)` to `Frame1(5)`, the tabs' frames, `Frame1(6)`, the pictures' frame, and
+    /// `Frame1(0)` "Agregar o Cambiar Imagen" inside it.
     std::array<QGroupBox*, 7> Frame1{};
-    /// The picture source choice of the pictures' frame; none until it has one.
+    /// The picture slots of the pictures' frame; only `Img1(1)` shows.
+    RanurasImagen* Imagenes = nullptr;
+    /// The picture source choice of the pictures' frame.
     QWidget* CmbImagen = nullptr;
     GrillaLista* Grilla = nullptr;
 
@@ -135,11 +140,18 @@ private:
     bool CamposRequeridos();
     bool PorcentajesAscendentes();
     void Avisar(const QString& texto, int tab, QWidget* foco);
+    /// The picture to store with the product, made before its unit of work (conversion
+    /// messages may show): nothing when the stored one stays as it is, empty bytes when the
+    /// product keeps none. `nuevo`: a product being created, which keeps no stored row to move.
+    std::optional<QByteArray> PrepararImagenes(bool nuevo);
+    /// `GuardarImagenes`, inside the unit of work: `bytes` become the picture of `codigo`.
+    bool GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes);
     /// Shows how a unit of work that did not confirm ended.
     void AvisarSinGuardar(const ResultadoTransaccion& resultado);
 
     Conexion& m_conexion;
     Productos m_productos;
+    FotosProducto m_fotos;
     EnlaceCampos* m_enlace = nullptr;
     std::optional<ReglasProducto> m_reglas;
     ConsultaCatalogo m_consulta;

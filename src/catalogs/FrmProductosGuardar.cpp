@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "catalogs/ConvertirBmpAJpg.h"
+#include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
@@ -194,6 +198,7 @@ void FrmProductos::Guardar()
 
     const QString anterior = CodigoCargado;
     const DatosProducto datos = LeerCampos();
+    const std::optional<QByteArray> foto = PrepararImagenes(false);
     bool eliminado = false;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         // Another station may have deleted it since it was loaded: the writes below would
@@ -202,10 +207,9 @@ void FrmProductos::Guardar()
         eliminado = sigue && !*sigue;
         if (!sigue || eliminado)
             return false;
-        // The pictures shown are stored under `codigo` here (GuardarImagenes), before the
-        // companion rows move.
+        // Renaming moves the stored picture along; it is replaced under the new code.
         return m_productos.Renombrar(anterior, codigo) && m_productos.MarcarModificado(codigo)
-            && m_productos.EscribirDetalle(codigo, datos);
+            && m_productos.EscribirDetalle(codigo, datos) && GuardarImagenes(codigo, foto);
     });
     if (!resultado) {
         if (eliminado && !resultado.Desconocida())
@@ -261,9 +265,11 @@ void FrmProductos::Nuevo()
 
     const QString codigo = CmbCodigo->currentText();
     const DatosProducto datos = LeerCampos();
+    const std::optional<QByteArray> foto = PrepararImagenes(true);
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
-        // The pictures shown are stored under `codigo` here (GuardarImagenes).
-        return m_productos.Insertar(datos) && m_productos.InsertarAlmacen(codigo);
+        // Only the new code's rows are replaced: the product loaded before keeps its picture.
+        return m_productos.Insertar(datos) && m_productos.InsertarAlmacen(codigo)
+            && GuardarImagenes(codigo, foto);
     });
     if (!resultado) {
         // Another station took the code after the check.
@@ -324,4 +330,40 @@ void FrmProductos::ModificarExistencias()
     modModulo::ParametroDialogo1 = CmbCodigo->currentText();
     RegistroVentanas::Abrir(u"FrmModificarExistencias"_s);
     ConfigurarGrilla();
+}
+
+std::optional<QByteArray> FrmProductos::PrepararImagenes(bool nuevo)
+{
+    // Made first, so the first picture of a new installation has its folder.
+    AsegurarCarpeta(CarpetaImagenes());
+    const QImage imagen = Imagenes->Imagen(1);
+    if (imagen.isNull())
+        return QByteArray();
+    // Unchanged since loading: the stored bytes as they are, not encoded once more.
+    if (const std::optional<QByteArray> guardada = Imagenes->BytesGuardados()) {
+        if (nuevo)
+            return *guardada;
+        return std::nullopt;
+    }
+    const QString bmp = ArchivoImagen(1, u"bmp"_s);
+    const QString jpg = ArchivoImagen(1, u"jpg"_s);
+    QFile::remove(bmp);
+    if (!imagen.save(bmp, "BMP")) {
+        QFile::remove(bmp);
+        QFile::remove(jpg);
+    }
+    if (!ConvertirBmpAJpg(bmp, jpg))
+        return std::nullopt; // the old picture stays
+    QFile archivo(jpg);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = archivo.readAll();
+    if (bytes.isEmpty() || archivo.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool FrmProductos::GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes)
+{
+    return !bytes || m_fotos.Reemplazar(codigo, *bytes);
 }

@@ -231,10 +231,11 @@ TEST_F(FrmProductosGuardarTest, CambiarElCodigoRenombraOSeNiegaSiExiste)
               (std::vector<std::string>{"A0002 | NOMBRE A0002", "A0005 | CAMBIADO"}));
     EXPECT_EQ(Filas(c, u"SELECT Codigo FROM almacen ORDER BY Codigo"_s),
               (std::vector<std::string>{"A0002", "A0005"}));
+    // A0001's row held no picture: saving with an empty slot 1 keeps none.
     EXPECT_EQ(Filas(c,
                     u"SELECT Codigo_fotoproducto FROM fotoproducto "
                     "ORDER BY Codigo_fotoproducto"_s),
-              (std::vector<std::string>{"A0002", "A0005"}));
+              (std::vector<std::string>{"A0002"}));
     EXPECT_EQ(Valor(u"SELECT Fecha_modificacion_producto FROM producto "
                     "WHERE Codigo_producto='A0005'"_s)
                   .toDate(),

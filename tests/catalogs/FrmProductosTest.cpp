@@ -372,11 +372,11 @@ TEST_F(FrmProductosTest, EnterRecorreLasSeccionesYLlegaAlCampoQueSeEscribe)
         {{}, 3, 3, ventana->CmbGrupo},
         {{}, 4, 4, ventana->Dato[4]},
         {{}, 5, 5, ventana->Dato[21]},
-        {{}, 6, 5, ventana->Dato[21]},
-        {{}, 7, 5, ventana->Dato[21]},
+        {{}, 6, 5, ventana->CmbImagen},
+        {{}, 7, 5, ventana->CmbImagen},
         {{}, 1, 1, ventana->CmbCodigo},
         {Qt::ShiftModifier, 7, 1, ventana->CmbCodigo},
-        {Qt::ShiftModifier, 6, 1, ventana->CmbCodigo},
+        {Qt::ShiftModifier, 6, 1, ventana->CmbImagen},
         {Qt::ShiftModifier, 5, 5, ventana->Dato[21]},
     };
     for (const auto& paso : pasos) {
