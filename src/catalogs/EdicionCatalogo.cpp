@@ -1,6 +1,8 @@
 #include "catalogs/EdicionCatalogo.h"
 
-#include <QTableWidget>
+#include <QColor>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "core/modModulo.h"
 #include "core/ventanas/ComandosVentana.h"
@@ -43,52 +45,108 @@ void EdicionCatalogo::PonerCuenta(int filas) const
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
 }
 
-void EdicionCatalogo::PonerFila(QTableWidget& grid, int fila, const QString& numero,
-                                const QStringList& valores)
+ModeloCatalogo::ModeloCatalogo(QStringList encabezados, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_encabezados(std::move(encabezados))
+{ }
+
+int ModeloCatalogo::rowCount(const QModelIndex& padre) const
 {
-    grid.setItem(fila, 0, new QTableWidgetItem(numero));
-    for (int c = 0; c < valores.size() && c + 1 < grid.columnCount(); ++c)
-        grid.setItem(fila, c + 1, new QTableWidgetItem(valores[c]));
+    return padre.isValid() ? 0 : int(m_filas.size());
 }
 
-void EdicionCatalogo::InsertarArriba(QTableWidget& grid, const QStringList& valores)
+int ModeloCatalogo::columnCount(const QModelIndex& padre) const
 {
-    const QSignalBlocker bloqueo(&grid);
-    grid.insertRow(0);
-    PonerFila(grid, 0, QStringLiteral("0"), valores);
+    return padre.isValid() ? 0 : int(m_encabezados.size());
 }
 
-int EdicionCatalogo::BuscarFila(const QTableWidget& grid, const QString& codigo)
+QVariant ModeloCatalogo::data(const QModelIndex& indice, int rol) const
 {
-    for (int f = 0; f < grid.rowCount(); ++f)
-        if (const QTableWidgetItem* celda = grid.item(f, 1); celda && celda->text() == codigo)
-            return f;
+    if (!indice.isValid())
+        return {};
+    if (rol == Qt::DisplayRole)
+        return Texto(indice.row(), indice.column());
+    if (rol == Qt::BackgroundRole && indice == m_resaltada)
+        return QColor(255, 255, 128);
+    return {};
+}
+
+QVariant ModeloCatalogo::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole)
+        return m_encabezados.value(seccion);
+    return QAbstractTableModel::headerData(seccion, orientacion, rol);
+}
+
+void ModeloCatalogo::Reemplazar(QList<QStringList> filas)
+{
+    beginResetModel();
+    m_filas = std::move(filas);
+    for (qsizetype f = 0; f < m_filas.size(); ++f)
+        m_filas[f].prepend(QString::number(f + 1));
+    endResetModel();
+}
+
+void ModeloCatalogo::InsertarArriba(const QStringList& valores)
+{
+    beginInsertRows({}, 0, 0);
+    m_filas.prepend(QStringList{QStringLiteral("0")} + valores);
+    endInsertRows();
+}
+
+int ModeloCatalogo::BuscarFila(const QString& codigo) const
+{
+    for (qsizetype f = 0; f < m_filas.size(); ++f)
+        if (m_filas[f].value(1) == codigo)
+            return int(f);
     return -1;
 }
 
-void EdicionCatalogo::RefrescarFila(QTableWidget& grid, const QString& codigo,
-                                    const QStringList& valores)
+void ModeloCatalogo::RefrescarFila(const QString& codigo, const QStringList& valores)
 {
-    const int fila = BuscarFila(grid, codigo);
+    const int fila = BuscarFila(codigo);
     if (fila < 0)
         return;
-    const QSignalBlocker bloqueo(&grid);
-    const QTableWidgetItem* numero = grid.item(fila, 0);
-    PonerFila(grid, fila, numero ? numero->text() : QString(), valores);
+    m_filas[fila] = QStringList{m_filas[fila].value(0)} + valores;
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
-QString EdicionCatalogo::TextoSeleccion(const QTableWidget& grid)
+void ModeloCatalogo::QuitarFila(int fila)
 {
-    QString texto = grid.rowCount() < 1 ? TextoSinRegistros : QString();
-    const QList<QTableWidgetSelectionRange> rangos = grid.selectedRanges();
-    if (rangos.isEmpty())
+    if (fila < 0 || fila >= rowCount())
+        return;
+    beginRemoveRows({}, fila, fila);
+    m_filas.removeAt(fila);
+    endRemoveRows();
+}
+
+QString ModeloCatalogo::Texto(int fila, int columna) const
+{
+    return fila >= 0 && fila < m_filas.size() ? m_filas[fila].value(columna) : QString();
+}
+
+void ModeloCatalogo::Resaltar(const QModelIndex& celda)
+{
+    const QModelIndex antes = m_resaltada;
+    m_resaltada = celda;
+    if (antes.isValid())
+        emit dataChanged(antes, antes, {Qt::BackgroundRole});
+    if (celda.isValid())
+        emit dataChanged(celda, celda, {Qt::BackgroundRole});
+}
+
+QString EdicionCatalogo::TextoSeleccion(const QTableView& grid)
+{
+    const QAbstractItemModel* modelo = grid.model();
+    QString texto = modelo->rowCount() < 1 ? TextoSinRegistros : QString();
+    const QItemSelection seleccion = grid.selectionModel()->selection();
+    const QModelIndex actual = grid.currentIndex();
+    if (seleccion.isEmpty() || !actual.isValid())
         return texto;
-    const QTableWidgetSelectionRange& rango = rangos.first();
-    for (int f = grid.currentRow(); f >= 0 && f <= rango.bottomRow(); ++f) {
-        for (int c = grid.currentColumn(); c >= 0 && c <= rango.rightColumn(); ++c) {
-            const QTableWidgetItem* celda = grid.item(f, c);
-            texto += (celda ? celda->text() : QString()) + u'\t';
-        }
+    const QItemSelectionRange& rango = seleccion.first();
+    for (int f = actual.row(); f <= rango.bottom(); ++f) {
+        for (int c = actual.column(); c <= rango.right(); ++c)
+            texto += modelo->index(f, c).data().toString() + u'\t';
         texto += u'\r';
     }
     return texto;

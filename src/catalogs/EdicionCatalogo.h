@@ -1,9 +1,42 @@
 #pragma once
 
+#include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-class QTableWidget;
+class QTableView;
+
+/// The rows of a catalogue's list grid as texts: column 0 the row number, column 1 the
+/// record's code. Read whole; fast enough for every supplier or customer at once.
+class ModeloCatalogo : public QAbstractTableModel
+{
+public:
+    explicit ModeloCatalogo(QStringList encabezados, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
+
+    /// Every row replaced by `filas`, numbered from 1.
+    void Reemplazar(QList<QStringList> filas);
+    /// A row inserted above every other, numbered "0".
+    void InsertarArriba(const QStringList& valores);
+    /// The first row whose code is `codigo`; -1 when none.
+    int BuscarFila(const QString& codigo) const;
+    /// The first row of `codigo` gets `valores`; its number stays.
+    void RefrescarFila(const QString& codigo, const QStringList& valores);
+    void QuitarFila(int fila);
+    QString Texto(int fila, int columna) const;
+    /// The cell drawn light yellow, as the current one; an invalid index for none.
+    void Resaltar(const QModelIndex& celda);
+
+private:
+    QStringList m_encabezados;
+    QList<QStringList> m_filas; // with the number first
+    QPersistentModelIndex m_resaltada;
+};
 
 /// The browse and edit states of a catalogue MDI child (suppliers, customers): the main
 /// window's "Nuevo", "Eliminar" and "Guardar" follow the state, the status bar shows the
@@ -26,20 +59,9 @@ public:
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
 
-    // The list grid: column 0 the row number, columns 1 on the record, column 1 its code.
-    /// Grid row `fila` (0 the first listed) set to `numero` and `valores`.
-    static void PonerFila(QTableWidget& grid, int fila, const QString& numero,
-                          const QStringList& valores);
-    /// A row inserted above every other, numbered "0".
-    static void InsertarArriba(QTableWidget& grid, const QStringList& valores);
-    /// The first row whose code is `codigo`; -1 when none.
-    static int BuscarFila(const QTableWidget& grid, const QString& codigo);
-    /// The first row of `codigo` gets `valores`; its number stays.
-    static void RefrescarFila(QTableWidget& grid, const QString& codigo,
-                              const QStringList& valores);
     /// The clipboard text of the selection: from the current cell toward its end, cells
     /// closed by a tab, rows by a carriage return; a grid with no row starts with the notice.
-    static QString TextoSeleccion(const QTableWidget& grid);
+    static QString TextoSeleccion(const QTableView& grid);
 
 private:
     QString m_textoEdicion;

@@ -11,10 +11,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "core/Dialogos.h"
@@ -194,12 +195,14 @@ void FrmProveedores::ConstruirControles()
     rejillas[2]->addWidget(etiquetaFecha, 2, 0);
     rejillas[2]->addWidget(Fecha, 2, 1);
 
-    Grid = new QTableWidget(0, 8, this);
+    Modelo = new ModeloCatalogo({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Teléfono"_s,
+                                 u"Ciudad"_s, u"Agente"_s, u"R.F.C."_s},
+                                this);
+    Grid = new QTableView(this);
     Grid->setObjectName(u"Grid"_s);
+    Grid->setModel(Modelo);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
-    Grid->setHorizontalHeaderLabels({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s,
-                                     u"Teléfono"_s, u"Ciudad"_s, u"Agente"_s, u"R.F.C."_s});
     const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
     for (int c = 0; c < int(anchos.size()); ++c)
         Grid->setColumnWidth(c, twx(anchos[c]));
@@ -227,17 +230,15 @@ void FrmProveedores::ConstruirControles()
     m_enlace->PonerRegla([this](int indice) { return Dato_LostFocus(indice); });
 
     connect(CmbCondPago, &QComboBox::currentIndexChanged, this, &FrmProveedores::CmbCondPago_Click);
-    connect(Grid, &QTableWidget::currentCellChanged, this,
-            [this](int fila, int columna, int filaAnterior, int columnaAnterior) {
-                if (QTableWidgetItem* anterior = Grid->item(filaAnterior, columnaAnterior))
-                    anterior->setBackground(QBrush());
-                if (m_edicion.Modificando() || fila < 0)
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual) {
+                Modelo->Resaltar({});
+                if (m_edicion.Modificando() || !actual.isValid())
                     return;
-                if (QTableWidgetItem* celda = Grid->item(fila, columna))
-                    celda->setBackground(QColor(255, 255, 128));
-                Grid_EnterCell(fila);
+                Modelo->Resaltar(actual);
+                Grid_EnterCell(actual.row());
             });
-    connect(Grid, &QTableWidget::itemSelectionChanged, this,
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { QApplication::clipboard()->setText(EdicionCatalogo::TextoSeleccion(*Grid)); });
 }
 
@@ -392,24 +393,21 @@ void FrmProveedores::LlenarGrid(const QString& sql, const QVariantList& valores)
         filas.MoverPrimero();
         MostrarProveedor(Proveedores::Leer(filas));
     }
-    const QSignalBlocker bloqueo(Grid);
-    Grid->setUpdatesEnabled(false);
-    Grid->clearContents();
-    Grid->setRowCount(int(filas.NumeroRegistros()));
-    int n = 0;
-    const auto texto = [&](const char* columna) {
-        const QVariant valor = filas.Campo(QString::fromLatin1(columna));
+    QList<QStringList> listadas;
+    listadas.reserve(filas.NumeroRegistros());
+    const auto texto = [&](int columna) {
+        const QVariant valor = filas.Campo(columna);
         return valor.isNull() ? QString() : valor.toString();
     };
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente()) {
-        EdicionCatalogo::PonerFila(*Grid, n, QString::number(n + 1),
-                                   {texto("Codigo_proveedor"), texto("Nombre_proveedor"),
-                                    texto("Calle_proveedor") + u" # "_s + texto("Num_proveedor"),
-                                    texto("Telefono_proveedor"), texto("Ciudad_proveedor"),
-                                    texto("Agente_proveedor"), texto("Rfc_proveedor")});
-        ++n;
+    // By position: the columns of `proveedor` in table order.
+    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
+        listadas.append({texto(0), texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
+                         texto(11), texto(9)});
+    const int n = int(listadas.size());
+    {
+        const QSignalBlocker bloqueo(Grid->selectionModel());
+        Modelo->Reemplazar(std::move(listadas));
     }
-    Grid->setUpdatesEnabled(true);
     m_edicion.PonerCuenta(n);
 }
 
@@ -453,8 +451,7 @@ bool FrmProveedores::MostrarCodigo(const QString& clave)
 
 void FrmProveedores::Grid_EnterCell(int fila)
 {
-    if (const QTableWidgetItem* celda = Grid->item(fila, 1))
-        MostrarCodigo(celda->text());
+    MostrarCodigo(Modelo->Texto(fila, 1));
 }
 
 void FrmProveedores::CmbCondPago_Click(int indice)
@@ -581,7 +578,7 @@ void FrmProveedores::Nuevo()
             Avisar(textoExiste, codigo);
         return;
     }
-    EdicionCatalogo::InsertarArriba(*Grid, ValoresGrid(datos));
+    Modelo->InsertarArriba(ValoresGrid(datos));
     Borrar_datos();
     Dato[codigo]->setFocus(Qt::OtherFocusReason);
 }
@@ -642,7 +639,7 @@ void FrmProveedores::Guardar()
             Avisar(textoExiste, codigo);
         return;
     }
-    EdicionCatalogo::RefrescarFila(*Grid, m_pactualizar, ValoresGrid(datos));
+    Modelo->RefrescarFila(m_pactualizar, ValoresGrid(datos));
     Borrar_datos();
     m_edicion.VolverAConsulta();
 }
@@ -673,15 +670,13 @@ void FrmProveedores::Eliminar()
                && MsgBox(textoEliminar, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
                    == Respuesta::Si) {
         if (m_proveedores.Eliminar(clave)) {
-            const int fila = EdicionCatalogo::BuscarFila(*Grid, clave);
-            if (fila >= 0 && Grid->rowCount() > 1) {
-                const QSignalBlocker bloqueo(Grid);
-                Grid->removeRow(fila);
-            }
+            const int fila = Modelo->BuscarFila(clave);
+            if (fila >= 0 && Modelo->rowCount() > 1)
+                Modelo->QuitarFila(fila);
         }
     }
     Borrar_datos();
-    if (Grid->rowCount() < 2)
+    if (Modelo->rowCount() < 2)
         LlenarGrid(consultaInicial);
 }
 

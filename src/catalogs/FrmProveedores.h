@@ -18,7 +18,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 /// "Catálago de Proveedores": the supplier fields in three frames above the supplier list.
 /// An MDI child of the main window, opened by name ("FrmProveedores"), one instance, shown
@@ -56,7 +56,8 @@ public:
     QComboBox* CmbCondPago = nullptr;
     QDateEdit* Fecha = nullptr;
     std::array<QGroupBox*, 3> Marco{};
-    QTableWidget* Grid = nullptr;
+    QTableView* Grid = nullptr;
+    ModeloCatalogo* Modelo = nullptr;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 #include "catalogs/FrmProveedores.h"
@@ -112,15 +114,11 @@ protected:
     std::vector<std::string> Codigos() const
     {
         std::vector<std::string> codigos;
-        for (int f = 0; f < v->Grid->rowCount(); ++f)
-            codigos.push_back(v->Grid->item(f, 1)->text().toStdString());
+        for (int f = 0; f < v->Modelo->rowCount(); ++f)
+            codigos.push_back(v->Modelo->Texto(f, 1).toStdString());
         return codigos;
     }
-    QString Celda(int fila, int columna) const
-    {
-        const QTableWidgetItem* celda = v->Grid->item(fila, columna);
-        return celda ? celda->text() : QString();
-    }
+    QString Celda(int fila, int columna) const { return v->Modelo->Texto(fila, columna); }
     void Comando(const QString& menu)
     {
         principal->Menu(menu)->trigger();
@@ -159,7 +157,7 @@ TEST_F(FrmProveedoresTest, LasBusquedasConEnter)
     Proveedor(u"X_1"_s, u"ZETA"_s, u"Otra"_s, 1, u"Leon"_s);
     DialogosGuionados guion;
     Abrir();
-    EXPECT_EQ(v->Grid->rowCount(), 4);
+    EXPECT_EQ(v->Modelo->rowCount(), 4);
     EXPECT_EQ(Celda(0, 3), u"Calle 12 # 5"_s);
     // Name: the matches, nothing loaded.
     v->Borrar_datos();
@@ -171,7 +169,7 @@ TEST_F(FrmProveedoresTest, LasBusquedasConEnter)
     // Nothing found: grid, fields and count stay.
     Escribir(1, u"NADA"_s);
     Enter(1);
-    EXPECT_EQ(v->Grid->rowCount(), 2);
+    EXPECT_EQ(v->Modelo->rowCount(), 2);
     EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 2"_s);
     // Number: the street, not the number, holds the text; the name narrows.
     Escribir(1, u""_s);
@@ -197,7 +195,7 @@ TEST_F(FrmProveedoresTest, LasBusquedasConEnter)
     Escribir(1, u""_s);
     Escribir(0, u"_"_s);
     Enter(0);
-    EXPECT_EQ(v->Grid->rowCount(), 4);
+    EXPECT_EQ(v->Modelo->rowCount(), 4);
     Escribir(0, u"X_1"_s);
     Enter(0);
     EXPECT_EQ(v->Dato[1]->text(), u"ZETA"_s);
@@ -366,15 +364,15 @@ TEST_F(FrmProveedoresTest, CancelarEnConsultaListaTodos)
         Proveedor(u"P%1"_s.arg(i, 2, 10, QChar(u'0')), u"N%1"_s.arg(i, 2, 10, QChar(u'0')));
     DialogosGuionados guion{Respuesta::No, Respuesta::Si};
     Abrir();
-    EXPECT_EQ(v->Grid->rowCount(), 50);
+    EXPECT_EQ(v->Modelo->rowCount(), 50);
     Comando(u"MnuCancelar"_s);
-    EXPECT_EQ(v->Grid->rowCount(), 50);
+    EXPECT_EQ(v->Modelo->rowCount(), 50);
     Comando(u"MnuCancelar"_s);
     ASSERT_EQ(guion.Vistos().size(), 2u);
     EXPECT_EQ(guion.Vistos()[0].texto,
               u"No has guardado cambios del Proveedor nuevo, ¿deseas continuar?"_s);
     EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
-    EXPECT_EQ(v->Grid->rowCount(), 60);
+    EXPECT_EQ(v->Modelo->rowCount(), 60);
     EXPECT_TRUE(modModulo::Principal.Panel(2).isEmpty());
 }
 
@@ -461,7 +459,7 @@ TEST_F(FrmProveedoresTest, CopiaDeLaGrilla)
     Proveedor(u"S1"_s, u"UNO"_s);
     Proveedor(u"S2"_s, u"DOS"_s);
     Abrir();
-    v->Grid->setCurrentCell(0, 1);
+    v->Grid->setCurrentIndex(v->Modelo->index(0, 1));
     EXPECT_EQ(QApplication::clipboard()->text(), u"S2\t\r"_s);
     EXPECT_EQ(v->Dato[1]->text(), u"DOS"_s);
 }
@@ -483,17 +481,38 @@ TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
     reloj.start();
     Comando(u"MnuCancelar"_s);
     const qint64 todos = reloj.elapsed();
-    EXPECT_EQ(v->Grid->rowCount(), 20000);
+    EXPECT_EQ(v->Modelo->rowCount(), 20000);
     v->Borrar_datos();
     Escribir(1, u"BUSCADO"_s);
     reloj.restart();
     Enter(1);
     const qint64 nombre = reloj.elapsed();
-    EXPECT_EQ(v->Grid->rowCount(), 2000);
+    EXPECT_EQ(v->Modelo->rowCount(), 2000);
     std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
                 static_cast<long long>(todos), static_cast<long long>(nombre));
     EXPECT_LE(todos, 1000);
     EXPECT_LE(nombre, 300);
+    // The same full listing through the mariadb client, as the yardstick.
+    const QString cliente = QStandardPaths::findExecutable(u"mariadb"_s);
+    if (cliente.isEmpty())
+        return;
+    const DatosServidor& s = BaseDePrueba::Servidor();
+    QProcess proceso;
+    proceso.setProcessEnvironment([&] {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(u"MYSQL_PWD"_s, s.contrasena); // kept off the command line
+        return entorno;
+    }());
+    reloj.restart();
+    proceso.start(cliente,
+                  {u"-h"_s, s.servidor, u"-P"_s, s.puerto, u"-u"_s, s.usuario, u"--protocol=TCP"_s,
+                   bd.Nombre(), u"-e"_s, u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s});
+    ASSERT_TRUE(proceso.waitForFinished(30000));
+    proceso.readAllStandardOutput();
+    const qint64 mariadb = reloj.elapsed();
+    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+    std::printf("mariadb client, same listing: %lld ms\n", static_cast<long long>(mariadb));
+    EXPECT_LE(todos, 3 * std::max<qint64>(mariadb, 1));
 }
 
 } // namespace
