@@ -82,8 +82,6 @@ void ModeloCatalogo::Reemplazar(QList<QStringList> filas)
 {
     beginResetModel();
     m_filas = std::move(filas);
-    for (qsizetype f = 0; f < m_filas.size(); ++f)
-        m_filas[f].prepend(QString::number(f + 1));
     endResetModel();
 }
 

@@ -19,7 +19,7 @@ public:
     QVariant data(const QModelIndex& indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
 
-    /// Every row replaced by `filas`, numbered from 1.
+    /// Every row replaced by `filas`, each with its number first.
     void Reemplazar(QList<QStringList> filas);
     /// A row inserted above every other, numbered "0".
     void InsertarArriba(const QStringList& valores);

@@ -401,8 +401,8 @@ void FrmProveedores::LlenarGrid(const QString& sql, const QVariantList& valores)
     };
     // By position: the columns of `proveedor` in table order.
     for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        listadas.append({texto(0), texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
-                         texto(11), texto(9)});
+        listadas.append({QString::number(listadas.size() + 1), texto(0), texto(1),
+                         texto(2) + u" # "_s + texto(3), texto(10), texto(5), texto(11), texto(9)});
     const int n = int(listadas.size());
     {
         const QSignalBlocker bloqueo(Grid->selectionModel());
