@@ -202,6 +202,7 @@ void FrmProveedores::ConstruirControles()
     Grid->setObjectName(u"Grid"_s);
     Grid->setModel(Modelo);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(false);
     Grid->verticalHeader()->hide();
     const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
     for (int c = 0; c < int(anchos.size()); ++c)
