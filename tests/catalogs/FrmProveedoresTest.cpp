@@ -276,6 +276,31 @@ TEST_F(FrmProveedoresTest, CrearGuardarYEliminar)
     Sembrar(c, {u"DROP TABLE docprueba"_s});
 }
 
+TEST_F(FrmProveedoresTest, UnAltaFallidaNoAgregaFila)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    Proveedor(u"S2"_s, u"DOS"_s);
+    // The code taken by another station between the check and the insert.
+    Sembrar(c,
+            {u"CREATE TRIGGER tomado BEFORE INSERT ON proveedor FOR EACH ROW "
+             "SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062, "
+             "MESSAGE_TEXT = 'Duplicate entry'"_s});
+    DialogosGuionados guion{Respuesta::Si};
+    guion.PermitirMas();
+    Abrir();
+    v->Borrar_datos();
+    Escribir(0, u"S3"_s);
+    Escribir(1, u"TRES"_s);
+    Comando(u"MnuNuevo"_s);
+    Sembrar(c, {u"DROP TRIGGER tomado"_s});
+    ASSERT_FALSE(guion.Vistos().empty());
+    EXPECT_EQ(guion.Vistos().back().texto, u"El Código ya existe, elige otro"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(v->Dato[0]->text(), u"S3"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"TRES"_s);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S3"_s), u"<ninguno>"_s);
+}
+
 TEST_F(FrmProveedoresTest, GuardarSinProveedorMostradoYElMensajeDeNoExiste)
 {
     Proveedor(u"S1"_s, u"UNO"_s);
