@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,10 +222,8 @@ void FrmProveedores::ConstruirControles()
             continue;
         m_enlace->Enter(cadena[i], cadena[i + 1]);
     }
-    // QDateEdit hands its keys to its inner line edit: catch Enter there too.
-    for (QWidget* w : {static_cast<QWidget*>(Dato[codigo]), static_cast<QWidget*>(Dato[nombre]),
-                       static_cast<QWidget*>(Dato[numero]), static_cast<QWidget*>(Dato[ciudad])})
-        w->installEventFilter(this);
+    for (int i : {codigo, nombre, numero, ciudad})
+        Dato[i]->installEventFilter(this);
     for (size_t i = 0; i < cadena.size(); ++i)
         if (i > 0)
             setTabOrder(cadena[i - 1], cadena[i]);
