@@ -4,6 +4,7 @@
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmCatalogoChico.h"
 #include "catalogs/FrmProductos.h"
+#include "catalogs/FrmProveedores.h"
 #include "core/modModulo.h"
 #include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -21,6 +22,19 @@ void RegistrarVentanasCatalogos()
         if (!modModulo::Conexion)
             return;
         auto* ventana = new FrmProductos(*modModulo::Conexion);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
+            marco->AgregarHija(ventana);
+            if (QWidget* hija = ventana->parentWidget())
+                hija->showMaximized();
+        } else {
+            ventana->showMaximized();
+        }
+    });
+    RegistroVentanas::Registrar(u"FrmProveedores"_s, [] {
+        if (!modModulo::Conexion)
+            return;
+        auto* ventana = new FrmProveedores(*modModulo::Conexion);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
             marco->AgregarHija(ventana);

@@ -30,6 +30,7 @@ enum class Comando
     Copiado,
     Pegado,
     PropiedadesImpresion,
+    Modificar,
 };
 
 /// What a child window of the main window carries out of the record commands. A window

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+
+/// The rows of a catalogue's list grid as texts: column 0 the row number, column 1 the
+/// record's code. Read whole; fast enough for every supplier or customer at once.
+class ModeloCatalogo : public QAbstractTableModel
+{
+public:
+    explicit ModeloCatalogo(QStringList encabezados, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
+
+    /// Every row replaced by `filas`, each with its number first.
+    void Reemplazar(QList<QStringList> filas);
+    /// A row inserted above every other, numbered "0".
+    void InsertarArriba(const QStringList& valores);
+    /// The first row whose code is `codigo`; -1 when none.
+    int BuscarFila(const QString& codigo) const;
+    /// The first row of `codigo` gets `valores`; its number stays.
+    void RefrescarFila(const QString& codigo, const QStringList& valores);
+    void QuitarFila(int fila);
+    QString Texto(int fila, int columna) const;
+    /// The cell drawn light yellow, as the current one; an invalid index for none.
+    void Resaltar(const QModelIndex& celda);
+
+private:
+    QStringList m_encabezados;
+    QList<QStringList> m_filas; // with the number first
+    QPersistentModelIndex m_resaltada;
+};
+
+/// The browse and edit states of a catalogue MDI child (suppliers, customers): the main
+/// window's "Nuevo", "Eliminar" and "Guardar" follow the state, the status bar shows the
+/// record being edited and the count of the last listing, and the list grid gets its rows
+/// added or refreshed after a command. The window owns one and sends its commands by name.
+class EdicionCatalogo
+{
+public:
+    /// `textoEdicion` goes before the code in panel 1, `textoCuenta` before the count in 2.
+    EdicionCatalogo(QString textoEdicion, QString textoCuenta);
+
+    bool Modificando() const { return m_modificando; }
+
+    /// Edit state for `codigo`: "Nuevo" and "Eliminar" off, "Guardar" on, panel 1 set.
+    void EntrarEdicion(const QString& codigo);
+    /// Browse state: "Nuevo" and "Eliminar" back on and the status bar reset.
+    void VolverAConsulta();
+    /// "Nuevo" and "Eliminar" back on, the state and status bar left as they are.
+    static void HabilitarAlta();
+    /// Panel 2 after a listing of `filas` rows.
+    void PonerCuenta(int filas) const;
+
+    /// The clipboard text of the selection: from the current cell toward its end, cells
+    /// closed by a tab, rows by a carriage return; a grid with no row starts with the notice.
+    static QString TextoSeleccion(const QTableView& grid);
+
+private:
+    QString m_textoEdicion;
+    QString m_textoCuenta;
+    bool m_modificando = false;
+};

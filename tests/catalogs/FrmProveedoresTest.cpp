@@ -1,0 +1,545 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+
+#include "catalogs/FrmProveedores.h"
+#include "catalogs/RegistroCatalogos.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/modModulo.h"
+#include "core/ventanas/RegistroVentanas.h"
+#include "shell/FrmPrincipal.h"
+#include "support/ActivarVentana.h"
+#include "support/Ayudas.h"
+#include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+clsPermisosUsuario ConProveedores()
+{
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    usuario.Proveedor.Crear = 1;
+    usuario.Proveedor.Modificar = 1;
+    usuario.Proveedor.Eliminar = 1;
+    usuario.Proveedor.Consultar = 1;
+    usuario.Condicion.Consultar = 1;
+    return usuario;
+}
+
+const QString textoNumerico =
+    u"Este Campo debe ser numérico, por favor ingrese un valor de número"_s;
+
+class FrmProveedoresTest : public ::testing::Test
+{
+protected:
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    std::unique_ptr<SesionDePrueba> sesion = std::make_unique<SesionDePrueba>(bd, ConProveedores());
+    std::unique_ptr<FrmPrincipal> principal;
+    FrmProveedores* v = nullptr;
+
+    void SetUp() override
+    {
+        Sembrar(c, {u"DELETE FROM proveedor"_s, u"DELETE FROM condpago"_s});
+        modModulo::DecMoneda = 2;
+        modModulo::EstadoDialogo = 0;
+        modModulo::OmitirComando = false;
+        RegistrarVentanasCatalogos();
+    }
+
+    void TearDown() override
+    {
+        principal.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Proveedor(const QString& codigo, const QString& nombre, const QString& calle = {},
+                   int num = 0, const QString& ciudad = {})
+    {
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO proveedor (Codigo_proveedor, Nombre_proveedor, "
+                               "Calle_proveedor, Num_proveedor, Ciudad_proveedor, "
+                               "Telefono_proveedor) VALUES (?, ?, ?, ?, ?, 'T')"_s,
+                               {codigo, nombre, calle, num, ciudad}))
+            << c.UltimoError().Mensaje.toStdString();
+    }
+
+    QString Columna(const QString& columna, const QString& codigo)
+    {
+        ConjuntoDatos rs;
+        EXPECT_TRUE(rs.Abrir(
+            c, u"SELECT "_s + columna + u" FROM proveedor WHERE Codigo_proveedor=?"_s, {codigo}));
+        return rs.Eof() ? u"<ninguno>"_s : rs.Campo(0).toString();
+    }
+
+    void Abrir()
+    {
+        principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
+        principal->show();
+        principal->Menu(u"MnuProveedores"_s)->trigger();
+        v = qobject_cast<FrmProveedores*>(principal->HijaActiva());
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(ActivarVentana(*principal));
+        QApplication::processEvents();
+    }
+
+    void Escribir(int indice, const QString& texto)
+    {
+        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents(); // the selection made on entering comes first
+        v->Dato[indice]->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(v->Dato[indice], Qt::Key_Delete);
+        QTest::keyClicks(v->Dato[indice], texto);
+    }
+    void Enter(int indice)
+    {
+        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(v->Dato[indice], Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Codigos() const
+    {
+        std::vector<std::string> codigos;
+        for (int f = 0; f < v->Modelo->rowCount(); ++f)
+            codigos.push_back(v->Modelo->Texto(f, 1).toStdString());
+        return codigos;
+    }
+    QString Celda(int fila, int columna) const { return v->Modelo->Texto(fila, columna); }
+    void Comando(const QString& menu)
+    {
+        principal->Menu(menu)->trigger();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FrmProveedoresTest, ElMenuYElBotonAbrenUnaSolaVentana)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    int busquedas = 0;
+    RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s, [&] { ++busquedas; });
+    Abrir();
+    EXPECT_EQ(v->windowTitle(), u"Catálago de Proveedores"_s);
+    EXPECT_TRUE(v->parentWidget()->isMaximized());
+    // One supplier listed is also shown.
+    EXPECT_EQ(v->Dato[0]->text(), u"S1"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 1"_s);
+    QAction* boton = principal->Boton(15);
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->objectName(), u"tbProveedores"_s);
+    modModulo::EstadoDialogo = 103;
+    boton->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(principal->Hijas().size(), 1);
+    EXPECT_EQ(principal->HijaActiva(), v);
+    EXPECT_EQ(busquedas, 0); // an open window ignores the dashboard
+    RegistroVentanas::Quitar(u"FrmBuscaProveedor"_s);
+}
+
+TEST_F(FrmProveedoresTest, LasBusquedasConEnter)
+{
+    Proveedor(u"A10"_s, u"ACME"_s, u"Calle 12"_s, 5, u"Leon"_s);
+    Proveedor(u"A11"_s, u"ACME NORTE"_s, u"Av 3"_s, 12, u"37000"_s);
+    Proveedor(u"B20"_s, u"BETA"_s, u"Calle 12 sur"_s, 7, u"370"_s);
+    Proveedor(u"X_1"_s, u"ZETA"_s, u"Otra"_s, 1, u"Leon"_s);
+    DialogosGuionados guion;
+    Abrir();
+    EXPECT_EQ(v->Modelo->rowCount(), 4);
+    EXPECT_EQ(Celda(0, 3), u"Calle 12 # 5"_s);
+    // Name: the matches, nothing loaded.
+    v->Borrar_datos();
+    Escribir(1, u"ACME"_s);
+    Enter(1);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"A10", "A11"}));
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 2"_s);
+    EXPECT_EQ(QApplication::focusWidget(), v->Dato[2]);
+    // Nothing found: grid, fields and count stay.
+    Escribir(1, u"NADA"_s);
+    Enter(1);
+    EXPECT_EQ(v->Modelo->rowCount(), 2);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 2"_s);
+    // Number: the street, not the number, holds the text; the name narrows.
+    Escribir(1, u""_s);
+    Escribir(3, u"12"_s);
+    Enter(3);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"A10", "B20"}));
+    // City: a name searches nothing; a number lists by city.
+    v->Borrar_datos();
+    Escribir(5, u"Leon"_s);
+    Enter(5);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"A10", "B20"}));
+    Escribir(5, u"370"_s);
+    Enter(5);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"B20", "A11"}));
+    // Code with a name shown: several match, none is loaded.
+    v->Borrar_datos();
+    Escribir(1, u"ZZ"_s);
+    Escribir(0, u"A1"_s);
+    Enter(0);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"A10", "A11"}));
+    EXPECT_EQ(v->Dato[1]->text(), u"ZZ"_s);
+    // '_' keeps its pattern meaning: "X_1" and nothing else here.
+    Escribir(1, u""_s);
+    Escribir(0, u"_"_s);
+    Enter(0);
+    EXPECT_EQ(v->Modelo->rowCount(), 4);
+    Escribir(0, u"X_1"_s);
+    Enter(0);
+    EXPECT_EQ(v->Dato[1]->text(), u"ZETA"_s);
+    EXPECT_EQ(v->CodigoMostrado(), u"X_1"_s);
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+TEST_F(FrmProveedoresTest, CrearGuardarYEliminar)
+{
+    Proveedor(u"S1"_s, u"UNO"_s, u"Sur"_s, 4);
+    Proveedor(u"S2"_s, u"DOS"_s);
+    Sembrar(c,
+            {u"CREATE TABLE IF NOT EXISTS docprueba (Proveedor varchar(20))"_s,
+             u"DELETE FROM docprueba"_s, u"INSERT INTO docprueba VALUES ('S1')"_s});
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    Abrir();
+    // Creating: row 1 with "0", count unchanged.
+    v->Borrar_datos();
+    Escribir(0, u"S3"_s);
+    Escribir(1, u"TRES"_s);
+    Escribir(2, u"Norte"_s);
+    Escribir(3, u"9"_s);
+    Escribir(2, u"Norte"_s);
+    Comando(u"MnuNuevo"_s);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, u"Se agregará un Proveedor nuevo"_s);
+    EXPECT_EQ(guion.Vistos()[0].icono, Icono::Ninguno);
+    EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::Si);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S3"_s), u"TRES"_s);
+    EXPECT_EQ(Celda(0, 0), u"0"_s);
+    EXPECT_EQ(Celda(0, 1), u"S3"_s);
+    EXPECT_EQ(Celda(0, 3), u"Norte # 9"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 2"_s);
+    EXPECT_TRUE(v->Dato[0]->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
+    // A taken code.
+    Escribir(0, u"S1"_s);
+    Escribir(1, u"OTRO"_s);
+    Comando(u"MnuNuevo"_s);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, u"El Código ya existe, elige otro"_s);
+    EXPECT_EQ(guion.Vistos()[1].icono, Icono::Critico);
+    EXPECT_EQ(v->Dato[1]->text(), u"OTRO"_s);
+    // Saving a changed code: the grid row takes it, the documents keep the old one.
+    guion.Limpiar();
+    v->Borrar_datos();
+    Escribir(0, u"S1"_s);
+    Enter(0);
+    ASSERT_EQ(v->CodigoMostrado(), u"S1"_s);
+    Escribir(0, u"S9"_s);
+    Comando(u"MnuGuardar"_s);
+    EXPECT_TRUE(guion.Vistos().empty());
+    EXPECT_EQ(Columna(u"Calle_proveedor"_s, u"S9"_s), u"Sur"_s);
+    EXPECT_EQ(Columna(u"Calle_proveedor"_s, u"S1"_s), u"<ninguno>"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S9"})); // the listing of "S1"
+    ConjuntoDatos doc;
+    ASSERT_TRUE(doc.Abrir(c, u"SELECT Proveedor FROM docprueba"_s));
+    EXPECT_EQ(doc.Campo(0).toString(), u"S1"_s);
+    // Deleting answered No still clears the fields.
+    guion.Responder(Respuesta::No);
+    Escribir(0, u"S2"_s);
+    Enter(0);
+    Comando(u"MnuEliminar"_s);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, u"Seguro deseas eliminar este Proveedor"_s);
+    EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
+    EXPECT_TRUE(v->Dato[0]->text().isEmpty());
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S2"_s), u"DOS"_s);
+    // The single row listed made the grid refill with the first 50.
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S2", "S3", "S9"}));
+    // Yes on the only listed row: it stays until the refill.
+    guion.Responder(Respuesta::Si);
+    Escribir(0, u"S2"_s);
+    Enter(0);
+    Comando(u"MnuEliminar"_s);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S2"_s), u"<ninguno>"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S3", "S9"}));
+    Sembrar(c, {u"DROP TABLE docprueba"_s});
+}
+
+TEST_F(FrmProveedoresTest, UnAltaFallidaNoAgregaFila)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    Proveedor(u"S2"_s, u"DOS"_s);
+    // The code taken by another station between the check and the insert.
+    Sembrar(c,
+            {u"CREATE TRIGGER tomado BEFORE INSERT ON proveedor FOR EACH ROW "
+             "SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062, "
+             "MESSAGE_TEXT = 'Duplicate entry'"_s});
+    DialogosGuionados guion{Respuesta::Si};
+    guion.PermitirMas();
+    Abrir();
+    v->Borrar_datos();
+    Escribir(0, u"S3"_s);
+    Escribir(1, u"TRES"_s);
+    Comando(u"MnuNuevo"_s);
+    Sembrar(c, {u"DROP TRIGGER tomado"_s});
+    ASSERT_FALSE(guion.Vistos().empty());
+    EXPECT_EQ(guion.Vistos().back().texto, u"El Código ya existe, elige otro"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(v->Dato[0]->text(), u"S3"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"TRES"_s);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S3"_s), u"<ninguno>"_s);
+}
+
+TEST_F(FrmProveedoresTest, GuardarSinProveedorMostradoYElMensajeDeNoExiste)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    Proveedor(u"S2"_s, u"DOS"_s);
+    DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::Aceptar};
+    Abrir();
+    v->Borrar_datos();
+    Escribir(0, u"S1"_s);
+    Escribir(1, u"PISADO"_s);
+    Comando(u"MnuGuardar"_s);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, u"No has elegido un Proveedor para modificar"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"PISADO"_s);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S1"_s), u"UNO"_s);
+    // The shown supplier removed meanwhile by another station.
+    Escribir(1, u""_s);
+    Escribir(0, u"S2"_s);
+    Enter(0);
+    Sembrar(c, {u"DELETE FROM proveedor WHERE Codigo_proveedor='S2'"_s});
+    Comando(u"MnuGuardar"_s);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, u"No has elegido un Proveedor para modificar"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"DOS"_s);
+    Comando(u"MnuEliminar"_s);
+    ASSERT_EQ(guion.Vistos().size(), 3u);
+    EXPECT_EQ(guion.Vistos()[2].texto, u"El Proveedor no se puede eliminar porque no existe"_s);
+    // Cleared, then the refill found one supplier and shows it.
+    EXPECT_EQ(v->Dato[0]->text(), u"S1"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S1"}));
+}
+
+TEST_F(FrmProveedoresTest, ModificarMuestraElProveedorQueSeEdita)
+{
+    Proveedor(u"S1"_s, u"UNO"_s, u"Calle uno"_s);
+    Proveedor(u"S2"_s, u"DOS"_s, u"Calle dos"_s);
+    DialogosGuionados guion{Respuesta::No, Respuesta::Si};
+    Abrir();
+    Escribir(0, u"S1"_s);
+    Enter(0);
+    ASSERT_EQ(v->Dato[1]->text(), u"UNO"_s);
+    Escribir(0, u"S2"_s);
+    v->EjecutarComando(Comando::Modificar);
+    EXPECT_TRUE(v->Modificando());
+    EXPECT_EQ(v->Dato[1]->text(), u"DOS"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(1), u"Modificando el Proveedor : S2"_s);
+    EXPECT_FALSE(principal->Menu(u"MnuNuevo"_s)->isEnabled());
+    EXPECT_FALSE(principal->Boton(1)->isEnabled());
+    EXPECT_FALSE(principal->Menu(u"MnuEliminar"_s)->isEnabled());
+    EXPECT_FALSE(principal->Boton(3)->isEnabled());
+    EXPECT_TRUE(principal->Menu(u"MnuGuardar"_s)->isEnabled());
+    EXPECT_TRUE(principal->Boton(4)->isEnabled());
+    // Its own code keeps what was typed.
+    Escribir(2, u"Nueva"_s);
+    v->EjecutarComando(Comando::Modificar);
+    EXPECT_EQ(v->Dato[2]->text(), u"Nueva"_s);
+    Comando(u"MnuGuardar"_s);
+    EXPECT_EQ(Columna(u"Calle_proveedor"_s, u"S1"_s), u"Calle uno"_s);
+    EXPECT_EQ(Columna(u"Calle_proveedor"_s, u"S2"_s), u"Nueva"_s);
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S2"_s), u"DOS"_s);
+    EXPECT_FALSE(v->Modificando());
+    EXPECT_TRUE(principal->Menu(u"MnuNuevo"_s)->isEnabled());
+    EXPECT_TRUE(principal->Boton(3)->isEnabled());
+    // Closing in the edit state: No keeps the window, Yes gives the commands back.
+    Escribir(0, u"S1"_s);
+    v->EjecutarComando(Comando::Modificar);
+    ASSERT_TRUE(v->Modificando());
+    v->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(principal->Hijas().size(), 1);
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto,
+              u"No se guardaran los cambios que realizaste al Proveedor, ¿deseas continuar?"_s);
+    EXPECT_EQ(guion.Vistos()[0].icono, Icono::Pregunta);
+    EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
+    v->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal->Hijas().size(), 0);
+    principal->Menu(u"MnuProveedores"_s)->trigger();
+    EXPECT_TRUE(principal->Menu(u"MnuNuevo"_s)->isEnabled());
+    EXPECT_TRUE(principal->Menu(u"MnuEliminar"_s)->isEnabled());
+}
+
+TEST_F(FrmProveedoresTest, CancelarEnConsultaListaTodos)
+{
+    for (int i = 0; i < 60; ++i)
+        Proveedor(u"P%1"_s.arg(i, 2, 10, QChar(u'0')), u"N%1"_s.arg(i, 2, 10, QChar(u'0')));
+    DialogosGuionados guion{Respuesta::No, Respuesta::Si};
+    Abrir();
+    EXPECT_EQ(v->Modelo->rowCount(), 50);
+    Comando(u"MnuCancelar"_s);
+    EXPECT_EQ(v->Modelo->rowCount(), 50);
+    Comando(u"MnuCancelar"_s);
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[0].texto,
+              u"No has guardado cambios del Proveedor nuevo, ¿deseas continuar?"_s);
+    EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::No);
+    EXPECT_EQ(v->Modelo->rowCount(), 60);
+    EXPECT_TRUE(modModulo::Principal.Panel(2).isEmpty());
+}
+
+TEST_F(FrmProveedoresTest, LaEntradaDeCrearCondicion)
+{
+    Sembrar(c, {u"INSERT INTO condpago (Codigo_cond, Nombre_cond) VALUES ('C1', 'Uno')"_s});
+    int abiertas = 0;
+    int resultado = 0;
+    RegistroVentanas::Registrar(u"FrmCondPago"_s, [&] {
+        ++abiertas;
+        EXPECT_EQ(modModulo::EstadoDialogo, 27);
+        if (resultado == 1)
+            Sembrar(c, {u"INSERT INTO condpago (Codigo_cond) VALUES ('C2')"_s});
+        modModulo::EstadoDialogo = resultado;
+    });
+    Abrir();
+    ASSERT_EQ(v->CmbCondPago->count(), 2);
+    EXPECT_EQ(v->CmbCondPago->itemText(1), u"Crear una  Condicion de Pago"_s);
+    resultado = 1;
+    v->CmbCondPago->setCurrentIndex(1);
+    EXPECT_EQ(abiertas, 1);
+    ASSERT_EQ(v->CmbCondPago->count(), 3);
+    EXPECT_EQ(v->CmbCondPago->currentText(), u"C2"_s);
+    EXPECT_EQ(modModulo::EstadoDialogo, 0);
+    resultado = 0;
+    v->CmbCondPago->setCurrentIndex(2);
+    EXPECT_EQ(v->CmbCondPago->currentIndex(), -1);
+    // A refused permission leaves the creation entry chosen.
+    modModulo::UsuarioActual->Condicion.Consultar = 0;
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    v->CmbCondPago->setCurrentIndex(2);
+    EXPECT_EQ(abiertas, 2);
+    EXPECT_EQ(v->CmbCondPago->currentIndex(), 2);
+    RegistroVentanas::Quitar(u"FrmCondPago"_s);
+}
+
+TEST_F(FrmProveedoresTest, LosCamposNumericos)
+{
+    DialogosGuionados guion{Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::Aceptar};
+    Abrir();
+    struct Caso
+    {
+        int indice;
+        const char* escrito;
+        const char* queda; // nullptr: refused
+    };
+    const Caso casos[] = {
+        {3, "12.5", "12"},   {3, "13.5", "14"},          {3, "", "0"},
+        {3, "abc", nullptr}, {3, "3000000000", nullptr}, {11, "1234.5", "1,234.50"},
+        {12, "", "0.00"},
+    };
+    for (const Caso& caso : casos) {
+        guion.Limpiar();
+        Escribir(caso.indice, QString::fromUtf8(caso.escrito));
+        v->Dato[6]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (caso.queda) {
+            EXPECT_EQ(v->Dato[caso.indice]->text(), QString::fromUtf8(caso.queda)) << caso.escrito;
+            EXPECT_TRUE(guion.Vistos().empty()) << caso.escrito;
+        } else {
+            ASSERT_EQ(guion.Vistos().size(), 1u) << caso.escrito;
+            EXPECT_EQ(guion.Vistos()[0].texto, textoNumerico);
+            EXPECT_TRUE(v->Dato[caso.indice]->text().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), v->Dato[caso.indice]);
+            EXPECT_TRUE(modModulo::OmitirComando);
+            // The next "Guardar" from the toolbar is skipped once.
+            principal->Boton(4)->trigger();
+            EXPECT_FALSE(modModulo::OmitirComando);
+            EXPECT_EQ(guion.Vistos().size(), 1u);
+            Escribir(caso.indice, u"1"_s);
+        }
+    }
+    // A command while the focus is still in an amount field checks it first.
+    guion.Limpiar();
+    Escribir(11, u"xx"_s);
+    principal->Boton(1)->trigger();
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, textoNumerico);
+}
+
+TEST_F(FrmProveedoresTest, CopiaDeLaGrilla)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    Proveedor(u"S2"_s, u"DOS"_s);
+    Abrir();
+    v->Grid->setCurrentIndex(v->Modelo->index(0, 1));
+    EXPECT_EQ(QApplication::clipboard()->text(), u"S2\t\r"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"DOS"_s);
+}
+
+TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
+{
+    QStringList filas;
+    for (int i = 0; i < 20000; ++i)
+        filas << u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
+                 "0, NULL, '')"_s.arg(i)
+                     .arg(i % 10 == 0 ? u"BUSCADO %1"_s.arg(i) : u"NOMBRE %1"_s.arg(i));
+    for (int i = 0; i < filas.size(); i += 2000)
+        Sembrar(c, {u"INSERT INTO proveedor VALUES "_s + filas.mid(i, 2000).join(u","_s)});
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    Abrir();
+    QElapsedTimer reloj;
+    guion.Responder(Respuesta::Si);
+    reloj.start();
+    Comando(u"MnuCancelar"_s);
+    const qint64 todos = reloj.elapsed();
+    EXPECT_EQ(v->Modelo->rowCount(), 20000);
+    v->Borrar_datos();
+    Escribir(1, u"BUSCADO"_s);
+    reloj.restart();
+    Enter(1);
+    const qint64 nombre = reloj.elapsed();
+    EXPECT_EQ(v->Modelo->rowCount(), 2000);
+    std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
+                static_cast<long long>(todos), static_cast<long long>(nombre));
+    EXPECT_LE(todos, 1000);
+    EXPECT_LE(nombre, 300);
+    // The same full listing through the mariadb client, as the yardstick.
+    const QString cliente = QStandardPaths::findExecutable(u"mariadb"_s);
+    if (cliente.isEmpty())
+        return;
+    const DatosServidor& s = BaseDePrueba::Servidor();
+    QProcess proceso;
+    proceso.setProcessEnvironment([&] {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(u"MYSQL_PWD"_s, s.contrasena); // kept off the command line
+        return entorno;
+    }());
+    reloj.restart();
+    proceso.start(cliente,
+                  {u"-h"_s, s.servidor, u"-P"_s, s.puerto, u"-u"_s, s.usuario, u"--protocol=TCP"_s,
+                   bd.Nombre(), u"-e"_s, u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s});
+    ASSERT_TRUE(proceso.waitForFinished(30000));
+    proceso.readAllStandardOutput();
+    const qint64 mariadb = reloj.elapsed();
+    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+    // Printed, not asserted: on a shared machine the ratio of two short timings is noise.
+    std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
+                static_cast<long long>(mariadb),
+                double(todos) / double(std::max<qint64>(mariadb, 1)));
+}
+
+} // namespace
