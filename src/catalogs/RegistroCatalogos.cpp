@@ -11,6 +11,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A catalogue window: a child of the main frame, maximised, on the program's connection.
+template <typename Ventana> void AbrirHijaMaximizada()
+{
+    if (!modModulo::Conexion)
+        return;
+    auto* ventana = new Ventana(*modModulo::Conexion);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
+        marco->AgregarHija(ventana);
+        if (QWidget* hija = ventana->parentWidget())
+            hija->showMaximized();
+    } else {
+        ventana->showMaximized();
+    }
+}
+
+} // namespace
+
 void RegistrarVentanasCatalogos()
 {
     RegistroVentanas::Registrar(u"FrmBuscaCliente"_s,
@@ -18,32 +38,8 @@ void RegistrarVentanasCatalogos()
     RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s,
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaProveedor()); });
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
-    RegistroVentanas::Registrar(u"FrmProductos"_s, [] {
-        if (!modModulo::Conexion)
-            return;
-        auto* ventana = new FrmProductos(*modModulo::Conexion);
-        ventana->setAttribute(Qt::WA_DeleteOnClose);
-        if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
-            marco->AgregarHija(ventana);
-            if (QWidget* hija = ventana->parentWidget())
-                hija->showMaximized();
-        } else {
-            ventana->showMaximized();
-        }
-    });
-    RegistroVentanas::Registrar(u"FrmProveedores"_s, [] {
-        if (!modModulo::Conexion)
-            return;
-        auto* ventana = new FrmProveedores(*modModulo::Conexion);
-        ventana->setAttribute(Qt::WA_DeleteOnClose);
-        if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
-            marco->AgregarHija(ventana);
-            if (QWidget* hija = ventana->parentWidget())
-                hija->showMaximized();
-        } else {
-            ventana->showMaximized();
-        }
-    });
+    RegistroVentanas::Registrar(u"FrmProductos"_s, [] { AbrirHijaMaximizada<FrmProductos>(); });
+    RegistroVentanas::Registrar(u"FrmProveedores"_s, [] { AbrirHijaMaximizada<FrmProveedores>(); });
     for (const DisenoCatalogoChico& diseno : {DisenoVendedores(), DisenoRutas(), DisenoCondPago()})
         RegistroVentanas::Registrar(diseno.nombre, [diseno] { FrmCatalogoChico::Mostrar(diseno); });
 }
