@@ -398,7 +398,7 @@ TEST_F(ImagenesProductoTest, UnMegaDeJpgVaYVuelveIgual)
 {
     QByteArray bytes(1024 * 1024, '\0');
     for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 7919) >> 3);
+        bytes[i] = char((quint32(i) * 7919u) >> 3); // unsigned: the product passes INT_MAX
     bytes[0] = char(0xFF);
     bytes[1] = char(0xD8);
     FotosProducto fotos(c);
