@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -352,12 +353,22 @@ TEST_F(ClusterTest, UnNodoQueSeDetieneAMitadNoPierdeNadaGuardado)
     std::once_flag unaVez;
     std::thread deteniendo;
     std::atomic<bool> bienDetenido = false;
+    std::atomic<bool> yaDetenido = false;
     // A station of the node stops it after a few saves; its stations go on saving meanwhile.
     corrida.antesDeGuardar = [&](int estacion, int nota) {
-        if (NodoDe(estacion) == detenido && nota == 5)
+        if (NodoDe(estacion) != detenido)
+            return;
+        if (nota == 5)
             std::call_once(unaVez, [&] {
-                deteniendo = std::thread([&] { bienDetenido = Cluster::DetenerNodo(detenido); });
+                deteniendo = std::thread([&] {
+                    bienDetenido = Cluster::DetenerNodo(detenido);
+                    yaDetenido = true;
+                });
             });
+        // A slow stop must not let the node's stations finish every note before it goes.
+        if (nota == notas - 1)
+            while (!yaDetenido)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     const ResultadoVentas r = GuardarNotasEnEstaciones(corrida);
     if (deteniendo.joinable())
