@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -25,8 +26,13 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/modModulo.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/GrillaLista.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/ListaProductos.h"
+#include "documents/ModeloLineas.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "platform/Camara.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
@@ -657,6 +663,43 @@ TEST_F(FrmAltaProductoTest, ElRegistroDelCatalogoRefrescaLaListaYElTablero101LoA
     ASSERT_TRUE(ActivarVentana(otro));
     QCoreApplication::processEvents();
     EXPECT_TRUE(abierto);
+}
+
+TEST_F(FrmAltaProductoTest, ElRegistroDelDocumentoRefrescaSuListaDeProductos)
+{
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, C_barras_producto, Nombre_producto, "
+             "Iva_producto, Ieps_producto, P1_producto, P5_producto) VALUES "
+             "('M1', 'BM1', 'Martillo', '16', '0', 116, 100)"_s});
+    RegistrarVentanasCatalogos();
+    const auto ventana = VentanaDocumentoDePrueba{
+        .tipo = u"venta"_s,
+        .mostrar = MostrarVentana::Activa,
+        .tamano = {1000,
+                   700}}.Abrir();
+    ASSERT_NE(ventana, nullptr);
+    ventana->ConsultaProductos(QString());
+    ASSERT_EQ(ventana->DataProducto->rowCount(), 1);
+    ventana->Grilla->setFocus();
+    ventana->GrillaActiva = 1;
+
+    int modo = -1;
+    QTimer::singleShot(0, [&] {
+        auto* alta = qobject_cast<FrmAltaProducto*>(QApplication::activeModalWidget());
+        ASSERT_NE(alta, nullptr);
+        modo = modModulo::EstadoDialogo;
+        static_cast<QLineEdit*>(alta->Dato[0])->setText(u"BM2"_s);
+        static_cast<QPlainTextEdit*>(alta->Dato[1])->setPlainText(u"Pinza"_s);
+        alta->CmdAceptar_Click();
+        if (alta->isVisible())
+            alta->reject();
+    });
+    DialogosGuionados guion{Respuesta::Si};
+    ASSERT_TRUE(ventana->EjecutarComando(Comando::Registro));
+    EXPECT_EQ(modo, 42);
+    EXPECT_EQ(modModulo::EstadoDialogo, 1);
+    EXPECT_EQ(modModulo::ParametroDialogo1, u"M2"_s);
+    EXPECT_EQ(ventana->DataProducto->rowCount(), 2);
 }
 
 } // namespace
