@@ -349,6 +349,7 @@ void FrmAltaProducto::ConstruirImagenes(QGroupBox* marco)
 
     auto* rejilla = qobject_cast<QGridLayout*>(marco->layout());
     auto* miniaturas = new QHBoxLayout;
+    miniaturas->setSpacing(4);
     for (int i = 1; i <= RanurasImagen::ranuras; ++i) {
         Imagenes->Img1[i]->setFixedSize(56, 56);
         miniaturas->addWidget(Imagenes->Img1[i]);
@@ -356,6 +357,7 @@ void FrmAltaProducto::ConstruirImagenes(QGroupBox* marco)
     miniaturas->addStretch(1);
     rejilla->addLayout(miniaturas, 0, 0, 1, 2);
     Imagenes->Img2->setFixedSize(150, 170);
+    Imagenes->Img2->setFrameStyle(QFrame::Box | QFrame::Plain);
     rejilla->addWidget(Imagenes->Img2, 1, 1, 2, 1);
 
     auto* agregar = new QGroupBox(u"Agregar o Cambiar Imagen"_s, marco);
