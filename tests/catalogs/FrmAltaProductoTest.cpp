@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FrmAltaProducto.h"
 #include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/FrmProductos.h"
@@ -39,6 +41,7 @@
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
+#include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -700,6 +703,54 @@ TEST_F(FrmAltaProductoTest, ElRegistroDelDocumentoRefrescaSuListaDeProductos)
     EXPECT_EQ(modModulo::EstadoDialogo, 1);
     EXPECT_EQ(modModulo::ParametroDialogo1, u"M2"_s);
     EXPECT_EQ(ventana->DataProducto->rowCount(), 2);
+}
+
+TEST_F(FrmAltaProductoTest, UnaConfirmacionSinRespuestaDejaElDialogoAbierto)
+{
+    ProxyQueCorta proxy;
+    Conexion cortada;
+    ASSERT_TRUE(cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())));
+    modModulo::EstadoDialogo = 41;
+    dialogo = std::make_unique<FrmAltaProducto>(cortada);
+    ASSERT_TRUE(ActivarVentana(*dialogo));
+    dialogo->CmbCodigo->setEditText(u"U1"_s);
+    Poner(0, u"BU1"_s);
+    Poner(1, u"N"_s);
+    modModulo::ParametroDialogo1.clear();
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    proxy.Cortar("COMMIT");
+    dialogo->CmdAceptar_Click();
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto,
+              u"Se perdió la conexión al guardar y no se sabe si el producto quedó guardado. "
+              "Búscalo antes de guardarlo otra vez."_s);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(modModulo::EstadoDialogo, 41);
+    EXPECT_EQ(modModulo::ParametroDialogo1, QString());
+    dialogo.reset();
+}
+
+TEST_F(FrmAltaProductoTest, UnaImagenQueNoSePuedeConvertirSeDejaFuera)
+{
+    // A file where the pictures' folder should be: neither the bitmap nor the JPEG is written.
+    QDir(CarpetaImagenes()).removeRecursively();
+    {
+        QFile estorbo(CarpetaImagenes());
+        ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    }
+    Abrir(41);
+    dialogo->CmbCodigo->setEditText(u"S1"_s);
+    Poner(0, u"BS1"_s);
+    Poner(1, u"Sin foto"_s);
+    dialogo->Imagenes->PonerImagen(1, QImage(foto));
+    DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
+    dialogo->CmdAceptar_Click();
+    QFile::remove(CarpetaImagenes());
+    ASSERT_EQ(guion.Vistos().size(), 2u);
+    EXPECT_EQ(guion.Vistos()[1].texto, u"Cannot find file"_s);
+    EXPECT_EQ(modModulo::EstadoDialogo, 1);
+    EXPECT_EQ(Cuantos(u"SELECT COUNT(*) FROM producto WHERE Codigo_producto='S1'"_s), 1);
+    EXPECT_EQ(Cuantos(u"SELECT COUNT(*) FROM fotoproducto"_s), 0);
 }
 
 } // namespace
