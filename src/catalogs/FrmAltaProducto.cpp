@@ -206,8 +206,9 @@ void FrmAltaProducto::ConstruirControles()
     CmbCodigo = combo(u"CmbCodigo"_s, true);
     fila(1, u"Código:"_s, CmbCodigo);
     m_enlace->AgregarControl(ReglasProducto::CmbCodigo, CmbCodigo);
-    // After the binder's filter, so this one sees Enter first.
+    // After the binder's filter, so this one sees Enter first, wherever the key arrives.
     CmbCodigo->installEventFilter(this);
+    CmbCodigo->lineEdit()->installEventFilter(this);
 
     for (const CampoAlta& campo : campos) {
         QWidget* caja = nullptr;
@@ -654,8 +655,8 @@ void FrmAltaProducto::done(int resultado)
 
 bool FrmAltaProducto::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == CmbCodigo && evento->type() == QEvent::KeyPress
-        && EsEnter(static_cast<QKeyEvent*>(evento))) {
+    if ((objeto == CmbCodigo || objeto == CmbCodigo->lineEdit())
+        && evento->type() == QEvent::KeyPress && EsEnter(static_cast<QKeyEvent*>(evento))) {
         CmbCodigo_Enter();
         return true;
     }

@@ -356,7 +356,8 @@ TEST_F(FrmAltaProductoTest, EnterEnElCodigoListaLosParecidosYPasaAlCodigoDeBarra
         dialogo->MostrarMarco(1);
         dialogo->CmbCodigo->setFocus(Qt::TabFocusReason);
         dialogo->CmbCodigo->setEditText(caso.tecleado);
-        QTest::keyClick(dialogo->CmbCodigo, Qt::Key_Return);
+        // Where the platform delivers the key: the focused control.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QStringList lista;
         for (int i = 0; i < dialogo->CmbCodigo->count(); ++i)
             lista << dialogo->CmbCodigo->itemText(i);
@@ -441,7 +442,7 @@ TEST_F(FrmAltaProductoTest, EnterMueveElFocoSegunLaTabla)
         SCOPED_TRACE(caso.desde->objectName().toStdString());
         d.MostrarMarco(caso.tab);
         caso.desde->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(caso.desde, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(TieneFoco(caso.hacia))
             << QApplication::focusWidget()->objectName().toStdString();
     }
