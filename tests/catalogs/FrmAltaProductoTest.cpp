@@ -754,4 +754,33 @@ TEST_F(FrmAltaProductoTest, UnaImagenQueNoSePuedeConvertirSeDejaFuera)
     EXPECT_EQ(Cuantos(u"SELECT COUNT(*) FROM fotoproducto"_s), 0);
 }
 
+TEST_F(FrmAltaProductoTest, ElPrimerPrecioGeneralTrasUnRegistroLlenaLosCincoPrecios)
+{
+    Abrir(11);
+    dialogo->CmbCodigo->setEditText(u"G1"_s);
+    Poner(0, u"BG1"_s);
+    Poner(1, u"N"_s);
+    const auto precios = [this] {
+        QStringList textos;
+        for (int indice : {7, 9, 11, 13, 15})
+            textos << dialogo->TextoDato(indice);
+        return textos;
+    };
+    Escribir(5, u"25"_s);
+    EXPECT_EQ(precios(), QStringList(5, u"25.00"_s));
+    Escribir(7, u"10"_s);
+    Escribir(5, u"30"_s);
+    EXPECT_EQ(precios(), (QStringList{u"10.00"_s, u"25.00"_s, u"25.00"_s, u"25.00"_s, u"30.00"_s}));
+    {
+        DialogosGuionados guion{Respuesta::Si};
+        dialogo->CmdAceptar_Click();
+    }
+    ASSERT_EQ(dialogo->CmbCodigo->currentText(), u"G2"_s);
+    Escribir(5, u"40"_s);
+    EXPECT_EQ(precios(), QStringList(5, u"40.00"_s));
+    Escribir(5, u"50"_s);
+    EXPECT_EQ(dialogo->TextoDato(7), u"40.00"_s);
+    EXPECT_EQ(dialogo->TextoDato(15), u"50.00"_s);
+}
+
 } // namespace
