@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 
 #include "catalogs/ConvertirBmpAJpg.h"
+#include "catalogs/EstiloCeros.h"
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/RanurasImagen.h"
@@ -100,21 +100,6 @@ constexpr double izquierdaVisible = 360;
 constexpr double izquierdaOculta = 7000;
 constexpr double izquierdaGrilla = 5280;
 constexpr double arribaGrilla = 120;
-
-// Each character of a masked cost box reads "0".
-class EstiloCeros : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* widget,
-                  QStyleHintReturn* devuelto) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'0';
-        if (hint == SH_LineEdit_PasswordMaskDelay)
-            return 0;
-        return QProxyStyle::styleHint(hint, opcion, widget, devuelto);
-    }
-};
 
 bool EsEnter(const QKeyEvent* tecla)
 {
@@ -493,7 +478,7 @@ void FrmProductos::Activar()
         PonerConsulta(std::nullopt);
         ConfigurarGrilla();
         // The name's column starts wide enough to read, until the user sizes it.
-        if (Registro().GetSetting(u"AnchoCol_Productos"_s, u"Col1"_s, QString()).isEmpty())
+        if (::Registro().GetSetting(u"AnchoCol_Productos"_s, u"Col1"_s, QString()).isEmpty())
             Grilla->PonerAnchoColumna(1, 3600);
         const ModeloGrilla& modelo = Grilla->Modelo();
         if (modelo.rowCount() > 0) {

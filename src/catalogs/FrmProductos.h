@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include <QWidget>
 
@@ -53,6 +53,9 @@ public:
     void Eliminar();
     /// Loads the product chosen in the product search.
     void Busqueda();
+    /// The quick registration, for as many products as the user enters; the list then shows
+    /// them, the detail view stays as it was.
+    void Registro();
     /// The stock adjustment of the product of the code box.
     void ModificarExistencias();
 

@@ -83,6 +83,7 @@ void FrmProductos::DefinirComandosRegistro()
     DefinirComando(Comando::Nuevo, [this] { Nuevo(); });
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
+    DefinirComando(Comando::Registro, [this] { Registro(); });
     DefinirComando(Comando::ModificarExistencias, [this] { ModificarExistencias(); });
 }
 
@@ -322,6 +323,17 @@ void FrmProductos::Busqueda()
     CmbCodigo->setEditText(modModulo::ParametroDialogo1);
     CmbCodigo->setFocus(Qt::OtherFocusReason);
     CmbCodigo_Enter();
+}
+
+void FrmProductos::Registro()
+{
+    if (!VerificarPermiso(modModulo::UsuarioActual ? modModulo::UsuarioActual->Producto.Crear : 0,
+                          u"ProductoCrear"_s))
+        return;
+    modModulo::EstadoDialogo = modoCatalogo;
+    RegistroVentanas::Abrir(u"FrmAltaProducto"_s);
+    modModulo::OmitirComando = false;
+    ConfigurarGrilla();
 }
 
 void FrmProductos::ModificarExistencias()

@@ -112,6 +112,8 @@ void RanurasImagen::Img2_DblClick()
 {
     modModulo::EstadoDialogo = m_modo;
     FrmImagen::Mostrar(Img2, m_padre->window());
+    if (m_modoAlVolver)
+        modModulo::EstadoDialogo = *m_modoAlVolver;
 }
 
 void RanurasImagen::CmbImagen_Click(int fuente)
@@ -134,6 +136,8 @@ void RanurasImagen::CmbImagen_Click(int fuente)
         modModulo::EstadoDialogo = m_modo;
         if (m_capturar)
             m_capturar(*this);
+        if (m_modoAlVolver)
+            modModulo::EstadoDialogo = *m_modoAlVolver;
     }
     for (int i = 1; i <= ranuras; ++i)
         Marcar(i, false);

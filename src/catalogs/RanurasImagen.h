@@ -65,6 +65,9 @@ public:
     double Intervalo() const;
 
     void PonerCaptura(Capturar capturar) { m_capturar = std::move(capturar); }
+    /// `EstadoDialogo` once the viewer or the capture window has closed, whatever they left
+    /// there: the mode of a dialog that hands them a value of its own.
+    void PonerModoAlVolver(qint16 modo) { m_modoAlVolver = modo; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -80,4 +83,5 @@ private:
     QImage m_grande;
     std::optional<QByteArray> m_guardada;
     Capturar m_capturar;
+    std::optional<qint16> m_modoAlVolver;
 };

@@ -388,6 +388,8 @@ void FrmDocumentos::RegistroEmpresa()
         if (VerificarPermiso(usuario ? usuario->Producto.Crear : 0, u"ProductoCrear"_s) == 0)
             return;
         RegistroVentanas::Abrir(u"FrmAltaProducto"_s);
+        if (modModulo::EstadoDialogo == 1)
+            ConsultaProductos(TextoEntrada);
         GrillaActiva = 1;
         return;
     }

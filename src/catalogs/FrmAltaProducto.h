@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QDialog>
+
+#include "catalogs/FotosProducto.h"
+#include "catalogs/Productos.h"
+#include "catalogs/ReglasProducto.h"
+#include "core/db/ConjuntoDatos.h"
+
+class EnlaceCampos;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStyle;
+class QTabBar;
+class RanurasImagen;
+
+/// "Registro Rápido de Productos": a modal dialog that creates products without the catalogue.
+/// The caller's mode comes in `EstadoDialogo` (11 the catalogue, which keeps it open for
+/// several products; 20, 41 and 42 close it after one), the new code goes back in
+/// `ParametroDialogo1` and `EstadoDialogo` is 1 when it closed after a registration, else 0.
+class FrmAltaProducto : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmAltaProducto(Conexion& conexion, QWidget* parent = nullptr);
+    ~FrmAltaProducto() override;
+
+    /// Shows it modally on the program's connection (the name "FrmAltaProducto").
+    static void Mostrar();
+
+    /// Replaces the code list with the codes `sql` gives; the typed code stays. No row leaves
+    /// the list as it was.
+    void ListarCodigos(const QString& sql, const QVariantList& valores = {});
+    /// Fills a classification list (1 to 5: group, type, class, sub-type, sub-class) from the
+    /// stored values, or the category list (6).
+    void ListarClasificaciones(int selector);
+    /// Enter in the code box: the codes that contain it listed, then the barcode takes it.
+    void CmbCodigo_Enter();
+    void CmdAceptar_Click();
+
+    /// Shows page `tab` (1 to 5); the others are hidden and disabled.
+    void MostrarMarco(int tab);
+    /// The text of box `indice` (0 to 25, or a `ReglasProducto` combo index).
+    QString TextoDato(int indice) const;
+
+    std::array<QWidget*, 26> Dato{}; // 21 and 22 do not exist here
+    std::array<QLabel*, 26> EtiquetaDato{};
+    QComboBox* CmbCodigo = nullptr;
+    QComboBox* CmbIva = nullptr;
+    QComboBox* CmbIeps = nullptr;
+    QComboBox* CmbCategoria = nullptr;
+    QComboBox* CmbGrupo = nullptr;
+    QComboBox* CmbTipo = nullptr;
+    QComboBox* CmbClase = nullptr;
+    QComboBox* CmbSubtipo = nullptr;
+    QComboBox* CmbSubClase = nullptr;
+    QComboBox* CmbOfertado = nullptr;
+    std::array<QLineEdit*, 3> TxtOtorgar{}; // `TxtOtorgarP2` to `TxtOtorgarP4`
+    QPlainTextEdit* TxtDescripcionAvanzada = nullptr;
+    QCheckBox* ChkVenderFracciones = nullptr;
+    QTabBar* TabStrip1 = nullptr;
+    std::array<QGroupBox*, 6> Frame1{}; // the pages 1 to 5; [0] unused
+    RanurasImagen* Imagenes = nullptr;
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+
+    void done(int resultado) override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void ConstruirControles();
+    void ConstruirImagenes(QGroupBox* marco);
+    void EncadenarEnter();
+    void Abrir();
+    void Avisar(const QString& texto, int tab, QWidget* foco);
+    DatosProducto LeerCampos() const;
+    /// The JPEG bytes of slot 1, made before the unit of work (the conversion may show its
+    /// message): empty when there is no picture or it could not be made.
+    QByteArray PrepararImagen();
+
+    Conexion& m_conexion;
+    Productos m_productos;
+    FotosProducto m_fotos;
+    ConjuntoDatos m_rs;
+    EnlaceCampos* m_enlace = nullptr;
+    std::optional<ReglasProducto> m_reglas;
+    QStyle* m_estiloCeros = nullptr;
+    int m_modo = 0;
+    bool m_omitir = false; // the refusal flag
+};
