@@ -1,5 +1,6 @@
 #include "catalogs/RegistroCatalogos.h"
 
+#include "catalogs/FrmAltaCliente.h"
 #include "catalogs/FrmBuscaParte.h"
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmCatalogoChico.h"
@@ -37,6 +38,7 @@ void RegistrarVentanasCatalogos()
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaCliente()); });
     RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s,
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaProveedor()); });
+    RegistroVentanas::Registrar(u"FrmAltaCliente"_s, [] { FrmAltaCliente::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmProductos"_s, [] { AbrirHijaMaximizada<FrmProductos>(); });
     RegistroVentanas::Registrar(u"FrmProveedores"_s, [] { AbrirHijaMaximizada<FrmProveedores>(); });
