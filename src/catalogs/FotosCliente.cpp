@@ -43,23 +43,6 @@ bool FotosCliente::Reemplazar(const QString& codigo, const QByteArray& bytes)
     return bien;
 }
 
-bool FotosCliente::Mover(const QString& anterior, const QString& nuevo)
-{
-    if (anterior == nuevo)
-        return true;
-    bool bien = EjecutarConsulta(m_conexion, m_rs,
-                                 u"DELETE FROM fotocliente WHERE codigo_fotocliente=?"_s, {nuevo});
-    m_rs.Cerrar();
-    if (bien) {
-        bien = EjecutarConsulta(
-            m_conexion, m_rs,
-            u"UPDATE fotocliente SET codigo_fotocliente=? WHERE codigo_fotocliente=?"_s,
-            {nuevo, anterior});
-        m_rs.Cerrar();
-    }
-    return bien;
-}
-
 RanurasImagen* ConstruirImagenesCliente(QWidget* marco, DisenoImagenesCliente diseno, int modo)
 {
     auto* ranuras = new RanurasImagen(marco, qint16(modo));
@@ -117,4 +100,17 @@ std::optional<QByteArray> BytesFotoCliente(const RanurasImagen& ranuras, bool nu
     if (bytes.isEmpty() || archivo.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+void MostrarFotoCliente(RanurasImagen& ranuras, const std::optional<QByteArray>& bytes)
+{
+    ranuras.Borrar();
+    if (bytes && !bytes->isEmpty())
+        ranuras.CargarGuardada(*bytes);
+}
+
+bool GuardarFotoCliente(FotosCliente& fotos, const QString& codigo,
+                        const std::optional<QByteArray>& bytes)
+{
+    return !bytes || fotos.Reemplazar(codigo, *bytes);
 }

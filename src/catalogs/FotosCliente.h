@@ -23,9 +23,6 @@ public:
     /// Makes `bytes` the only picture of `codigo` (none when empty): deletes its rows, then
     /// inserts. Meant inside the caller's unit of work, so a failed insert keeps the old row.
     bool Reemplazar(const QString& codigo, const QByteArray& bytes);
-    /// Moves the rows of `anterior` to `nuevo`, after their rows are gone. Inside the
-    /// caller's unit of work.
-    bool Mover(const QString& anterior, const QString& nuevo);
 
 private:
     Conexion& m_conexion;
@@ -49,3 +46,14 @@ RanurasImagen* ConstruirImagenesCliente(QWidget* marco, DisenoImagenesCliente di
 /// for an empty slot; else the JPEG (quality 70) this call just wrote. With `nuevo` an
 /// unchanged slot gives its stored bytes, for a new code.
 std::optional<QByteArray> BytesFotoCliente(const RanurasImagen& ranuras, bool nuevo);
+
+/// Loading a shown customer's picture: every slot and the large view emptied, then slot 1 and
+/// the large view show the stored JPEG `bytes` (nothing when there are none), kept as they
+/// are for a save that leaves slot 1 alone.
+void MostrarFotoCliente(RanurasImagen& ranuras, const std::optional<QByteArray>& bytes);
+
+/// `GuardarFotos`: stores `bytes` (from `BytesFotoCliente`) as the picture of `codigo`, run in
+/// the save's unit of work after the customer's row; nothing keeps the stored picture (moved
+/// with a changed code by `Clientes::Modificar`).
+bool GuardarFotoCliente(FotosCliente& fotos, const QString& codigo,
+                        const std::optional<QByteArray>& bytes);

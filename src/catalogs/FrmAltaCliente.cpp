@@ -410,7 +410,7 @@ void FrmAltaCliente::CmdAceptar_Click()
     const std::optional<QByteArray> foto = BytesFotoCliente(*Imagenes, true);
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         // A picture row left under this code by an older customer goes with the new one.
-        return bool(m_clientes.Insertar(datos)) && (!foto || m_fotos.Reemplazar(codigo, *foto));
+        return bool(m_clientes.Insertar(datos)) && GuardarFotoCliente(m_fotos, codigo, foto);
     });
     if (!resultado) {
         if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
