@@ -18,12 +18,16 @@
 
 #include "catalogs/FrmAltaCliente.h"
 #include "catalogs/RanurasImagen.h"
+#include "catalogs/RegistroCatalogos.h"
 #include "catalogs/ReglasCliente.h"
 #include "core/CargarDatos.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/modModulo.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/FrmDocumentos.h"
+#include "documents/VentanaDocumentoDePrueba.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -371,6 +375,52 @@ TEST_F(FrmAltaClienteTest, NoFotosYElIntervalo)
     EXPECT_EQ(r.CmbImagen->currentIndex(), -1);
     r.TxtIntervalo->setText(u"xyz"_s);
     EXPECT_EQ(r.Intervalo(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrmAltaClienteDocumentoTest, ElRegistroDelDocumentoPoneElCodigoNuevoEnLaBusqueda)
+{
+    BaseDePrueba bd{VersionActual};
+    Conexion& c = bd.ConexionPrueba();
+    clsPermisosUsuario usuario = SesionDePrueba::UsuarioDePrueba();
+    usuario.Cliente.Crear = 1;
+    SesionDePrueba sesion{bd, usuario};
+    Sembrar(c,
+            {u"DELETE FROM cliente"_s, u"DELETE FROM fotocliente"_s,
+             u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES "
+             "('CLI0099', 'Otro')"_s,
+             u"DELETE FROM condpago"_s, u"INSERT INTO condpago (Codigo_cond) VALUES ('CONT')"_s});
+    CargarDatos();
+    modModulo::DecMoneda = 2;
+    RegistrarVentanasCatalogos();
+    const auto ventana = VentanaDocumentoDePrueba{
+        .tipo = u"venta"_s,
+        .mostrar = MostrarVentana::Activa,
+        .tamano = {1000,
+                   700}}.Abrir();
+    ASSERT_NE(ventana, nullptr);
+    ventana->GrillaActiva = 0;
+    DialogosGuionados guion{Respuesta::Si};
+    guion.PermitirMas();
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<FrmAltaCliente*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        visto = true;
+        dialogo->Dato[0]->setText(u"Del mostrador"_s);
+        dialogo->CmdAceptar_Click();
+        if (dialogo->isVisible())
+            dialogo->reject();
+    });
+    ASSERT_TRUE(ventana->EjecutarComando(Comando::Registro));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(modModulo::EstadoDialogo, 1);
+    EXPECT_EQ(ventana->TxtBuscar->text(), u"CLI0100"_s);
+    EXPECT_EQ(Filas(c, u"SELECT Nombre_cliente FROM cliente WHERE Codigo_cliente='CLI0100'"_s),
+              std::vector<std::string>{"Del mostrador"});
 }
 
 } // namespace
