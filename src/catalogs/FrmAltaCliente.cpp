@@ -186,8 +186,10 @@ void FrmAltaCliente::ConstruirControles()
 
     dato(4, u"Reg. IEPS:"_s, 12, 15);
     dato(4, u"Observaciones:"_s, 13, 0);
-    for (int tab = 1; tab <= 4; ++tab)
+    for (int tab = 1; tab <= 4; ++tab) {
         rejillas[tab]->setRowStretch(filas[tab], 1);
+        rejillas[tab]->setColumnStretch(1, 1);
+    }
 
     // The picture tab: five stretched slots, the large view, the source frame.
     Imagenes = ConstruirImagenesCliente(Frame1[5], DisenoImagenesCliente::Rapido, -1);
