@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "catalogs/Clientes.h"
+#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FotosCliente.h"
 #include "catalogs/FrmAltaCliente.h"
 #include "catalogs/FrmCapturaImagen.h"
@@ -24,6 +26,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "platform/Camara.h"
+#include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -216,6 +219,42 @@ TEST_F(ImagenesClienteTest, ElDialogoRapidoCanceladoTrasLaCamaraDevuelveCero)
     dialogo.CmdCancelar->click();
     EXPECT_EQ(modModulo::EstadoDialogo, 0);
     EXPECT_EQ(Filas(c, u"SELECT COUNT(*) FROM cliente"_s), std::vector<std::string>{"1"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImagenesClienteTest, UnaConversionFallidaConservaLaGuardada)
+{
+    Mostrar(u"C1"_s);
+    DialogosGuionados archivo;
+    archivo.ResponderArchivo(foto);
+    r->Img1_Click(1);
+    r->CmbImagen_Click(0);
+    // The work folder cannot be written: a file stands where it should be.
+    QDir(CarpetaImagenes()).removeRecursively();
+    EscribirArchivo(CarpetaImagenes(), "estorbo");
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    Guardar(u"C1"_s, u"C1"_s);
+    QFile::remove(CarpetaImagenes());
+    EXPECT_EQ(Guardadas(), std::vector<std::string>{"C1 | " + Md5(guardada)});
+    ASSERT_FALSE(guion.Vistos().empty());
+    EXPECT_EQ(guion.Vistos()[0].titulo, u"Error encountered!"_s);
+}
+
+TEST_F(ImagenesClienteTest, UnJpgViejoDeLaCarpetaNuncaSeGuarda)
+{
+    // Another window left slot 1's work JPEG behind; the bitmap cannot be made this time.
+    QDir().mkpath(CarpetaImagenes());
+    EscribirArchivo(ArchivoImagen(1, u"jpg"_s), JpegRojo(8, 8));
+    QDir().mkpath(ArchivoImagen(1, u"bmp"_s)); // a folder where the bitmap goes
+    r->PonerImagen(1, QImage(foto));
+    DialogosGuionados guion;
+    guion.PermitirMas();
+    EXPECT_FALSE(BytesFotoCliente(*r, true).has_value());
+    QDir(ArchivoImagen(1, u"bmp"_s)).removeRecursively();
 }
 
 } // namespace
