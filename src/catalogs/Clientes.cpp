@@ -270,8 +270,10 @@ ResultadoTransaccion Clientes::Modificar(const DatosCliente& datos, const QStrin
             return false;
         if (nuevo == codigoGuardado)
             return true;
-        // What identifies the person follows the code; documents keep the old one.
-        return Ejecutar(u"UPDATE fotocliente SET codigo_fotocliente=? "
+        // What identifies the person follows the code; documents keep the old one. A picture
+        // row an older deletion left under the new code goes first: one row per code.
+        return Ejecutar(u"DELETE FROM fotocliente WHERE codigo_fotocliente=?"_s, {nuevo})
+            && Ejecutar(u"UPDATE fotocliente SET codigo_fotocliente=? "
                         "WHERE codigo_fotocliente=?"_s,
                         {nuevo, codigoGuardado})
             && Ejecutar(u"UPDATE huelladigital SET CodigoPersona=? WHERE TipoPersona='cliente' "

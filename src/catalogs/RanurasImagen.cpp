@@ -110,7 +110,8 @@ void RanurasImagen::Img1_Click(int i)
 
 void RanurasImagen::Img2_DblClick()
 {
-    modModulo::EstadoDialogo = m_modo;
+    if (m_modo >= 0)
+        modModulo::EstadoDialogo = m_modo;
     FrmImagen::Mostrar(Img2, m_padre->window());
     if (m_modoAlVolver)
         modModulo::EstadoDialogo = *m_modoAlVolver;
@@ -133,7 +134,8 @@ void RanurasImagen::CmbImagen_Click(int fuente)
         DesdeArchivos();
     } else if (fuente == 1) {
         modModulo::ValorDialogo = Intervalo();
-        modModulo::EstadoDialogo = m_modo;
+        if (m_modo >= 0)
+            modModulo::EstadoDialogo = m_modo;
         if (m_capturar)
             m_capturar(*this);
         if (m_modoAlVolver)

@@ -27,7 +27,8 @@ public:
     using Capturar = std::function<void(RanurasImagen& ranuras)>;
 
     /// The controls are children of `padre`; `modo` is the `EstadoDialogo` of this window's
-    /// viewer and capture (11 for the catalogue).
+    /// viewer and capture (11 for the catalogue; negative: left as it is, as the quick
+    /// customer registration has no mode of its own).
     RanurasImagen(QWidget* padre, qint16 modo);
 
     static constexpr int ranuras = 5;

@@ -1,5 +1,6 @@
 #include "catalogs/RegistroCatalogos.h"
 
+#include "catalogs/FrmAltaCliente.h"
 #include "catalogs/FrmAltaProducto.h"
 #include "catalogs/FrmBuscaParte.h"
 #include "catalogs/FrmBuscaProducto.h"
@@ -38,6 +39,7 @@ void RegistrarVentanasCatalogos()
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaCliente()); });
     RegistroVentanas::Registrar(u"FrmBuscaProveedor"_s,
                                 [] { FrmBuscaParte::Mostrar(DisenoBuscaProveedor()); });
+    RegistroVentanas::Registrar(u"FrmAltaCliente"_s, [] { FrmAltaCliente::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmAltaProducto"_s, [] { FrmAltaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmProductos"_s, [] { AbrirHijaMaximizada<FrmProductos>(); });
