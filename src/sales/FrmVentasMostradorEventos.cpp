@@ -310,8 +310,9 @@ bool FrmVentasMostrador::EventoBotones(QObject* objeto, QEvent* evento)
         if (objeto != ImgBotonArriba[i] && objeto != ImgBotonSobre[i])
             continue;
         if (evento->type() == QEvent::MouseMove) {
+            // Not on to the window, whose own movement puts the highlight out.
             ResaltarBoton(i);
-            return false;
+            return true;
         }
         if (evento->type() == QEvent::MouseButtonRelease && objeto == ImgBotonSobre[i]) {
             if (i == 0) {
