@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,7 +88,13 @@ public:
     bool valida = false;
     bool guardada = false;
     int capturas = 0;
+    std::vector<std::pair<QString, double>> agregados;
     bool ValidarVenta() override { return valida; }
+    bool AgregarArticulo(const QString& codigo, double cantidad) override
+    {
+        agregados.emplace_back(codigo, cantidad);
+        return false;
+    }
     bool GuardarVenta(int) override { return guardada; }
     void CapturarProducto() override { ++capturas; }
 };
@@ -766,20 +774,84 @@ TEST_F(FrmVentasMostradorTest, LaBusquedaEntraElCodigoElegido)
     const auto ventana = Abrir();
     ASSERT_TRUE(ActivarVentana(*ventana));
     QStandardItemModel resultado(0, 2);
-    resultado.setHorizontalHeaderLabels({u"Codigo_producto"_s, u"Descripcion"_s});
-    resultado.appendRow({new QStandardItem(u"P7"_s), new QStandardItem(u"Clavo"_s)});
-    ventana->GrillaBusqueda->setModel(&resultado);
-    ventana->GrillaBusqueda->show();
-    ventana->GrillaBusqueda->setFocus();
-    ventana->GrillaBusqueda->setCurrentIndex(resultado.index(0, 1));
-    QTest::keyClick(ventana->GrillaBusqueda, Qt::Key_Return);
-    EXPECT_EQ(ventana->TxtProducto->text(), u"P7"_s);
+    resultado.setHorizontalHeaderLabels({u"Descripcion"_s, u"Codigo_producto"_s});
+    resultado.appendRow({new QStandardItem(u"Clavo"_s), new QStandardItem(u"P7"_s)});
+    QTableView& busqueda = *ventana->GrillaBusqueda;
+    busqueda.setModel(&resultado);
+    const auto enLaBusqueda = [&] {
+        busqueda.show();
+        QCoreApplication::processEvents();
+        busqueda.setFocus();
+        busqueda.setCurrentIndex(resultado.index(0, 0));
+        ventana->TxtProducto->clear();
+    };
+    const struct
+    {
+        const char* caso;
+        std::function<void()> accion;
+        std::optional<QString> lectura;
+        double cantidad;
+    } casos[] = {
+        {"enter", [&] { QTest::keyClick(&busqueda, Qt::Key_Return); }, std::nullopt, 1},
+        {"doble clic", [&] { Q_EMIT busqueda.doubleClicked(resultado.index(0, 0)); }, std::nullopt,
+         1},
+        {"asterisco del teclado numerico con peso",
+         [&] { QTest::keyClick(&busqueda, Qt::Key_Asterisk, Qt::KeypadModifier); }, u"0.75"_s,
+         0.75},
+        {"asterisco del teclado numerico sin numero",
+         [&] { QTest::keyClick(&busqueda, Qt::Key_Asterisk, Qt::KeypadModifier); }, u""_s, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        enLaBusqueda();
+        ventana->agregados.clear();
+        lecturas = {caso.lectura};
+        caso.accion();
+        ASSERT_EQ(ventana->agregados.size(), 1u);
+        EXPECT_EQ(ventana->agregados[0].first, u"P7"_s);
+        EXPECT_DOUBLE_EQ(ventana->agregados[0].second, caso.cantidad);
+        EXPECT_EQ(ventana->TxtProducto->text(), u"P7"_s);
+        // The stand-in refuses the article: the focus goes back to the entry box.
+        EXPECT_TRUE(ventana->TxtProducto->hasFocus());
+    }
+    enLaBusqueda();
+    QTest::keyClick(&busqueda, Qt::Key_Escape);
+    EXPECT_TRUE(busqueda.isHidden());
     EXPECT_TRUE(ventana->TxtProducto->hasFocus());
-    ventana->GrillaBusqueda->setFocus();
-    QTest::keyClick(ventana->GrillaBusqueda, Qt::Key_Escape);
-    EXPECT_TRUE(ventana->GrillaBusqueda->isHidden());
+    // Without rows Enter only gives the focus back.
+    QStandardItemModel vacio(0, 2);
+    busqueda.setModel(&vacio);
+    busqueda.show();
+    busqueda.setFocus();
+    ventana->agregados.clear();
+    QTest::keyClick(&busqueda, Qt::Key_Return);
+    EXPECT_TRUE(ventana->agregados.empty());
     EXPECT_TRUE(ventana->TxtProducto->hasFocus());
-    ventana->GrillaBusqueda->setModel(nullptr);
+    busqueda.setModel(nullptr);
+}
+
+TEST_F(FrmVentasMostradorTest, LaCajaDeEntradaCapturaConEnterF4YDobleClic)
+{
+    const auto ventana = Abrir();
+    ASSERT_TRUE(ActivarVentana(*ventana));
+    QLineEdit& entrada = *ventana->TxtProducto;
+    entrada.setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entrada.palette().color(QPalette::Base), QColor(237, 237, 254));
+    EXPECT_EQ(entrada.font().pointSize(), 18);
+    EXPECT_TRUE(entrada.font().bold());
+    EXPECT_EQ(entrada.alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(entrada.toolTip(),
+              u"Escribe la \"Cantidad\" despues el simbolo \"*\" y por ultimo el \"Codigo\" "
+              "del articulo. Ejem. 3*00153"_s);
+    QTest::keyClick(&entrada, Qt::Key_Return);
+    EXPECT_EQ(ventana->capturas, 1);
+    QTest::keyClick(&entrada, Qt::Key_F4);
+    EXPECT_EQ(ventana->capturas, 2);
+    QTest::mouseDClick(&entrada, Qt::LeftButton);
+    EXPECT_EQ(ventana->capturas, 3);
+    QTest::keyClick(&entrada, Qt::Key_5);
+    EXPECT_EQ(ventana->capturas, 3);
 }
 
 // Through the main window: the menu item counts the window, Ctrl+A in the entry box reaches
