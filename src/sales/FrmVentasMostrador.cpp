@@ -233,7 +233,6 @@ void FrmVentasMostrador::Iniciar()
     m_estado.FolioTabla() =
         OfrecerRecuperacion(m_conexion, m_estado.NombreDocumento(), modModulo::EstadoDialogo);
 
-    DataArticulos->Leer(m_estado.FolioTabla());
     ActualizarDataArticulos();
 
     const ::Registro registro;
