@@ -1,9 +1,11 @@
 #include "documents/CierreDocumento.h"
 
+#include "core/Dialogos.h"
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/ListasFactura.h"
+#include "core/modModulo.h"
 #include "documents/ConjuntoLineas.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int modoConsulta = 45;
+
+const QString tituloRecuperacion = u"Aviso de Recuperación"_s;
+const QString textoRecuperacion =
+    u"Korvatel encontró un documento ''auto recuperado'', ¿Deseas cargarlo?\r\n"
+    "Presiona Cancelar si deseas eliminar el documento ''auto recuperado''"_s;
 
 } // namespace
 
@@ -30,6 +37,30 @@ QString ConjuntoInterrumpido(Conexion& conexion, const QString& tipo, const QStr
 bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int estadoDialogo)
 {
     return ventanasPrograma < 2 && documentosAbiertos < 2 && estadoDialogo != modoConsulta;
+}
+
+QString OfrecerRecuperacion(Conexion& conexion, const QString& tipo, int estadoDialogo)
+{
+    const QString equipo = modModulo::NombreEquipo();
+    for (;;) {
+        const QString conjunto = ConjuntoInterrumpido(conexion, tipo, equipo);
+        if (conjunto.isEmpty())
+            return u"0"_s;
+        modModulo::VentanasPrograma = 0;
+        modModulo::ContarVentanas();
+        if (!PuedeOfrecerRecuperacion(modModulo::VentanasPrograma, modModulo::DocumentosAbiertos,
+                                      estadoDialogo))
+            return u"0"_s;
+        const Respuesta respuesta =
+            MsgBox(textoRecuperacion, Botones::SiNoCancelar, Icono::Ninguno, tituloRecuperacion);
+        if (respuesta == Respuesta::Si)
+            return conjunto;
+        if (respuesta != Respuesta::Cancelar)
+            return u"0"_s;
+        // A set that could not be deleted would be offered again and again.
+        if (!ConjuntoLineas(conexion).Descartar(conjunto))
+            return u"0"_s;
+    }
 }
 
 bool DescartarAlCerrar(Conexion& conexion, const QString& folioTabla, const QString& tipo,

@@ -13,6 +13,12 @@ QString ConjuntoInterrumpido(Conexion& conexion, const QString& tipo, const QStr
 /// copy runs alone, no other document window is open) and not to a consulting window.
 bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int estadoDialogo);
 
+/// The offer of the interrupted sets of type `tipo` this station left, newest first, to a
+/// window opened in mode `estadoDialogo`: Yes adopts the set, No leaves them all for a later
+/// opening, Cancel deletes the set and offers the next. Gives the set adopted, "0" when none;
+/// a set that cannot be deleted ends the offer.
+QString OfrecerRecuperacion(Conexion& conexion, const QString& tipo, int estadoDialogo);
+
 /// What a closing window leaves behind goes: its working set `folioTabla` from the three
 /// tables in one unit of work ("0", no set, deletes nothing) and, for an invoice (`tipo`
 /// "factura"), its list of picked notes `tablaFolios` when it is station `equipo`'s own (the

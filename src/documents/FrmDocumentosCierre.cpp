@@ -16,40 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString tituloRecuperacion = u"Aviso de Recuperación"_s;
-const QString textoRecuperacion =
-    u"Korvatel encontró un documento ''auto recuperado'', ¿Deseas cargarlo?\r\n"
-    "Presiona Cancelar si deseas eliminar el documento ''auto recuperado''"_s;
 const QString textoCierre = u"¿Deseas GUARDAR los cambios al documento?"_s;
 
 } // namespace
 
 void FrmDocumentos::OfrecerRecuperacion()
 {
-    const QString equipo = modModulo::NombreEquipo();
-    for (;;) {
-        const QString conjunto =
-            ConjuntoInterrumpido(m_conexion, m_documento.TipoDocumento, equipo);
-        if (conjunto.isEmpty())
-            return;
-        modModulo::VentanasPrograma = 0;
-        modModulo::ContarVentanas();
-        if (!PuedeOfrecerRecuperacion(modModulo::VentanasPrograma, modModulo::DocumentosAbiertos,
-                                      m_estadoApertura))
-            return;
-        const Respuesta respuesta =
-            MsgBox(textoRecuperacion, Botones::SiNoCancelar, Icono::Ninguno, tituloRecuperacion);
-        if (respuesta == Respuesta::Si) {
-            m_documento.FolioTabla = conjunto;
-            return;
-        }
-        if (respuesta != Respuesta::Cancelar)
-            return;
-        // A set that could not be deleted would be offered again and again.
-        if (!ConjuntoLineas(m_conexion).Descartar(conjunto))
-            return;
-        m_documento.FolioTabla = u"0"_s;
-    }
+    m_documento.FolioTabla =
+        ::OfrecerRecuperacion(m_conexion, m_documento.TipoDocumento, m_estadoApertura);
 }
 
 bool FrmDocumentos::HayLineas() const

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QWidget>
+
+#include "core/ventanas/ComandosVentana.h"
+#include "sales/LectorBascula.h"
+#include "sales/EstadoMostrador.h"
+
+class Conexion;
+class DatosVentanaDocumento;
+class ModeloLineas;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTextEdit;
+class QTimer;
+
+/// "Ventas de Mostrador": one walk-in sale, an MDI child of the main window. Its lines are the
+/// working set of a document of type "venta" in `documentoaux`, so an interrupted sale can be
+/// offered back at the next opening.
+class FrmVentasMostrador : public QWidget, public ComandosVentana
+{
+    Q_OBJECT
+
+public:
+    /// `bascula` reads the scale (nullptr: the one of the registry section "BASCULA").
+    explicit FrmVentasMostrador(Conexion& conexion, std::unique_ptr<LectorBascula> bascula = {},
+                                QWidget* parent = nullptr);
+    ~FrmVentasMostrador() override;
+
+    EstadoMostrador& Estado() { return m_estado; }
+    const EstadoMostrador& Estado() const { return m_estado; }
+
+    /// The one-time set-up, run by the first activation; later calls do nothing.
+    void Activar();
+
+    void Maximoproductos();
+    void NumeroDeFolio();
+    void ActualizarDataArticulos();
+    /// Opens the next sale's window and closes this one.
+    void NuevaVenta();
+
+    void ModificarExistencias();
+    void RegistrarSeries();
+    void RegistrarPedimentos();
+    void Registro();
+
+    /// The highlight of option picture `i`.
+    void ResaltarBoton(int i);
+    /// The banner rotation, run by `Timer1`.
+    void RotarImagenes();
+    /// Writes the entry box's error line; the registration picture makes room for it.
+    void PonerError(const QString& texto);
+
+    // Article entry, totals, checks and saving of the sale.
+    virtual void CapturarProducto() { }
+    virtual bool AgregarArticulo(const QString& codigo, double cantidad);
+    virtual void CalcularTotales() { }
+    virtual bool ValidarVenta() { return false; }
+    virtual bool GuardarVenta(int imprimir);
+    /// Reads the product search of the entry box again.
+    virtual void ReleerBusqueda() { }
+    /// The sale options dialog.
+    virtual void OpcionesVenta() { }
+
+    // Controls that carry behaviour.
+    QLineEdit* TxtProducto = nullptr;
+    QLabel* EtiError = nullptr;
+    QTableView* Grilla = nullptr;
+    ModeloLineas* DataArticulos = nullptr;
+    QTableView* GrillaBusqueda = nullptr;
+    QLabel* LblSubtotal = nullptr;
+    QLabel* LblDescuento = nullptr;
+    QLabel* LblTotal = nullptr;
+    QLabel* LblPuntos = nullptr;
+    QLabel* LblArticulos = nullptr;
+    QTextEdit* TxtObservaciones = nullptr;
+    QLabel* EtiEmpresa = nullptr;
+    QLabel* ImgMPL = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::array<QLabel*, 2> ImgBotonArriba{};
+    std::array<QLabel*, 2> ImgBotonSobre{};
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+
+    Conexion& m_conexion;
+
+private:
+    void ConstruirControles();
+    void Iniciar();
+    bool LeerClientePredeterminado();
+    void CargarImagenes();
+    void MostrarImpresion();
+    void AplicarDisenoGrilla();
+    void ConectarGrillas();
+
+    bool EventoGrilla(QObject* objeto, QEvent* evento);
+    bool EventoEntrada(QObject* objeto, QEvent* evento);
+    bool EventoBusqueda(QObject* objeto, QEvent* evento);
+    bool EventoBotones(QObject* objeto, QEvent* evento);
+    void LeerBasculaEnCelda();
+    void BloquearCelda(const QModelIndex& actual);
+    void ElegirBusqueda(bool conBascula);
+    /// Commits the edit still open in the lines grid.
+    void AplicarEdicionPendiente();
+
+    bool PermitirCierre();
+    void Descargar();
+
+    EstadoMostrador m_estado;
+    std::unique_ptr<DatosVentanaDocumento> m_datos;
+    std::unique_ptr<LectorBascula> m_bascula;
+    bool m_iniciando = false;
+    bool m_descargada = false;
+    bool m_disenandoGrilla = false;
+    bool m_activacionConectada = false;
+};
