@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "catalogs/ControlesCatalogo.h"
 #include "catalogs/RanurasImagen.h"
 #include "catalogs/ReglasCliente.h"
 #include "catalogs/SiguienteCodigo.h"
@@ -135,11 +136,7 @@ void FrmAltaCliente::ConstruirControles()
         ++filas[tab];
     };
     const auto combo = [this](const QString& nombre, bool editable) {
-        auto* caja = new QComboBox(this);
-        caja->setObjectName(nombre);
-        caja->setEditable(editable);
-        caja->setInsertPolicy(QComboBox::NoInsert);
-        return caja;
+        return ListaCatalogo(this, nombre, editable);
     };
     const auto dato = [&](int tab, const QString& rotulo, int indice, int limite) {
         auto* caja = new QLineEdit(this);

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "catalogs/ControlesCatalogo.h"
 #include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/EstiloCeros.h"
 #include "catalogs/FrmCapturaImagen.h"
@@ -195,12 +196,8 @@ void FrmAltaProducto::ConstruirControles()
         ++filas[tab];
         return rotulo;
     };
-    const auto combo = [&](const QString& nombre, bool editable) {
-        auto* caja = new QComboBox(this);
-        caja->setObjectName(nombre);
-        caja->setEditable(editable);
-        caja->setInsertPolicy(QComboBox::NoInsert);
-        return caja;
+    const auto combo = [this](const QString& nombre, bool editable) {
+        return ListaCatalogo(this, nombre, editable);
     };
 
     CmbCodigo = combo(u"CmbCodigo"_s, true);
@@ -213,17 +210,8 @@ void FrmAltaProducto::ConstruirControles()
     for (const CampoAlta& campo : campos) {
         QWidget* caja = nullptr;
         if (campo.indice == 1) {
-            auto* nombre = new QPlainTextEdit(this);
-            nombre->setTabChangesFocus(true);
+            auto* nombre = TextoLimitado(this, campo.limite);
             nombre->setFixedHeight(nombre->fontMetrics().lineSpacing() * 3);
-            connect(nombre, &QPlainTextEdit::textChanged, this, [nombre, campo] {
-                if (nombre->toPlainText().size() > campo.limite) {
-                    QTextCursor cursor = nombre->textCursor();
-                    nombre->setPlainText(nombre->toPlainText().left(campo.limite));
-                    cursor.movePosition(QTextCursor::End);
-                    nombre->setTextCursor(cursor);
-                }
-            });
             caja = nombre;
         } else {
             auto* linea = new QLineEdit(this);

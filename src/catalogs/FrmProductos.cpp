@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include "catalogs/ControlesCatalogo.h"
 #include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/EstiloCeros.h"
 #include "catalogs/FrmBuscaProducto.h"
@@ -109,15 +110,6 @@ bool EsEnter(const QKeyEvent* tecla)
 bool Dentro(const QWidget* control, const QWidget* contenedor)
 {
     return control && contenedor && (control == contenedor || contenedor->isAncestorOf(control));
-}
-
-QString TextoDe(const QWidget* caja)
-{
-    if (const auto* linea = qobject_cast<const QLineEdit*>(caja))
-        return linea->text();
-    if (const auto* texto = qobject_cast<const QPlainTextEdit*>(caja))
-        return texto->toPlainText();
-    return QString();
 }
 
 } // namespace
@@ -279,12 +271,8 @@ void FrmProductos::ConstruirMarcos()
         ultimo[tab] = control;
         return rotulo;
     };
-    const auto combo = [&](const QString& nombre, bool editable) {
-        auto* caja = new QComboBox(this);
-        caja->setObjectName(nombre);
-        caja->setEditable(editable);
-        caja->setInsertPolicy(QComboBox::NoInsert);
-        return caja;
+    const auto combo = [this](const QString& nombre, bool editable) {
+        return ListaCatalogo(this, nombre, editable);
     };
 
     CmbCodigo = combo(u"CmbCodigo"_s, true);
@@ -294,17 +282,8 @@ void FrmProductos::ConstruirMarcos()
     for (const CampoDetalle& campo : Campos()) {
         QWidget* caja = nullptr;
         if (campo.indice == 1) {
-            auto* nombre = new QPlainTextEdit(this);
-            nombre->setTabChangesFocus(true);
+            auto* nombre = TextoLimitado(this, campo.limite);
             nombre->setFixedHeight(TwipsAPixelesY(*this, 600));
-            connect(nombre, &QPlainTextEdit::textChanged, this, [nombre, campo] {
-                if (nombre->toPlainText().size() > campo.limite) {
-                    QTextCursor cursor = nombre->textCursor();
-                    nombre->setPlainText(nombre->toPlainText().left(campo.limite));
-                    cursor.movePosition(QTextCursor::End);
-                    nombre->setTextCursor(cursor);
-                }
-            });
             caja = nombre;
         } else {
             auto* linea = new QLineEdit(this);
