@@ -22,13 +22,7 @@ template <typename Ventana> void AbrirHijaMaximizada()
         return;
     auto* ventana = new Ventana(*modModulo::Conexion);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
-    if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
-        marco->AgregarHija(ventana);
-        if (QWidget* hija = ventana->parentWidget())
-            hija->showMaximized();
-    } else {
-        ventana->showMaximized();
-    }
+    MostrarHijaMaximizada(ventana);
 }
 
 } // namespace

@@ -8,25 +8,22 @@
 
 using namespace Qt::StringLiterals;
 
+void MostrarDocumentoContado(QWidget* ventana)
+{
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    // The opener counted the window; it stops counting when the window goes.
+    QObject::connect(ventana, &QObject::destroyed, [] {
+        if (modModulo::DocumentosAbiertos > 0)
+            --modModulo::DocumentosAbiertos;
+    });
+    MostrarHijaMaximizada(ventana);
+}
+
 void RegistrarVentanasDocumentos()
 {
     RegistroVentanas::Registrar(u"FrmDocumentos"_s, [] {
-        if (!modModulo::Conexion)
-            return;
-        auto* ventana = new FrmDocumentos(*modModulo::Conexion);
-        ventana->setAttribute(Qt::WA_DeleteOnClose);
-        // `AbrirDocumento` counted the window; it stops counting when the window goes.
-        QObject::connect(ventana, &QObject::destroyed, [] {
-            if (modModulo::DocumentosAbiertos > 0)
-                --modModulo::DocumentosAbiertos;
-        });
-        if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {
-            marco->AgregarHija(ventana);
-            if (QWidget* hija = ventana->parentWidget())
-                hija->showMaximized();
-        } else {
-            ventana->showMaximized();
-        }
+        if (modModulo::Conexion)
+            MostrarDocumentoContado(new FrmDocumentos(*modModulo::Conexion));
     });
     RegistroVentanas::Registrar(u"FrmBuscaDocumento"_s, [] { MostrarModal<FrmBuscaDocumento>(); });
 }

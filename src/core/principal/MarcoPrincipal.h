@@ -25,3 +25,6 @@ public:
     /// just defined or dropped a command).
     virtual void ActualizarComandos() { }
 };
+
+/// Shows `ventana` maximised as a child of the installed frame, or alone when there is none.
+void MostrarHijaMaximizada(QWidget* ventana);
