@@ -1,11 +1,14 @@
 #include "documents/CierreDocumento.h"
 
 #include "core/Dialogos.h"
+#include "core/Registro.h"
 #include "core/db/Conexion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/folios/ListasFactura.h"
 #include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "documents/ConjuntoLineas.h"
 
 using namespace Qt::StringLiterals;
@@ -76,4 +79,19 @@ bool DescartarAlCerrar(Conexion& conexion, const QString& folioTabla, const QStr
         bien = EjecutarConsulta(conexion, rs, u"DROP TABLE IF EXISTS "_s + tablaFolios) && bien;
     }
     return bien;
+}
+
+void GuardarImpresionDelTipo(const QString& tipo)
+{
+    BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
+    if (!barras)
+        return;
+    Registro registro;
+    registro.SaveSetting(tipo, u"Impresora"_s, barras->Impresora());
+    registro.SaveSetting(tipo, u"Copias"_s, barras->Copias());
+    const int estilo = barras->Estilo();
+    registro.SaveSetting(tipo, u"Impresion"_s,
+                         estilo == 1       ? u"1"_s
+                             : estilo == 2 ? u"2"_s
+                                           : u"3"_s);
 }

@@ -19,6 +19,10 @@ bool PuedeOfrecerRecuperacion(int ventanasPrograma, int documentosAbiertos, int 
 /// a set that cannot be deleted ends the offer.
 QString OfrecerRecuperacion(Conexion& conexion, const QString& tipo, int estadoDialogo);
 
+/// The print style, printer and copies the main window's toolbars show, written under the
+/// registry keys of type `tipo` for the next window of that type. Nothing without toolbars.
+void GuardarImpresionDelTipo(const QString& tipo);
+
 /// What a closing window leaves behind goes: its working set `folioTabla` from the three
 /// tables in one unit of work ("0", no set, deletes nothing) and, for an invoice (`tipo`
 /// "factura"), its list of picked notes `tablaFolios` when it is station `equipo`'s own (the

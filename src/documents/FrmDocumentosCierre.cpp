@@ -3,10 +3,7 @@
 #include <QCloseEvent>
 
 #include "core/Dialogos.h"
-#include "core/Registro.h"
 #include "core/modModulo.h"
-#include "core/principal/BarrasImpresion.h"
-#include "core/ventanas/RegistroVentanas.h"
 #include "documents/CierreDocumento.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/DatosVentanaDocumento.h"
@@ -62,17 +59,8 @@ bool FrmDocumentos::PermitirCierre()
 void FrmDocumentos::Descargar()
 {
     modModulo::RestablecerBarraEstado();
-    BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual();
-    if (barras && !m_documento.TipoDocumento.isEmpty()) {
-        Registro registro;
-        registro.SaveSetting(m_documento.TipoDocumento, u"Impresora"_s, barras->Impresora());
-        registro.SaveSetting(m_documento.TipoDocumento, u"Copias"_s, barras->Copias());
-        const int estilo = barras->Estilo();
-        registro.SaveSetting(m_documento.TipoDocumento, u"Impresion"_s,
-                             estilo == 1       ? u"1"_s
-                                 : estilo == 2 ? u"2"_s
-                                               : u"3"_s);
-    }
+    if (!m_documento.TipoDocumento.isEmpty())
+        GuardarImpresionDelTipo(m_documento.TipoDocumento);
     // `DocumentosAbiertos` stops counting the window when it is destroyed.
 }
 

@@ -476,15 +476,7 @@ void FrmVentasMostrador::Descargar()
     const QString seccion = m_estado.NombreDocumento();
     registro.SaveSetting(seccion, u"ClientePredeterminado"_s, m_estado.ClientePredeterminado);
     registro.SaveSetting(seccion, u"TipoDeDescuento"_s, m_estado.TipoDeDescuento);
-    if (BarrasImpresion* barras = Servicio<BarrasImpresion>::Actual()) {
-        registro.SaveSetting(seccion, u"Impresora"_s, barras->Impresora());
-        registro.SaveSetting(seccion, u"Copias"_s, barras->Copias());
-        const int estilo = barras->Estilo();
-        registro.SaveSetting(seccion, u"Impresion"_s,
-                             estilo == 1       ? u"1"_s
-                                 : estilo == 2 ? u"2"_s
-                                               : u"3"_s);
-    }
+    GuardarImpresionDelTipo(seccion);
     // `DocumentosAbiertos` stops counting the window when it is destroyed.
 }
 
