@@ -267,6 +267,18 @@ TEST_F(FrmClientesTest, LasBusquedasConEnter)
     Escribir(0, u"X_1"_s);
     Enter(0);
     EXPECT_EQ(v->Dato[1]->text(), u"ZETA"_s);
+    // The search dialog's code is handled as Enter in the code field.
+    RegistroVentanas::Registrar(u"FrmBuscaCliente"_s, [] {
+        EXPECT_EQ(modModulo::EstadoDialogo, 18);
+        modModulo::ParametroDialogo1 = u"B20"_s;
+        modModulo::EstadoDialogo = 1;
+    });
+    v->Borrar_datos();
+    Comando(u"MnuBuscar"_s);
+    EXPECT_EQ(v->Dato[0]->text(), u"B20"_s);
+    EXPECT_EQ(v->Dato[1]->text(), u"BETA"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"B20"}));
+    RegistroVentanas::Quitar(u"FrmBuscaCliente"_s);
     EXPECT_TRUE(guion.Vistos().empty());
 }
 
