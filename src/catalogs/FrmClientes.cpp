@@ -359,38 +359,13 @@ void FrmClientes::ConstruirControles()
             m_editadas.Ult_compra = true;
     });
 
-    m_ordenTab = {Dato[codigo],
-                  Dato[nombre],
-                  Dato[calle],
-                  Dato[entreCalles],
-                  Dato[colonia],
-                  Dato[delegacion],
-                  Dato[cp],
-                  Dato[correo],
-                  Dato[ciudad],
-                  Dato[estado],
-                  Dato[telefono],
-                  Dato[rfc],
-                  Dato[regIeps],
-                  CmbFormaPago,
-                  TxtNoCuenta,
-                  CmdCapturaHuella,
-                  CmbVendedor,
-                  CmbRuta,
-                  CmbCondPago,
-                  CmbStatus,
-                  Dato[observaciones],
-                  Dato[credito],
-                  Dato[ejercido],
-                  Dato[record],
-                  Dato[puntos],
-                  Fecha,
-                  Imagenes->CmbImagen,
-                  Imagenes->TxtIntervalo,
-                  Imagenes->CmdEliminar,
-                  Dato[aumento],
-                  Dato[ventas],
-                  Grid};
+    // The tab order follows the chain, the general frame's last controls after its fields.
+    const auto inicio = cadena.begin();
+    m_ordenTab = QList<QWidget*>(inicio, inicio + 13);
+    m_ordenTab << CmbFormaPago << TxtNoCuenta << CmdCapturaHuella;
+    m_ordenTab.append(QList<QWidget*>(inicio + 13, inicio + 23));
+    m_ordenTab << Imagenes->CmbImagen << Imagenes->TxtIntervalo << Imagenes->CmdEliminar
+               << Dato[aumento] << Dato[ventas] << Grid;
     OrdenTab(lugarPrimerTab);
 
     connect(TabStrip2, &QTabBar::currentChanged, this, &FrmClientes::TabStrip2_Click);
