@@ -5,6 +5,7 @@
 #include "catalogs/FrmBuscaParte.h"
 #include "catalogs/FrmBuscaProducto.h"
 #include "catalogs/FrmCatalogoChico.h"
+#include "catalogs/FrmClientes.h"
 #include "catalogs/FrmProductos.h"
 #include "catalogs/FrmProveedores.h"
 #include "core/modModulo.h"
@@ -38,6 +39,7 @@ void RegistrarVentanasCatalogos()
     RegistroVentanas::Registrar(u"FrmBuscaProducto"_s, [] { FrmBuscaProducto::Mostrar(); });
     RegistroVentanas::Registrar(u"FrmProductos"_s, [] { AbrirHijaMaximizada<FrmProductos>(); });
     RegistroVentanas::Registrar(u"FrmProveedores"_s, [] { AbrirHijaMaximizada<FrmProveedores>(); });
+    RegistroVentanas::Registrar(u"FrmClientes"_s, [] { AbrirHijaMaximizada<FrmClientes>(); });
     for (const DisenoCatalogoChico& diseno : {DisenoVendedores(), DisenoRutas(), DisenoCondPago()})
         RegistroVentanas::Registrar(diseno.nombre, [diseno] { FrmCatalogoChico::Mostrar(diseno); });
 }
