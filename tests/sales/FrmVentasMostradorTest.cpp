@@ -541,12 +541,15 @@ TEST_F(FrmVentasMostradorTest, LosAnunciosRotanConElReloj)
                 cual = cual == 0 ? i + 1 : -1;
         return cual;
     };
+    // What each tick left shown, read by a slot that runs after the window's own: a busy
+    // machine may let several ticks pass between two looks from here.
+    std::vector<int> vistos;
+    QObject::connect(ventana->Timer1, &QTimer::timeout, ventana.get(),
+                     [&] { vistos.push_back(visible()); });
     ventana->Timer1->setInterval(5);
-    for (int esperado : {1, 2, 3, 1}) {
-        const int antes = visible();
-        QTRY_VERIFY_WITH_TIMEOUT(visible() != antes, 2000);
-        EXPECT_EQ(visible(), esperado);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(vistos.size() >= 4, 5000);
+    vistos.resize(4);
+    EXPECT_EQ(vistos, (std::vector<int>{1, 2, 3, 1}));
 }
 
 TEST_F(FrmVentasMostradorTest, SinClavesDeAnunciosQuedanVaciosYElRelojCorre)
