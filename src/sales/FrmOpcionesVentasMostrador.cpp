@@ -189,6 +189,9 @@ void FrmOpcionesVentasMostrador::ConstruirControles()
     GrillaBusqueda->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrillaBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);
     GrillaBusqueda->setTabKeyNavigation(false);
+    // Widths until the registry holds the user's own.
+    GrillaBusqueda->setColumnWidth(primeraColumnaVisible, 420);
+    GrillaBusqueda->setColumnWidth(primeraColumnaVisible + 1, 290);
     GrillaBusqueda->hide();
 
     // The second page lies outside the visible area until it is slid in.
