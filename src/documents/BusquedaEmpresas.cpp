@@ -1,5 +1,6 @@
 #include "documents/BusquedaEmpresas.h"
 
+#include "core/CargarDatos.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -230,6 +231,17 @@ std::optional<OfertaPendiente> BusquedaEmpresas::Pendiente(const QString& tipo,
         return oferta;
     }
     return std::nullopt;
+}
+
+std::optional<int> FilasFiltroDocumentos()
+{
+    const std::optional<QString> valor = BuscarDato(u"FilasFiltroDocumentos"_s);
+    if (!valor)
+        return std::nullopt;
+    bool numero = false;
+    const int filas = valor->trimmed().toInt(&numero);
+    // Only a number reaches the statement: any other text limits nothing, as a missing key.
+    return numero ? std::optional<int>(filas) : std::nullopt;
 }
 
 std::optional<QStringList> ListarCodigosCondicion(Conexion& conexion)

@@ -119,6 +119,10 @@ private:
     bool m_cliente;
 };
 
+/// The number of parties an empty search lists: `dato` `FilasFiltroDocumentos` read as a whole
+/// number; nothing (no limit) when the key is missing or holds anything else.
+std::optional<int> FilasFiltroDocumentos();
+
 /// Every `Codigo_cond` in the order the server gives them; nothing when the query failed.
 std::optional<QStringList> ListarCodigosCondicion(Conexion& conexion);
 

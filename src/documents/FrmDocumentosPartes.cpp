@@ -15,7 +15,6 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include "core/CargarDatos.h"
 #include "core/Dialogos.h"
 #include "core/Registro.h"
 #include "core/clsPermisosUsuario.h"
@@ -78,17 +77,6 @@ bool PreguntaSiNo(const QString& texto)
     return Dialogos::Actual().Mensaje(texto, Botones::SiNo, Icono::Pregunta, tituloAviso,
                                       Respuesta::No)
         == Respuesta::Si;
-}
-
-std::optional<int> FilasFiltro()
-{
-    const std::optional<QString> valor = BuscarDato(u"FilasFiltroDocumentos"_s);
-    if (!valor)
-        return std::nullopt;
-    bool numero = false;
-    const int filas = valor->trimmed().toInt(&numero);
-    // A value that is no number limits nothing, as a missing key.
-    return numero ? std::optional<int>(filas) : std::nullopt;
 }
 
 } // namespace
@@ -235,7 +223,7 @@ void FrmDocumentos::BuscarEmpresas()
         CargarEmpresa();
         return;
     }
-    ConsultarEmpresas(busqueda.PorNombre(texto, FilasFiltro()));
+    ConsultarEmpresas(busqueda.PorNombre(texto, FilasFiltroDocumentos()));
     GrillaBusqueda->show();
     GrillaBusqueda->raise();
     if (DataBusqueda->rowCount() > 0)

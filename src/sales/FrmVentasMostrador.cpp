@@ -31,6 +31,7 @@
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/DisenoGrilla.h"
 #include "documents/ModeloLineas.h"
+#include "sales/FrmOpcionesVentasMostrador.h"
 #include "sales/LeerBascula.h"
 
 using namespace Qt::StringLiterals;
@@ -452,6 +453,9 @@ bool FrmVentasMostrador::PermitirCierre()
     const auto descartar = [&] {
         if (folio != u"0"_s)
             ConjuntoLineas(m_conexion).Descartar(folio);
+        // From now on a close from its title bar unloads the options dialog.
+        if (FrmOpcionesVentasMostrador* opciones = FrmOpcionesVentasMostrador::Existente())
+            opciones->Cerrar = 1;
     };
     if (!m_datos->ConjuntoConLineas(folio).value_or(true)) {
         descartar();

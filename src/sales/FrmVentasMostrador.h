@@ -63,8 +63,8 @@ public:
     virtual bool GuardarVenta(int imprimir);
     /// Reads the product search of the entry box again.
     virtual void ReleerBusqueda() { }
-    /// The sale options dialog.
-    virtual void OpcionesVenta() { }
+    /// The sale options dialog: the sale's header out to it, and back when accepted.
+    virtual void OpcionesVenta();
 
     // Controls that carry behaviour.
     QLineEdit* TxtProducto = nullptr;
