@@ -120,17 +120,21 @@ std::optional<TotalesDocumento> TotalesMostrador::Calcular(const QString& folioT
     if (conjunto != 0 && nivel != 0) {
         // One statement per column: the break price reads the quantity before it is
         // rounded whatever order the server applies a multi-table update's assignments in.
+        // Only the lines a step changes are written.
         correr(lineasConProducto.arg(
                    u"a.Precio=CASE WHEN a.Cantidad>=p.OtorgarP2 AND p.OtorgarP2>1 THEN "
                    "p.P2_producto WHEN a.Cantidad>=p.OtorgarP3 AND p.OtorgarP3>1 THEN "
-                   "p.P3_producto WHEN a.Cantidad>=p.OtorgarP4 AND p.OtorgarP4>1 THEN "
-                   "p.P4_producto ELSE a.Precio END"_s),
+                   "p.P3_producto ELSE p.P4_producto END"_s)
+                   + u" AND ((a.Cantidad>=p.OtorgarP2 AND p.OtorgarP2>1) OR "
+                     "(a.Cantidad>=p.OtorgarP3 AND p.OtorgarP3>1) OR "
+                     "(a.Cantidad>=p.OtorgarP4 AND p.OtorgarP4>1))"_s,
                {conjunto});
         correr(lineasConProducto.arg(u"a.Cantidad=ROUND(a.Cantidad, 0)"_s)
-                   + u" AND p.VenderFracciones=0"_s,
+                   + u" AND p.VenderFracciones=0 AND a.Cantidad<>ROUND(a.Cantidad, 0)"_s,
                {conjunto});
-        correr(lineasConProducto.arg(u"a.Descuento=?"_s) + u" AND a.Descuento=0"_s,
-               {porcentaje, conjunto});
+        if (porcentaje != 0)
+            correr(lineasConProducto.arg(u"a.Descuento=?"_s) + u" AND a.Descuento=0"_s,
+                   {porcentaje, conjunto});
     }
     if (conjunto != 0 && (tipoDescuento == u"Porcentaje"_s || tipoDescuento == u"Dinero"_s)) {
         const QString descuentos =
