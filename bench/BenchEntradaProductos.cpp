@@ -180,6 +180,29 @@ int main(int argc, char** argv)
                                {venta.Estado().FolioTabla().toLongLong()})
                     .toInt());
 
+    // The same sale size throughout: 200 scans of the 30 lines' own barcodes, each merging.
+    FrmVentasMostrador fija(c);
+    fija.resize(1000, 700);
+    fija.show();
+    fija.Activar();
+    fija.Estado().MaximoArticulos = 255;
+    const auto escanearFija = [&](int n) {
+        fija.TxtProducto->setText(u"75"_s
+                                  + QString::number(800 + (n % 30) * 389).rightJustified(11, u'0'));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(fija.TxtProducto, &enter);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 30; ++i)
+        escanearFija(i);
+    std::vector<double> acumulados;
+    for (int i = 0; i < escaneos; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        escanearFija(i);
+        acumulados.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+
     // The floor: look-up, insert and one sums query, on the bare connection.
     std::vector<double> piso;
     for (int i = 0; i < escaneos; ++i) {
@@ -230,6 +253,7 @@ int main(int argc, char** argv)
     Informar("  of which: totals", totales);
     Informar("  of which: whole refresh", lineas);
     Informar("counter sale scan to line shown", mostrador);
+    Informar("counter sale scan, 30 lines merged", acumulados);
     Informar("floor: look-up, insert, sums", piso);
     Informar("counter sale word search", palabras);
     return 0;
