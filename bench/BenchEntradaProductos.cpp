@@ -1,7 +1,8 @@
 // Usage: bench_entrada_productos [COUNT]
 // On a generated catalogue of 100 000 products, on the running test server (offscreen Qt):
 // a typed barcode to its line inserted, recomputed and shown in a sale note, and the pick-list
-// query for two words.
+// query for two words; then the counter sale's scans into a sale of 30 lines, its word search,
+// and the floor of the fewest statements a scan needs on a bare connection.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "bench/EntornoBench.h"
@@ -23,6 +26,8 @@
 #include "documents/EntradaProductos.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ListaProductos.h"
+#include "sales/EntradaMostrador.h"
+#include "sales/FrmVentasMostrador.h"
 #include "support/BaseDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -134,5 +139,122 @@ int main(int argc, char** argv)
     Informar("  of which: pick-list statement", consulta);
     Informar("typed barcode to line shown", codigo);
     Informar("pick list, two words", lista);
+
+    // The counter sale: a sale of 30 lines, then 200 scans, each from Enter to the line and
+    // totals shown.
+    Conexion& c = *modModulo::Conexion;
+    if (!c.Ejecutar(u"INSERT INTO condpago (Codigo_cond, Descuento, PrecioVenta) "
+                    "VALUES ('BEN', 0, 1)"_s)
+        || !c.Ejecutar(u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, CondPago) "
+                       "VALUES ('000', 'Mostrador', 'BEN')"_s)) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.UltimoError().Mensaje));
+        return 1;
+    }
+    FrmVentasMostrador venta(c);
+    venta.resize(1000, 700);
+    venta.show();
+    // The document window above holds its own set: nothing is offered back.
+    modModulo::DocumentosAbiertos = 2;
+    venta.Activar();
+    venta.Estado().MaximoArticulos = 255;
+    const auto escanear = [&](int n) {
+        venta.TxtProducto->setText(u"75"_s
+                                   + QString::number(500 + n * 397).rightJustified(11, u'0'));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(venta.TxtProducto, &enter);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 30; ++i)
+        escanear(i);
+    const int escaneos = 200;
+    const QString campos = BuscarDato(u"CamposFiltroDocumentos"_s).value_or(QString());
+    std::vector<double> mostrador;
+    for (int i = 30; i < 30 + escaneos; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        escanear(i);
+        mostrador.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+    std::printf("counter sale lines: %d\n",
+                c.ValorEscalar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s,
+                               {venta.Estado().FolioTabla().toLongLong()})
+                    .toInt());
+
+    // The same sale size throughout: 200 scans of the 30 lines' own barcodes, each merging.
+    FrmVentasMostrador fija(c);
+    fija.resize(1000, 700);
+    fija.show();
+    fija.Activar();
+    fija.Estado().MaximoArticulos = 255;
+    const auto escanearFija = [&](int n) {
+        fija.TxtProducto->setText(u"75"_s
+                                  + QString::number(800 + (n % 30) * 389).rightJustified(11, u'0'));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(fija.TxtProducto, &enter);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 30; ++i)
+        escanearFija(i);
+    std::vector<double> acumulados;
+    for (int i = 0; i < escaneos; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        escanearFija(i);
+        acumulados.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+
+    // The floor: look-up, insert and one sums query, on the bare connection.
+    std::vector<double> piso;
+    for (int i = 0; i < escaneos; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString barras = u"75"_s + QString::number(900 + i * 211).rightJustified(11, u'0');
+        const QVariant producto =
+            c.ValorEscalar(u"SELECT Codigo_producto FROM producto WHERE Codigo_producto=? OR "
+                           "C_barras_producto=?"_s,
+                           {barras, barras});
+        c.Ejecutar(u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, FolioTabla) "
+                   "SELECT Codigo_producto, Nombre_producto, 1, P1_producto, 999999 FROM producto "
+                   "WHERE Codigo_producto=?"_s,
+                   {producto});
+        c.ValorEscalar(u"SELECT SUM(Importe), SUM(Descuentos), SUM(Cantidad), SUM(Puntos) "
+                       "FROM documentoaux WHERE FolioTabla=999999"_s);
+        piso.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+
+    std::vector<double> palabras;
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        venta.BuscarProductos(ConsultaListaProductos(
+            i % 2 ? u"pinza cromado"_s : u"martillo acero"_s, campos, 50, true));
+        QApplication::processEvents();
+        palabras.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+    // Where the counter sale's time goes.
+    std::vector<double> exacta;
+    std::vector<double> totales;
+    std::vector<double> lineas;
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        venta.BuscarProductos(ConsultaCodigoExacto(
+            u"75"_s + QString::number(700 + i * 397).rightJustified(11, u'0'), campos));
+        exacta.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        reloj.restart();
+        venta.CalcularTotales();
+        totales.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        reloj.restart();
+        venta.ActualizarDataArticulos();
+        QApplication::processEvents();
+        lineas.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+    Informar("  of which: exact look-up", exacta);
+    Informar("  of which: totals", totales);
+    Informar("  of which: whole refresh", lineas);
+    Informar("counter sale scan to line shown", mostrador);
+    Informar("counter sale scan, 30 lines merged", acumulados);
+    Informar("floor: look-up, insert, sums", piso);
+    Informar("counter sale word search", palabras);
     return 0;
 }

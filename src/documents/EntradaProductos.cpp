@@ -43,6 +43,8 @@ qint64 UltimoNumero(Conexion& conexion)
 
 QString Precio(const OpcionesEntrada& opciones)
 {
+    if (opciones.PrecioSinRedondeo)
+        return u"COALESCE(p.%1, 0)"_s.arg(ColumnaPrecio(opciones.IndicePrecio));
     return ExpresionPrecio(opciones.OptDesglose, u"p."_s + ColumnaPrecio(opciones.IndicePrecio));
 }
 
@@ -80,19 +82,32 @@ std::optional<QStringList> ColumnasFiltro(const QString& valor)
     return columnas;
 }
 
-ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos, int filas)
+namespace {
+
+// The pick list's columns, or the message naming the setting when it is no column list.
+bool ColumnasLista(const QString& campos, ConsultaLista& consulta)
 {
-    ConsultaLista consulta;
     const std::optional<QStringList> visibles = ColumnasFiltro(campos);
     if (!visibles) {
         consulta.error = u"El valor de la configuración ''CamposFiltroDocumentos'' no es una lista "
                          "de columnas de productos separadas por coma; la lista de búsqueda de "
                          "artículos no se puede mostrar."_s;
-        return consulta;
+        return false;
     }
-    const QString t = texto.trimmed();
     consulta.sql =
         u"SELECT "_s + (ColumnasFijasLista() + *visibles).join(u',') + u" FROM producto"_s;
+    return true;
+}
+
+} // namespace
+
+ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos, int filas,
+                                     bool descripcionAvanzada)
+{
+    ConsultaLista consulta;
+    if (!ColumnasLista(campos, consulta))
+        return consulta;
+    const QString t = texto.trimmed();
     if (t.isEmpty()) {
         consulta.sql += u" ORDER BY Fecha_modificacion_producto DESC LIMIT "_s
             + QString::number(qMax(filas, 0));
@@ -104,8 +119,24 @@ ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos
         consulta.valores.append(PatronContiene(palabra));
     }
     consulta.sql += u" WHERE ("_s + nombre.join(u" AND "_s) + u") OR C_barras_producto"_s
-        + FormaLike + u" OR Codigo_producto"_s + FormaLike + u" ORDER BY Nombre_producto"_s;
+        + FormaLike + u" OR Codigo_producto"_s + FormaLike;
     consulta.valores << PatronContiene(t) << PatronContiene(t);
+    if (descripcionAvanzada) {
+        consulta.sql += u" OR DescripcionAvanzada"_s + FormaLike;
+        consulta.valores << PatronContiene(t);
+    }
+    consulta.sql += u" ORDER BY Nombre_producto"_s;
+    return consulta;
+}
+
+ConsultaLista ConsultaCodigoExacto(const QString& texto, const QString& campos)
+{
+    ConsultaLista consulta;
+    if (!ColumnasLista(campos, consulta))
+        return consulta;
+    consulta.sql +=
+        u" WHERE Codigo_producto=? OR C_barras_producto=? ORDER BY Codigo_producto DESC"_s;
+    consulta.valores << texto << texto;
     return consulta;
 }
 
@@ -147,15 +178,16 @@ qint64 EntradaProductos::InsertarLinea(const OpcionesEntrada& opciones, const QS
 {
     const QString precio = Precio(opciones);
     const QString sql =
-        u"INSERT INTO documentoaux SELECT NULL, p.Codigo_producto, p.Nombre_producto, 1, %1, "
-        "%2, %1, 0, 0, 0, 0, NOW(), 0, 0, %3, 0, 0, ?, ?, ? FROM producto p JOIN %4 k "
-        "WHERE p.Codigo_producto=?"_s.arg(precio, ExpresionDescuento(), ExpresionCosto(),
-                                          TablaDecimales());
+        u"INSERT INTO documentoaux SELECT NULL, p.Codigo_producto, p.Nombre_producto, q.Cantidad, "
+        "%1, %2, q.Cantidad*%1, 0, 0, 0, 0, NOW(), 0, 0, %3, %5, 0, ?, ?, ? FROM producto p "
+        "JOIN %4 k JOIN (SELECT ? AS Cantidad) q WHERE p.Codigo_producto=?"_s.arg(
+            precio, ExpresionDescuento(), ExpresionCosto(), TablaDecimales(),
+            opciones.ConPuntos ? u"COALESCE(p.Puntos_producto, 0)"_s : u"0"_s);
     ConjuntoDatos rs;
     if (!EjecutarConsulta(
             m_conexion, rs, sql,
             QVariantList{folioTabla.toLongLong(), opciones.TipoDocumento, opciones.Equipo}
-                + ValoresDecimales() + QVariantList{codigo})
+                + ValoresDecimales() + QVariantList{opciones.Cantidad, codigo})
         || rs.FilasAfectadas() != 1)
         return 0;
     return UltimoNumero(m_conexion);
@@ -211,15 +243,16 @@ bool EntradaProductos::LlenarLinea(const OpcionesEntrada& opciones, qint64 numer
         && rs.FilasAfectadas() == 1;
 }
 
-bool EntradaProductos::Acumular(const QString& folioTabla, const QString& codigo, qint64 excepto)
+bool EntradaProductos::Acumular(const QString& folioTabla, const QString& codigo, qint64 excepto,
+                                double cantidad)
 {
     ConjuntoDatos rs;
     if (!EjecutarConsulta(
             m_conexion, rs,
-            u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Cantidad=ROUND(Cantidad+1, ?), "
+            u"UPDATE documentoaux FORCE INDEX (FolioTabla) SET Cantidad=ROUND(Cantidad+?, ?), "
             "Importe=Cantidad*Precio, FechaEntrega=NOW() "
             "WHERE FolioTabla=? AND Codigo=? AND Numero<>? ORDER BY Numero LIMIT 1"_s,
-            {int(modModulo::DecCant), folioTabla.toLongLong(), codigo, excepto}))
+            {cantidad, int(modModulo::DecCant), folioTabla.toLongLong(), codigo, excepto}))
         return false;
     return rs.FilasAfectadas() == 1;
 }

@@ -23,6 +23,11 @@ struct OpcionesEntrada
     int OptDesglose = 0;  // tax mode; 1 brings level prices to their amount before taxes
     QString TipoDocumento;
     QString Equipo; // the station name
+    /// The counter sale's lines: the quantity as entered, the level price as it stands (the
+    /// price breaks set it later) and the product's points per unit.
+    double Cantidad = 1;
+    bool PrecioSinRedondeo = false;
+    bool ConPuntos = false;
 };
 
 /// A pick-list statement: built from the typed text, never splicing it.
@@ -43,7 +48,12 @@ std::optional<QStringList> ColumnasFiltro(const QString& valor);
 /// The pick list for the text of the current cell `texto`: every product whose name holds
 /// each word, or whose code or barcode holds the whole text, by name; for an empty text the
 /// `filas` most recently modified. `campos` is the value of `CamposFiltroDocumentos`.
-ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos, int filas);
+/// With `descripcionAvanzada` (the counter sale) `DescripcionAvanzada` holding the whole text
+/// also lists a product.
+ConsultaLista ConsultaListaProductos(const QString& texto, const QString& campos, int filas,
+                                     bool descripcionAvanzada = false);
+/// The same columns for the products whose code or barcode is `texto`, by code descending.
+ConsultaLista ConsultaCodigoExacto(const QString& texto, const QString& campos);
 
 /// Writes products into working sets of `documentoaux`: lines inserted, refilled or merged,
 /// each statement taking the product's values on the server.
@@ -59,8 +69,8 @@ public:
     std::optional<int> ContarEnConjunto(const QString& folioTabla, const QString& texto,
                                         const QString& codigo);
 
-    /// One line of product `codigo` in set `folioTabla`, quantity 1; gives its `Numero`, or 0
-    /// when nothing was inserted.
+    /// One line of product `codigo` in set `folioTabla`, of `opciones.Cantidad`; gives its
+    /// `Numero`, or 0 when nothing was inserted.
     qint64 InsertarLinea(const OpcionesEntrada& opciones, const QString& codigo,
                          const QString& folioTabla);
     /// Line `numero` takes product `codigo`: quantity, delivery date and set kept, its applied
@@ -74,9 +84,10 @@ public:
     /// The posted or existing line `numero` filled from product `codigo` at its level price;
     /// `Actualizados` goes back to 0 when the name differs from the line's description.
     bool LlenarLinea(const OpcionesEntrada& opciones, qint64 numero, const QString& codigo);
-    /// Adds 1 to the quantity of the first line of set `folioTabla` holding `codigo` other than
-    /// `excepto` (0: none excepted). False when no line took it.
-    bool Acumular(const QString& folioTabla, const QString& codigo, qint64 excepto = 0);
+    /// Adds `cantidad` to the quantity of the first line of set `folioTabla` holding `codigo`
+    /// other than `excepto` (0: none excepted), the sum at `DecCant`. False when no line took it.
+    bool Acumular(const QString& folioTabla, const QString& codigo, qint64 excepto = 0,
+                  double cantidad = 1);
 
     /// `Imagen1` of product `codigo`; empty when there is none or it is null; nothing on failure.
     std::optional<QByteArray> Imagen(const QString& codigo);

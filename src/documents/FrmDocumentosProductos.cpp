@@ -36,7 +36,6 @@ namespace {
 constexpr int columnaCodigo = 1;
 constexpr int columnaDescripcion = 2;
 constexpr int columnaCantidad = 3;
-constexpr int columnasFijas = 12;
 const QString seccionLista = u"AnchoCol_FIL"_s;
 const QString agregar = u"Agregar"_s;
 const QString modificar = u"Modificar"_s;
@@ -363,17 +362,8 @@ void FrmDocumentos::ConsultaProductos(const QString& texto)
 
 void FrmDocumentos::AnchosListaProductos()
 {
-    const Registro registro;
     m_ajustandoLista = true;
-    for (int i = 0; i < DataProducto->columnCount(); ++i) {
-        const QString actual = QString::number(PixelesATwipsX(*Grilla2, Grilla2->columnWidth(i)));
-        const double ancho =
-            registro.GetSetting(seccionLista, u"Col"_s + QString::number(i), actual).toDouble();
-        Grilla2->setColumnWidth(i,
-                                qMax(TwipsAPixelesX(*Grilla2, int(ancho)),
-                                     Grilla2->horizontalHeader()->sectionSizeHint(i)));
-        Grilla2->setColumnHidden(i, i < columnasFijas || ancho < 100);
-    }
+    ::AnchosListaProductos(*Grilla2);
     m_ajustandoLista = false;
 }
 

@@ -1,6 +1,14 @@
 #include "documents/ListaProductos.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
+#include "core/Registro.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/ventanas/Twips.h"
+#include "documents/EntradaProductos.h"
+
+using namespace Qt::StringLiterals;
 
 ListaProductos::ListaProductos(Conexion& conexion, QObject* padre)
     : QAbstractTableModel(padre)
@@ -48,4 +56,21 @@ QVariant ListaProductos::headerData(int seccion, Qt::Orientation orientacion, in
         && seccion < m_rs.Columnas().size())
         return m_rs.Columnas().at(seccion).nombre;
     return QAbstractTableModel::headerData(seccion, orientacion, rol);
+}
+
+void AnchosListaProductos(QTableView& grilla)
+{
+    const Registro registro;
+    const int fijas = int(ColumnasFijasLista().size());
+    const int columnas = grilla.model() ? grilla.model()->columnCount() : 0;
+    for (int i = 0; i < columnas; ++i) {
+        const QString actual = QString::number(PixelesATwipsX(grilla, grilla.columnWidth(i)));
+        const double ancho =
+            registro.GetSetting(u"AnchoCol_FIL"_s, u"Col"_s + QString::number(i), actual)
+                .toDouble();
+        grilla.setColumnWidth(i,
+                              qMax(TwipsAPixelesX(grilla, int(ancho)),
+                                   grilla.horizontalHeader()->sectionSizeHint(i)));
+        grilla.setColumnHidden(i, i < fijas || ancho < 100);
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/db/ConjuntoDatos.h"
 
 class Conexion;
+class QTableView;
 
 /// The rows of the product pick list, read-only, headed by their column names.
 class ListaProductos : public QAbstractTableModel
@@ -30,3 +31,7 @@ private:
     Conexion& m_conexion;
     ConjuntoDatos m_rs;
 };
+
+/// The pick list's widths from the registry section "AnchoCol_FIL" (the current width when a
+/// column has none): the fixed columns and those narrower than 100 twips are hidden.
+void AnchosListaProductos(QTableView& grilla);

@@ -18,15 +18,17 @@ std::optional<TotalesDocumento> LeerTotalesDocumento(Conexion& conexion, const Q
     // printed document adds up.
     const QString sql =
         u"SELECT t.Subtotal, t.Descuento, t.Ieps, t.Iva, "
-        "t.Subtotal-t.Descuento+t.Ieps+t.Iva, t.Articulos FROM ("
+        "t.Subtotal-t.Descuento+t.Ieps+t.Iva, t.Articulos, t.Puntos FROM ("
         "SELECT ROUND(COALESCE(SUM(Importe),0),?) AS Subtotal, "
         "ROUND(COALESCE(SUM(Descuentos),0),?) AS Descuento, "
         "ROUND(COALESCE(SUM(Ieps),0),?) AS Ieps, ROUND(COALESCE(SUM(Iva),0),?) AS Iva, "
-        "ROUND(COALESCE(SUM(Cantidad),0),?) AS Articulos "
+        "ROUND(COALESCE(SUM(Cantidad),0),?) AS Articulos, "
+        "ROUND(COALESCE(SUM(Puntos),0),?) AS Puntos "
         "FROM documentoaux WHERE FolioTabla=?) t"_s;
     const int d = modModulo::DecMoneda;
     ConjuntoDatos rs;
-    if (!EjecutarConsulta(conexion, rs, sql, {d, d, d, d, int(modModulo::DecCant), conjunto})
+    if (!EjecutarConsulta(conexion, rs, sql,
+                          {d, d, d, d, int(modModulo::DecCant), int(modModulo::DecCant), conjunto})
         || rs.Eof())
         return std::nullopt;
     TotalesDocumento totales;
@@ -36,6 +38,7 @@ std::optional<TotalesDocumento> LeerTotalesDocumento(Conexion& conexion, const Q
     totales.Iva = rs.Campo(3).toDouble();
     totales.Total = rs.Campo(4).toDouble();
     totales.Articulos = rs.Campo(5).toDouble();
+    totales.Puntos = rs.Campo(6).toDouble();
     return totales;
 }
 

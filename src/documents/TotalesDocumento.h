@@ -17,6 +17,7 @@ struct TotalesDocumento
     double Iva = 0;
     double Total = 0;     // Subtotal - Descuento + Ieps + Iva, as shown
     double Articulos = 0; // sum of `Cantidad`
+    double Puntos = 0;    // sum of `Puntos`, at `DecCant` as the articles
 
     bool operator==(const TotalesDocumento&) const = default;
 };

@@ -82,6 +82,8 @@ FrmVentasMostrador::FrmVentasMostrador(Conexion& conexion, std::unique_ptr<Lecto
     DefinirComando(Comando::RegistrarSeries, [this] { RegistrarSeries(); });
     DefinirComando(Comando::RegistrarPedimentos, [this] { RegistrarPedimentos(); });
     DefinirComando(Comando::Registro, [this] { Registro(); });
+    DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
+    DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
 }
 
 FrmVentasMostrador::~FrmVentasMostrador() = default;
@@ -432,13 +434,6 @@ void FrmVentasMostrador::NuevaVenta()
     if (!RegistroVentanas::Abrir(u"FrmVentasMostrador"_s))
         --modModulo::DocumentosAbiertos;
     close();
-}
-
-bool FrmVentasMostrador::AgregarArticulo(const QString& codigo, double cantidad)
-{
-    Q_UNUSED(codigo);
-    Q_UNUSED(cantidad);
-    return false;
 }
 
 bool FrmVentasMostrador::GuardarVenta(int imprimir)

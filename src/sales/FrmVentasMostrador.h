@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include "core/ventanas/ComandosVentana.h"
-#include "sales/LectorBascula.h"
 #include "sales/EstadoMostrador.h"
+#include "sales/LectorBascula.h"
 
 class Conexion;
 class DatosVentanaDocumento;
+class ListaProductos;
+struct CodigoCantidad;
+struct ConsultaLista;
 class ModeloLineas;
 class QLabel;
 class QLineEdit;
@@ -56,13 +59,23 @@ public:
     void PonerError(const QString& texto);
 
     // Article entry, totals, checks and saving of the sale.
-    virtual void CapturarProducto() { }
+    virtual void CapturarProducto();
+    /// False when no line was added or merged.
     virtual bool AgregarArticulo(const QString& codigo, double cantidad);
-    virtual void CalcularTotales() { }
+    virtual void CalcularTotales();
     virtual bool ValidarVenta() { return false; }
     virtual bool GuardarVenta(int imprimir);
     /// Reads the product search of the entry box again.
     virtual void ReleerBusqueda() { }
+    /// The code and quantity of a scan by barcode layout `formato`.
+    CodigoCantidad DesglosarCodigoBarras(const QString& texto, const QString& formato);
+    /// Fills the search grid with `consulta`; false when it shows nothing for a setting
+    /// that is no column list.
+    bool BuscarProductos(const ConsultaLista& consulta);
+    /// Deletes the current line.
+    void Eliminar();
+    /// The product search dialog; the chosen code is entered as if typed.
+    void Busqueda();
     /// The sale options dialog: the sale's header out to it, and back when accepted.
     virtual void OpcionesVenta();
 
@@ -72,6 +85,7 @@ public:
     QTableView* Grilla = nullptr;
     ModeloLineas* DataArticulos = nullptr;
     QTableView* GrillaBusqueda = nullptr;
+    ListaProductos* DataBusqueda = nullptr;
     QLabel* LblSubtotal = nullptr;
     QLabel* LblDescuento = nullptr;
     QLabel* LblTotal = nullptr;
