@@ -65,6 +65,9 @@ public:
     virtual void CalcularTotales();
     virtual bool ValidarVenta() { return false; }
     virtual bool GuardarVenta(int imprimir);
+    /// Prints the sale just saved, read by its `No_Documento`, in the style the main window's
+    /// toolbars show. Called by the save after its commit, never before.
+    virtual void ImprimirVenta(const QString& noDocumento) { Q_UNUSED(noDocumento); }
     /// Reads the product search of the entry box again.
     virtual void ReleerBusqueda() { }
     /// The code and quantity of a scan by barcode layout `formato`.
