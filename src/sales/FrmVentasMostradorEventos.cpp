@@ -85,9 +85,22 @@ private:
     mutable QWidget* m_editor = nullptr;
 };
 
+// The grid gets its delegate once the window connects its grids; events come before that.
 DelegadoLineas* Delegado(QTableView* grilla)
 {
-    return static_cast<DelegadoLineas*>(grilla->itemDelegate());
+    return dynamic_cast<DelegadoLineas*>(grilla->itemDelegate());
+}
+
+QWidget* EditorAbierto(QTableView* grilla)
+{
+    DelegadoLineas* delegado = Delegado(grilla);
+    return delegado ? delegado->Editor() : nullptr;
+}
+
+void ConfirmarEdicion(QTableView* grilla)
+{
+    if (DelegadoLineas* delegado = Delegado(grilla))
+        delegado->Confirmar();
 }
 
 } // namespace
@@ -129,7 +142,8 @@ bool FrmVentasMostrador::eventFilter(QObject* objeto, QEvent* evento)
 
 bool FrmVentasMostrador::EventoGrilla(QObject* objeto, QEvent* evento)
 {
-    const bool enEditor = objeto == Delegado(Grilla)->Editor();
+    const QWidget* editor = EditorAbierto(Grilla);
+    const bool enEditor = editor && objeto == editor;
     if (objeto != Grilla && !enEditor)
         return false;
     if (objeto == Grilla && evento->type() == QEvent::FocusIn) {
@@ -143,7 +157,7 @@ bool FrmVentasMostrador::EventoGrilla(QObject* objeto, QEvent* evento)
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (EsEnter(*tecla)) {
         if (enEditor)
-            Delegado(Grilla)->Confirmar();
+            ConfirmarEdicion(Grilla);
         TxtProducto->setFocus();
         return true;
     }
@@ -162,9 +176,9 @@ void FrmVentasMostrador::LeerBasculaEnCelda()
     const QModelIndex actual = Grilla->currentIndex();
     if (!actual.isValid())
         return;
-    if (!Delegado(Grilla)->Editor())
+    if (!EditorAbierto(Grilla))
         Grilla->edit(actual);
-    if (auto* editor = qobject_cast<QLineEdit*>(Delegado(Grilla)->Editor()))
+    if (auto* editor = qobject_cast<QLineEdit*>(EditorAbierto(Grilla)))
         editor->setText(*lectura);
     m_estado.EdicionPendiente = 1;
     TxtProducto->setFocus();
@@ -195,7 +209,7 @@ void FrmVentasMostrador::BloquearCelda(const QModelIndex& actual)
 
 void FrmVentasMostrador::AplicarEdicionPendiente()
 {
-    Delegado(Grilla)->Confirmar();
+    ConfirmarEdicion(Grilla);
 }
 
 bool FrmVentasMostrador::EventoEntrada(QObject* objeto, QEvent* evento)
