@@ -25,6 +25,7 @@
 #include "core/ventanas/ResaltarFoco.h"
 #include "core/ventanas/Twips.h"
 #include "documents/BusquedaEmpresas.h"
+#include "documents/ColumnasEmpresas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
 #include "documents/ModeloLineas.h"
@@ -240,23 +241,9 @@ bool FrmDocumentos::ConsultarEmpresas(const ConsultaEmpresas& consulta)
         return false;
     DataBusqueda->consulta = consulta;
     DataBusqueda->Poner(std::move(*filas));
-    const Registro registro;
     ajustandoColumnas = true;
-    QHeaderView* cabecera = GrillaBusqueda->horizontalHeader();
-    for (int i = 0; i < DataBusqueda->columnCount(); ++i) {
-        const int pixeles = GrillaBusqueda->isColumnHidden(i) ? cabecera->defaultSectionSize()
-                                                              : GrillaBusqueda->columnWidth(i);
-        const int actual = PixelesATwipsX(*GrillaBusqueda, pixeles);
-        bool numero = false;
-        int ancho =
-            registro
-                .GetSetting(seccionColumnas, u"Col"_s + QString::number(i), QString::number(actual))
-                .toInt(&numero);
-        if (!numero)
-            ancho = actual;
-        GrillaBusqueda->setColumnHidden(i, i < primeraColumnaVisible || ancho < anchoMinimoVisible);
-        GrillaBusqueda->setColumnWidth(i, TwipsAPixelesX(*GrillaBusqueda, ancho));
-    }
+    AjustarColumnasEmpresas(*GrillaBusqueda, seccionColumnas, primeraColumnaVisible,
+                            anchoMinimoVisible);
     ajustandoColumnas = false;
     return true;
 }

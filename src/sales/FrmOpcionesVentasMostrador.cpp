@@ -22,6 +22,7 @@
 #include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
 #include "core/ventanas/VentanaDialogo.h"
+#include "documents/ColumnasEmpresas.h"
 #include "documents/DatosVentanaDocumento.h"
 #include "sales/BannersMostrador.h"
 
@@ -333,25 +334,10 @@ bool FrmOpcionesVentasMostrador::ConsultarClientes(const ConsultaEmpresas& consu
         return false;
     DataBusqueda->consulta = consulta;
     DataBusqueda->Poner(std::move(*filas));
-    const Registro registro;
     m_ajustandoColumnas = true;
-    QHeaderView* cabecera = GrillaBusqueda->horizontalHeader();
-    for (int i = 0; i < DataBusqueda->columnCount(); ++i) {
-        const int pixeles = GrillaBusqueda->isColumnHidden(i) ? cabecera->defaultSectionSize()
-                                                              : GrillaBusqueda->columnWidth(i);
-        const int actual = PixelesATwipsX(*GrillaBusqueda, pixeles);
-        bool numero = false;
-        int ancho =
-            registro
-                .GetSetting(seccionColumnas, u"Col"_s + QString::number(i), QString::number(actual))
-                .toInt(&numero);
-        if (!numero)
-            ancho = actual;
-        // The sale takes no IEPS registration: only name and address are shown.
-        GrillaBusqueda->setColumnHidden(
-            i, i < primeraColumnaVisible || i == columnaRegIeps || ancho < anchoMinimoVisible);
-        GrillaBusqueda->setColumnWidth(i, TwipsAPixelesX(*GrillaBusqueda, ancho));
-    }
+    // The sale takes no IEPS registration: only name and address are shown.
+    AjustarColumnasEmpresas(*GrillaBusqueda, seccionColumnas, primeraColumnaVisible,
+                            anchoMinimoVisible, {columnaRegIeps});
     m_ajustandoColumnas = false;
     return true;
 }
