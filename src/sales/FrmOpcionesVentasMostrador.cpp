@@ -25,6 +25,7 @@
 #include "documents/ColumnasEmpresas.h"
 #include "documents/DatosVentanaDocumento.h"
 #include "sales/BannersMostrador.h"
+#include "sales/BotonPintado.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,20 +51,8 @@ QPointer<FrmOpcionesVentasMostrador>& Unico()
 // The page button: an arrow pointing where the page goes, and its highlighted form.
 QPixmap PintarPagina(bool abrir, bool resaltado)
 {
-    QPixmap imagen(150, 40);
-    imagen.fill(Qt::transparent);
-    QPainter pintor(&imagen);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setBrush(resaltado ? QColor(255, 200, 60) : QColor(40, 90, 160));
-    pintor.setPen(QPen(QColor(20, 40, 80), 2));
-    pintor.drawRoundedRect(imagen.rect().adjusted(1, 1, -1, -1), 8, 8);
-    pintor.setPen(resaltado ? Qt::black : Qt::white);
-    QFont fuente = pintor.font();
-    fuente.setBold(true);
-    pintor.setFont(fuente);
-    pintor.drawText(imagen.rect(), Qt::AlignCenter,
-                    abrir ? u"Configurar  >>"_s : u"<<  Regresar"_s);
-    return imagen;
+    return PintarBotonMostrador(150, 40, abrir ? u"Configurar  >>"_s : u"<<  Regresar"_s,
+                                resaltado);
 }
 
 QLabel* Etiqueta(const QString& texto, QWidget* padre, int x, int y, int ancho = 150)

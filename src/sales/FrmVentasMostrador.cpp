@@ -31,6 +31,7 @@
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/DisenoGrilla.h"
 #include "documents/ModeloLineas.h"
+#include "sales/BotonPintado.h"
 #include "sales/FrmOpcionesVentasMostrador.h"
 #include "sales/LeerBascula.h"
 
@@ -52,19 +53,7 @@ const QString tipTxtProducto =
 // The option buttons are drawn here: a plain one and its highlighted form.
 QPixmap PintarBoton(const QString& texto, bool resaltado)
 {
-    QPixmap imagen(120, 40);
-    imagen.fill(Qt::transparent);
-    QPainter pintor(&imagen);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setBrush(resaltado ? QColor(255, 200, 60) : QColor(40, 90, 160));
-    pintor.setPen(QPen(QColor(20, 40, 80), 2));
-    pintor.drawRoundedRect(imagen.rect().adjusted(1, 1, -1, -1), 8, 8);
-    pintor.setPen(resaltado ? Qt::black : Qt::white);
-    QFont fuente = pintor.font();
-    fuente.setBold(true);
-    pintor.setFont(fuente);
-    pintor.drawText(imagen.rect(), Qt::AlignCenter, texto);
-    return imagen;
+    return PintarBotonMostrador(120, 40, texto, resaltado);
 }
 
 } // namespace

@@ -5,10 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,6 +40,7 @@
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/OtraCopia.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -107,29 +104,6 @@ clsPermisosUsuario Cajero()
     usuario.Producto.Crear = 1;
     return usuario;
 }
-
-// Another running copy of the program, as the count of copies sees one: a mark held locked.
-class OtraCopia
-{
-public:
-    OtraCopia()
-    {
-        UsarCarpetaCopias(m_carpeta.path());
-        RegistrarCopiaPrograma();
-        const QByteArray ruta = QFile::encodeName(m_carpeta.path() + u"/copia-1.lock"_s);
-        m_descriptor = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ::flock(m_descriptor, LOCK_EX | LOCK_NB);
-    }
-    ~OtraCopia()
-    {
-        ::close(m_descriptor);
-        UsarCarpetaCopias(QString());
-    }
-
-private:
-    QTemporaryDir m_carpeta;
-    int m_descriptor = -1;
-};
 
 class FrmVentasMostradorTest : public ::testing::Test
 {
