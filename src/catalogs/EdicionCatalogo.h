@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+class QEvent;
 class QTableView;
+class QWidget;
 
 /// The rows of a catalogue's list grid as texts: column 0 the row number, column 1 the
 /// record's code. Read whole; fast enough for every supplier or customer at once.
@@ -58,6 +63,28 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
+    /// The list grid gets `filas` without a current-cell change, and panel 2 their count.
+    void PonerLista(QTableView& grid, ModeloCatalogo& modelo, QList<QStringList> filas) const;
+
+    /// The close of the window: while editing, `pregunta` is asked and anything but "Sí"
+    /// keeps the window open (false); otherwise the unload resets the state and status bar.
+    /// Asked once: a close after an accepted one goes through.
+    bool Cerrar(const QString& pregunta);
+    /// While editing, `textoEdicion` is asked, otherwise `textoNuevo`; true on "Sí".
+    bool ConfirmarCancelar(const QString& textoEdicion, const QString& textoNuevo) const;
+
+    /// The list grid below the frames, on `modelo`, in the catalogue's place and widths. A
+    /// cell entered while browsing is lit and its row handed to `entrar`; the selection goes
+    /// to the clipboard.
+    QTableView* CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
+                          std::function<void(int fila)> entrar) const;
+    /// The grid stretched to the window's right and bottom edges, less the margins.
+    static void AjustarGrid(const QWidget& ventana, QTableView& grid);
+    /// An Enter key press without Shift: what moves a searching field on.
+    static bool EsEnter(const QEvent& evento);
+    /// `lista` refilled from the first column of `sql`, `crear` last, nothing chosen; left
+    /// empty when there is no row.
+    static void LlenarLista(QComboBox& lista, const QString& sql, const QString& crear);
 
     /// The clipboard text of the selection: from the current cell toward its end, cells
     /// closed by a tab, rows by a carriage return; a grid with no row starts with the notice.
@@ -67,4 +94,5 @@ private:
     QString m_textoEdicion;
     QString m_textoCuenta;
     bool m_modificando = false;
+    bool m_cerrada = false;
 };

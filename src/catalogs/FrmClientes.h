@@ -114,6 +114,5 @@ private:
     int m_rechazada = -1;       // the field last refused, until it is left with a number
     int m_tabAnterior = 0;
     int m_dashboard = 0; // the dashboard's preset, run once the window is up
-    bool m_cerrada = false;
     EstadisticasCliente m_editadas;
 };

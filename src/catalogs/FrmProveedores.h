@@ -92,5 +92,4 @@ private:
     quint8 m_click = 0;    // Click_Grid_PRV
     int m_rechazada = -1;  // the field last refused, until it is left with a number
     bool m_busquedaInicial = false;
-    bool m_cerrada = false;
 };
