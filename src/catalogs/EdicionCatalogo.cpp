@@ -128,6 +128,14 @@ void EdicionCatalogo::AjustarGrid(const QWidget& ventana, QTableView& grid)
         grid.resize(ancho, alto);
 }
 
+void EdicionCatalogo::SalirDeCampo(int indice)
+{
+    if (m_rechazada < 0 || m_rechazada == indice) {
+        modModulo::OmitirComando = false;
+        m_rechazada = -1;
+    }
+}
+
 bool EdicionCatalogo::EsEnter(const QEvent& evento)
 {
     if (evento.type() != QEvent::KeyPress)
@@ -221,6 +229,13 @@ void ModeloCatalogo::QuitarFila(int fila)
     beginRemoveRows({}, fila, fila);
     m_filas.removeAt(fila);
     endRemoveRows();
+}
+
+void ModeloCatalogo::QuitarCodigo(const QString& codigo)
+{
+    const int fila = BuscarFila(codigo);
+    if (fila >= 0 && rowCount() > 1)
+        QuitarFila(fila);
 }
 
 QString ModeloCatalogo::Texto(int fila, int columna) const

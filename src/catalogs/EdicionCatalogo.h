@@ -33,6 +33,8 @@ public:
     /// The first row of `codigo` gets `valores`; its number stays.
     void RefrescarFila(const QString& codigo, const QStringList& valores);
     void QuitarFila(int fila);
+    /// The first row of `codigo` removed, unless it is the only row left.
+    void QuitarCodigo(const QString& codigo);
     QString Texto(int fila, int columna) const;
     /// The cell drawn light yellow, as the current one; an invalid index for none.
     void Resaltar(const QModelIndex& celda);
@@ -80,6 +82,12 @@ public:
                           std::function<void(int fila)> entrar) const;
     /// The grid stretched to the window's right and bottom edges, less the margins.
     static void AjustarGrid(const QWidget& ventana, QTableView& grid);
+    /// The leave check of field `indice` begins. The field the focus passes through on its way
+    /// back to a refused one keeps the refusal, so the next command is still skipped.
+    void SalirDeCampo(int indice);
+    /// Field `indice` refused its value; it stays refused until it is left with a good one.
+    void Rechazar(int indice) { m_rechazada = indice; }
+
     /// An Enter key press without Shift: what moves a searching field on.
     static bool EsEnter(const QEvent& evento);
     /// `lista` refilled from the first column of `sql`, `crear` last, nothing chosen; left
@@ -95,4 +103,5 @@ private:
     QString m_textoCuenta;
     bool m_modificando = false;
     bool m_cerrada = false;
+    int m_rechazada = -1; // the field last refused
 };

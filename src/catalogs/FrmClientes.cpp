@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/PermisoCatalogo.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
 #include "core/db/EjecutarEnTransaccion.h"
@@ -91,14 +92,10 @@ const QString consultaTodos = u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s
 // The typed text travels as a value; '%' and '_' in it keep their pattern meaning.
 const QString contiene = u" LIKE CONCAT('%', ?, '%')"_s;
 
-const quint8 sinPermiso = 0;
-
 quint8 Permiso(quint8 clsPermisosDocumentos::*bandera, bool condicion = false)
 {
-    const clsPermisosUsuario* usuario = modModulo::UsuarioActual.get();
-    if (!usuario)
-        return sinPermiso;
-    return condicion ? usuario->Condicion.*bandera : usuario->Cliente.*bandera;
+    return PermisoCatalogo(
+        condicion ? &clsPermisosUsuario::Condicion : &clsPermisosUsuario::Cliente, bandera);
 }
 
 bool EsImporte(int indice)
@@ -670,18 +667,13 @@ void FrmClientes::CmdCapturaHuella_Click()
 
 std::optional<Rechazo> FrmClientes::Dato_LostFocus(int indice)
 {
-    // The field the focus passes through on its way back to a refused one keeps the refusal,
-    // so the next command is still skipped.
-    if (m_rechazada < 0 || m_rechazada == indice) {
-        modModulo::OmitirComando = false;
-        m_rechazada = -1;
-    }
+    m_edicion.SalirDeCampo(indice);
     if (!EsNumerico(indice))
         return std::nullopt;
     const QString texto = Dato[indice]->text().trimmed();
     const std::optional<double> valor = texto.isEmpty() ? 0.0 : LeerNumero(texto);
     if (!valor || !std::isfinite(*valor)) {
-        m_rechazada = indice;
+        m_edicion.Rechazar(indice);
         return Rechazo{TextoCampoNumerico, indice};
     }
     m_click = 1;
@@ -896,11 +888,8 @@ void FrmClientes::Eliminar()
         const ResultadoTransaccion resultado = m_clientes.Eliminar(clave);
         if (!resultado && m_clientes.NoExistia())
             MsgBox(textoNoExiste, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
-        if (resultado) {
-            const int fila = Modelo->BuscarFila(clave);
-            if (fila >= 0 && Modelo->rowCount() > 1)
-                Modelo->QuitarFila(fila);
-        }
+        if (resultado)
+            Modelo->QuitarCodigo(clave);
     }
     Borrar_datos();
     if (Modelo->rowCount() < 2)

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/PermisoCatalogo.h"
 #include "core/Dialogos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -67,14 +68,10 @@ const QString consultaTodos = u"SELECT * FROM proveedor ORDER BY Nombre_proveedo
 // The typed text travels as a value; '%' and '_' in it keep their pattern meaning.
 const QString contiene = u" LIKE CONCAT('%', ?, '%')"_s;
 
-const quint8 sinPermiso = 0;
-
 quint8 Permiso(quint8 clsPermisosDocumentos::*bandera, bool condicion = false)
 {
-    const clsPermisosUsuario* usuario = modModulo::UsuarioActual.get();
-    if (!usuario)
-        return sinPermiso;
-    return condicion ? usuario->Condicion.*bandera : usuario->Proveedor.*bandera;
+    return PermisoCatalogo(
+        condicion ? &clsPermisosUsuario::Condicion : &clsPermisosUsuario::Proveedor, bandera);
 }
 
 QString Importe(double valor)
@@ -415,12 +412,7 @@ void FrmProveedores::CmbCondPago_Click(int indice)
 
 std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
 {
-    // The field the focus passes through on its way back to a refused one keeps the refusal,
-    // so the next command is still skipped.
-    if (m_rechazada < 0 || m_rechazada == indice) {
-        modModulo::OmitirComando = false;
-        m_rechazada = -1;
-    }
+    m_edicion.SalirDeCampo(indice);
     if (indice != numero && indice != cp && indice != credito && indice != ejercido)
         return std::nullopt;
     const QString texto = Dato[indice]->text().trimmed();
@@ -432,7 +424,7 @@ std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
         || (entero
             && (redondeado < double(std::numeric_limits<qint32>::min())
                 || redondeado > double(std::numeric_limits<qint32>::max())))) {
-        m_rechazada = indice;
+        m_edicion.Rechazar(indice);
         return Rechazo{TextoCampoNumerico, indice};
     }
     m_click = 1;
@@ -608,11 +600,8 @@ void FrmProveedores::Eliminar()
     } else if (existe
                && MsgBox(textoEliminar, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
                    == Respuesta::Si) {
-        if (m_proveedores.Eliminar(clave)) {
-            const int fila = Modelo->BuscarFila(clave);
-            if (fila >= 0 && Modelo->rowCount() > 1)
-                Modelo->QuitarFila(fila);
-        }
+        if (m_proveedores.Eliminar(clave))
+            Modelo->QuitarCodigo(clave);
     }
     Borrar_datos();
     if (Modelo->rowCount() < 2)
