@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "core/Dialogos.h"
+#include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/ventanas/ComandosVentana.h"
@@ -57,13 +58,22 @@ void EdicionCatalogo::PonerCuenta(int filas) const
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
 }
 
-void EdicionCatalogo::PonerLista(QTableView& grid, ModeloCatalogo& modelo,
-                                 QList<QStringList> filas) const
+void EdicionCatalogo::Listar(
+    QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
+    const std::function<QStringList(const TextoColumna& texto)>& celdas) const
 {
-    const int n = int(filas.size());
+    QList<QStringList> listadas;
+    listadas.reserve(filas.NumeroRegistros());
+    const TextoColumna texto = [&](int columna) {
+        const QVariant valor = filas.Campo(columna);
+        return valor.isNull() ? QString() : valor.toString();
+    };
+    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
+        listadas.append(QStringList{QString::number(listadas.size() + 1)} + celdas(texto));
+    const int n = int(listadas.size());
     {
         const QSignalBlocker bloqueo(grid.selectionModel());
-        modelo.Reemplazar(std::move(filas));
+        modelo.Reemplazar(std::move(listadas));
     }
     PonerCuenta(n);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class ConjuntoDatos;
 class QComboBox;
 class QEvent;
 class QTableView;
@@ -65,8 +66,12 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
-    /// The list grid gets `filas` without a current-cell change, and panel 2 their count.
-    void PonerLista(QTableView& grid, ModeloCatalogo& modelo, QList<QStringList> filas) const;
+    /// A column's text by position in the current row; a null column is an empty text.
+    using TextoColumna = std::function<QString(int columna)>;
+    /// Every row of `filas` listed in the grid without a current-cell change, numbered from 1,
+    /// its cells made by `celdas`; panel 2 gets the count.
+    void Listar(QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
+                const std::function<QStringList(const TextoColumna& texto)>& celdas) const;
 
     /// The close of the window: while editing, `pregunta` is asked and anything but "Sí"
     /// keeps the window open (false); otherwise the unload resets the state and status bar.

@@ -555,17 +555,10 @@ void FrmClientes::LlenarGrid(const QString& sql, const QVariantList& valores)
         // A listing carries no picture: it is read by the code.
         MostrarCliente(datos, m_fotos.Leer(datos.Codigo_cliente));
     }
-    QList<QStringList> listadas;
-    listadas.reserve(filas.NumeroRegistros());
-    const auto texto = [&](int columna) {
-        const QVariant valor = filas.Campo(columna);
-        return valor.isNull() ? QString() : valor.toString();
-    };
     // By position: the columns of `cliente` in table order.
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        listadas.append({QString::number(listadas.size() + 1), texto(0), texto(1), texto(2),
-                         texto(10), texto(4), texto(6), texto(9)});
-    m_edicion.PonerLista(*Grid, *Modelo, std::move(listadas));
+    m_edicion.Listar(*Grid, *Modelo, filas, [](const EdicionCatalogo::TextoColumna& texto) {
+        return QStringList{texto(0), texto(1), texto(2), texto(10), texto(4), texto(6), texto(9)};
+    });
 }
 
 void FrmClientes::MostrarCliente(const DatosCliente& d, const std::optional<QByteArray>& imagen)

@@ -336,17 +336,11 @@ void FrmProveedores::LlenarGrid(const QString& sql, const QVariantList& valores)
         filas.MoverPrimero();
         MostrarProveedor(Proveedores::Leer(filas));
     }
-    QList<QStringList> listadas;
-    listadas.reserve(filas.NumeroRegistros());
-    const auto texto = [&](int columna) {
-        const QVariant valor = filas.Campo(columna);
-        return valor.isNull() ? QString() : valor.toString();
-    };
     // By position: the columns of `proveedor` in table order.
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        listadas.append({QString::number(listadas.size() + 1), texto(0), texto(1),
-                         texto(2) + u" # "_s + texto(3), texto(10), texto(5), texto(11), texto(9)});
-    m_edicion.PonerLista(*Grid, *Modelo, std::move(listadas));
+    m_edicion.Listar(*Grid, *Modelo, filas, [](const EdicionCatalogo::TextoColumna& texto) {
+        return QStringList{texto(0),  texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
+                           texto(11), texto(9)};
+    });
 }
 
 void FrmProveedores::MostrarProveedor(const DatosProveedor& d)
