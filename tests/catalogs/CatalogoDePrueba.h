@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,7 +20,9 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "shell/FrmPrincipal.h"
 #include "support/ActivarVentana.h"
+#include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
 
 /// A catalogue window (`Ventana`: suppliers, customers) opened from its menu entry in a main
@@ -82,6 +85,48 @@ protected:
     {
         principal->Menu(menu)->trigger();
         QApplication::processEvents();
+    }
+
+    /// 20 000 rows stored in `tabla` from `fila` (a value list: %1 the row's number, %2 its
+    /// name, "BUSCADO …" for one in ten, "NOMBRE …" for the rest), then the full listing of
+    /// "Cancelar" and the name search for "BUSCADO" timed and checked, and the same full
+    /// listing (`consultaTodos`) timed through the mariadb client.
+    void MedirListados(const QString& tabla, const QString& fila, const QString& consultaTodos)
+    {
+        QStringList filas;
+        for (int i = 0; i < 20000; ++i)
+            filas << fila.arg(i).arg(
+                (i % 10 == 0 ? QStringLiteral("BUSCADO %1") : QStringLiteral("NOMBRE %1")).arg(i));
+        for (int i = 0; i < filas.size(); i += 2000)
+            Sembrar(c,
+                    {QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" VALUES ")
+                     + filas.mid(i, 2000).join(u',')});
+        DialogosGuionados guion;
+        guion.PermitirMas();
+        Abrir();
+        QElapsedTimer reloj;
+        guion.Responder(Respuesta::Si);
+        reloj.start();
+        Comando(QStringLiteral("MnuCancelar"));
+        const qint64 todos = reloj.elapsed();
+        EXPECT_EQ(v->Modelo->rowCount(), 20000);
+        v->Borrar_datos();
+        Escribir(1, QStringLiteral("BUSCADO"));
+        reloj.restart();
+        Enter(1);
+        const qint64 nombre = reloj.elapsed();
+        EXPECT_EQ(v->Modelo->rowCount(), 2000);
+        std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
+                    static_cast<long long>(todos), static_cast<long long>(nombre));
+        // The limits (1 s and 0.3 s) are read from these figures, not asserted: the suite runs
+        // every test at once, and a time limit here would fail on a busy machine.
+        const std::optional<qint64> mariadb = TiempoConMariadb(consultaTodos);
+        if (!mariadb)
+            return;
+        // Printed, not asserted: on a shared machine the ratio of two short timings is noise.
+        std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
+                    static_cast<long long>(*mariadb),
+                    double(todos) / double(std::max<qint64>(*mariadb, 1)));
     }
 
     /// Milliseconds the mariadb client takes for `sql` on the test database, the yardstick of

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -642,39 +641,10 @@ TEST_F(FrmClientesTest, LaTiraDePestanasYLaGrilla)
 
 TEST_F(FrmClientesTest, RendimientoConVeinteMil)
 {
-    QStringList filas;
-    for (int i = 0; i < 20000; ++i)
-        filas << u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
-                 "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s.arg(i)
-                     .arg(i % 10 == 0 ? u"BUSCADO %1"_s.arg(i) : u"NOMBRE %1"_s.arg(i));
-    for (int i = 0; i < filas.size(); i += 2000)
-        Sembrar(c, {u"INSERT INTO cliente VALUES "_s + filas.mid(i, 2000).join(u","_s)});
-    DialogosGuionados guion;
-    guion.PermitirMas();
-    Abrir();
-    QElapsedTimer reloj;
-    guion.Responder(Respuesta::Si);
-    reloj.start();
-    Comando(u"MnuCancelar"_s);
-    const qint64 todos = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 20000);
-    v->Borrar_datos();
-    Escribir(1, u"BUSCADO"_s);
-    reloj.restart();
-    Enter(1);
-    const qint64 nombre = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 2000);
-    std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
-                static_cast<long long>(todos), static_cast<long long>(nombre));
-    // The limits (1 s and 0.3 s) are read from these figures, not asserted: the suite runs
-    // every test at once, and a time limit here would fail on a busy machine.
-    const std::optional<qint64> mariadb =
-        TiempoConMariadb(u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s);
-    if (!mariadb)
-        return;
-    std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
-                static_cast<long long>(*mariadb),
-                double(todos) / double(std::max<qint64>(*mariadb, 1)));
+    MedirListados(u"cliente"_s,
+                  u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
+                  "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s,
+                  u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s);
 }
 
 } // namespace

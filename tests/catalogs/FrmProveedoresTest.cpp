@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -441,41 +440,10 @@ TEST_F(FrmProveedoresTest, CopiaDeLaGrilla)
 
 TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
 {
-    QStringList filas;
-    for (int i = 0; i < 20000; ++i)
-        filas << u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
-                 "0, NULL, '')"_s.arg(i)
-                     .arg(i % 10 == 0 ? u"BUSCADO %1"_s.arg(i) : u"NOMBRE %1"_s.arg(i));
-    for (int i = 0; i < filas.size(); i += 2000)
-        Sembrar(c, {u"INSERT INTO proveedor VALUES "_s + filas.mid(i, 2000).join(u","_s)});
-    DialogosGuionados guion;
-    guion.PermitirMas();
-    Abrir();
-    QElapsedTimer reloj;
-    guion.Responder(Respuesta::Si);
-    reloj.start();
-    Comando(u"MnuCancelar"_s);
-    const qint64 todos = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 20000);
-    v->Borrar_datos();
-    Escribir(1, u"BUSCADO"_s);
-    reloj.restart();
-    Enter(1);
-    const qint64 nombre = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 2000);
-    std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
-                static_cast<long long>(todos), static_cast<long long>(nombre));
-    // The limits (1 s and 0.3 s) are read from these figures, not asserted: the suite runs
-    // every test at once, and a time limit here would fail on a busy machine.
-    // The same full listing through the mariadb client, as the yardstick.
-    const std::optional<qint64> mariadb =
-        TiempoConMariadb(u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s);
-    if (!mariadb)
-        return;
-    // Printed, not asserted: on a shared machine the ratio of two short timings is noise.
-    std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
-                static_cast<long long>(*mariadb),
-                double(todos) / double(std::max<qint64>(*mariadb, 1)));
+    MedirListados(u"proveedor"_s,
+                  u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
+                  "0, NULL, '')"_s,
+                  u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s);
 }
 
 } // namespace
