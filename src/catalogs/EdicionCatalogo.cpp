@@ -1,13 +1,26 @@
 #include "catalogs/EdicionCatalogo.h"
 
+#include <array>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
 
+#include "core/Dialogos.h"
+#include "core/db/ConjuntoDatos.h"
+#include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/GrillaLista.h"
+#include "core/ventanas/Twips.h"
 #include "shell/FrmPrincipal.h"
+
+using namespace Qt::StringLiterals;
 
 EdicionCatalogo::EdicionCatalogo(QString textoEdicion, QString textoCuenta)
     : m_textoEdicion(std::move(textoEdicion))
@@ -43,6 +56,116 @@ void EdicionCatalogo::VolverAConsulta()
 void EdicionCatalogo::PonerCuenta(int filas) const
 {
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
+}
+
+void EdicionCatalogo::Listar(
+    QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
+    const std::function<QStringList(const TextoColumna& texto)>& celdas) const
+{
+    QList<QStringList> listadas;
+    listadas.reserve(filas.NumeroRegistros());
+    const TextoColumna texto = [&](int columna) {
+        const QVariant valor = filas.Campo(columna);
+        return valor.isNull() ? QString() : valor.toString();
+    };
+    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
+        listadas.append(QStringList{QString::number(listadas.size() + 1)} + celdas(texto));
+    const int n = int(listadas.size());
+    {
+        const QSignalBlocker bloqueo(grid.selectionModel());
+        modelo.Reemplazar(std::move(listadas));
+    }
+    PonerCuenta(n);
+}
+
+bool EdicionCatalogo::Cerrar(const QString& pregunta)
+{
+    if (m_cerrada)
+        return true;
+    if (m_modificando
+        && MsgBox(pregunta, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
+            != Respuesta::Si)
+        return false;
+    m_cerrada = true;
+    // Form_Unload
+    if (m_modificando)
+        VolverAConsulta();
+    else
+        modModulo::RestablecerBarraEstado();
+    return true;
+}
+
+bool EdicionCatalogo::ConfirmarCancelar(const QString& textoEdicion,
+                                        const QString& textoNuevo) const
+{
+    return MsgBox(m_modificando ? textoEdicion : textoNuevo, Botones::SiNo, Icono::Pregunta,
+                  u"Aviso"_s, Respuesta::No)
+        == Respuesta::Si;
+}
+
+QTableView* EdicionCatalogo::CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
+                                       std::function<void(int fila)> entrar) const
+{
+    auto* grid = new QTableView(&ventana);
+    grid->setObjectName(u"Grid"_s);
+    grid->setModel(modelo);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
+    for (int c = 0; c < int(anchos.size()); ++c)
+        grid->setColumnWidth(c, TwipsAPixelesX(ventana, anchos[c]));
+    grid->setGeometry(TwipsAPixelesX(ventana, 1920), TwipsAPixelesY(ventana, 5160),
+                      TwipsAPixelesX(ventana, 11655), TwipsAPixelesY(ventana, 4455));
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, &ventana,
+                     [this, modelo, entrar = std::move(entrar)](const QModelIndex& actual) {
+                         modelo->Resaltar({});
+                         if (m_modificando || !actual.isValid())
+                             return;
+                         modelo->Resaltar(actual);
+                         entrar(actual.row());
+                     });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, &ventana,
+                     [grid] { QApplication::clipboard()->setText(TextoSeleccion(*grid)); });
+    return grid;
+}
+
+void EdicionCatalogo::AjustarGrid(const QWidget& ventana, QTableView& grid)
+{
+    const int ancho = ventana.width() - TwipsAPixelesX(ventana, 200) - grid.x();
+    const int alto = ventana.height() - TwipsAPixelesY(ventana, 600) - grid.y();
+    if (ancho > 0 && alto > 0)
+        grid.resize(ancho, alto);
+}
+
+void EdicionCatalogo::SalirDeCampo(int indice)
+{
+    if (m_rechazada < 0 || m_rechazada == indice) {
+        modModulo::OmitirComando = false;
+        m_rechazada = -1;
+    }
+}
+
+bool EdicionCatalogo::EsEnter(const QEvent& evento)
+{
+    if (evento.type() != QEvent::KeyPress)
+        return false;
+    const auto& tecla = static_cast<const QKeyEvent&>(evento);
+    return (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter)
+        && !tecla.modifiers().testFlag(Qt::ShiftModifier);
+}
+
+void EdicionCatalogo::LlenarLista(QComboBox& lista, const QString& sql, const QString& crear)
+{
+    const QSignalBlocker bloqueo(&lista);
+    lista.clear();
+    ConjuntoDatos filas = ConsultarDatos(sql);
+    if (!filas.Abierto() || filas.NumeroRegistros() == 0)
+        return;
+    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
+        lista.addItem(filas.Campo(0).toString());
+    lista.addItem(crear);
+    lista.setCurrentIndex(-1);
 }
 
 ModeloCatalogo::ModeloCatalogo(QStringList encabezados, QObject* parent)
@@ -116,6 +239,13 @@ void ModeloCatalogo::QuitarFila(int fila)
     beginRemoveRows({}, fila, fila);
     m_filas.removeAt(fila);
     endRemoveRows();
+}
+
+void ModeloCatalogo::QuitarCodigo(const QString& codigo)
+{
+    const int fila = BuscarFila(codigo);
+    if (fila >= 0 && rowCount() > 1)
+        QuitarFila(fila);
 }
 
 QString ModeloCatalogo::Texto(int fila, int columna) const

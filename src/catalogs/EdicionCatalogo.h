@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class ConjuntoDatos;
+class QComboBox;
+class QEvent;
 class QTableView;
+class QWidget;
 
 /// The rows of a catalogue's list grid as texts: column 0 the row number, column 1 the
 /// record's code. Read whole; fast enough for every supplier or customer at once.
@@ -28,6 +34,8 @@ public:
     /// The first row of `codigo` gets `valores`; its number stays.
     void RefrescarFila(const QString& codigo, const QStringList& valores);
     void QuitarFila(int fila);
+    /// The first row of `codigo` removed, unless it is the only row left.
+    void QuitarCodigo(const QString& codigo);
     QString Texto(int fila, int columna) const;
     /// The cell drawn light yellow, as the current one; an invalid index for none.
     void Resaltar(const QModelIndex& celda);
@@ -58,6 +66,38 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
+    /// A column's text by position in the current row; a null column is an empty text.
+    using TextoColumna = std::function<QString(int columna)>;
+    /// Every row of `filas` listed in the grid without a current-cell change, numbered from 1,
+    /// its cells made by `celdas`; panel 2 gets the count.
+    void Listar(QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
+                const std::function<QStringList(const TextoColumna& texto)>& celdas) const;
+
+    /// The close of the window: while editing, `pregunta` is asked and anything but "Sí"
+    /// keeps the window open (false); otherwise the unload resets the state and status bar.
+    /// Asked once: a close after an accepted one goes through.
+    bool Cerrar(const QString& pregunta);
+    /// While editing, `textoEdicion` is asked, otherwise `textoNuevo`; true on "Sí".
+    bool ConfirmarCancelar(const QString& textoEdicion, const QString& textoNuevo) const;
+
+    /// The list grid below the frames, on `modelo`, in the catalogue's place and widths. A
+    /// cell entered while browsing is lit and its row handed to `entrar`; the selection goes
+    /// to the clipboard.
+    QTableView* CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
+                          std::function<void(int fila)> entrar) const;
+    /// The grid stretched to the window's right and bottom edges, less the margins.
+    static void AjustarGrid(const QWidget& ventana, QTableView& grid);
+    /// The leave check of field `indice` begins. The field the focus passes through on its way
+    /// back to a refused one keeps the refusal, so the next command is still skipped.
+    void SalirDeCampo(int indice);
+    /// Field `indice` refused its value; it stays refused until it is left with a good one.
+    void Rechazar(int indice) { m_rechazada = indice; }
+
+    /// An Enter key press without Shift: what moves a searching field on.
+    static bool EsEnter(const QEvent& evento);
+    /// `lista` refilled from the first column of `sql`, `crear` last, nothing chosen; left
+    /// empty when there is no row.
+    static void LlenarLista(QComboBox& lista, const QString& sql, const QString& crear);
 
     /// The clipboard text of the selection: from the current cell toward its end, cells
     /// closed by a tab, rows by a carriage return; a grid with no row starts with the notice.
@@ -67,4 +107,6 @@ private:
     QString m_textoEdicion;
     QString m_textoCuenta;
     bool m_modificando = false;
+    bool m_cerrada = false;
+    int m_rechazada = -1; // the field last refused
 };

@@ -4,14 +4,11 @@
 #include <map>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/PermisoCatalogo.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
 #include "core/db/EjecutarEnTransaccion.h"
@@ -94,14 +92,10 @@ const QString consultaTodos = u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s
 // The typed text travels as a value; '%' and '_' in it keep their pattern meaning.
 const QString contiene = u" LIKE CONCAT('%', ?, '%')"_s;
 
-const quint8 sinPermiso = 0;
-
 quint8 Permiso(quint8 clsPermisosDocumentos::*bandera, bool condicion = false)
 {
-    const clsPermisosUsuario* usuario = modModulo::UsuarioActual.get();
-    if (!usuario)
-        return sinPermiso;
-    return condicion ? usuario->Condicion.*bandera : usuario->Cliente.*bandera;
+    return PermisoCatalogo(
+        condicion ? &clsPermisosUsuario::Condicion : &clsPermisosUsuario::Cliente, bandera);
 }
 
 bool EsImporte(int indice)
@@ -317,16 +311,7 @@ void FrmClientes::ConstruirControles()
     Modelo = new ModeloCatalogo({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Teléfono"_s,
                                  u"Ciudad"_s, u"Vendedor"_s, u"R.F.C."_s},
                                 this);
-    Grid = new QTableView(this);
-    Grid->setObjectName(u"Grid"_s);
-    Grid->setModel(Modelo);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setWordWrap(false);
-    Grid->verticalHeader()->hide();
-    const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
-    for (int c = 0; c < int(anchos.size()); ++c)
-        Grid->setColumnWidth(c, twx(anchos[c]));
-    lugar(Grid, 1920, 5160, 11655, 4455);
+    Grid = m_edicion.CrearGrid(*this, Modelo, [this](int fila) { Grid_EnterCell(fila); });
 
     // Enter: the fixed chain; the three searching fields move on themselves (eventFilter).
     const std::array<QWidget*, 24> cadena{
@@ -377,16 +362,6 @@ void FrmClientes::ConstruirControles()
     connect(CmbCondPago, &QComboBox::activated, this,
             [this](int indice) { CrearEntrada(condiciones, indice); });
     connect(CmdCapturaHuella, &QPushButton::clicked, this, &FrmClientes::CmdCapturaHuella_Click);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& actual) {
-                Modelo->Resaltar({});
-                if (m_edicion.Modificando() || !actual.isValid())
-                    return;
-                Modelo->Resaltar(actual);
-                Grid_EnterCell(actual.row());
-            });
-    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { QApplication::clipboard()->setText(EdicionCatalogo::TextoSeleccion(*Grid)); });
 }
 
 void FrmClientes::ConstruirImagenes(QGroupBox* pagina)
@@ -443,31 +418,12 @@ void FrmClientes::showEvent(QShowEvent* evento)
 void FrmClientes::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    const int ancho = width() - TwipsAPixelesX(*this, 200) - Grid->x();
-    const int alto = height() - TwipsAPixelesY(*this, 600) - Grid->y();
-    if (ancho > 0 && alto > 0)
-        Grid->resize(ancho, alto);
+    EdicionCatalogo::AjustarGrid(*this, *Grid);
 }
 
 void FrmClientes::closeEvent(QCloseEvent* evento)
 {
-    if (m_cerrada) {
-        evento->accept();
-        return;
-    }
-    if (m_edicion.Modificando()
-        && MsgBox(textoCancelarEdicion, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
-            != Respuesta::Si) {
-        evento->ignore();
-        return;
-    }
-    m_cerrada = true;
-    evento->accept();
-    // Form_Unload
-    if (m_edicion.Modificando())
-        m_edicion.VolverAConsulta();
-    else
-        modModulo::RestablecerBarraEstado();
+    evento->setAccepted(m_edicion.Cerrar(textoCancelarEdicion));
 }
 
 bool FrmClientes::eventFilter(QObject* objeto, QEvent* evento)
@@ -489,12 +445,8 @@ bool FrmClientes::eventFilter(QObject* objeto, QEvent* evento)
         }
         return QWidget::eventFilter(objeto, evento);
     }
-    if (evento->type() != QEvent::KeyPress)
+    if (!EdicionCatalogo::EsEnter(*evento))
         return QWidget::eventFilter(objeto, evento);
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
-        || tecla->modifiers().testFlag(Qt::ShiftModifier))
-        return false;
     for (int indice : {int(codigo), int(nombre), int(ciudad)}) {
         if (objeto == Dato[indice]) {
             EnterEn(indice);
@@ -578,15 +530,7 @@ void FrmClientes::LlenarCombos(int lista)
         : lista == vendedores
         ? Relleno{CmbVendedor, u"SELECT Codigo_vendedor FROM vendedor"_s, CrearVendedor}
         : Relleno{CmbCondPago, u"SELECT Codigo_cond FROM CondPago"_s, CrearCondicion};
-    const QSignalBlocker bloqueo(relleno.caja);
-    relleno.caja->clear();
-    ConjuntoDatos filas = ConsultarDatos(relleno.sql);
-    if (!filas.Abierto() || filas.NumeroRegistros() == 0)
-        return;
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        relleno.caja->addItem(filas.Campo(0).toString());
-    relleno.caja->addItem(relleno.crear);
-    relleno.caja->setCurrentIndex(-1);
+    EdicionCatalogo::LlenarLista(*relleno.caja, relleno.sql, relleno.crear);
 }
 
 QStringList FrmClientes::ValoresGrid(const DatosCliente& d) const
@@ -611,22 +555,10 @@ void FrmClientes::LlenarGrid(const QString& sql, const QVariantList& valores)
         // A listing carries no picture: it is read by the code.
         MostrarCliente(datos, m_fotos.Leer(datos.Codigo_cliente));
     }
-    QList<QStringList> listadas;
-    listadas.reserve(filas.NumeroRegistros());
-    const auto texto = [&](int columna) {
-        const QVariant valor = filas.Campo(columna);
-        return valor.isNull() ? QString() : valor.toString();
-    };
     // By position: the columns of `cliente` in table order.
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        listadas.append({QString::number(listadas.size() + 1), texto(0), texto(1), texto(2),
-                         texto(10), texto(4), texto(6), texto(9)});
-    const int n = int(listadas.size());
-    {
-        const QSignalBlocker bloqueo(Grid->selectionModel());
-        Modelo->Reemplazar(std::move(listadas));
-    }
-    m_edicion.PonerCuenta(n);
+    m_edicion.Listar(*Grid, *Modelo, filas, [](const EdicionCatalogo::TextoColumna& texto) {
+        return QStringList{texto(0), texto(1), texto(2), texto(10), texto(4), texto(6), texto(9)};
+    });
 }
 
 void FrmClientes::MostrarCliente(const DatosCliente& d, const std::optional<QByteArray>& imagen)
@@ -728,18 +660,13 @@ void FrmClientes::CmdCapturaHuella_Click()
 
 std::optional<Rechazo> FrmClientes::Dato_LostFocus(int indice)
 {
-    // The field the focus passes through on its way back to a refused one keeps the refusal,
-    // so the next command is still skipped.
-    if (m_rechazada < 0 || m_rechazada == indice) {
-        modModulo::OmitirComando = false;
-        m_rechazada = -1;
-    }
+    m_edicion.SalirDeCampo(indice);
     if (!EsNumerico(indice))
         return std::nullopt;
     const QString texto = Dato[indice]->text().trimmed();
     const std::optional<double> valor = texto.isEmpty() ? 0.0 : LeerNumero(texto);
     if (!valor || !std::isfinite(*valor)) {
-        m_rechazada = indice;
+        m_edicion.Rechazar(indice);
         return Rechazo{TextoCampoNumerico, indice};
     }
     m_click = 1;
@@ -930,9 +857,7 @@ void FrmClientes::Guardar()
 
 void FrmClientes::Cancelar()
 {
-    const QString pregunta = m_edicion.Modificando() ? textoCancelarEdicion : textoCancelarNuevo;
-    if (MsgBox(pregunta, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
-        != Respuesta::Si)
+    if (!m_edicion.ConfirmarCancelar(textoCancelarEdicion, textoCancelarNuevo))
         return;
     EdicionCatalogo::HabilitarAlta();
     Borrar_datos();
@@ -956,11 +881,8 @@ void FrmClientes::Eliminar()
         const ResultadoTransaccion resultado = m_clientes.Eliminar(clave);
         if (!resultado && m_clientes.NoExistia())
             MsgBox(textoNoExiste, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
-        if (resultado) {
-            const int fila = Modelo->BuscarFila(clave);
-            if (fila >= 0 && Modelo->rowCount() > 1)
-                Modelo->QuitarFila(fila);
-        }
+        if (resultado)
+            Modelo->QuitarCodigo(clave);
     }
     Borrar_datos();
     if (Modelo->rowCount() < 2)

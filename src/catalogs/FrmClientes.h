@@ -111,9 +111,7 @@ private:
     QList<QWidget*> m_ordenTab; // without the tab strip, which takes its place in it
     QString m_pactualizar;      // Pactualizar_CLI
     quint8 m_click = 0;         // Click_Grid_CLI
-    int m_rechazada = -1;       // the field last refused, until it is left with a number
     int m_tabAnterior = 0;
     int m_dashboard = 0; // the dashboard's preset, run once the window is up
-    bool m_cerrada = false;
     EstadisticasCliente m_editadas;
 };

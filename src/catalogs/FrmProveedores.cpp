@@ -5,20 +5,17 @@
 #include <map>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/PermisoCatalogo.h"
 #include "core/Dialogos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -71,14 +68,10 @@ const QString consultaTodos = u"SELECT * FROM proveedor ORDER BY Nombre_proveedo
 // The typed text travels as a value; '%' and '_' in it keep their pattern meaning.
 const QString contiene = u" LIKE CONCAT('%', ?, '%')"_s;
 
-const quint8 sinPermiso = 0;
-
 quint8 Permiso(quint8 clsPermisosDocumentos::*bandera, bool condicion = false)
 {
-    const clsPermisosUsuario* usuario = modModulo::UsuarioActual.get();
-    if (!usuario)
-        return sinPermiso;
-    return condicion ? usuario->Condicion.*bandera : usuario->Proveedor.*bandera;
+    return PermisoCatalogo(
+        condicion ? &clsPermisosUsuario::Condicion : &clsPermisosUsuario::Proveedor, bandera);
 }
 
 QString Importe(double valor)
@@ -199,16 +192,7 @@ void FrmProveedores::ConstruirControles()
     Modelo = new ModeloCatalogo({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Teléfono"_s,
                                  u"Ciudad"_s, u"Agente"_s, u"R.F.C."_s},
                                 this);
-    Grid = new QTableView(this);
-    Grid->setObjectName(u"Grid"_s);
-    Grid->setModel(Modelo);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setWordWrap(false);
-    Grid->verticalHeader()->hide();
-    const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
-    for (int c = 0; c < int(anchos.size()); ++c)
-        Grid->setColumnWidth(c, twx(anchos[c]));
-    Grid->setGeometry(twx(1920), twy(5160), twx(11655), twy(4455));
+    Grid = m_edicion.CrearGrid(*this, Modelo, [this](int fila) { Grid_EnterCell(fila); });
 
     // Enter: the fixed chain; the four searching fields move on themselves (eventFilter).
     const std::array<QWidget*, 17> cadena{
@@ -230,16 +214,6 @@ void FrmProveedores::ConstruirControles()
     m_enlace->PonerRegla([this](int indice) { return Dato_LostFocus(indice); });
 
     connect(CmbCondPago, &QComboBox::currentIndexChanged, this, &FrmProveedores::CmbCondPago_Click);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& actual) {
-                Modelo->Resaltar({});
-                if (m_edicion.Modificando() || !actual.isValid())
-                    return;
-                Modelo->Resaltar(actual);
-                Grid_EnterCell(actual.row());
-            });
-    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { QApplication::clipboard()->setText(EdicionCatalogo::TextoSeleccion(*Grid)); });
 }
 
 void FrmProveedores::showEvent(QShowEvent* evento)
@@ -255,41 +229,18 @@ void FrmProveedores::showEvent(QShowEvent* evento)
 void FrmProveedores::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    const int ancho = width() - TwipsAPixelesX(*this, 200) - Grid->x();
-    const int alto = height() - TwipsAPixelesY(*this, 600) - Grid->y();
-    if (ancho > 0 && alto > 0)
-        Grid->resize(ancho, alto);
+    EdicionCatalogo::AjustarGrid(*this, *Grid);
 }
 
 void FrmProveedores::closeEvent(QCloseEvent* evento)
 {
-    if (m_cerrada) {
-        evento->accept();
-        return;
-    }
-    if (m_edicion.Modificando()
-        && MsgBox(textoCancelarEdicion, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
-            != Respuesta::Si) {
-        evento->ignore();
-        return;
-    }
-    m_cerrada = true;
-    evento->accept();
-    // Form_Unload
-    if (m_edicion.Modificando())
-        m_edicion.VolverAConsulta();
-    else
-        modModulo::RestablecerBarraEstado();
+    evento->setAccepted(m_edicion.Cerrar(textoCancelarEdicion));
 }
 
 bool FrmProveedores::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() != QEvent::KeyPress)
+    if (!EdicionCatalogo::EsEnter(*evento))
         return QWidget::eventFilter(objeto, evento);
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
-        || tecla->modifiers().testFlag(Qt::ShiftModifier))
-        return false;
     for (int indice : {int(codigo), int(nombre), int(numero), int(ciudad)}) {
         if (objeto == Dato[indice]) {
             EnterEn(indice);
@@ -360,17 +311,9 @@ void FrmProveedores::Borrar_datos()
 
 void FrmProveedores::LlenarCombos(int lista)
 {
-    if (lista != 3)
-        return;
-    const QSignalBlocker bloqueo(CmbCondPago);
-    CmbCondPago->clear();
-    ConjuntoDatos filas = ConsultarDatos(u"SELECT Codigo_cond FROM CondPago"_s);
-    if (!filas.Abierto() || filas.NumeroRegistros() == 0)
-        return;
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        CmbCondPago->addItem(filas.Campo(0).toString());
-    CmbCondPago->addItem(EntradaCrear);
-    CmbCondPago->setCurrentIndex(-1);
+    if (lista == 3)
+        EdicionCatalogo::LlenarLista(*CmbCondPago, u"SELECT Codigo_cond FROM CondPago"_s,
+                                     EntradaCrear);
 }
 
 QStringList FrmProveedores::ValoresGrid(const DatosProveedor& d) const
@@ -393,22 +336,11 @@ void FrmProveedores::LlenarGrid(const QString& sql, const QVariantList& valores)
         filas.MoverPrimero();
         MostrarProveedor(Proveedores::Leer(filas));
     }
-    QList<QStringList> listadas;
-    listadas.reserve(filas.NumeroRegistros());
-    const auto texto = [&](int columna) {
-        const QVariant valor = filas.Campo(columna);
-        return valor.isNull() ? QString() : valor.toString();
-    };
     // By position: the columns of `proveedor` in table order.
-    for (filas.MoverPrimero(); !filas.Eof(); filas.MoverSiguiente())
-        listadas.append({QString::number(listadas.size() + 1), texto(0), texto(1),
-                         texto(2) + u" # "_s + texto(3), texto(10), texto(5), texto(11), texto(9)});
-    const int n = int(listadas.size());
-    {
-        const QSignalBlocker bloqueo(Grid->selectionModel());
-        Modelo->Reemplazar(std::move(listadas));
-    }
-    m_edicion.PonerCuenta(n);
+    m_edicion.Listar(*Grid, *Modelo, filas, [](const EdicionCatalogo::TextoColumna& texto) {
+        return QStringList{texto(0),  texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
+                           texto(11), texto(9)};
+    });
 }
 
 void FrmProveedores::MostrarProveedor(const DatosProveedor& d)
@@ -474,12 +406,7 @@ void FrmProveedores::CmbCondPago_Click(int indice)
 
 std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
 {
-    // The field the focus passes through on its way back to a refused one keeps the refusal,
-    // so the next command is still skipped.
-    if (m_rechazada < 0 || m_rechazada == indice) {
-        modModulo::OmitirComando = false;
-        m_rechazada = -1;
-    }
+    m_edicion.SalirDeCampo(indice);
     if (indice != numero && indice != cp && indice != credito && indice != ejercido)
         return std::nullopt;
     const QString texto = Dato[indice]->text().trimmed();
@@ -491,7 +418,7 @@ std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
         || (entero
             && (redondeado < double(std::numeric_limits<qint32>::min())
                 || redondeado > double(std::numeric_limits<qint32>::max())))) {
-        m_rechazada = indice;
+        m_edicion.Rechazar(indice);
         return Rechazo{TextoCampoNumerico, indice};
     }
     m_click = 1;
@@ -646,9 +573,7 @@ void FrmProveedores::Guardar()
 
 void FrmProveedores::Cancelar()
 {
-    const QString pregunta = m_edicion.Modificando() ? textoCancelarEdicion : textoCancelarNuevo;
-    if (MsgBox(pregunta, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
-        != Respuesta::Si)
+    if (!m_edicion.ConfirmarCancelar(textoCancelarEdicion, textoCancelarNuevo))
         return;
     EdicionCatalogo::HabilitarAlta();
     Borrar_datos();
@@ -669,11 +594,8 @@ void FrmProveedores::Eliminar()
     } else if (existe
                && MsgBox(textoEliminar, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
                    == Respuesta::Si) {
-        if (m_proveedores.Eliminar(clave)) {
-            const int fila = Modelo->BuscarFila(clave);
-            if (fila >= 0 && Modelo->rowCount() > 1)
-                Modelo->QuitarFila(fila);
-        }
+        if (m_proveedores.Eliminar(clave))
+            Modelo->QuitarCodigo(clave);
     }
     Borrar_datos();
     if (Modelo->rowCount() < 2)

@@ -90,7 +90,5 @@ private:
     EnlaceCampos* m_enlace = nullptr;
     QString m_pactualizar; // Pactualizar_PRV
     quint8 m_click = 0;    // Click_Grid_PRV
-    int m_rechazada = -1;  // the field last refused, until it is left with a number
     bool m_busquedaInicial = false;
-    bool m_cerrada = false;
 };

@@ -7,16 +7,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include "catalogs/CatalogoDePrueba.h"
 #include "catalogs/FrmAltaCliente.h"
 #include "catalogs/FrmClientes.h"
 #include "catalogs/RanurasImagen.h"
@@ -26,7 +24,6 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
-#include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -52,14 +49,12 @@ const QString textoNumerico =
     u"Este Campo debe ser numérico, por favor ingrese un valor de número"_s;
 const QString textoNoElegido = u"No has elegido un Cliente para modificar"_s;
 
-class FrmClientesTest : public ::testing::Test
+class FrmClientesTest : public CatalogoDePrueba<FrmClientes>
 {
 protected:
-    BaseDePrueba bd{VersionActual};
-    Conexion& c = bd.ConexionPrueba();
-    std::unique_ptr<SesionDePrueba> sesion = std::make_unique<SesionDePrueba>(bd, ConClientes());
-    std::unique_ptr<FrmPrincipal> principal;
-    FrmClientes* v = nullptr;
+    FrmClientesTest()
+        : CatalogoDePrueba(ConClientes(), u"MnuClientes"_s)
+    { }
 
     void SetUp() override
     {
@@ -71,12 +66,6 @@ protected:
         modModulo::EstadoDialogo = 0;
         modModulo::OmitirComando = false;
         RegistrarVentanasCatalogos();
-    }
-
-    void TearDown() override
-    {
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void Cliente(const QString& codigo, const QString& nombre, const QString& calle = {},
@@ -102,46 +91,6 @@ protected:
         EXPECT_TRUE(rs.Abrir(c, u"SELECT COUNT(*) FROM fotocliente WHERE codigo_fotocliente=?"_s,
                              {codigo}));
         return rs.Campo(0).toInt();
-    }
-
-    void Abrir()
-    {
-        principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
-        principal->show();
-        principal->Menu(u"MnuClientes"_s)->trigger();
-        v = qobject_cast<FrmClientes*>(principal->HijaActiva());
-        ASSERT_NE(v, nullptr);
-        ASSERT_TRUE(ActivarVentana(*principal));
-        QApplication::processEvents();
-    }
-
-    void Escribir(int indice, const QString& texto)
-    {
-        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents(); // the selection made on entering comes first
-        v->Dato[indice]->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(v->Dato[indice], Qt::Key_Delete);
-        QTest::keyClicks(v->Dato[indice], texto);
-    }
-    void Enter(int indice)
-    {
-        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(v->Dato[indice], Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    std::vector<std::string> Codigos() const
-    {
-        std::vector<std::string> codigos;
-        for (int f = 0; f < v->Modelo->rowCount(); ++f)
-            codigos.push_back(v->Modelo->Texto(f, 1).toStdString());
-        return codigos;
-    }
-    QString Celda(int fila, int columna) const { return v->Modelo->Texto(fila, columna); }
-    void Comando(const QString& menu)
-    {
-        principal->Menu(menu)->trigger();
-        QApplication::processEvents();
     }
 };
 
@@ -692,53 +641,10 @@ TEST_F(FrmClientesTest, LaTiraDePestanasYLaGrilla)
 
 TEST_F(FrmClientesTest, RendimientoConVeinteMil)
 {
-    QStringList filas;
-    for (int i = 0; i < 20000; ++i)
-        filas << u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
-                 "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s.arg(i)
-                     .arg(i % 10 == 0 ? u"BUSCADO %1"_s.arg(i) : u"NOMBRE %1"_s.arg(i));
-    for (int i = 0; i < filas.size(); i += 2000)
-        Sembrar(c, {u"INSERT INTO cliente VALUES "_s + filas.mid(i, 2000).join(u","_s)});
-    DialogosGuionados guion;
-    guion.PermitirMas();
-    Abrir();
-    QElapsedTimer reloj;
-    guion.Responder(Respuesta::Si);
-    reloj.start();
-    Comando(u"MnuCancelar"_s);
-    const qint64 todos = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 20000);
-    v->Borrar_datos();
-    Escribir(1, u"BUSCADO"_s);
-    reloj.restart();
-    Enter(1);
-    const qint64 nombre = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 2000);
-    std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
-                static_cast<long long>(todos), static_cast<long long>(nombre));
-    // The limits (1 s and 0.3 s) are read from these figures, not asserted: the suite runs
-    // every test at once, and a time limit here would fail on a busy machine.
-    const QString cliente = QStandardPaths::findExecutable(u"mariadb"_s);
-    if (cliente.isEmpty())
-        return;
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    QProcess proceso;
-    proceso.setProcessEnvironment([&] {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(u"MYSQL_PWD"_s, s.contrasena); // kept off the command line
-        return entorno;
-    }());
-    reloj.restart();
-    proceso.start(cliente,
-                  {u"-h"_s, s.servidor, u"-P"_s, s.puerto, u"-u"_s, s.usuario, u"--protocol=TCP"_s,
-                   bd.Nombre(), u"-e"_s, u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s});
-    ASSERT_TRUE(proceso.waitForFinished(30000));
-    proceso.readAllStandardOutput();
-    const qint64 mariadb = reloj.elapsed();
-    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
-    std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
-                static_cast<long long>(mariadb),
-                double(todos) / double(std::max<qint64>(mariadb, 1)));
+    MedirListados(u"cliente"_s,
+                  u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
+                  "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s,
+                  u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s);
 }
 
 } // namespace

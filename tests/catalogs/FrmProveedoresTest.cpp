@@ -6,20 +6,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
+#include "catalogs/CatalogoDePrueba.h"
 #include "catalogs/FrmProveedores.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
-#include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
@@ -43,14 +40,12 @@ clsPermisosUsuario ConProveedores()
 const QString textoNumerico =
     u"Este Campo debe ser numérico, por favor ingrese un valor de número"_s;
 
-class FrmProveedoresTest : public ::testing::Test
+class FrmProveedoresTest : public CatalogoDePrueba<FrmProveedores>
 {
 protected:
-    BaseDePrueba bd{VersionActual};
-    Conexion& c = bd.ConexionPrueba();
-    std::unique_ptr<SesionDePrueba> sesion = std::make_unique<SesionDePrueba>(bd, ConProveedores());
-    std::unique_ptr<FrmPrincipal> principal;
-    FrmProveedores* v = nullptr;
+    FrmProveedoresTest()
+        : CatalogoDePrueba(ConProveedores(), u"MnuProveedores"_s)
+    { }
 
     void SetUp() override
     {
@@ -59,12 +54,6 @@ protected:
         modModulo::EstadoDialogo = 0;
         modModulo::OmitirComando = false;
         RegistrarVentanasCatalogos();
-    }
-
-    void TearDown() override
-    {
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void Proveedor(const QString& codigo, const QString& nombre, const QString& calle = {},
@@ -83,46 +72,6 @@ protected:
         EXPECT_TRUE(rs.Abrir(
             c, u"SELECT "_s + columna + u" FROM proveedor WHERE Codigo_proveedor=?"_s, {codigo}));
         return rs.Eof() ? u"<ninguno>"_s : rs.Campo(0).toString();
-    }
-
-    void Abrir()
-    {
-        principal = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
-        principal->show();
-        principal->Menu(u"MnuProveedores"_s)->trigger();
-        v = qobject_cast<FrmProveedores*>(principal->HijaActiva());
-        ASSERT_NE(v, nullptr);
-        ASSERT_TRUE(ActivarVentana(*principal));
-        QApplication::processEvents();
-    }
-
-    void Escribir(int indice, const QString& texto)
-    {
-        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents(); // the selection made on entering comes first
-        v->Dato[indice]->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(v->Dato[indice], Qt::Key_Delete);
-        QTest::keyClicks(v->Dato[indice], texto);
-    }
-    void Enter(int indice)
-    {
-        v->Dato[indice]->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(v->Dato[indice], Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    std::vector<std::string> Codigos() const
-    {
-        std::vector<std::string> codigos;
-        for (int f = 0; f < v->Modelo->rowCount(); ++f)
-            codigos.push_back(v->Modelo->Texto(f, 1).toStdString());
-        return codigos;
-    }
-    QString Celda(int fila, int columna) const { return v->Modelo->Texto(fila, columna); }
-    void Comando(const QString& menu)
-    {
-        principal->Menu(menu)->trigger();
-        QApplication::processEvents();
     }
 };
 
@@ -491,55 +440,10 @@ TEST_F(FrmProveedoresTest, CopiaDeLaGrilla)
 
 TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
 {
-    QStringList filas;
-    for (int i = 0; i < 20000; ++i)
-        filas << u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
-                 "0, NULL, '')"_s.arg(i)
-                     .arg(i % 10 == 0 ? u"BUSCADO %1"_s.arg(i) : u"NOMBRE %1"_s.arg(i));
-    for (int i = 0; i < filas.size(); i += 2000)
-        Sembrar(c, {u"INSERT INTO proveedor VALUES "_s + filas.mid(i, 2000).join(u","_s)});
-    DialogosGuionados guion;
-    guion.PermitirMas();
-    Abrir();
-    QElapsedTimer reloj;
-    guion.Responder(Respuesta::Si);
-    reloj.start();
-    Comando(u"MnuCancelar"_s);
-    const qint64 todos = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 20000);
-    v->Borrar_datos();
-    Escribir(1, u"BUSCADO"_s);
-    reloj.restart();
-    Enter(1);
-    const qint64 nombre = reloj.elapsed();
-    EXPECT_EQ(v->Modelo->rowCount(), 2000);
-    std::printf("cancel listing all: %lld ms; name search (2000): %lld ms\n",
-                static_cast<long long>(todos), static_cast<long long>(nombre));
-    // The limits (1 s and 0.3 s) are read from these figures, not asserted: the suite runs
-    // every test at once, and a time limit here would fail on a busy machine.
-    // The same full listing through the mariadb client, as the yardstick.
-    const QString cliente = QStandardPaths::findExecutable(u"mariadb"_s);
-    if (cliente.isEmpty())
-        return;
-    const DatosServidor& s = BaseDePrueba::Servidor();
-    QProcess proceso;
-    proceso.setProcessEnvironment([&] {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(u"MYSQL_PWD"_s, s.contrasena); // kept off the command line
-        return entorno;
-    }());
-    reloj.restart();
-    proceso.start(cliente,
-                  {u"-h"_s, s.servidor, u"-P"_s, s.puerto, u"-u"_s, s.usuario, u"--protocol=TCP"_s,
-                   bd.Nombre(), u"-e"_s, u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s});
-    ASSERT_TRUE(proceso.waitForFinished(30000));
-    proceso.readAllStandardOutput();
-    const qint64 mariadb = reloj.elapsed();
-    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
-    // Printed, not asserted: on a shared machine the ratio of two short timings is noise.
-    std::printf("mariadb client, same listing: %lld ms (window %.1f times)\n",
-                static_cast<long long>(mariadb),
-                double(todos) / double(std::max<qint64>(mariadb, 1)));
+    MedirListados(u"proveedor"_s,
+                  u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
+                  "0, NULL, '')"_s,
+                  u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s);
 }
 
 } // namespace
