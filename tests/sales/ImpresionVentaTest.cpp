@@ -24,6 +24,7 @@
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/ColaDePrueba.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -222,23 +223,15 @@ TEST_F(ImpresionVentaTextoTest, ElTicketPorElArchivoElPuertoYLaCola)
     EXPECT_EQ(puerto.Leer(ticket.size()), ticket);
     EXPECT_EQ(LeerArchivo(imprime), "OLD");
 
-    // A queue: one raw job through a stand-in `lp` first on PATH that takes jobs for "Caja".
-    QTemporaryDir carpeta;
-    const QString guion = carpeta.filePath(u"lp"_s);
-    EscribirArchivo(guion,
-                    "#!/bin/sh\n"
-                    "[ \"$2\" = Caja ] || { cat >/dev/null; exit 1; }\n"
-                    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos\"\n"
-                    "cat > \"$(dirname \"$0\")/trabajo\"\n");
-    QFile(guion).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", carpeta.path().toUtf8() + ":" + path);
-    const auto restaurarPath = qScopeGuard([&] { qputenv("PATH", path); });
+    // A queue: one raw job.
+    ColaDePrueba cola;
     Imprimir(u"Caja"_s);
-    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"trabajo"_s)), ticket);
-    EXPECT_EQ(LeerArchivo(carpeta.filePath(u"argumentos"_s)), "-d\nCaja\n-o\nraw\n");
+    ASSERT_EQ(cola.Trabajos(), 1);
+    EXPECT_EQ(cola.Trabajo(0), ticket);
+    EXPECT_EQ(cola.Argumentos(0), "-d\nCaja\n-o\nraw\n");
     EXPECT_EQ(LeerArchivo(imprime), "OLD");
 
+    QTemporaryDir carpeta;
     // A name with a slash, or a path, is never opened as a file: the ticket goes to imprime.txt.
     const QString ruta = carpeta.filePath(u"ruta"_s);
     EscribirArchivo(ruta, "RUTA");
