@@ -347,6 +347,17 @@ CROSS JOIN (
       UNION ALL SELECT 'Pagare', 'Campo', 'Saldo', 'Derecha', 9, 1, 18.5, 2.2, 0, 0
 ) AS r;
 
+-- The sale note's "Nota B" (format 3) draws as its "Nota A" does, so every style button of the
+-- counter sale prints.
+INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
+                       Remarcado, Columna, Fila, Ancho, Alto, Comentarios)
+SELECT Formulario, 3, Sector, Tipo, Activado, Campo, Alineacion, Tamaño, Remarcado, Columna,
+       Fila, Ancho, Alto, Comentarios
+FROM impresion
+WHERE Formulario = 'venta' AND Forma = 2 AND NOT (Sector = 'Configurar' AND Campo = 'NoArticulos')
+  AND NOT EXISTS (SELECT 1 FROM impresion i WHERE i.Formulario = 'venta' AND i.Forma = 3
+                  AND i.Sector <> 'Configurar');
+
 -- A text "Ticket" (format 1) for sale notes: a 40-column ticket printer in text mode, its
 -- printout sent raw to the printer named on the toolbar, or to imprime.txt in the program
 -- folder when that name is no printer. `Columna` is a character column, `Fila` a line.

@@ -275,17 +275,40 @@ void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida
                                          const QString& NoArticulosNota,
                                          const QString& condicionEmpresa)
 {
-    const int forma = m_estado.forma.toInt();
-    LectorImpresion lector(conexion);
-    int anchoDescripcion = 0;
-    const auto ajustes = lector.Configuracion(Formulario, forma);
-    for (const FilaImpresion& fila : ajustes.value_or(QList<FilaImpresion>{}))
-        if (fila.Campo == u"AjustarDescripcion"_s)
-            anchoDescripcion = Entero(fila.Columna, 0, 255).value_or(anchoDescripcion);
-
     ConjuntoDatos encabezado;
     AbrirEncabezadoImpresion(conexion, encabezado, Formulario, Folio, Persona, TablaDocumento,
                              NoArticulosNota, condicionEmpresa);
+    ComponerFormatoTexto(conexion, salida, Formulario, encabezado, [&](ConjuntoDatos& lineas) {
+        AbrirLineasImpresion(conexion, lineas, Formulario, Folio, m_ajustes.anchoDescripcion);
+    });
+}
+
+void clsImprimirDocumento::ImprimirFormatoTexto(const QString& Formulario,
+                                                const ConjuntoDatos& encabezado,
+                                                const AbridorLineas& abrirLineas)
+{
+    LineasTexto salida;
+    if (modModulo::Conexion)
+        ComponerFormatoTexto(*modModulo::Conexion, salida, Formulario, encabezado, abrirLineas);
+    EscribirTexto(salida.Bytes());
+}
+
+void clsImprimirDocumento::ComponerFormatoTexto(Conexion& conexion, LineasTexto& salida,
+                                                const QString& Formulario,
+                                                const ConjuntoDatos& datosEncabezado,
+                                                const AbridorLineas& abrirLineas)
+{
+    const int forma = m_estado.forma.toInt();
+    LectorImpresion lector(conexion);
+    // The graphic preparation stopped at "ModoTexto": the description width is read here.
+    m_ajustes.anchoDescripcion = 0;
+    const auto ajustes = lector.Configuracion(Formulario, forma);
+    for (const FilaImpresion& fila : ajustes.value_or(QList<FilaImpresion>{}))
+        if (fila.Campo == u"AjustarDescripcion"_s)
+            m_ajustes.anchoDescripcion =
+                quint8(Entero(fila.Columna, 0, 255).value_or(m_ajustes.anchoDescripcion));
+
+    ConjuntoDatos encabezado = datosEncabezado;
     encabezado.MoverPrimero();
     // Every row but a body's "Campo" takes its value from the header.
     const auto texto = [&encabezado](const FilaImpresion& fila, const ConjuntoDatos& campos) {
@@ -304,7 +327,7 @@ void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida
     salida.Imprimir(filasEncabezado, deEncabezado);
 
     ConjuntoDatos lineas;
-    AbrirLineasImpresion(conexion, lineas, Formulario, Folio, anchoDescripcion);
+    abrirLineas(lineas);
     const QList<FilaImpresion> filasCuerpo =
         lector.Sector(Formulario, forma, u"Cuerpo"_s).value_or(QList<FilaImpresion>{});
     const qsizetype numeroLineas = lineas.NumeroRegistros();

@@ -94,6 +94,12 @@ public:
     /// printing sends its jobs.
     void ImprimirSectoresTexto(const QString& Formulario, const ConjuntoDatos& datos,
                                const QStringList& sectores);
+    /// The text printing of a prepared job from a printout's own data: the format's header
+    /// from the first row of `encabezado`, the body once per row `abrirLineas` gives (opened
+    /// once the header was written, after `Ajustes().anchoDescripcion` was read), the footer,
+    /// then the bytes sent once whatever the copies.
+    void ImprimirFormatoTexto(const QString& Formulario, const ConjuntoDatos& encabezado,
+                              const AbridorLineas& abrirLineas);
     /// Sends a text job's bytes raw to the job's printer name, or to imprime.txt in the
     /// program folder (replaced) when that name cannot be opened.
     void EscribirTexto(const QByteArray& bytes) const;
@@ -114,6 +120,9 @@ private:
     void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
                        const QString& NoArticulosNota, const QString& condicionEmpresa = {});
+    /// The lines of a text job from its header and lines into `salida`.
+    void ComponerFormatoTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
+                              const ConjuntoDatos& encabezado, const AbridorLineas& abrirLineas);
 
     /// The active rows of each sector of `sectores` in turn, up to the first without any.
     void

@@ -73,6 +73,7 @@ FrmVentasMostrador::FrmVentasMostrador(Conexion& conexion, std::unique_ptr<Lecto
     DefinirComando(Comando::Registro, [this] { Registro(); });
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
+    DefinirComando(Comando::PropiedadesImpresion, [this] { PropiedadesImpresion(); });
 }
 
 FrmVentasMostrador::~FrmVentasMostrador() = default;

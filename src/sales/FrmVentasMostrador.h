@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class Conexion;
 class DatosVentanaDocumento;
+class LienzoImpresion;
 class ListaProductos;
 struct CodigoCantidad;
 struct ConsultaLista;
@@ -40,6 +42,9 @@ public:
     /// The one-time set-up, run by the first activation; later calls do nothing.
     void Activar();
 
+    /// Style, copies and printer from the main window's toolbars, that printer made current,
+    /// then `Maximoproductos`.
+    void PropiedadesImpresion();
     void Maximoproductos();
     void NumeroDeFolio();
     void ActualizarDataArticulos();
@@ -67,7 +72,9 @@ public:
     virtual bool GuardarVenta(int imprimir);
     /// Prints the sale just saved, read by its `No_Documento`, in the style the main window's
     /// toolbars show. Called by the save after its commit, never before.
-    virtual void ImprimirVenta(const QString& noDocumento) { Q_UNUSED(noDocumento); }
+    virtual void ImprimirVenta(const QString& noDocumento);
+    /// The text ticket of the same sale, for a format in text mode.
+    void ImprimirVentaTexto(const QString& Formulario, const QString& noDocumento);
     /// Reads the product search of the entry box again.
     virtual void ReleerBusqueda() { }
     /// The code and quantity of a scan by barcode layout `formato`.
@@ -103,6 +110,9 @@ public:
     QTimer* Timer1 = nullptr;
     std::array<QLabel*, 2> ImgBotonArriba{};
     std::array<QLabel*, 2> ImgBotonSobre{};
+
+    /// Opens the canvas of a sale's printout on a printer; unset: the printer's queue.
+    std::function<std::unique_ptr<LienzoImpresion>(const QString& impresora)> AbridorLienzo;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

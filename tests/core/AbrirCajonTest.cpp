@@ -12,6 +12,7 @@
 #include "core/salida/SalidaCruda.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/ColaDePrueba.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -111,13 +112,7 @@ TEST(SalidaCrudaTest, SoloPuertosMapeadosOColasDeImpresion)
 class AbrirCajonTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(carpeta.isValid());
-        pathAnterior = qgetenv("PATH");
-    }
-
-    void TearDown() override { qputenv("PATH", pathAnterior); }
+    void SetUp() override { ASSERT_TRUE(carpeta.isValid()); }
 
     void Impresora(const QString& valor)
     {
@@ -127,28 +122,6 @@ protected:
         CargarDatos();
     }
 
-    // A stand-in `lp` first on PATH: it takes jobs for the queue "Caja" only, and keeps each
-    // job's arguments and bytes.
-    void ColaDePrueba()
-    {
-        const QString guion = carpeta.filePath(u"lp"_s);
-        QFile archivo(guion);
-        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-        archivo.write("#!/bin/sh\n"
-                      "[ \"$2\" = Caja ] || { cat >/dev/null; exit 1; }\n"
-                      "n=$(ls \"$(dirname \"$0\")\" | grep -c '^trabajo')\n"
-                      "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos$n\"\n"
-                      "cat > \"$(dirname \"$0\")/trabajo$n\"\n");
-        archivo.close();
-        archivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", carpeta.path().toUtf8() + ":" + pathAnterior);
-    }
-
-    QStringList Trabajos() const
-    {
-        return QDir(carpeta.path()).entryList({u"trabajo*"_s}, QDir::Files, QDir::Name);
-    }
-
     QByteArray Leer(const QString& ruta) const
     {
         QFile archivo(ruta);
@@ -156,7 +129,6 @@ protected:
     }
 
     QTemporaryDir carpeta;
-    QByteArray pathAnterior;
     PuertoDePrueba puerto;
     BaseDePrueba bd{VersionActual};
     SesionDePrueba sesion{bd};
@@ -194,18 +166,18 @@ TEST_F(AbrirCajonTest, ComAUnaTerminalEnCrudo)
 
 TEST_F(AbrirCajonTest, ColaDeImpresionRecibeUnTrabajoCrudo)
 {
-    ColaDePrueba();
+    const ColaDePrueba cola;
     Impresora(u"Caja"_s);
     for (int codigo : {21, 11, 18}) {
         SCOPED_TRACE(codigo);
         modModulo::Estacion.CodigoCajon = static_cast<quint8>(codigo);
         AbrirCajon();
     }
-    ASSERT_EQ(Trabajos().size(), 3);
-    EXPECT_EQ(Leer(carpeta.filePath(u"trabajo0"_s)).toHex(), Hex("1b700d0a").toHex());
-    EXPECT_EQ(Leer(carpeta.filePath(u"trabajo1"_s)).toHex(), Hex("1b7030").toHex());
-    EXPECT_EQ(Leer(carpeta.filePath(u"trabajo2"_s)).toHex(), Hex("1b700019fa0d0a").toHex());
-    EXPECT_EQ(Leer(carpeta.filePath(u"argumentos0"_s)), "-d\nCaja\n-o\nraw\n");
+    ASSERT_EQ(cola.Trabajos(), 3);
+    EXPECT_EQ(cola.Trabajo(0).toHex(), Hex("1b700d0a").toHex());
+    EXPECT_EQ(cola.Trabajo(1).toHex(), Hex("1b7030").toHex());
+    EXPECT_EQ(cola.Trabajo(2).toHex(), Hex("1b700019fa0d0a").toHex());
+    EXPECT_EQ(cola.Argumentos(0), "-d\nCaja\n-o\nraw\n");
 
     // No sequence, no job; code 0 or an empty setting send nothing.
     modModulo::Estacion.CodigoCajon = 30;
@@ -218,7 +190,7 @@ TEST_F(AbrirCajonTest, ColaDeImpresionRecibeUnTrabajoCrudo)
     // Lower case is a queue name, and no such queue takes the job: silently nothing.
     Impresora(u"com1"_s);
     AbrirCajon();
-    EXPECT_EQ(Trabajos().size(), 3);
+    EXPECT_EQ(cola.Trabajos(), 3);
     EXPECT_EQ(EnviarCrudo(u"com1"_s, "x"), ResultadoCrudo::NoSePuedeAbrir);
 }
 

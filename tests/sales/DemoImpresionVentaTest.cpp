@@ -1,0 +1,96 @@
+// The demo company as tools/run makes it: its sale formats print a sale, the ticket as text,
+// the notes drawn.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/CargarDatos.h"
+#include "core/CarpetaPrograma.h"
+#include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/ScriptSql.h"
+#include "core/modModulo.h"
+#include "platform/LienzoImpresora.h"
+#include "sales/ImpresionVenta.h"
+#include "support/Archivos.h"
+#include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
+#include "support/BaseDePrueba.h"
+#include "support/SesionDePrueba.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    proceso.waitForFinished(30000);
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(DemoImpresionVentaTest, ElTicketAlArchivoYLasNotasEnPdf)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        << "pdftotext is missing: tools/install installs poppler-utils";
+    BaseDePrueba bd(VersionActual);
+    Conexion& c = bd.ConexionPrueba();
+    ErrorBd error;
+    ASSERT_TRUE(EjecutarScript(c, QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s, &error))
+        << error.Mensaje;
+    SesionDePrueba sesion(bd);
+    Sembrar(c,
+            {u"INSERT INTO documentoventa (No_Documento, Folio_Documento, Nombre_Documento, "
+             "Fecha_Documento, No_Cliente, NombreCliente, Subtotal_Documento, "
+             "Total_Documento, Abonado_Documento, Saldo_Documento) VALUES (900, '77', "
+             "'venta', '2026-12-17 18:30:05', '000', 'Mostrador', 25, 25, 25, 0)"_s,
+             u"INSERT INTO documentodescripcion (Codigo, Descripcion, Cantidad, Precio, "
+             "Documento, Folio) VALUES ('750', 'REFRESCO DE COLA 600 ML', 2, 12.5, "
+             "'venta', '77')"_s});
+    CargarDatos();
+    modModulo::ImportesPago[0] = 50;
+    modModulo::ParametroDialogo1 = u"25"_s;
+    VentaImpresa venta;
+    venta.noDocumento = u"900"_s;
+    venta.folio = u"77"_s;
+    venta.articulos = u"2"_s;
+    venta.pagada = true;
+    BarrasDePrueba barras;
+
+    // The ticket, in text mode, to imprime.txt without a ticket printer.
+    const QString imprime = RutaPrograma(u"imprime.txt"_s);
+    EscribirArchivo(imprime, "OLD");
+    barras.estilo = 1;
+    ImpresionVenta ticket([](const QString&) { return LienzoImpresora::EnPdf(u"/dev/null"_s); });
+    ASSERT_EQ(ticket.ImprimirVenta(venta, &barras), clsImprimirDocumento::Preparacion::Texto);
+    ticket.ImprimirVentaTexto(venta, &barras);
+    const QString texto = QString::fromLatin1(LeerArchivo(imprime));
+    EXPECT_TRUE(texto.contains(u"NOTA DE VENTA"_s)) << texto;
+    EXPECT_TRUE(texto.contains(u"REFRESCO DE COLA 6"_s)) << texto;
+    EXPECT_TRUE(texto.contains(u"50.00"_s)) << texto;
+    EXPECT_TRUE(texto.endsWith(u"¡Gracias por su compra!\r\n"_s)) << texto;
+
+    // "Nota A" and "Nota B", drawn on one page each.
+    QTemporaryDir carpeta;
+    for (int estilo : {2, 3}) {
+        SCOPED_TRACE(estilo);
+        const QString ruta = carpeta.filePath(u"nota%1.pdf"_s.arg(estilo));
+        barras.estilo = estilo;
+        EXPECT_EQ(ImpresionVenta([&](const QString&) {
+                      return LienzoImpresora::EnPdf(ruta);
+                  }).ImprimirVenta(venta, &barras),
+                  clsImprimirDocumento::Preparacion::Grafica);
+        EXPECT_TRUE(
+            Ejecutar(u"pdfinfo"_s, {ruta}).contains(QRegularExpression(u"Pages:\\s+1\\n"_s)));
+        const QString nota = Ejecutar(u"pdftotext"_s, {u"-layout"_s, ruta, u"-"_s});
+        EXPECT_TRUE(nota.contains(u"NOTA DE VENTA"_s)) << nota;
+        EXPECT_TRUE(nota.contains(u"REFRESCO DE COLA 600 ML"_s)) << nota;
+        EXPECT_TRUE(nota.contains(u"25.00"_s)) << nota;
+        EXPECT_TRUE(nota.contains(u"VEINTICINCO PESOS"_s)) << nota;
+    }
+}
