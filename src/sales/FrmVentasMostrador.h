@@ -63,7 +63,8 @@ public:
     /// False when no line was added or merged.
     virtual bool AgregarArticulo(const QString& codigo, double cantidad);
     virtual void CalcularTotales();
-    virtual bool ValidarVenta() { return false; }
+    /// The checks before saving; writes nothing.
+    virtual bool ValidarVenta();
     virtual bool GuardarVenta(int imprimir);
     /// Prints the sale just saved, read by its `No_Documento`, in the style the main window's
     /// toolbars show. Called by the save after its commit, never before.
