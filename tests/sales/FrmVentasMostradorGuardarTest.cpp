@@ -254,3 +254,79 @@ TEST_F(FrmVentasMostradorGuardarTest, LaSerieCapturadaEsLaSalidaDeLaVenta)
               std::vector<std::string>{"SN1 | " + folio + " | venta"});
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM serieaux"_s), 0);
 }
+
+namespace {
+
+/// Records the prints the save asks for.
+class VentanaQueImprime : public FrmVentasMostrador
+{
+public:
+    using FrmVentasMostrador::FrmVentasMostrador;
+    void ImprimirVenta(const QString& noDocumento) override { impresas.push_back(noDocumento); }
+    std::vector<QString> impresas;
+};
+
+} // namespace
+
+TEST_F(FrmVentasMostradorGuardarTest, SeImprimeSoloLaVentaGuardada)
+{
+    ASSERT_TRUE(c.Ejecutar(u"DELETE FROM documentoaux"_s));
+    modModulo::DocumentosAbiertos = 2;
+    VentanaQueImprime impresora(c);
+    impresora.Activar();
+    modModulo::DocumentosAbiertos = 0;
+    EstadoMostrador& estado = impresora.Estado();
+    estado.MaximoArticulos = 255;
+    estado.FolioTabla() = u"5"_s;
+    estado.ClientePredeterminado = u"000"_s;
+    estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
+    estado.venta.encabezado.condicion = u"C30"_s;
+    estado.FormaDeVenta = 0;
+    impresora.MostrarCambio = [] {};
+
+    // A failed save prints nothing.
+    Linea(u"00153"_s, 2, 160, 6);
+    ASSERT_TRUE(c.Ejecutar(u"CREATE TRIGGER falla BEFORE INSERT ON documentodescripcion "
+                           "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='roto'"_s));
+    {
+        DialogosGuionados dialogos;
+        dialogos.PermitirMas();
+        impresora.GuardarImpr();
+    }
+    EXPECT_TRUE(impresora.impresas.empty());
+    ASSERT_TRUE(c.Ejecutar(u"DROP TRIGGER falla"_s));
+
+    impresora.Guardar();
+    EXPECT_TRUE(impresora.impresas.empty());
+    Linea(u"00153"_s, 1, 160, 3);
+    impresora.GuardarImpr();
+    const QString ultima =
+        c.ValorEscalar(u"SELECT MAX(No_Documento) FROM documentoventa"_s).toString();
+    EXPECT_EQ(impresora.impresas, std::vector<QString>{ultima});
+}
+
+TEST_F(FrmVentasMostradorGuardarTest, DescuentoEnDineroYSaldosAbiertos)
+{
+    // An earlier open note: the used credit is the sum of both balances.
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentoventa (Nombre_Documento, Folio_Documento, "
+                           "No_Cliente, Saldo_Documento, Estado_Documento) "
+                           "VALUES ('venta', 'V0', 'C1', 50, '')"_s));
+    ventana->Estado().TipoDeDescuento = u"Dinero"_s;
+    ventana->PedirFormaPago = []() -> std::optional<DatosFormaPago> {
+        DatosFormaPago datos;
+        datos.importes[0] = 300;
+        modModulo::ImportesPago = datos.importes;
+        modModulo::ParametroDialogo1 = u"0.00"_s;
+        modModulo::ValorDialogo = 300;
+        modModulo::ValorDialogo2 = 4; // points redeemed
+        modModulo::ValorDialogo3 = 20;
+        modModulo::EstadoDialogo = 1;
+        return datos;
+    };
+    ventana->Guardar();
+    EXPECT_EQ(Filas(u"SELECT Descuento_Dinero, Descuento_Documento, Abonado_Documento, "
+                    "Saldo_Documento FROM documentoventa WHERE Folio_Documento<>'V0'"_s),
+              std::vector<std::string>{"1 | 20 | 300 | 20"});
+    EXPECT_EQ(Filas(u"SELECT Puntos, Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s),
+              std::vector<std::string>{"12 | 70"});
+}
