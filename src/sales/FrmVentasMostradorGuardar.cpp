@@ -163,7 +163,8 @@ bool FrmVentasMostrador::GuardarVenta(int imprimir)
     venta.NoDocumento.clear();
     venta.totales = *totales;
 
-    const ResultadoVenta hecho = GuardadoVenta(m_conexion).Guardar(venta, respuestas);
+    GuardadoVenta guardado(m_conexion);
+    const ResultadoVenta hecho = guardado.Guardar(venta, respuestas);
     if (!hecho.mensaje.isEmpty())
         MsgBox(hecho.mensaje, Botones::Aceptar,
                hecho.guardada ? Icono::Informacion : Icono::Critico, u"Aviso"_s);
@@ -172,7 +173,7 @@ bool FrmVentasMostrador::GuardarVenta(int imprimir)
     if (respuestas.pago)
         ConcluirFormaPago(*respuestas.pago, hecho.resultado.formaPago);
     if (imprimir == 1)
-        ImprimirVenta(hecho.noDocumento);
+        ImprimirVenta(guardado.NoDocumento(hecho.resultado));
     if (m_estado.FormaDeVenta != 0)
         modModulo::EstadoDialogo = 1;
     return true;

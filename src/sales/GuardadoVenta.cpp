@@ -44,8 +44,6 @@ ResultadoVenta GuardadoVenta::Guardar(const Documento& venta, RespuestasGuardado
     } else {
         hecho.mensaje = hecho.resultado.mensaje;
     }
-    if (hecho.guardada)
-        hecho.noDocumento = NoDocumento(hecho.resultado);
     return hecho;
 }
 

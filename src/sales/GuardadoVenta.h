@@ -12,8 +12,7 @@ struct ResultadoVenta
 {
     bool guardada = false;
     ResultadoGuardado resultado;
-    QString noDocumento; // `No_Documento` of the sale stored
-    QString mensaje;     // for the cashier, when it was not saved or ended unknown
+    QString mensaje; // for the cashier, when it was not saved or ended unknown
 };
 
 /// Saves a counter sale in one unit of work through the document save: the folio taken
@@ -27,9 +26,10 @@ public:
 
     /// `venta` is the counter sale's document model; `respuestas` the tender's answers.
     ResultadoVenta Guardar(const Documento& venta, RespuestasGuardado respuestas);
-
-private:
+    /// `No_Documento` of the sale a save stored (empty when it cannot be read); read only
+    /// for printing, so a save without it sends nothing more.
     QString NoDocumento(const ResultadoGuardado& resultado);
 
+private:
     Conexion& m_conexion;
 };
