@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 #include "core/CargarDatos.h"
@@ -13,6 +16,7 @@
 #include "core/db/Conexion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/ModeloLineas.h"
 #include "sales/FrmVentasMostrador.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -329,4 +333,29 @@ TEST_F(FrmVentasMostradorGuardarTest, DescuentoEnDineroYSaldosAbiertos)
               std::vector<std::string>{"1 | 20 | 300 | 20"});
     EXPECT_EQ(Filas(u"SELECT Puntos, Ejercido FROM cliente WHERE Codigo_cliente='C1'"_s),
               std::vector<std::string>{"12 | 70"});
+}
+
+TEST_F(FrmVentasMostradorGuardarTest, UnaEdicionAbiertaDeLaGrillaSeCuenta)
+{
+    ventana->Estado().FormaDeVenta = 0;
+    ventana->ActualizarDataArticulos();
+    ventana->show();
+    int cantidad = -1;
+    for (int i = 0; i < ventana->DataArticulos->columnCount(); ++i)
+        if (ventana->DataArticulos->headerData(i, Qt::Horizontal).toString() == u"Cantidad"_s)
+            cantidad = i;
+    ASSERT_GE(cantidad, 0);
+    const QModelIndex celda = ventana->DataArticulos->index(0, cantidad);
+    ventana->Grilla->setFocus();
+    ventana->Grilla->setCurrentIndex(celda);
+    ventana->Grilla->edit(celda);
+    auto* editor = ventana->Grilla->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"3"_s);
+    ventana->Guardar();
+    EXPECT_EQ(Filas(u"SELECT Total_Documento, Saldo_Documento FROM documentoventa"_s),
+              std::vector<std::string>{"480 | 480"});
+    EXPECT_EQ(Filas(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='00153'"_s),
+              std::vector<std::string>{"7"});
 }
