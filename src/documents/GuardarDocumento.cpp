@@ -250,7 +250,7 @@ bool GuardarDocumento::AsentarNuevo(Corrida& c, const Documento* cobrado)
     const double pagado = c.respuestas.importePagado;
     if (!Existencias(c, casos.existenciasNuevo ? quint8(d.encabezado.actualizarInventario) : 0))
         return false;
-    if (cobrado && !Empresa(*cobrado, total - pagado))
+    if (cobrado && !Empresa(c, *cobrado, total - pagado))
         return false;
     if (cobrado && !FormaPagoAntes(c, *cobrado))
         return false;

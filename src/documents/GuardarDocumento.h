@@ -38,6 +38,14 @@ struct RespuestasGuardado
     /// The answer to the credit-note offer.
     bool crearNotaSaldo = false;
     EstacionGuardado estacion;
+    // The counter sale's: the points the sale earns (stored, and added to its customer less
+    // `puntosUsados`), the tender's discount added to the stored one, and the walk-in
+    // customer, whose row a sale never touches.
+    bool conPuntos = false;
+    double puntos = 0;
+    double puntosUsados = 0;
+    double descuentoPago = 0;
+    QString empresaIntacta;
 };
 
 /// What a save ended with.
@@ -137,7 +145,7 @@ private:
     bool LineasNuevas(const Corrida& c, const Documento& d, const QString& folio);
     /// The party's used credit (its open balances, `saldoNuevo` of this document among them)
     /// and its last purchase.
-    bool Empresa(const Documento& d, double saldoNuevo);
+    bool Empresa(const Corrida& c, const Documento& d, double saldoNuevo);
     /// The tender's writes that need no number; `AsentarPago` writes the rest once the
     /// document has its control number: the `cobro` or `pago` row and a sale's cheque.
     bool FormaPagoAntes(Corrida& c, const Documento& d);

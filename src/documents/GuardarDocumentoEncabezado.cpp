@@ -54,15 +54,15 @@ Columnas Partes(const Documento& d, const RespuestasGuardado& r, bool conEmpresa
 }
 
 /// The totals, breakdown and remarks a document's own header is written with.
-Columnas Importes(const Documento& d, const ResumenDocumento& resumen)
+Columnas Importes(const Documento& d, const ResumenDocumento& resumen, const RespuestasGuardado& r)
 {
     const TotalesDocumento& t = resumen.Totales;
     return {{u"Subtotal_Documento"_s, t.Subtotal},
-            {u"Descuento_Documento"_s, t.Descuento},
+            {u"Descuento_Documento"_s, t.Descuento + r.descuentoPago},
             {u"Ieps_Documento"_s, t.Ieps},
             {u"Iva_Documento"_s, t.Iva},
             {u"Total_Documento"_s, t.Total},
-            {u"Puntos_Documento"_s, 0},
+            {u"Puntos_Documento"_s, r.puntos},
             {u"Desglose_iva"_s, resumen.Desglose.DesgloseIva},
             {u"Desglose_ieps"_s, resumen.Desglose.DesgloseIeps},
             {u"Observaciones_Documento"_s, d.encabezado.observaciones},
@@ -122,7 +122,7 @@ bool GuardarDocumento::Encabezado(const Corrida& c, const Documento& d,
     const QString fecha = d.encabezado.fecha.toString(u"yyyy/MM/dd"_s) + c.respuestas.hora;
     if (!d.Nuevo()) {
         Columnas columnas{{u"Folio_Documento"_s, folio}, {u"Fecha_Documento"_s, fecha}};
-        columnas << Partes(d, c.respuestas, false) << Importes(d, resumen);
+        columnas << Partes(d, c.respuestas, false) << Importes(d, resumen, c.respuestas);
         QStringList asignaciones;
         QVariantList valores;
         for (const ValorColumna& columna : columnas) {
@@ -140,7 +140,7 @@ bool GuardarDocumento::Encabezado(const Corrida& c, const Documento& d,
                       {u"Fecha_Documento"_s, fecha},
                       {u"Fecha_Interes"_s, c.interes.toString(u"yyyy/MM/dd"_s)}};
     columnas << Partes(d, c.respuestas, true) << ValorColumna{u"Estado_Documento"_s, saldo.estado}
-             << ValorColumna{u"Interes_Documento"_s, 0} << Importes(d, resumen)
+             << ValorColumna{u"Interes_Documento"_s, 0} << Importes(d, resumen, c.respuestas)
              << ValorColumna{u"Abonado_Documento"_s, saldo.abonado}
              << ValorColumna{u"Saldo_Documento"_s, saldo.saldo};
     return Insertar(m_conexion, d.Tabla(), columnas);

@@ -163,11 +163,14 @@ bool GuardarDocumento::MarcarFacturado(const Documento& d, const QString& folio)
                                {estado, o.DocumentoOrigen});
 }
 
-bool GuardarDocumento::Empresa(const Documento& d, double saldoNuevo)
+bool GuardarDocumento::Empresa(const Corrida& c, const Documento& d, double saldoNuevo)
 {
     const QString tabla = d.Tabla();
     if (!EsTablaEncabezado(tabla))
         return false;
+    const RespuestasGuardado& r = c.respuestas;
+    if (!r.empresaIntacta.isEmpty() && d.NoCliente() == r.empresaIntacta)
+        return true;
     // The used credit is the sum of the open balances of the party's documents of this type
     // (an order or a credit note sharing the table carries no debt), this one's included. A
     // single-table UPDATE reads the headers without locking them.
@@ -182,9 +185,15 @@ bool GuardarDocumento::Empresa(const Documento& d, double saldoNuevo)
         ? m_conexion.Ejecutar(u"UPDATE proveedor SET Ejercido_proveedor=%1, "
                               "Ult_compra_proveedor=? WHERE Codigo_proveedor=?"_s.arg(usado),
                               valores)
-        : m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=%1, Ult_compra=? "
+        : !r.conPuntos
+        ? m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=%1, Ult_compra=? "
                               "WHERE Codigo_cliente=?"_s.arg(usado),
-                              valores);
+                              valores)
+        // Always updated, so a customer who owes nothing still gets the sale's points.
+        : m_conexion.Ejecutar(u"UPDATE cliente SET Ejercido=%1, Ult_compra=?, "
+                              "Puntos=COALESCE(Puntos,0)+?-? WHERE Codigo_cliente=?"_s.arg(usado),
+                              {noCliente, d.TipoDocumento, saldoNuevo > 0 ? saldoNuevo : 0.0, ahora,
+                               r.puntos, r.puntosUsados, noCliente});
 }
 
 bool GuardarDocumento::FormaPagoAntes(Corrida& c, const Documento& d)

@@ -262,7 +262,8 @@ bool ValidadorDocumento::LimiteCredito()
 {
     // From the customer, so a first sale on credit meets the limit too: a customer without
     // open notes has used nothing of it, not an unlimited credit.
-    QString sql = u"SELECT c.Credito, COALESCE(SUM(v.Saldo_Documento), 0) AS Ejercido "
+    QString sql = u"SELECT c.Credito, COALESCE(SUM(v.Saldo_Documento), 0) AS Ejercido, "
+                  "COUNT(v.Saldo_Documento) AS Notas "
                   "FROM cliente c LEFT JOIN documentoventa v ON v.No_Cliente = c.Codigo_cliente "
                   "AND v.Saldo_Documento > 0 "
                   "AND COALESCE(v.Estado_Documento, '') <> 'Cancelado'"_s;
@@ -280,6 +281,8 @@ bool ValidadorDocumento::LimiteCredito()
         return fila->UltimoError().Hay() ? NoSePudo() : true;
     const double credito = fila->Valor(0).toDouble();
     const double ejercido = fila->Valor(1).toDouble();
+    if (m_opciones.limiteSoloConNotas && fila->Valor(2).toLongLong() == 0)
+        return true;
     if (!m_documento.DocumentoModificado || ejercido + m_documento.totales.Total <= credito)
         return true;
     return TresEstados(m_opciones.excedente, u"Este cliente excede su límite de crédito."_s,

@@ -17,6 +17,8 @@ struct OpcionesValidacion
     int vencida = 0;
     int excedente = 0;
     int rango = 0;
+    /// A customer without open notes passes the credit limit (the counter sale's rule).
+    bool limiteSoloConNotas = false;
     /// The last check, of stock and returns; none passes.
     std::function<bool()> comprobarExistencias;
 };
@@ -39,18 +41,20 @@ public:
     /// A query failed: the check could not be made, so the save is refused (shown here).
     static bool NoSePudo();
 
-private:
-    bool DerechoModificar();
+    // The single steps, also run in their own order by the counter sale.
     /// 1 passes, 0 refuses, 2 the invoice became one line (3c to 3e skipped).
     int Cadena();
-    bool ConvertirEnUnaLinea();
-    bool Credito();
-    bool Huella();
     bool NotasPendientes();
     bool LimiteCredito();
     bool FolioEscrito();
     bool Capturas(const QString& tabla, const QString& columna, const QString& texto);
     bool RangoPrecios();
+
+private:
+    bool DerechoModificar();
+    bool ConvertirEnUnaLinea();
+    bool Credito();
+    bool Huella();
 
     Conexion& m_conexion;
     const Documento& m_documento;

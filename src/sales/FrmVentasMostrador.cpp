@@ -74,6 +74,9 @@ FrmVentasMostrador::FrmVentasMostrador(Conexion& conexion, std::unique_ptr<Lecto
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
     DefinirComando(Comando::PropiedadesImpresion, [this] { PropiedadesImpresion(); });
+    DefinirComando(Comando::Guardar, [this] { Guardar(); });
+    DefinirComando(Comando::GuardarImpr, [this] { GuardarImpr(); });
+    DefinirComando(Comando::Cancelar, [this] { Cancelar(); });
 }
 
 FrmVentasMostrador::~FrmVentasMostrador() = default;
@@ -424,12 +427,6 @@ void FrmVentasMostrador::NuevaVenta()
     if (!RegistroVentanas::Abrir(u"FrmVentasMostrador"_s))
         --modModulo::DocumentosAbiertos;
     close();
-}
-
-bool FrmVentasMostrador::GuardarVenta(int imprimir)
-{
-    Q_UNUSED(imprimir);
-    return false;
 }
 
 bool FrmVentasMostrador::PermitirCierre()

@@ -3,9 +3,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
+#include "core/formapago/DatosFormaPago.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "sales/EstadoMostrador.h"
 #include "sales/LectorBascula.h"
@@ -68,8 +70,18 @@ public:
     /// False when no line was added or merged.
     virtual bool AgregarArticulo(const QString& codigo, double cantidad);
     virtual void CalcularTotales();
-    virtual bool ValidarVenta() { return false; }
+    /// The checks before saving; writes nothing.
+    virtual bool ValidarVenta();
+    /// Saves the sale (`imprimir` 1 prints it); true when it was stored.
     virtual bool GuardarVenta(int imprimir);
+    /// The save commands: checks, save, the change after a cash sale, the next sale.
+    void Guardar();
+    void GuardarImpr();
+    /// Abandons the sale after asking.
+    void Cancelar();
+    /// Test hooks for the tender dialog and the change display.
+    std::function<std::optional<DatosFormaPago>()> PedirFormaPago;
+    std::function<void()> MostrarCambio;
     /// Prints the sale just saved, read by its `No_Documento`, in the style the main window's
     /// toolbars show. Called by the save after its commit, never before.
     virtual void ImprimirVenta(const QString& noDocumento);
@@ -140,6 +152,9 @@ private:
     void ElegirBusqueda(bool conBascula);
     /// Commits the edit still open in the lines grid.
     void AplicarEdicionPendiente();
+    /// Commits and counts a pending grid edit.
+    void ConfirmarEdicion();
+    void GuardarYSeguir(int imprimir);
 
     bool PermitirCierre();
     void Descargar();
