@@ -97,7 +97,7 @@ QWidget* EditorAbierto(QTableView* grilla)
     return delegado ? delegado->Editor() : nullptr;
 }
 
-void ConfirmarEdicion(QTableView* grilla)
+void ConfirmarEditor(QTableView* grilla)
 {
     if (DelegadoLineas* delegado = Delegado(grilla))
         delegado->Confirmar();
@@ -157,7 +157,7 @@ bool FrmVentasMostrador::EventoGrilla(QObject* objeto, QEvent* evento)
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (EsEnter(*tecla)) {
         if (enEditor)
-            ConfirmarEdicion(Grilla);
+            ConfirmarEditor(Grilla);
         TxtProducto->setFocus();
         return true;
     }
@@ -209,7 +209,7 @@ void FrmVentasMostrador::BloquearCelda(const QModelIndex& actual)
 
 void FrmVentasMostrador::AplicarEdicionPendiente()
 {
-    ConfirmarEdicion(Grilla);
+    ConfirmarEditor(Grilla);
 }
 
 bool FrmVentasMostrador::EventoEntrada(QObject* objeto, QEvent* evento)
