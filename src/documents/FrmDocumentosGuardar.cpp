@@ -34,11 +34,8 @@ namespace {
 const QString tituloAviso = u"Aviso"_s;
 constexpr int columnaCodigoLinea = 1;
 
-const QString textoGuardadoSinRespuesta =
-    u"Se perdió la conexión al guardar, pero el documento sí quedó guardado."_s;
-const QString textoNoGuardadoSinRespuesta =
-    u"Se perdió la conexión al guardar y el documento no se guardó; no se cambió nada. "
-    "Guárdalo otra vez."_s;
+const QString textoGuardadoSinRespuesta = GuardarDocumento::TextoGuardadoSinRespuesta();
+const QString textoNoGuardadoSinRespuesta = GuardarDocumento::TextoNoGuardadoSinRespuesta();
 
 } // namespace
 

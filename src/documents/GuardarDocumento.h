@@ -87,6 +87,17 @@ public:
     };
     Comprobado Comprobar(const Documento& documento, const RespuestasGuardado& respuestas,
                          const ResultadoGuardado& resultado);
+    /// What the user is told once `Comprobar` settled a save whose answer was lost.
+    static QString TextoGuardadoSinRespuesta()
+    {
+        return QStringLiteral("Se perdió la conexión al guardar, pero el documento sí quedó "
+                              "guardado.");
+    }
+    static QString TextoNoGuardadoSinRespuesta()
+    {
+        return QStringLiteral("Se perdió la conexión al guardar y el documento no se guardó; "
+                              "no se cambió nada. Guárdalo otra vez.");
+    }
 
     /// Whether the save ends with a credit-balance check, the type of the note it may offer,
     /// and the credit balance it will find: the working set's total against the stored header.

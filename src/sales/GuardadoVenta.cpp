@@ -4,16 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString textoGuardadoSinRespuesta =
-    u"Se perdió la conexión al guardar, pero el documento sí quedó guardado."_s;
-const QString textoNoGuardadoSinRespuesta =
-    u"Se perdió la conexión al guardar y el documento no se guardó; no se cambió nada. "
-    "Guárdalo otra vez."_s;
-
-} // namespace
-
 GuardadoVenta::GuardadoVenta(Conexion& conexion)
     : m_conexion(conexion)
 { }
@@ -32,10 +22,10 @@ ResultadoVenta GuardadoVenta::Guardar(const Documento& venta, RespuestasGuardado
         switch (guardado.Comprobar(venta, respuestas, hecho.resultado)) {
         case GuardarDocumento::Comprobado::Guardado:
             hecho.guardada = true;
-            hecho.mensaje = textoGuardadoSinRespuesta;
+            hecho.mensaje = GuardarDocumento::TextoGuardadoSinRespuesta();
             break;
         case GuardarDocumento::Comprobado::NoGuardado:
-            hecho.mensaje = textoNoGuardadoSinRespuesta;
+            hecho.mensaje = GuardarDocumento::TextoNoGuardadoSinRespuesta();
             break;
         case GuardarDocumento::Comprobado::SinRespuesta:
             hecho.mensaje = hecho.resultado.mensaje;
