@@ -16,11 +16,13 @@
 #include "core/db/Conexion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "documents/GuardarDocumento.h"
 #include "documents/ModeloLineas.h"
 #include "sales/FrmVentasMostrador.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -358,4 +360,100 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaEdicionAbiertaDeLaGrillaSeCuenta)
               std::vector<std::string>{"480 | 480"});
     EXPECT_EQ(Filas(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='00153'"_s),
               std::vector<std::string>{"7"});
+}
+
+TEST_F(FrmVentasMostradorGuardarTest, UnaConexionPerdidaAlGuardarSeResuelveSinDuplicarNiPerder)
+{
+    // Where the connection goes: after the server committed (its answer lost), before it
+    // heard COMMIT, or halfway through the writes.
+    struct Caso
+    {
+        const char* nombre;
+        QByteArray marca;
+        int saltar; // packets holding it that pass first
+        bool tragar;
+        std::optional<bool> guardada; // nullopt: either, but whole
+        QString texto;
+    };
+    const std::vector<Caso> casos{
+        {"respuesta perdida", "COMMIT", 1, false, true,
+         GuardarDocumento::TextoGuardadoSinRespuesta()},
+        {"confirmacion perdida", "COMMIT", 1, true, false,
+         GuardarDocumento::TextoNoGuardadoSinRespuesta()},
+        {"a media escritura", "INSERT INTO cobro", 0, true, std::nullopt, QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
+                 u"UPDATE producto SET Existencias_producto=10"_s});
+        Linea(u"00153"_s, 2, 160, 6);
+        ProxyQueCorta proxy;
+        Conexion cortada;
+        ASSERT_TRUE(
+            cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
+            << cortada.UltimoError().Mensaje;
+        modModulo::DocumentosAbiertos = 2;
+        VentanaQueImprime caja(cortada);
+        caja.Activar();
+        modModulo::DocumentosAbiertos = 0;
+        // The window's control number is taken before, in a unit of work of its own.
+        caja.NumeroDeFolio();
+        EstadoMostrador& estado = caja.Estado();
+        estado.MaximoArticulos = 255;
+        estado.FolioTabla() = u"5"_s;
+        estado.ClientePredeterminado = u"000"_s;
+        estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
+        estado.venta.encabezado.condicion = u"C30"_s;
+        estado.FormaDeVenta = 1;
+        std::optional<QString> vuelto;
+        caja.MostrarCambio = [&] { vuelto = modModulo::ParametroDialogo1; };
+        ventana->PedirFormaPago = nullptr;
+        Tender(500);
+        // Armed once the tender is answered; the folio is read in a unit of work of its own
+        // before the save's.
+        caja.PedirFormaPago = [&, pedir = ventana->PedirFormaPago] {
+            if (caso.tragar)
+                proxy.Tragar(caso.marca, caso.saltar);
+            else
+                proxy.Cortar(caso.marca, caso.saltar);
+            return pedir();
+        };
+        nuevas = 0;
+        {
+            DialogosGuionados dialogos;
+            dialogos.PermitirMas();
+            caja.GuardarImpr();
+            if (!caso.texto.isEmpty()) {
+                ASSERT_FALSE(dialogos.Vistos().empty());
+                EXPECT_EQ(dialogos.Vistos().back().texto, caso.texto);
+            }
+        }
+        const int notas = Contar(u"SELECT COUNT(*) FROM documentoventa"_s);
+        ASSERT_LE(notas, 1);
+        if (caso.guardada)
+            EXPECT_EQ(notas, *caso.guardada ? 1 : 0);
+        if (notas == 1) {
+            // Whole, once, and the cashier goes on: printed, change shown, a fresh sale.
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 1);
+            EXPECT_EQ(Contar(u"SELECT Existencias_producto FROM producto "
+                             "WHERE Codigo_producto='00153'"_s),
+                      8);
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux"_s), 0);
+            EXPECT_EQ(caja.impresas.size(), 1u);
+        } else {
+            // Nothing written, the sale kept for another try; nothing printed or shown.
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 0);
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentodescripcion"_s), 0);
+            EXPECT_EQ(Contar(u"SELECT Existencias_producto FROM producto "
+                             "WHERE Codigo_producto='00153'"_s),
+                      10);
+            EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 1);
+            EXPECT_TRUE(caja.impresas.empty());
+            EXPECT_FALSE(vuelto);
+            EXPECT_EQ(nuevas, 0);
+        }
+    }
 }

@@ -36,18 +36,21 @@ public:
 
     QString Puerto() const { return m_escucha.Puerto(); }
 
-    void Cortar(const QByteArray& marca)
+    /// `saltar`: how many packets holding `marca` pass first.
+    void Cortar(const QByteArray& marca, int saltar = 0)
     {
         std::lock_guard bloqueo(m_mutex);
         m_marca = marca;
+        m_saltar = saltar;
         m_tragar = false;
     }
 
     /// Like `Cortar`, but the packet never reaches the server: it hears the connection close.
-    void Tragar(const QByteArray& marca)
+    void Tragar(const QByteArray& marca, int saltar = 0)
     {
         std::lock_guard bloqueo(m_mutex);
         m_marca = marca;
+        m_saltar = saltar;
         m_tragar = true;
     }
 
@@ -95,6 +98,10 @@ private:
         std::lock_guard bloqueo(m_mutex);
         if (m_marca.isEmpty() || !paquete.contains(m_marca))
             return false;
+        if (m_saltar > 0) {
+            --m_saltar;
+            return false;
+        }
         m_marca.clear();
         m_tragado = m_tragar;
         return true;
@@ -102,6 +109,7 @@ private:
 
     std::atomic<bool> m_rechazar = false;
     bool m_tragar = false;
+    int m_saltar = 0;
     bool m_tragado = false; // the packet just marked is dropped, not forwarded
     std::mutex m_mutex;
     QByteArray m_marca;
