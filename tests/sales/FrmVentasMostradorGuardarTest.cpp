@@ -120,6 +120,18 @@ protected:
         };
     }
 
+    /// A second window's sale on set 5, to customer C1, cash (1) or credit (0).
+    static void VentaDeC1(FrmVentasMostrador& caja, int formaDeVenta)
+    {
+        EstadoMostrador& estado = caja.Estado();
+        estado.MaximoArticulos = 255;
+        estado.FolioTabla() = u"5"_s;
+        estado.ClientePredeterminado = u"000"_s;
+        estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
+        estado.venta.encabezado.condicion = u"C30"_s;
+        estado.FormaDeVenta = formaDeVenta;
+    }
+
     std::vector<std::string> Filas(const QString& sql) { return ::Filas(c, sql); }
     int Contar(const QString& sql) { return c.ValorEscalar(sql).toInt(); }
 
@@ -281,13 +293,7 @@ TEST_F(FrmVentasMostradorGuardarTest, SeImprimeSoloLaVentaGuardada)
     VentanaQueImprime impresora(c);
     impresora.Activar();
     modModulo::DocumentosAbiertos = 0;
-    EstadoMostrador& estado = impresora.Estado();
-    estado.MaximoArticulos = 255;
-    estado.FolioTabla() = u"5"_s;
-    estado.ClientePredeterminado = u"000"_s;
-    estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
-    estado.venta.encabezado.condicion = u"C30"_s;
-    estado.FormaDeVenta = 0;
+    VentaDeC1(impresora, 0);
     impresora.MostrarCambio = [] {};
 
     // A failed save prints nothing.
@@ -400,13 +406,7 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaConexionPerdidaAlGuardarSeResuelveSinDu
         modModulo::DocumentosAbiertos = 0;
         // The window's control number is taken before, in a unit of work of its own.
         caja.NumeroDeFolio();
-        EstadoMostrador& estado = caja.Estado();
-        estado.MaximoArticulos = 255;
-        estado.FolioTabla() = u"5"_s;
-        estado.ClientePredeterminado = u"000"_s;
-        estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
-        estado.venta.encabezado.condicion = u"C30"_s;
-        estado.FormaDeVenta = 1;
+        VentaDeC1(caja, 1);
         std::optional<QString> vuelto;
         caja.MostrarCambio = [&] { vuelto = modModulo::ParametroDialogo1; };
         ventana->PedirFormaPago = nullptr;
