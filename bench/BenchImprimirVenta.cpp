@@ -2,7 +2,8 @@
 // 50 saved 30-line cash sales on a catalogue of 100 000 products, with the demo company's sale
 // formats, on the running test server (offscreen Qt): the counter sale's text ticket to COM1
 // mapped to a file, and its "Nota A" to a PDF against the graphic engine's own printout of
-// the same document. Three runs, the total of the 50 sales each.
+// the same document. Three runs, the total of the 50 sales each. Then 50 more sales saved as
+// Guardar ends them and 50 as GuardarImpr does (the save and then its text ticket).
 
 #include <cstdio>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "core/db/ScriptSql.h"
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
+#include "documents/cluster/EstacionesVenta.h"
 #include "platform/LienzoImpresora.h"
 #include "printing/clsImprimirDocumento.h"
+#include "sales/GuardadoVenta.h"
 #include "sales/ImpresionVenta.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -59,6 +62,8 @@ bool Preparar(Conexion& c)
                       "SELECT CONCAT('P', i), CONCAT('ARTICULO ', i), '16', '0', 12.5 FROM n"_s.arg(
                           productos))
         && c.Ejecutar(u"ANALYZE TABLE producto"_s)
+        && c.Ejecutar(u"INSERT IGNORE INTO cliente (Codigo_cliente, Nombre_cliente) "
+                      "VALUES ('C1', 'Uno')"_s)
         && c.Ejecutar(u"INSERT INTO documentoventa (No_Documento, Folio_Documento, "
                       "Nombre_Documento, Fecha_Documento, No_Cliente, NombreCliente, "
                       "Subtotal_Documento, Total_Documento, Abonado_Documento, "
@@ -146,6 +151,48 @@ int main(int argc, char** argv)
                                                   u"Principal"_s);
         motor.push_back(reloj.nsecsElapsed() / 1e6);
     }
+
+    // From the tender's answer: the save alone, against the save and its text ticket.
+    Conexion& c = bd.ConexionPrueba();
+    std::vector<double> guardar;
+    std::vector<double> guardarImpr;
+    barras.estilo = 1;
+    barras.impresora = u"COM1"_s;
+    int conjunto = 5000;
+    for (int v = 0; v < ventas && bien; ++v) {
+        // Each goes first every other time, so neither always finds the pages warm.
+        for (const bool imprimir : {v % 2 == 0, v % 2 != 0}) {
+            ++conjunto;
+            for (int l = 0; l < lineas; ++l)
+                c.Ejecutar(
+                    u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, "
+                    "Importe, FolioTabla, DocumentoTabla) VALUES (?, ?, 1, 12.5, 12.5, ?, "
+                    "'venta')"_s,
+                    {u"P%1"_s.arg(1 + l * 3331), u"ARTICULO %1"_s.arg(1 + l * 3331), conjunto});
+            const DocumentoEnCaja d = NotaPagada(QString::number(conjunto), 375);
+            QFile(puerto).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QElapsedTimer reloj;
+            reloj.start();
+            GuardadoVenta guardado(c);
+            const ResultadoVenta hecho = guardado.Guardar(d.documento, d.respuestas);
+            if (!hecho.guardada) {
+                std::fprintf(stderr, "save failed: %s\n", qPrintable(hecho.mensaje));
+                bien = false;
+                break;
+            }
+            if (imprimir) {
+                VentaImpresa venta = Venta(0);
+                venta.noDocumento = guardado.NoDocumento(hecho.resultado);
+                venta.folio = hecho.resultado.folio;
+                ImpresionVenta impresion(enPdf);
+                if (impresion.ImprimirVenta(venta, &barras)
+                    == clsImprimirDocumento::Preparacion::Texto)
+                    impresion.ImprimirVentaTexto(venta, &barras);
+            }
+            (imprimir ? guardarImpr : guardar).push_back(reloj.nsecsElapsed() / 1e6);
+            bien = bien && (!imprimir || QFileInfo(puerto).size() > 0);
+        }
+    }
     BarrasImpresion::Instalar(BarrasImpresion::VentanaPrincipal, nullptr);
     if (!bien) {
         std::fprintf(stderr, "a printout wrote nothing\n");
@@ -155,5 +202,9 @@ int main(int argc, char** argv)
     Informar("Nota A to a PDF, counter sale", nota);
     Informar("Nota A to a PDF, the engine's document job", motor);
     std::printf("Nota A ratio (median): %.2f\n", Mediana(nota) / Mediana(motor));
+    std::printf("a %d-line sale: Guardar %.1f ms, GuardarImpr with the text ticket %.1f ms "
+                "(medians of %d); ratio %.2f\n",
+                lineas, Mediana(guardar), Mediana(guardarImpr), ventas,
+                Mediana(guardarImpr) / Mediana(guardar));
     return 0;
 }
