@@ -4,11 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "catalogs/CajasBusqueda.h"
 #include "catalogs/DelegadoResaltado.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
@@ -114,6 +113,8 @@ FrmBuscaParte::FrmBuscaParte(const DisenoBusquedaParte& diseno, QWidget* parent)
 {
     ComoDialogo(this, parent);
     ConstruirControles();
+    m_cajas = std::make_unique<CajasBusqueda>(Dato, Grid->Tabla(),
+                                              [this](int indice) { return Filtrar(indice); });
     Form_Load();
 }
 
@@ -250,7 +251,7 @@ bool FrmBuscaParte::Listar(const QString& sql, const QVariantList& valores)
 {
     ConjuntoDatos rs = ConsultarDatos(sql, valores);
     if (!rs.Abierto() || rs.NumeroRegistros() == 0) {
-        VolverANombre();
+        m_cajas->VolverANombre();
         return false;
     }
     const int codigo = rs.IndiceColumna(m_diseno.columnaCodigo);
@@ -297,25 +298,6 @@ bool FrmBuscaParte::Filtrar(int indice)
     return Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" WHERE "_s + condiciones.join(u" AND "_s)
                       + u" ORDER BY "_s + m_diseno.columnaNombre,
                   valores);
-}
-
-void FrmBuscaParte::VolverANombre()
-{
-    // Deferred: the focus may be on its way elsewhere right now.
-    m_volviendo = true;
-    QTimer::singleShot(0, this, [this] {
-        Dato[0]->setFocus(Qt::OtherFocusReason);
-        m_volviendo = false;
-    });
-}
-
-void FrmBuscaParte::EnterEnDato(int indice)
-{
-    m_enEnter = true;
-    const bool hubo = Filtrar(indice);
-    if (hubo)
-        Grid->Tabla()->setFocus(Qt::TabFocusReason);
-    m_enEnter = false;
 }
 
 bool FrmBuscaParte::FilaListada() const
@@ -397,37 +379,20 @@ void FrmBuscaParte::closeEvent(QCloseEvent* evento)
 
 bool FrmBuscaParte::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const QEvent::Type tipo = evento->type();
-    const bool enter = tipo == QEvent::KeyPress
-        && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return
-            || static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
     if (objeto == Grid->Tabla()) {
-        if (tipo == QEvent::FocusIn)
+        if (evento->type() == QEvent::FocusIn)
             Grid_EnterCell();
-        if (enter) {
+        if (CajasBusqueda::EsEnter(evento)) {
             if (FilaListada())
                 Descargar();
             return true;
         }
         return false;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (objeto != Dato[i])
-            continue;
-        if (enter) {
-            EnterEnDato(i);
-            return true;
-        }
-        if (tipo == QEvent::FocusOut) {
-            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-            // Another window took the focus for a while: the box was not left. Nor is it
-            // left when the dialog closes: a listing then would undo the choice.
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && !m_enEnter
-                && !m_volviendo && !m_descargado)
-                Filtrar(i);
-        }
-        return false;
-    }
+    // Nor is a box left when the dialog closes.
+    if (m_cajas)
+        if (const std::optional<bool> tomado = m_cajas->Evento(objeto, evento, m_descargado))
+            return *tomado;
     return QDialog::eventFilter(objeto, evento);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class CajasBusqueda;
 class GrillaLista;
 class QGroupBox;
 class QLabel;
@@ -79,8 +82,6 @@ private:
     bool Listar(const QString& sql, const QVariantList& valores = {});
     /// The departure of box `indice`: false when its filter matched nothing.
     bool Filtrar(int indice);
-    void EnterEnDato(int indice);
-    void VolverANombre();
     void Grid_EnterCell();
     bool FilaListada() const;
     void CopiarSeleccion();
@@ -93,8 +94,7 @@ private:
     double m_anchoNumeros = 0; // twips, as read: the fixed column keeps it
     QPersistentModelIndex m_resaltada;
     bool m_llenando = false;
-    bool m_volviendo = false;
-    bool m_enEnter = false;
+    std::unique_ptr<CajasBusqueda> m_cajas;
     bool m_copiaPendiente = false;
     bool m_descargado = false;
 };

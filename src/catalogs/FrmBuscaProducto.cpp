@@ -7,13 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -23,8 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/CargarDatos.h"
+#include "catalogs/CajasBusqueda.h"
 #include "catalogs/DelegadoResaltado.h"
+#include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -124,6 +123,8 @@ FrmBuscaProducto::FrmBuscaProducto(QWidget* parent)
 {
     ComoDialogo(this, parent);
     ConstruirControles();
+    m_cajas = std::make_unique<CajasBusqueda>(Dato, Grid->Tabla(),
+                                              [this](int indice) { return Filtrar(indice); });
     Crear();
 }
 
@@ -268,7 +269,7 @@ bool FrmBuscaProducto::ListarProductos(const QString& sql, const QVariantList& v
 {
     ConjuntoDatos rs = ConsultarDatos(sql, valores);
     if (!rs.Abierto() || rs.NumeroRegistros() == 0) {
-        VolverANombre();
+        m_cajas->VolverANombre();
         return false;
     }
     const bool costos = VeCostos();
@@ -327,25 +328,6 @@ bool FrmBuscaProducto::Filtrar(int indice)
     return ListarProductos(columnasConsulta + u" WHERE "_s + condiciones.join(u" AND "_s)
                                + u" ORDER BY Nombre_producto"_s,
                            valores);
-}
-
-void FrmBuscaProducto::VolverANombre()
-{
-    // Deferred: the focus may be on its way elsewhere right now.
-    m_volviendo = true;
-    QTimer::singleShot(0, this, [this] {
-        Dato[0]->setFocus(Qt::OtherFocusReason);
-        m_volviendo = false;
-    });
-}
-
-void FrmBuscaProducto::EnterEnDato(int indice)
-{
-    m_enEnter = true;
-    const bool hubo = Filtrar(indice);
-    if (hubo)
-        Grid->Tabla()->setFocus(Qt::TabFocusReason);
-    m_enEnter = false;
 }
 
 bool FrmBuscaProducto::CeldaDeProducto() const
@@ -457,14 +439,10 @@ void FrmBuscaProducto::closeEvent(QCloseEvent* evento)
 
 bool FrmBuscaProducto::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const QEvent::Type tipo = evento->type();
-    const bool enter = tipo == QEvent::KeyPress
-        && (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return
-            || static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Enter);
     if (objeto == Grid->Tabla()) {
-        if (tipo == QEvent::FocusIn)
+        if (evento->type() == QEvent::FocusIn)
             Resaltar();
-        if (enter) {
+        if (CajasBusqueda::EsEnter(evento)) {
             if (CeldaDeProducto()) {
                 CerrarDefinitivamente();
                 hide();
@@ -473,22 +451,9 @@ bool FrmBuscaProducto::eventFilter(QObject* objeto, QEvent* evento)
         }
         return false;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (objeto != Dato[i])
-            continue;
-        if (enter) {
-            EnterEnDato(i);
-            return true;
-        }
-        if (tipo == QEvent::FocusOut) {
-            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-            // Another window took the focus for a while: the box was not left.
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && !m_enEnter
-                && !m_volviendo)
-                Filtrar(i);
-        }
-        return false;
-    }
+    if (m_cajas)
+        if (const std::optional<bool> tomado = m_cajas->Evento(objeto, evento))
+            return *tomado;
     return QDialog::eventFilter(objeto, evento);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 
 #include <QDialog>
 #include <QPersistentModelIndex>
 #include <QVariantList>
 
+class CajasBusqueda;
 class GrillaLista;
 class QCheckBox;
 class QLabel;
@@ -65,8 +68,6 @@ private:
     bool ListarProductos(const QString& sql, const QVariantList& valores = {});
     /// The departure of box `indice`: false when its filter matched nothing.
     bool Filtrar(int indice);
-    void EnterEnDato(int indice);
-    void VolverANombre();
     void Resaltar();
     void MostrarImagen(const QString& codigo);
     void CmdAceptar_Click();
@@ -78,8 +79,7 @@ private:
     int m_nivel = 0; // the single price level shown and written; 0 none
     QPersistentModelIndex m_resaltada;
     bool m_llenando = false;
-    bool m_volviendo = false; // the focus is on its way back to `Dato(0)`
-    bool m_enEnter = false;
+    std::unique_ptr<CajasBusqueda> m_cajas;
     bool m_copiaPendiente = false;
     bool m_descargado = false;
 };
