@@ -457,3 +457,49 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaConexionPerdidaAlGuardarSeResuelveSinDu
         }
     }
 }
+
+TEST_F(FrmVentasMostradorGuardarTest, TextoHostilEnLaVentaSeGuardaTalCualOSeRechazaEntero)
+{
+    // Quotes, a backslash and a statement's end, in the remarks and in a line: stored as typed.
+    const QString hostil = u"O'Brien \"x\" \\ ; DROP TABLE cliente; -- ñ"_s;
+    ASSERT_TRUE(c.Ejecutar(u"UPDATE documentoaux SET Descripcion=? WHERE Codigo='S'"_s, {hostil}));
+    Tender(500);
+    ventana->TxtObservaciones->setPlainText(hostil);
+    ventana->Guardar();
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Observaciones_Documento FROM documentoventa"_s).toString(),
+              hostil);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Descripcion FROM documentodescripcion WHERE Codigo='S'"_s)
+                  .toString(),
+              hostil);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cliente"_s), 2);
+
+    // An emoji the tables cannot hold: the cashier is told, nothing is written, the sale stays.
+    Linea(u"00153"_s, 1, 160, 3);
+    ventana->TxtObservaciones->setPlainText(u"gracias 🧾"_s);
+    nuevas = 0;
+    {
+        DialogosGuionados dialogos;
+        dialogos.PermitirMas();
+        ventana->Guardar();
+        ASSERT_FALSE(dialogos.Vistos().empty());
+        EXPECT_TRUE(dialogos.Vistos().back().texto.contains(u"emojis"_s))
+            << dialogos.Vistos().back().texto.toStdString();
+    }
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 1);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 1);
+    EXPECT_EQ(nuevas, 0);
+
+    // 10 MB of remarks: the same, with the column's limit in the message.
+    ventana->TxtObservaciones->setPlainText(QString(10 * 1024 * 1024, u'x'));
+    {
+        DialogosGuionados dialogos;
+        dialogos.PermitirMas();
+        ventana->Guardar();
+        ASSERT_FALSE(dialogos.Vistos().empty());
+        EXPECT_TRUE(dialogos.Vistos().back().texto.contains(u"admite a lo más 255"_s));
+    }
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 1);
+    EXPECT_EQ(nuevas, 0);
+}
