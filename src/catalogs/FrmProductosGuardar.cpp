@@ -155,7 +155,10 @@ void FrmProductos::Nuevo()
     if (MsgBox(textoAgregar, Botones::SiNo, Icono::Ninguno, tituloAviso) != Respuesta::Si)
         return;
 
-    const DatosProducto datos = LeerCampos();
+    DatosProducto datos = LeerCampos();
+    // The stock boxes are read-only and show the product loaded before: a new one has none.
+    datos.Poner(u"Existencias_producto", 0.0);
+    datos.Poner(u"Verificador_producto", 0.0);
     const std::optional<QByteArray> foto = PrepararImagenes(true);
     if (!m_campos->Crear(datos, true, foto))
         return;
