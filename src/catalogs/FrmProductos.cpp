@@ -1,5 +1,7 @@
 #include "catalogs/FrmProductos.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -305,8 +307,13 @@ void FrmProductos::ColocarControles()
     }
     Frame1[6]->setGeometry(x(120), arribaMarcos + y(6060), x(5040), y(2400));
     Imagenes->Img1[1]->setGeometry(x(120), y(300), x(735), y(735));
-    Frame1[0]->setGeometry(x(960), y(240), x(2400), y(2040));
-    Imagenes->Img2->setGeometry(x(3420), y(300), x(1500), y(1980));
+    // As wide as its caption needs in this font; the large picture takes what is left.
+    const int anchoAgregar = std::max(x(2400), Frame1[0]->minimumSizeHint().width());
+    Frame1[0]->setGeometry(x(960), y(240), anchoAgregar, y(2040));
+    const int izquierdaImagen = std::max(x(3420), Frame1[0]->geometry().right() + 1 + x(60));
+    Imagenes->Img2->setGeometry(izquierdaImagen, y(300),
+                                std::min(x(1500), Frame1[6]->width() - izquierdaImagen - x(120)),
+                                y(1980));
     // The list takes what the detail leaves; a window too small leaves it as it was.
     const int ancho = width() - x(5360);
     const int alto = height() - y(arribaGrilla) - y(600);
