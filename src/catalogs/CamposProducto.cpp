@@ -2,17 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "catalogs/ControlesCatalogo.h"
-#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/FotosProducto.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
@@ -354,26 +351,4 @@ void CamposProducto::ListarClasificaciones(int selector, int tope, bool conVacio
     // Filling the list selects nothing.
     combo->setCurrentIndex(-1);
     combo->setEditText(texto);
-}
-
-std::optional<QByteArray> CamposProducto::ImagenComoJpg(const QImage& imagen)
-{
-    AsegurarCarpeta(CarpetaImagenes());
-    const QString bmp = ArchivoImagen(1, u"bmp"_s);
-    const QString jpg = ArchivoImagen(1, u"jpg"_s);
-    QFile::remove(bmp);
-    // A bitmap that cannot be written leaves no file, and the conversion says so.
-    if (!imagen.save(bmp, "BMP")) {
-        QFile::remove(bmp);
-        QFile::remove(jpg);
-    }
-    if (!ConvertirBmpAJpg(bmp, jpg))
-        return std::nullopt;
-    QFile archivo(jpg);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = archivo.readAll();
-    if (bytes.isEmpty() || archivo.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
 }

@@ -16,7 +16,6 @@ class EnlaceCampos;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QImage;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -101,10 +100,6 @@ public:
     /// out and empty ones kept only with `conVacios`; the box then shows what it showed before
     /// with `conservarTexto`, else nothing. Selector 6 fills the category list.
     void ListarClasificaciones(int selector, int tope, bool conVacios, bool conservarTexto);
-
-    /// `picture` as the JPEG bytes a product stores, made through the work files of slot 1;
-    /// nothing when it could not be made (the conversion has said why).
-    static std::optional<QByteArray> ImagenComoJpg(const QImage& imagen);
 
 private:
     QWidget& m_ventana;

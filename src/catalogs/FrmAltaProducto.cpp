@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "catalogs/ControlesCatalogo.h"
-#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/EstiloCeros.h"
 #include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/RanurasImagen.h"
@@ -402,14 +399,6 @@ QString FrmAltaProducto::TextoDato(int indice) const
     return m_enlace->Texto(indice);
 }
 
-QByteArray FrmAltaProducto::PrepararImagen()
-{
-    const QImage imagen = Imagenes->Imagen(1);
-    if (imagen.isNull())
-        return {};
-    return CamposProducto::ImagenComoJpg(imagen).value_or(QByteArray());
-}
-
 void FrmAltaProducto::CmdAceptar_Click()
 {
     const QString codigo = CmbCodigo->currentText();
@@ -420,9 +409,11 @@ void FrmAltaProducto::CmdAceptar_Click()
     if (MsgBox(textoAgregar, Botones::SiNo, Icono::Pregunta, tituloAviso) != Respuesta::Si)
         return;
     // 4 and 5: the product and its picture, all or nothing.
-    const QByteArray foto = PrepararImagen();
-    if (!m_campos->Crear(m_campos->LeerCampos(), false,
-                         foto.isEmpty() ? std::nullopt : std::optional<QByteArray>(foto)))
+    // Without a picture, or one that could not be made, no picture row is written.
+    std::optional<QByteArray> foto = Imagenes->BytesParaGuardar(true);
+    if (foto && foto->isEmpty())
+        foto.reset();
+    if (!m_campos->Crear(m_campos->LeerCampos(), false, foto))
         return;
     // 6.
     modModulo::ParametroDialogo1 = codigo;

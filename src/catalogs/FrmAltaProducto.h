@@ -62,9 +62,6 @@ private:
     void ConstruirImagenes(QGroupBox* marco);
     void EncadenarEnter();
     void Abrir();
-    /// The JPEG bytes of slot 1, made before the unit of work (the conversion may show its
-    /// message): empty when there is no picture or it could not be made.
-    QByteArray PrepararImagen();
 
     Conexion& m_conexion;
     ConjuntoDatos m_rs;

@@ -125,10 +125,6 @@ private:
     DatosProducto LeerCampos() const;
     /// The detail view's boxes and the product column each one shows, for loading.
     std::array<std::pair<QComboBox*, QString>, 9> CombosDetalle() const;
-    /// The picture to store with the product, made before its unit of work (conversion
-    /// messages may show): nothing when the stored one stays as it is, empty bytes when the
-    /// product keeps none. `nuevo`: a product being created, which keeps no stored row to move.
-    std::optional<QByteArray> PrepararImagenes(bool nuevo);
     /// `GuardarImagenes`, inside the unit of work: `bytes` become the picture of `codigo`.
     bool GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes);
 

@@ -3,13 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
 #include "core/modModulo.h"
@@ -96,7 +93,7 @@ void FrmProductos::Guardar()
 
     const QString anterior = CodigoCargado;
     const DatosProducto datos = LeerCampos();
-    const std::optional<QByteArray> foto = PrepararImagenes(false);
+    const std::optional<QByteArray> foto = Imagenes->BytesParaGuardar(false);
     bool eliminado = false;
     const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
         // Another station may have deleted it since it was loaded: the writes below would
@@ -159,7 +156,7 @@ void FrmProductos::Nuevo()
     // The stock boxes are read-only and show the product loaded before: a new one has none.
     datos.Poner(u"Existencias_producto", 0.0);
     datos.Poner(u"Verificador_producto", 0.0);
-    const std::optional<QByteArray> foto = PrepararImagenes(true);
+    const std::optional<QByteArray> foto = Imagenes->BytesParaGuardar(true);
     if (!m_campos->Crear(datos, true, foto))
         return;
 
@@ -224,23 +221,6 @@ void FrmProductos::ModificarExistencias()
     modModulo::ParametroDialogo1 = CmbCodigo->currentText();
     RegistroVentanas::Abrir(u"FrmModificarExistencias"_s);
     ConfigurarGrilla();
-}
-
-std::optional<QByteArray> FrmProductos::PrepararImagenes(bool nuevo)
-{
-    // Made first, so the first picture of a new installation has its folder.
-    AsegurarCarpeta(CarpetaImagenes());
-    const QImage imagen = Imagenes->Imagen(1);
-    if (imagen.isNull())
-        return QByteArray();
-    // Unchanged since loading: the stored bytes as they are, not encoded once more.
-    if (const std::optional<QByteArray> guardada = Imagenes->BytesGuardados()) {
-        if (nuevo)
-            return *guardada;
-        return std::nullopt;
-    }
-    // Nothing when it could not be made: the old picture stays.
-    return CamposProducto::ImagenComoJpg(imagen);
 }
 
 bool FrmProductos::GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes)
