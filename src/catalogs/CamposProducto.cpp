@@ -210,17 +210,9 @@ QString CamposProducto::TextoDato(int indice) const
     return m_enlace->Texto(indice);
 }
 
-DatosProducto CamposProducto::LeerCampos() const
+std::array<std::pair<QComboBox*, QString>, 9> CamposProducto::Combos() const
 {
-    DatosProducto datos;
-    datos.Poner(u"Codigo_producto", m_c.CmbCodigo->currentText());
-    for (const auto& [indice, columna] : ColumnasDato()) {
-        if (!m_c.Dato[indice])
-            continue;
-        const QString texto = TextoDato(indice);
-        datos.Poner(columna, EsTexto(indice) ? QVariant(texto) : QVariant(Numero(texto)));
-    }
-    const std::array<std::pair<QComboBox*, QString>, 9> combos{{
+    return {{
         {m_c.CmbGrupo, u"Grupo_producto"_s},
         {m_c.CmbTipo, u"Tipo_producto"_s},
         {m_c.CmbClase, u"Clase_producto"_s},
@@ -231,6 +223,19 @@ DatosProducto CamposProducto::LeerCampos() const
         {m_c.CmbIeps, u"Ieps_producto"_s},
         {m_c.CmbOfertado, u"Oferta_producto"_s},
     }};
+}
+
+DatosProducto CamposProducto::LeerCampos() const
+{
+    DatosProducto datos;
+    datos.Poner(u"Codigo_producto", m_c.CmbCodigo->currentText());
+    for (const auto& [indice, columna] : ColumnasDato()) {
+        if (!m_c.Dato[indice])
+            continue;
+        const QString texto = TextoDato(indice);
+        datos.Poner(columna, EsTexto(indice) ? QVariant(texto) : QVariant(Numero(texto)));
+    }
+    const auto combos = Combos();
     for (const auto& [combo, columna] : combos)
         datos.Poner(columna, combo->currentText());
     // The thresholds have no departure rule.

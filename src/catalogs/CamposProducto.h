@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QString>
@@ -78,6 +79,8 @@ public:
     /// at a new product's value.
     DatosProducto LeerCampos() const;
     QString TextoDato(int indice) const;
+    /// The combo boxes that show a product column, with the column.
+    std::array<std::pair<QComboBox*, QString>, 9> Combos() const;
 
     /// The message in title "Aviso" with tab `tab` shown (0: as it is), then the focus on `foco`.
     void Avisar(const QString& texto, int tab, QWidget* foco);

@@ -137,21 +137,6 @@ FrmProductos::~FrmProductos()
     Descargar();
 }
 
-std::array<std::pair<QComboBox*, QString>, 9> FrmProductos::CombosDetalle() const
-{
-    return {{
-        {CmbGrupo, u"Grupo_producto"_s},
-        {CmbTipo, u"Tipo_producto"_s},
-        {CmbClase, u"Clase_producto"_s},
-        {CmbSubtipo, u"SubTipo_producto"_s},
-        {CmbSubClase, u"SubClase_producto"_s},
-        {CmbCategoria, u"Categoria_producto"_s},
-        {CmbIva, u"Iva_producto"_s},
-        {CmbIeps, u"Ieps_producto"_s},
-        {CmbOfertado, u"Oferta_producto"_s},
-    }};
-}
-
 void FrmProductos::ConstruirControles()
 {
     m_campos.emplace(*this, *this, m_conexion, ReglasProducto::Perfil::Catalogo,
@@ -558,7 +543,7 @@ void FrmProductos::MostrarProducto(const DatosProducto& datos)
             m_enlace->PonerTexto(campo.indice, texto(campo.columna));
     m_enlace->PonerTexto(15, texto(u"P5_producto"_s));
     m_enlace->PonerTexto(21, texto(u"P1_producto"_s));
-    const auto combos = CombosDetalle();
+    const auto combos = m_campos->Combos();
     for (const auto& [combo, columna] : combos) {
         const QString valor = texto(columna);
         const int posicion = combo->findText(valor);

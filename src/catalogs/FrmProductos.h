@@ -123,8 +123,6 @@ private:
     void DefinirComandosRegistro();
     /// The detail view as a product row; the code is the code box's.
     DatosProducto LeerCampos() const;
-    /// The detail view's boxes and the product column each one shows, for loading.
-    std::array<std::pair<QComboBox*, QString>, 9> CombosDetalle() const;
     /// `GuardarImagenes`, inside the unit of work: `bytes` become the picture of `codigo`.
     bool GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes);
 
