@@ -74,32 +74,7 @@ RanurasImagen* ConstruirImagenesCliente(QWidget* marco, DisenoImagenesCliente di
 
 std::optional<QByteArray> BytesFotoCliente(const RanurasImagen& ranuras, bool nuevo)
 {
-    AsegurarCarpeta(CarpetaImagenes());
-    const QImage imagen = ranuras.Imagen(1);
-    if (imagen.isNull())
-        return QByteArray();
-    // Unchanged since loading: the stored bytes as they are, not encoded once more.
-    if (const std::optional<QByteArray> guardada = ranuras.BytesGuardados()) {
-        if (nuevo)
-            return *guardada;
-        return std::nullopt;
-    }
-    const QString bmp = ArchivoImagen(1, u"bmp"_s);
-    const QString jpg = ArchivoImagen(1, u"jpg"_s);
-    // Never a scratch file an earlier use left: both are written afresh or are gone.
-    QFile::remove(bmp);
-    QFile::remove(jpg);
-    if (!imagen.save(bmp, "BMP"))
-        QFile::remove(bmp);
-    if (!ConvertirBmpAJpg(bmp, jpg))
-        return std::nullopt;
-    QFile archivo(jpg);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = archivo.readAll();
-    if (bytes.isEmpty() || archivo.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return ranuras.BytesParaGuardar(nuevo);
 }
 
 void MostrarFotoCliente(RanurasImagen& ranuras, const std::optional<QByteArray>& bytes)

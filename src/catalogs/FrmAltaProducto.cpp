@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "catalogs/ControlesCatalogo.h"
-#include "catalogs/ConvertirBmpAJpg.h"
 #include "catalogs/EstiloCeros.h"
 #include "catalogs/FrmCapturaImagen.h"
 #include "catalogs/RanurasImagen.h"
@@ -34,26 +31,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString tituloAviso = u"Aviso"_s;
-const QString textoCodigoEnUso = u"El Código ya existe, elige otro"_s;
-const QString textoBarrasEnUso = u"El Código de barras ya existe, elige otro"_s;
-const QString textoDescendentes = u"Los porcentajes no pueden ser descendentes"_s;
 const QString textoAgregar = u"Se agregará este producto nuevo, ¿deseas continuar?"_s;
-const QString textoNoGuardado = u"No se pudo guardar el producto; no se cambió nada."_s;
-const QString textoDesconocido =
-    u"Se perdió la conexión al guardar y no se sabe si el producto quedó guardado. Búscalo "
-    "antes de guardarlo otra vez."_s;
 
 constexpr int modoCatalogo = 11;
 constexpr int modoClientes = 18;
 constexpr int tabGeneral = 1;
 constexpr int tabPrecios = 2;
-
-const QStringList categorias = {u"Producto"_s,           u"Servicio"_s,       u"Insumo"_s,
-                                u"Materia Prima"_s,      u"Prod. Primario"_s, u"Prod. Secundario"_s,
-                                u"Equipo y Accesorios"_s};
-const QString columnasClasificacion[] = {u"Grupo_producto"_s, u"Tipo_producto"_s,
-                                         u"Clase_producto"_s, u"SubTipo_producto"_s,
-                                         u"SubClase_producto"_s};
 
 enum class Inicial
 {
@@ -101,29 +84,10 @@ const CampoAlta campos[] = {
     {20, 4, u"Puntos :"_s, 0, Inicial::Cero},
 };
 
-bool EsTexto(int indice)
-{
-    return indice == 0 || indice == 1 || indice == 16 || indice == 17;
-}
-
-double Numero(const QString& texto)
-{
-    return LeerNumero(texto).value_or(0);
-}
-
 bool EsEnter(const QKeyEvent* tecla)
 {
     return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
         && !tecla->modifiers().testFlag(Qt::ShiftModifier);
-}
-
-void Enfocar(QWidget* control)
-{
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    else if (auto* linea = qobject_cast<QLineEdit*>(control))
-        linea->selectAll();
 }
 
 } // namespace
@@ -131,8 +95,6 @@ void Enfocar(QWidget* control)
 FrmAltaProducto::FrmAltaProducto(Conexion& conexion, QWidget* parent)
     : QDialog(parent)
     , m_conexion(conexion)
-    , m_productos(conexion)
-    , m_fotos(conexion)
     , m_modo(modModulo::EstadoDialogo)
 {
     ComoDialogo(this, parent);
@@ -157,11 +119,9 @@ void FrmAltaProducto::Mostrar()
 
 void FrmAltaProducto::ConstruirControles()
 {
-    m_enlace = new EnlaceCampos(this);
-    m_enlace->PonerOmision(m_omitir);
-    m_reglas.emplace(ReglasProducto::Perfil::RegistroRapido, *m_enlace, m_omitir);
-    m_enlace->PonerRegla([this](int indice) { return m_reglas->Salir(indice); });
-    m_enlace->PonerCambio([this](int indice) { m_reglas->Cambio(indice); });
+    m_campos.emplace(*this, *this, m_conexion, ReglasProducto::Perfil::RegistroRapido, m_omitir,
+                     [this](int tab) { MostrarMarco(tab); });
+    m_enlace = &m_campos->Enlace();
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(u"TabStrip1"_s);
@@ -196,11 +156,13 @@ void FrmAltaProducto::ConstruirControles()
         ++filas[tab];
         return rotulo;
     };
-    const auto combo = [this](const QString& nombre, bool editable) {
-        return ListaCatalogo(this, nombre, editable);
+    const auto enTab = [&](int tab) {
+        return [&fila, tab](const QString& etiqueta, QWidget* control) {
+            fila(tab, etiqueta, control);
+        };
     };
 
-    CmbCodigo = combo(u"CmbCodigo"_s, true);
+    CmbCodigo = ListaCatalogo(this, u"CmbCodigo"_s, true);
     fila(1, u"Código:"_s, CmbCodigo);
     m_enlace->AgregarControl(ReglasProducto::CmbCodigo, CmbCodigo);
     // After the binder's filter, so this one sees Enter first, wherever the key arrives.
@@ -208,20 +170,8 @@ void FrmAltaProducto::ConstruirControles()
     CmbCodigo->lineEdit()->installEventFilter(this);
 
     for (const CampoAlta& campo : campos) {
-        QWidget* caja = nullptr;
-        if (campo.indice == 1) {
-            auto* nombre = TextoLimitado(this, campo.limite);
-            nombre->setFixedHeight(nombre->fontMetrics().lineSpacing() * 3);
-            caja = nombre;
-        } else {
-            auto* linea = new QLineEdit(this);
-            if (campo.limite > 0)
-                linea->setMaxLength(campo.limite);
-            caja = linea;
-        }
-        caja->setObjectName(u"Dato%1"_s.arg(campo.indice));
-        Dato[campo.indice] = caja;
-        m_enlace->AgregarDato(campo.indice, caja);
+        QWidget* caja =
+            m_campos->CrearDato(campo.indice, campo.limite, fontMetrics().lineSpacing() * 3);
 
         const bool porcentaje =
             campo.tab == tabPrecios && campo.indice % 2 == 0 && campo.indice != 0;
@@ -235,57 +185,26 @@ void FrmAltaProducto::ConstruirControles()
             EtiquetaDato[campo.indice] = new QLabel(campo.etiqueta, Frame1[tabPrecios]);
             rejillas[tabPrecios]->addWidget(EtiquetaDato[campo.indice], renglon, 3);
             if (campo.indice <= 12) {
-                const int i = campo.indice / 2 - 4;
-                TxtOtorgar[i] = new QLineEdit(Frame1[tabPrecios]);
-                TxtOtorgar[i]->setObjectName(u"TxtOtorgarP%1"_s.arg(i + 2));
-                TxtOtorgar[i]->setToolTip(
-                    u"Si quieres aplicar el Precio %1 a partir de una "
-                    "cantidad de articulos vendidos en la nota de venta."_s.arg(i + 2));
-                rejillas[tabPrecios]->addWidget(TxtOtorgar[i], renglon, 4);
+                rejillas[tabPrecios]->addWidget(
+                    m_campos->CrearOtorgar(campo.indice / 2 - 4, Frame1[tabPrecios]), renglon, 4);
             }
         } else {
             EtiquetaDato[campo.indice] = fila(campo.tab, campo.etiqueta, caja);
         }
 
-        if (campo.indice == 3) {
-            CmbIva = combo(u"CmbIva"_s, true);
-            fila(1, u"I.V.A. :"_s, CmbIva);
-            CmbIeps = combo(u"CmbIeps"_s, true);
-            fila(1, u"I.E.P.S."_s, CmbIeps);
-        } else if (campo.indice == 5) {
-            ChkVenderFracciones = new QCheckBox(u"Se puede dividir"_s, this);
-            ChkVenderFracciones->setObjectName(u"ChkVenderFracciones"_s);
-            fila(1, QString(), ChkVenderFracciones);
-        } else if (campo.indice == 25) {
-            CmbOfertado = combo(u"CmbOfertado"_s, false);
-            CmbOfertado->addItems({u"No"_s, u"Si"_s});
-            fila(4, u"Ofertado:"_s, CmbOfertado);
-        }
+        if (campo.indice == 3)
+            m_campos->CrearImpuestos(enTab(1));
+        else if (campo.indice == 5)
+            fila(1, QString(), m_campos->CrearFracciones());
+        else if (campo.indice == 25)
+            fila(4, u"Ofertado:"_s, m_campos->CrearOfertado());
     }
-    TxtDescripcionAvanzada = new QPlainTextEdit(this);
-    TxtDescripcionAvanzada->setObjectName(u"TxtDescripcionAvanzada"_s);
-    TxtDescripcionAvanzada->setTabChangesFocus(true);
-    TxtDescripcionAvanzada->setToolTip(
-        u"Aqui podrás poner una descripcion extensa del producto."_s);
-    TxtDescripcionAvanzada->setFixedHeight(TxtDescripcionAvanzada->fontMetrics().lineSpacing() * 4);
-    fila(4, u"Descripcion Avanzada:"_s, TxtDescripcionAvanzada);
+    fila(4, u"Descripcion Avanzada:"_s,
+         m_campos->CrearDescripcion(fontMetrics().lineSpacing() * 4));
 
-    CmbCategoria = combo(u"CmbCategoria"_s, true);
+    CmbCategoria = ListaCatalogo(this, u"CmbCategoria"_s, true);
     fila(3, u"Categoria:"_s, CmbCategoria);
-    const std::array<std::pair<QComboBox**, QString>, 5> clasificaciones{{
-        {&CmbGrupo, u"Grupo:"_s},
-        {&CmbTipo, u"Tipo:"_s},
-        {&CmbClase, u"Clase:"_s},
-        {&CmbSubtipo, u"Sub-Tipo:"_s},
-        {&CmbSubClase, u"Sub-Clase:"_s},
-    }};
-    const QString nombres[] = {u"CmbGrupo"_s, u"CmbTipo"_s, u"CmbClase"_s, u"CmbSubtipo"_s,
-                               u"CmbSubClase"_s};
-    for (int i = 0; i < 5; ++i) {
-        *clasificaciones[i].first = combo(nombres[i], true);
-        fila(3, clasificaciones[i].second, *clasificaciones[i].first);
-        m_enlace->AgregarControl(ReglasProducto::CmbGrupo + i, *clasificaciones[i].first);
-    }
+    m_campos->CrearClasificaciones(enTab(3));
 
     ConstruirImagenes(Frame1[5]);
     for (int tab = 1; tab <= 5; ++tab)
@@ -349,17 +268,7 @@ void FrmAltaProducto::ConstruirImagenes(QGroupBox* marco)
     Imagenes->Img2->setFrameStyle(QFrame::Box | QFrame::Plain);
     rejilla->addWidget(Imagenes->Img2, 1, 1, 2, 1);
 
-    auto* agregar = new QGroupBox(u"Agregar o Cambiar Imagen"_s, marco);
-    agregar->setObjectName(u"Frame1_0"_s);
-    auto* controles = new QGridLayout(agregar);
-    Imagenes->CmbImagen->setParent(agregar);
-    Imagenes->TxtIntervalo->setParent(agregar);
-    Imagenes->CmdEliminar->setParent(agregar);
-    controles->addWidget(Imagenes->CmbImagen, 0, 0, 1, 2);
-    controles->addWidget(new QLabel(u"Intervalo :"_s, agregar), 1, 0);
-    controles->addWidget(Imagenes->TxtIntervalo, 1, 1);
-    controles->addWidget(Imagenes->CmdEliminar, 2, 0, 1, 2);
-    rejilla->addWidget(agregar, 1, 0);
+    rejilla->addWidget(CamposProducto::MarcoAgregarImagen(*Imagenes, marco), 1, 0);
 }
 
 void FrmAltaProducto::EncadenarEnter()
@@ -461,28 +370,7 @@ void FrmAltaProducto::ListarCodigos(const QString& sql, const QVariantList& valo
 
 void FrmAltaProducto::ListarClasificaciones(int selector)
 {
-    if (selector == 6) {
-        CmbCategoria->clear();
-        CmbCategoria->addItems(categorias);
-        return;
-    }
-    if (selector < 1 || selector > 5)
-        return;
-    QComboBox* combos[] = {CmbGrupo, CmbTipo, CmbClase, CmbSubtipo, CmbSubClase};
-    QComboBox* combo = combos[selector - 1];
-    const QString& columna = columnasClasificacion[selector - 1];
-    combo->clear();
-    // The column is one of five fixed names, never typed text.
-    if (EjecutarConsulta(m_conexion, m_rs,
-                         u"SELECT DISTINCT "_s + columna + u" FROM Producto ORDER BY "_s
-                             + columna)) {
-        for (const QVariantList& fila : m_rs.Filas())
-            if (!fila.value(0).isNull())
-                combo->addItem(fila.value(0).toString());
-    }
-    m_rs.Cerrar();
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
+    m_campos->ListarClasificaciones(selector, 0, true, false);
 }
 
 void FrmAltaProducto::CmbCodigo_Enter()
@@ -511,123 +399,31 @@ QString FrmAltaProducto::TextoDato(int indice) const
     return m_enlace->Texto(indice);
 }
 
-void FrmAltaProducto::Avisar(const QString& texto, int tab, QWidget* foco)
-{
-    MostrarMarco(tab);
-    MsgBox(texto, Botones::Aceptar, Icono::Critico, tituloAviso);
-    Enfocar(foco);
-}
-
-DatosProducto FrmAltaProducto::LeerCampos() const
-{
-    DatosProducto datos;
-    datos.Poner(u"Codigo_producto", CmbCodigo->currentText());
-    const std::array<std::pair<int, QString>, 23> columnas{{
-        {0, u"C_barras_producto"_s},    {1, u"Nombre_producto"_s},
-        {2, u"Existencias_producto"_s}, {3, u"Verificador_producto"_s},
-        {4, u"U_medida_producto"_s},    {6, u"Contenido_producto"_s},
-        {7, u"P1_producto"_s},          {8, u"Porc2_producto"_s},
-        {9, u"P2_producto"_s},          {10, u"Porc3_producto"_s},
-        {11, u"P3_producto"_s},         {12, u"Porc4_producto"_s},
-        {13, u"P4_producto"_s},         {14, u"Porc5_producto"_s},
-        {15, u"P5_producto"_s},         {16, u"T_unidad_producto"_s},
-        {17, u"Ubicacion_producto"_s},  {18, u"Min_seguridad_producto"_s},
-        {19, u"Descuento_producto"_s},  {20, u"Puntos_producto"_s},
-        {23, u"Maximos_producto"_s},    {24, u"Reorden_producto"_s},
-        {25, u"Min_Compra_producto"_s},
-    }};
-    for (const auto& [indice, columna] : columnas) {
-        const QString texto = TextoDato(indice);
-        datos.Poner(columna, EsTexto(indice) ? QVariant(texto) : QVariant(Numero(texto)));
-    }
-    const std::array<std::pair<QComboBox*, QString>, 9> combos{{
-        {CmbGrupo, u"Grupo_producto"_s},
-        {CmbTipo, u"Tipo_producto"_s},
-        {CmbClase, u"Clase_producto"_s},
-        {CmbSubtipo, u"SubTipo_producto"_s},
-        {CmbSubClase, u"SubClase_producto"_s},
-        {CmbCategoria, u"Categoria_producto"_s},
-        {CmbIva, u"Iva_producto"_s},
-        {CmbIeps, u"Ieps_producto"_s},
-        {CmbOfertado, u"Oferta_producto"_s},
-    }};
-    for (const auto& [combo, columna] : combos)
-        datos.Poner(columna, combo->currentText());
-    // The thresholds have no departure rule: a text that is no number counts as 0.
-    for (int i = 0; i < 3; ++i)
-        datos.Poner(u"OtorgarP%1"_s.arg(i + 2), Numero(TxtOtorgar[i]->text()));
-    datos.Poner(u"DescripcionAvanzada", TxtDescripcionAvanzada->toPlainText());
-    datos.Poner(u"VenderFracciones", ChkVenderFracciones->isChecked() ? 1 : 0);
-    return datos;
-}
-
-QByteArray FrmAltaProducto::PrepararImagen()
-{
-    const QImage imagen = Imagenes->Imagen(1);
-    if (imagen.isNull())
-        return {};
-    AsegurarCarpeta(CarpetaImagenes());
-    const QString bmp = ArchivoImagen(1, u"bmp"_s);
-    const QString jpg = ArchivoImagen(1, u"jpg"_s);
-    QFile::remove(bmp);
-    // A bitmap that cannot be written leaves no file, and the conversion says so.
-    if (!imagen.save(bmp, "BMP"))
-        QFile::remove(bmp);
-    if (!ConvertirBmpAJpg(bmp, jpg))
-        return {};
-    QFile archivo(jpg);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = archivo.readAll();
-    return archivo.error() == QFileDevice::NoError ? bytes : QByteArray();
-}
-
 void FrmAltaProducto::CmdAceptar_Click()
 {
     const QString codigo = CmbCodigo->currentText();
-    // 1.
-    switch (m_productos.EnUso(codigo, TextoDato(0))) {
-    case UsoCodigo::Libre: break;
-    case UsoCodigo::Codigo: Avisar(textoCodigoEnUso, tabGeneral, CmbCodigo); return;
-    case UsoCodigo::Barras: Avisar(textoBarrasEnUso, tabGeneral, Dato[0]); return;
-    case UsoCodigo::Fallida: return; // the executor reported the failure
-    }
-    // 2.
-    const int porcentajes[] = {8, 10, 12, 14};
-    for (int i = 0; i + 1 < 4; ++i)
-        if (Numero(TextoDato(porcentajes[i])) > Numero(TextoDato(porcentajes[i + 1]))) {
-            Avisar(textoDescendentes, tabPrecios, Dato[porcentajes[i + 1]]);
-            return;
-        }
+    // 1 and 2.
+    if (!m_campos->CodigoYBarrasLibres() || !m_campos->PorcentajesAscendentes())
+        return;
     // 3.
     if (MsgBox(textoAgregar, Botones::SiNo, Icono::Pregunta, tituloAviso) != Respuesta::Si)
         return;
     // 4 and 5: the product and its picture, all or nothing.
-    const DatosProducto datos = LeerCampos();
-    const QByteArray foto = PrepararImagen();
-    const ResultadoTransaccion resultado = EjecutarEnTransaccion(m_conexion, [&] {
-        return m_productos.Insertar(datos) && (foto.isEmpty() || m_fotos.Reemplazar(codigo, foto));
-    });
-    if (!resultado) {
-        // Another station took the code after the check.
-        if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
-            Avisar(textoCodigoEnUso, tabGeneral, CmbCodigo);
-        else if (resultado.Desconocida())
-            MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico, tituloAviso);
-        else
-            MsgBox(textoNoGuardado + u"\r\n"_s + resultado.error.Mensaje, Botones::Aceptar,
-                   Icono::Critico, tituloAviso);
+    // Without a picture, or one that could not be made, no picture row is written.
+    std::optional<QByteArray> foto = Imagenes->BytesParaGuardar(true);
+    if (foto && foto->isEmpty())
+        foto.reset();
+    if (!m_campos->Crear(m_campos->LeerCampos(), false, foto))
         return;
-    }
     // 6.
     modModulo::ParametroDialogo1 = codigo;
     modModulo::ParametroDialogo2.clear();
-    m_reglas->Registrado();
+    m_campos->Reglas().Registrado();
     // 7.
     if (m_modo == modoCatalogo) {
         MostrarMarco(tabGeneral);
         CmbCodigo->setEditText(SiguienteCodigo(codigo));
-        Enfocar(CmbCodigo);
+        EnfocarCampo(CmbCodigo);
         return;
     }
     modModulo::EstadoDialogo = 1;

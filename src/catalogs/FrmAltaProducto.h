@@ -5,18 +5,11 @@
 
 #include <QDialog>
 
-#include "catalogs/FotosProducto.h"
-#include "catalogs/Productos.h"
-#include "catalogs/ReglasProducto.h"
+#include "catalogs/CamposProducto.h"
 #include "core/db/ConjuntoDatos.h"
 
 class EnlaceCampos;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStyle;
 class QTabBar;
@@ -26,7 +19,7 @@ class RanurasImagen;
 /// The caller's mode comes in `EstadoDialogo` (11 the catalogue, which keeps it open for
 /// several products; 20, 41 and 42 close it after one), the new code goes back in
 /// `ParametroDialogo1` and `EstadoDialogo` is 1 when it closed after a registration, else 0.
-class FrmAltaProducto : public QDialog
+class FrmAltaProducto : public QDialog, public ControlesProducto
 {
     Q_OBJECT
 
@@ -52,21 +45,7 @@ public:
     /// The text of box `indice` (0 to 25, or a `ReglasProducto` combo index).
     QString TextoDato(int indice) const;
 
-    std::array<QWidget*, 26> Dato{}; // 21 and 22 do not exist here
-    std::array<QLabel*, 26> EtiquetaDato{};
-    QComboBox* CmbCodigo = nullptr;
-    QComboBox* CmbIva = nullptr;
-    QComboBox* CmbIeps = nullptr;
-    QComboBox* CmbCategoria = nullptr;
-    QComboBox* CmbGrupo = nullptr;
-    QComboBox* CmbTipo = nullptr;
-    QComboBox* CmbClase = nullptr;
-    QComboBox* CmbSubtipo = nullptr;
-    QComboBox* CmbSubClase = nullptr;
-    QComboBox* CmbOfertado = nullptr;
-    std::array<QLineEdit*, 3> TxtOtorgar{}; // `TxtOtorgarP2` to `TxtOtorgarP4`
-    QPlainTextEdit* TxtDescripcionAvanzada = nullptr;
-    QCheckBox* ChkVenderFracciones = nullptr;
+    // `Dato(21)` and `Dato(22)` do not exist here.
     QTabBar* TabStrip1 = nullptr;
     std::array<QGroupBox*, 6> Frame1{}; // the pages 1 to 5; [0] unused
     RanurasImagen* Imagenes = nullptr;
@@ -83,18 +62,11 @@ private:
     void ConstruirImagenes(QGroupBox* marco);
     void EncadenarEnter();
     void Abrir();
-    void Avisar(const QString& texto, int tab, QWidget* foco);
-    DatosProducto LeerCampos() const;
-    /// The JPEG bytes of slot 1, made before the unit of work (the conversion may show its
-    /// message): empty when there is no picture or it could not be made.
-    QByteArray PrepararImagen();
 
     Conexion& m_conexion;
-    Productos m_productos;
-    FotosProducto m_fotos;
     ConjuntoDatos m_rs;
+    std::optional<CamposProducto> m_campos;
     EnlaceCampos* m_enlace = nullptr;
-    std::optional<ReglasProducto> m_reglas;
     QStyle* m_estiloCeros = nullptr;
     int m_modo = 0;
     bool m_omitir = false; // the refusal flag

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "catalogs/CajasBusqueda.h"
-#include "catalogs/DelegadoResaltado.h"
+#include "catalogs/ListaBusqueda.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -57,6 +57,13 @@ QList<Columna> ColumnasLista(const DisenoBusquedaParte& diseno)
 QString ClaveColumna(int columna)
 {
     return u"Col"_s + QString::number(columna);
+}
+
+// The stored width of `columna`; a width that is not a number, or below 0, keeps the default.
+double Ancho(const QString& seccion, int columna)
+{
+    const std::optional<double> leido = ListaBusqueda::AnchoGuardado(seccion, columna);
+    return leido && *leido >= 0 ? *leido : anchosIniciales[columna];
 }
 
 QRect Lugar(const QWidget& ventana, int x, int y, int ancho, int alto)
@@ -155,26 +162,17 @@ void FrmBuscaParte::ConstruirControles()
         Dato[i]->installEventFilter(this);
     }
 
-    ConfiguracionGrilla configuracion;
-    configuracion.tituloNumeros = u"No."_s;
-    configuracion.barraFiltro = false;
-    configuracion.ordenarPorEncabezado = false;
-    {
-        // The fixed column's width is the grid's to set when it is made.
-        m_anchoNumeros = anchosIniciales[0];
-        const QString guardado = Registro().GetSetting(m_diseno.seccionAnchos, ClaveColumna(0));
-        bool ok = false;
-        const double leido = guardado.trimmed().toDouble(&ok);
-        if (ok && leido >= 0)
-            m_anchoNumeros = leido;
-        configuracion.anchoNumeros = m_anchoNumeros;
-    }
-    Grid = new GrillaLista(std::move(configuracion), this);
-    Grid->setObjectName(u"Grid"_s);
+    // The fixed column's width is the grid's to set when it is made.
+    m_anchoNumeros = Ancho(m_diseno.seccionAnchos, 0);
+    ListaBusqueda::Acciones acciones;
+    acciones.elegir = [this](int fila) { Grid_EnterCell(fila); };
+    acciones.alEnter = [this] { Descargar(); };
+    acciones.alDobleClic = [this] { Descargar(); };
+    acciones.copiarAlPulsar = true;
+    m_lista = new ListaBusqueda(*this, m_anchoNumeros, std::move(acciones));
+    Grid = m_lista->Grid();
     Grid->setGeometry(Lugar(*this, 120, 2400, 8535, 3735));
     QTableView* tabla = Grid->Tabla();
-    tabla->setItemDelegate(new DelegadoResaltado(m_resaltada, tabla));
-    tabla->installEventFilter(this);
 
     CmdAceptar = new QPushButton(u"&Aceptar"_s, this);
     CmdAceptar->setObjectName(u"CmdAceptar"_s);
@@ -198,49 +196,13 @@ void FrmBuscaParte::ConstruirControles()
 
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmBuscaParte::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmBuscaParte::CmdCancelar_Click);
-    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        // `Grid_LeaveCell`: the cell left goes back to the window's colour.
-        m_resaltada = QPersistentModelIndex();
-        Grid->Tabla()->viewport()->update();
-        if (!m_llenando)
-            Grid_EnterCell();
-    });
-    connect(tabla, &QAbstractItemView::doubleClicked, this, [this] {
-        if (FilaListada())
-            Descargar();
-    });
-    // The current index reaches the corner a selection is drawn to only after the selection
-    // changed, so the block is copied once both have settled.
-    const auto copiar = [this] {
-        if (m_llenando || m_copiaPendiente)
-            return;
-        m_copiaPendiente = true;
-        QTimer::singleShot(0, this, [this] {
-            m_copiaPendiente = false;
-            CopiarSeleccion();
-        });
-    };
-    connect(tabla->selectionModel(), &QItemSelectionModel::selectionChanged, this, copiar);
-    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, copiar);
-    // A click on the cell already current changes nothing but is copied all the same.
-    connect(tabla, &QAbstractItemView::pressed, this, copiar);
 }
 
 void FrmBuscaParte::Form_Load()
 {
     Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(m_diseno), {}));
-    Registro registro;
-    for (int columna = 1; columna <= 5; ++columna) {
-        double ancho = anchosIniciales[columna];
-        bool ok = false;
-        // A width that is not a number keeps the default.
-        const double leido = registro.GetSetting(m_diseno.seccionAnchos, ClaveColumna(columna))
-                                 .trimmed()
-                                 .toDouble(&ok);
-        if (ok && leido >= 0)
-            ancho = leido;
-        Grid->PonerAnchoColumna(columna - 1, ancho);
-    }
+    for (int columna = 1; columna <= 5; ++columna)
+        Grid->PonerAnchoColumna(columna - 1, Ancho(m_diseno.seccionAnchos, columna));
     // The server's own order, unsorted, as the first listing has always been.
     Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" LIMIT 50"_s);
     modModulo::ParametroDialogo1 = QString();
@@ -249,11 +211,12 @@ void FrmBuscaParte::Form_Load()
 
 bool FrmBuscaParte::Listar(const QString& sql, const QVariantList& valores)
 {
-    ConjuntoDatos rs = ConsultarDatos(sql, valores);
-    if (!rs.Abierto() || rs.NumeroRegistros() == 0) {
+    std::optional<ConjuntoDatos> consulta = ListaBusqueda::Consultar(sql, valores);
+    if (!consulta) {
         m_cajas->VolverANombre();
         return false;
     }
+    ConjuntoDatos& rs = *consulta;
     const int codigo = rs.IndiceColumna(m_diseno.columnaCodigo);
     const int nombre = rs.IndiceColumna(m_diseno.columnaNombre);
     const int calle = rs.IndiceColumna(m_diseno.columnaCalle);
@@ -271,66 +234,41 @@ bool FrmBuscaParte::Listar(const QString& sql, const QVariantList& valores)
             domicilio = TextoValor(domicilio) + u" # "_s + TextoValor(valor(numero));
         filas.append({valor(codigo), valor(nombre), domicilio, valor(ciudad), valor(agente)});
     }
-    m_llenando = true;
-    Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(m_diseno), std::move(filas)));
-    Grid->Tabla()->setCurrentIndex(Grid->Modelo().index(0, columnaCodigo));
-    m_llenando = false;
-    modModulo::EstadoDialogo = 0;
+    m_lista->Mostrar(ColumnasLista(m_diseno), std::move(filas));
     return true;
 }
 
 bool FrmBuscaParte::Filtrar(int indice)
 {
-    if (Dato[indice]->text().isEmpty())
-        return true;
-    const QString columnas[4] = {m_diseno.columnaNombre, m_diseno.columnaCalle,
-                                 m_diseno.columnaCiudad, m_diseno.columnaAgente};
-    QStringList condiciones;
     QVariantList valores;
-    for (int i = 0; i < 4; ++i) {
-        const QString texto = Dato[i]->text();
-        if (texto.isEmpty())
-            continue;
-        // A typed "%" or "_" keeps its pattern meaning, as users of this search expect.
-        condiciones.append(columnas[i] + FormaLike);
-        valores.append(PatronContiene(texto, true));
-    }
-    return Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" WHERE "_s + condiciones.join(u" AND "_s)
-                      + u" ORDER BY "_s + m_diseno.columnaNombre,
+    // A typed "%" or "_" keeps its pattern meaning, as users of this search expect.
+    const std::optional<QString> condicion = ListaBusqueda::Condicion(
+        Dato, indice,
+        {QStringList{m_diseno.columnaNombre}, QStringList{m_diseno.columnaCalle},
+         QStringList{m_diseno.columnaCiudad}, QStringList{m_diseno.columnaAgente}},
+        true, valores);
+    if (!condicion)
+        return true;
+    return Listar(u"SELECT * FROM "_s + m_diseno.tabla + u" WHERE "_s + *condicion + u" ORDER BY "_s
+                      + m_diseno.columnaNombre,
                   valores);
 }
 
-bool FrmBuscaParte::FilaListada() const
+void FrmBuscaParte::Grid_EnterCell(int fila)
 {
-    return Grid->Tabla()->currentIndex().isValid();
+    modModulo::ParametroDialogo1 = m_lista->Texto(fila, columnaCodigo);
+    modModulo::ParametroDialogo2 = m_lista->Texto(fila, columnaNombre);
 }
 
-void FrmBuscaParte::Grid_EnterCell()
+QModelIndex FrmBuscaParte::CeldaResaltada() const
 {
-    const QModelIndex actual = Grid->Tabla()->currentIndex();
-    if (!actual.isValid())
-        return;
-    const ModeloGrilla& modelo = Grid->Modelo();
-    const int marcador = modelo.Marcador(actual.row());
-    modModulo::ParametroDialogo1 = TextoValor(modelo.Valor(marcador, columnaCodigo));
-    modModulo::ParametroDialogo2 = TextoValor(modelo.Valor(marcador, columnaNombre));
-    m_resaltada = actual;
-    Grid->Tabla()->viewport()->update();
-    modModulo::EstadoDialogo = 1;
-}
-
-void FrmBuscaParte::CopiarSeleccion()
-{
-    Grid->CopiarAnclado();
+    return m_lista->CeldaResaltada();
 }
 
 void FrmBuscaParte::CmdAceptar_Click()
 {
-    const ModeloGrilla& modelo = Grid->Modelo();
-    if (modelo.rowCount() == 1) {
-        const int marcador = modelo.Marcador(0);
-        modModulo::ParametroDialogo1 = TextoValor(modelo.Valor(marcador, columnaCodigo));
-        modModulo::ParametroDialogo2 = TextoValor(modelo.Valor(marcador, columnaNombre));
+    if (m_lista->Filas() == 1) {
+        Grid_EnterCell(0);
         modModulo::EstadoDialogo = 1;
     }
     Descargar();
@@ -379,16 +317,6 @@ void FrmBuscaParte::closeEvent(QCloseEvent* evento)
 
 bool FrmBuscaParte::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Grid->Tabla()) {
-        if (evento->type() == QEvent::FocusIn)
-            Grid_EnterCell();
-        if (CajasBusqueda::EsEnter(evento)) {
-            if (FilaListada())
-                Descargar();
-            return true;
-        }
-        return false;
-    }
     // Nor is a box left when the dialog closes.
     if (m_cajas)
         if (const std::optional<bool> tomado = m_cajas->Evento(objeto, evento, m_descargado))

@@ -5,12 +5,13 @@
 #include <array>
 
 #include <QDialog>
-#include <QPersistentModelIndex>
+#include <QModelIndex>
 #include <QStringList>
 #include <QVariantList>
 
 class CajasBusqueda;
 class GrillaLista;
+class ListaBusqueda;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,7 +67,7 @@ public:
     QPushButton* CmdCancelar = nullptr;
 
     /// The cell the choice marked light yellow; invalid when none.
-    QModelIndex CeldaResaltada() const { return m_resaltada; }
+    QModelIndex CeldaResaltada() const;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -82,9 +83,8 @@ private:
     bool Listar(const QString& sql, const QVariantList& valores = {});
     /// The departure of box `indice`: false when its filter matched nothing.
     bool Filtrar(int indice);
-    void Grid_EnterCell();
-    bool FilaListada() const;
-    void CopiarSeleccion();
+    /// The row `fila` chosen: its code and name are the results.
+    void Grid_EnterCell(int fila);
     void CmdAceptar_Click();
     void CmdCancelar_Click();
     /// `Form_Unload` and the closing: widths saved, the flag left at 1 or 0.
@@ -92,9 +92,7 @@ private:
 
     const DisenoBusquedaParte& m_diseno;
     double m_anchoNumeros = 0; // twips, as read: the fixed column keeps it
-    QPersistentModelIndex m_resaltada;
-    bool m_llenando = false;
+    ListaBusqueda* m_lista = nullptr;
     std::unique_ptr<CajasBusqueda> m_cajas;
-    bool m_copiaPendiente = false;
     bool m_descargado = false;
 };

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "catalogs/CajasBusqueda.h"
-#include "catalogs/DelegadoResaltado.h"
+#include "catalogs/ListaBusqueda.h"
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/db/Like.h"
@@ -156,16 +156,15 @@ void FrmBuscaProducto::ConstruirControles()
     Boton0->setAlignment(Qt::AlignCenter);
     Boton0->setFixedSize(TwipsAPixelesX(*this, 2400), TwipsAPixelesY(*this, 2100));
 
-    ConfiguracionGrilla configuracion;
-    configuracion.tituloNumeros = u"No."_s;
-    configuracion.anchoNumeros = 450;
-    configuracion.barraFiltro = false;
-    configuracion.ordenarPorEncabezado = false;
-    Grid = new GrillaLista(std::move(configuracion), this);
-    Grid->setObjectName(u"Grid"_s);
-    QTableView* tabla = Grid->Tabla();
-    tabla->setItemDelegate(new DelegadoResaltado(m_resaltada, tabla));
-    tabla->installEventFilter(this);
+    ListaBusqueda::Acciones acciones;
+    acciones.elegir = [this](int fila) { Resaltar(fila); };
+    acciones.alEnter = [this] {
+        CerrarDefinitivamente();
+        hide();
+    };
+    acciones.alDobleClic = [this] { hide(); };
+    m_lista = new ListaBusqueda(*this, 450, std::move(acciones));
+    Grid = m_lista->Grid();
 
     CmdAceptar = new QPushButton(u"&Aceptar"_s, this);
     CmdAceptar->setObjectName(u"CmdAceptar"_s);
@@ -191,29 +190,6 @@ void FrmBuscaProducto::ConstruirControles()
 
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmBuscaProducto::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmBuscaProducto::CmdCancelar_Click);
-    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        m_resaltada = QPersistentModelIndex();
-        Grid->Tabla()->viewport()->update();
-        if (!m_llenando)
-            Resaltar();
-    });
-    connect(tabla, &QAbstractItemView::doubleClicked, this, [this] {
-        if (CeldaDeProducto())
-            hide();
-    });
-    // The current index reaches the corner a selection is drawn to only after the selection
-    // changed, so the block is copied once both have settled.
-    const auto copiar = [this] {
-        if (m_llenando || m_copiaPendiente)
-            return;
-        m_copiaPendiente = true;
-        QTimer::singleShot(0, this, [this] {
-            m_copiaPendiente = false;
-            CopiarSeleccion();
-        });
-    };
-    connect(tabla->selectionModel(), &QItemSelectionModel::selectionChanged, this, copiar);
-    connect(tabla->selectionModel(), &QItemSelectionModel::currentChanged, this, copiar);
 }
 
 void FrmBuscaProducto::Crear()
@@ -221,16 +197,10 @@ void FrmBuscaProducto::Crear()
     // The columns first, so widths can be given before any product is read.
     Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(), {}));
     Registro registro;
-    for (int columna = 1; columna <= 8; ++columna) {
-        double ancho = anchosIniciales[columna - 1];
-        const QString guardado =
-            registro.GetSetting(seccionAnchos, u"Col"_s + QString::number(columna));
-        bool ok = false;
-        const double leido = guardado.trimmed().toDouble(&ok);
-        if (ok)
-            ancho = leido;
-        Grid->PonerAnchoColumna(Modelo(columna), ancho);
-    }
+    for (int columna = 1; columna <= 8; ++columna)
+        Grid->PonerAnchoColumna(Modelo(columna),
+                                ListaBusqueda::AnchoGuardado(seccionAnchos, columna)
+                                    .value_or(anchosIniciales[columna - 1]));
     Grid->PonerAnchoColumna(Modelo(9), anchosIniciales[8]);
     ChkMostrar->setChecked(registro.GetSetting(mostrarImagen) == u"1"_s);
 
@@ -267,11 +237,12 @@ void FrmBuscaProducto::Crear()
 
 bool FrmBuscaProducto::ListarProductos(const QString& sql, const QVariantList& valores)
 {
-    ConjuntoDatos rs = ConsultarDatos(sql, valores);
-    if (!rs.Abierto() || rs.NumeroRegistros() == 0) {
+    std::optional<ConjuntoDatos> consulta = ListaBusqueda::Consultar(sql, valores);
+    if (!consulta) {
         m_cajas->VolverANombre();
         return false;
     }
+    ConjuntoDatos& rs = *consulta;
     const bool costos = VeCostos();
     QList<QVariantList> filas;
     filas.reserve(rs.NumeroRegistros());
@@ -290,62 +261,38 @@ bool FrmBuscaProducto::ListarProductos(const QString& sql, const QVariantList& v
         fila[Modelo(9)] = rs.Campo(9);
         filas.append(std::move(fila));
     }
-    m_llenando = true;
-    Grid->Mostrar(ConjuntoDatos::Desde(ColumnasLista(), std::move(filas)));
-    // As the grid keeps its current cell on the first product, without highlighting it.
-    Grid->Tabla()->setCurrentIndex(Grid->Modelo().index(0, Modelo(1)));
-    m_llenando = false;
-    modModulo::EstadoDialogo = 0;
+    // The grid keeps its current cell on the first product, without highlighting it.
+    m_lista->Mostrar(ColumnasLista(), std::move(filas));
     return true;
 }
 
 bool FrmBuscaProducto::Filtrar(int indice)
 {
-    if (Dato[indice]->text().isEmpty())
-        return true;
-    static const QString campos[4][4] = {
-        {u"Nombre_producto"_s, u"Codigo_producto"_s, u"C_barras_producto"_s,
-         u"DescripcionAvanzada"_s},
-        {u"Grupo_producto"_s},
-        {u"Tipo_producto"_s},
-        {u"Clase_producto"_s},
+    static const std::array<QStringList, 4> campos{
+        QStringList{u"Nombre_producto"_s, u"Codigo_producto"_s, u"C_barras_producto"_s,
+                    u"DescripcionAvanzada"_s},
+        QStringList{u"Grupo_producto"_s},
+        QStringList{u"Tipo_producto"_s},
+        QStringList{u"Clase_producto"_s},
     };
-    QStringList condiciones;
     QVariantList valores;
-    for (int i = 0; i < 4; ++i) {
-        const QString texto = Dato[i]->text();
-        if (texto.isEmpty())
-            continue;
-        QStringList alternativas;
-        for (const QString& campo : campos[i]) {
-            if (campo.isEmpty())
-                continue;
-            alternativas.append(campo + FormaLike);
-            valores.append(PatronContiene(texto));
-        }
-        condiciones.append(u"("_s + alternativas.join(u" OR "_s) + u")"_s);
-    }
-    return ListarProductos(columnasConsulta + u" WHERE "_s + condiciones.join(u" AND "_s)
-                               + u" ORDER BY Nombre_producto"_s,
-                           valores);
+    const std::optional<QString> condicion =
+        ListaBusqueda::Condicion(Dato, indice, campos, false, valores);
+    if (!condicion)
+        return true;
+    return ListarProductos(
+        columnasConsulta + u" WHERE "_s + *condicion + u" ORDER BY Nombre_producto"_s, valores);
 }
 
-bool FrmBuscaProducto::CeldaDeProducto() const
+QModelIndex FrmBuscaProducto::CeldaResaltada() const
 {
-    return Grid->Tabla()->currentIndex().isValid();
+    return m_lista->CeldaResaltada();
 }
 
-void FrmBuscaProducto::Resaltar()
+void FrmBuscaProducto::Resaltar(int fila)
 {
-    const QModelIndex actual = Grid->Tabla()->currentIndex();
-    if (!actual.isValid())
-        return;
-    const ModeloGrilla& modelo = Grid->Modelo();
-    const QString codigo = TextoValor(modelo.Valor(modelo.Marcador(actual.row()), columnaCodigo));
+    const QString codigo = m_lista->Texto(fila, columnaCodigo);
     modModulo::ParametroDialogo1 = codigo;
-    m_resaltada = actual;
-    Grid->Tabla()->viewport()->update();
-    modModulo::EstadoDialogo = 1;
     Boton0->clear();
     if (!ChkMostrar->isChecked())
         return;
@@ -369,16 +316,10 @@ void FrmBuscaProducto::MostrarImagen(const QString& codigo)
     Boton0->setPixmap(foto);
 }
 
-void FrmBuscaProducto::CopiarSeleccion()
-{
-    Grid->CopiarAnclado();
-}
-
 void FrmBuscaProducto::CmdAceptar_Click()
 {
-    const ModeloGrilla& modelo = Grid->Modelo();
-    if (modelo.rowCount() == 1) {
-        modModulo::ParametroDialogo1 = TextoValor(modelo.Valor(modelo.Marcador(0), columnaCodigo));
+    if (m_lista->Filas() == 1) {
+        modModulo::ParametroDialogo1 = m_lista->Texto(0, columnaCodigo);
         modModulo::EstadoDialogo = 1;
     }
     hide();
@@ -439,18 +380,6 @@ void FrmBuscaProducto::closeEvent(QCloseEvent* evento)
 
 bool FrmBuscaProducto::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Grid->Tabla()) {
-        if (evento->type() == QEvent::FocusIn)
-            Resaltar();
-        if (CajasBusqueda::EsEnter(evento)) {
-            if (CeldaDeProducto()) {
-                CerrarDefinitivamente();
-                hide();
-            }
-            return true;
-        }
-        return false;
-    }
     if (m_cajas)
         if (const std::optional<bool> tomado = m_cajas->Evento(objeto, evento))
             return *tomado;

@@ -5,11 +5,12 @@
 #include <array>
 
 #include <QDialog>
-#include <QPersistentModelIndex>
+#include <QModelIndex>
 #include <QVariantList>
 
 class CajasBusqueda;
 class GrillaLista;
+class ListaBusqueda;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -49,7 +50,7 @@ public:
     QPushButton* CmdCancelar = nullptr;
 
     /// The cell the highlighting marked light yellow; invalid when none.
-    QModelIndex CeldaResaltada() const { return m_resaltada; }
+    QModelIndex CeldaResaltada() const;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -68,18 +69,15 @@ private:
     bool ListarProductos(const QString& sql, const QVariantList& valores = {});
     /// The departure of box `indice`: false when its filter matched nothing.
     bool Filtrar(int indice);
-    void Resaltar();
+    /// Row `fila` chosen: its code is the result, its picture shown when asked for.
+    void Resaltar(int fila);
     void MostrarImagen(const QString& codigo);
     void CmdAceptar_Click();
     void CmdCancelar_Click();
     void CerrarDefinitivamente();
-    void CopiarSeleccion();
-    bool CeldaDeProducto() const;
 
     int m_nivel = 0; // the single price level shown and written; 0 none
-    QPersistentModelIndex m_resaltada;
-    bool m_llenando = false;
+    ListaBusqueda* m_lista = nullptr;
     std::unique_ptr<CajasBusqueda> m_cajas;
-    bool m_copiaPendiente = false;
     bool m_descargado = false;
 };

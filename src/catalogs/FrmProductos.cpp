@@ -1,5 +1,7 @@
 #include "catalogs/FrmProductos.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -87,15 +89,6 @@ const QList<CampoDetalle>& Campos()
     return campos;
 }
 
-const QStringList categorias{u"Producto"_s,           u"Servicio"_s,       u"Insumo"_s,
-                             u"Materia Prima"_s,      u"Prod. Primario"_s, u"Prod. Secundario"_s,
-                             u"Equipo y Accesorios"_s};
-
-// The classification lists by selector 1 to 5, with their columns.
-const std::array<QString, 5> columnasClasificacion{u"Grupo_producto"_s, u"Tipo_producto"_s,
-                                                   u"Clase_producto"_s, u"SubTipo_producto"_s,
-                                                   u"SubClase_producto"_s};
-
 // Left edges, in twips, of the tab frame shown and of those put out of view.
 constexpr double izquierdaVisible = 360;
 constexpr double izquierdaOculta = 7000;
@@ -144,24 +137,11 @@ FrmProductos::~FrmProductos()
     Descargar();
 }
 
-std::array<std::pair<QComboBox*, QString>, 9> FrmProductos::CombosDetalle() const
-{
-    return {{
-        {CmbGrupo, u"Grupo_producto"_s},
-        {CmbTipo, u"Tipo_producto"_s},
-        {CmbClase, u"Clase_producto"_s},
-        {CmbSubtipo, u"SubTipo_producto"_s},
-        {CmbSubClase, u"SubClase_producto"_s},
-        {CmbCategoria, u"Categoria_producto"_s},
-        {CmbIva, u"Iva_producto"_s},
-        {CmbIeps, u"Ieps_producto"_s},
-        {CmbOfertado, u"Oferta_producto"_s},
-    }};
-}
-
 void FrmProductos::ConstruirControles()
 {
-    m_enlace = new EnlaceCampos(this);
+    m_campos.emplace(*this, *this, m_conexion, ReglasProducto::Perfil::Catalogo,
+                     modModulo::OmitirComando, [this](int tab) { MostrarMarco(tab); });
+    m_enlace = &m_campos->Enlace();
 
     TabStrip2 = new QTabBar(this);
     TabStrip2->setObjectName(u"TabStrip2"_s);
@@ -201,10 +181,6 @@ void FrmProductos::ConstruirControles()
                     AlMoverFila();
             });
 
-    m_reglas.emplace(ReglasProducto::Perfil::Catalogo, *m_enlace, modModulo::OmitirComando);
-    m_enlace->PonerRegla([this](int indice) { return m_reglas->Salir(indice); });
-    m_enlace->PonerCambio([this](int indice) { m_reglas->Cambio(indice); });
-
     // The arrows through the shared key preview; Enter is this window's own (`TeclaVentana`),
     // and the tab strip keeps its arrows while it has the focus.
     ExcepcionesTeclas excepciones;
@@ -234,24 +210,13 @@ void FrmProductos::ConstruirMarcos()
     }
     Frame1[6] = new QGroupBox(u"Imagenes del Producto"_s, this);
     Frame1[6]->setObjectName(u"Frame1_6"_s);
-    Frame1[0] = new QGroupBox(u"Agregar o Cambiar Imagen"_s, Frame1[6]);
-    Frame1[0]->setObjectName(u"Frame1_0"_s);
     Imagenes = new RanurasImagen(Frame1[6], 11);
     Imagenes->PonerCaptura(
         [this](RanurasImagen& ranuras) { FrmCapturaImagen::Mostrar(ranuras, this); });
     for (int i = 2; i <= RanurasImagen::ranuras; ++i)
         Imagenes->Img1[i]->hide();
     CmbImagen = Imagenes->CmbImagen;
-    {
-        auto* rejilla = new QGridLayout(Frame1[0]);
-        Imagenes->CmbImagen->setParent(Frame1[0]);
-        Imagenes->TxtIntervalo->setParent(Frame1[0]);
-        Imagenes->CmdEliminar->setParent(Frame1[0]);
-        rejilla->addWidget(Imagenes->CmbImagen, 0, 0, 1, 2);
-        rejilla->addWidget(new QLabel(u"Intervalo :"_s, Frame1[0]), 1, 0);
-        rejilla->addWidget(Imagenes->TxtIntervalo, 1, 1);
-        rejilla->addWidget(Imagenes->CmdEliminar, 2, 0, 1, 2);
-    }
+    Frame1[0] = CamposProducto::MarcoAgregarImagen(*Imagenes, Frame1[6]);
 
     const auto fila = [&](int tab, const QString& etiqueta, QWidget* control, bool alLado = false) {
         QLabel* rotulo = new QLabel(etiqueta, Frame1[tab]);
@@ -271,80 +236,38 @@ void FrmProductos::ConstruirMarcos()
         ultimo[tab] = control;
         return rotulo;
     };
-    const auto combo = [this](const QString& nombre, bool editable) {
-        return ListaCatalogo(this, nombre, editable);
-    };
-
-    CmbCodigo = combo(u"CmbCodigo"_s, true);
+    CmbCodigo = ListaCatalogo(this, u"CmbCodigo"_s, true);
     fila(1, u"Código:"_s, CmbCodigo);
     m_enlace->AgregarControl(ReglasProducto::CmbCodigo, CmbCodigo);
 
+    const auto enTab = [&](int tab) {
+        return [&fila, tab](const QString& etiqueta, QWidget* control) {
+            fila(tab, etiqueta, control);
+        };
+    };
     for (const CampoDetalle& campo : Campos()) {
-        QWidget* caja = nullptr;
-        if (campo.indice == 1) {
-            auto* nombre = TextoLimitado(this, campo.limite);
-            nombre->setFixedHeight(TwipsAPixelesY(*this, 600));
-            caja = nombre;
-        } else {
-            auto* linea = new QLineEdit(this);
-            if (campo.limite > 0)
-                linea->setMaxLength(campo.limite);
+        QWidget* caja = m_campos->CrearDato(campo.indice, campo.limite, TwipsAPixelesY(*this, 600));
+        if (auto* linea = qobject_cast<QLineEdit*>(caja)) {
             linea->setReadOnly(campo.indice == 2 || campo.indice == 3);
             if (campo.alLado)
                 linea->setFixedWidth(TwipsAPixelesX(*this, 900));
-            caja = linea;
         }
-        caja->setObjectName(u"Dato%1"_s.arg(campo.indice));
-        Dato[campo.indice] = caja;
         EtiquetaDato[campo.indice] = fila(campo.tab, campo.etiqueta, caja, campo.alLado);
-        m_enlace->AgregarDato(campo.indice, caja);
-        if (campo.indice == 3) {
-            CmbIva = combo(u"CmbIva"_s, true);
-            fila(1, u"I.V.A. :"_s, CmbIva);
-            CmbIeps = combo(u"CmbIeps"_s, true);
-            fila(1, u"I.E.P.S."_s, CmbIeps);
-        }
-        if (campo.indice == 5) {
-            ChkVenderFracciones = new QCheckBox(u"Se puede dividir"_s, this);
-            ChkVenderFracciones->setObjectName(u"ChkVenderFracciones"_s);
-            fila(1, QString(), ChkVenderFracciones);
-        }
+        if (campo.indice == 3)
+            m_campos->CrearImpuestos(enTab(1));
+        if (campo.indice == 5)
+            fila(1, QString(), m_campos->CrearFracciones());
         if (campo.indice == 20) {
-            CmbOfertado = combo(u"CmbOfertado"_s, false);
-            CmbOfertado->addItems({u"No"_s, u"Si"_s});
-            fila(4, u"Ofertado:"_s, CmbOfertado);
-            TxtDescripcionAvanzada = new QPlainTextEdit(this);
-            TxtDescripcionAvanzada->setObjectName(u"TxtDescripcionAvanzada"_s);
-            TxtDescripcionAvanzada->setTabChangesFocus(true);
-            TxtDescripcionAvanzada->setToolTip(
-                u"Aqui podrás poner una descripcion extensa del producto."_s);
-            TxtDescripcionAvanzada->setFixedHeight(TwipsAPixelesY(*this, 600));
-            fila(4, u"Descripcion Avanzada:"_s, TxtDescripcionAvanzada);
+            fila(4, u"Ofertado:"_s, m_campos->CrearOfertado());
+            fila(4, u"Descripcion Avanzada:"_s,
+                 m_campos->CrearDescripcion(TwipsAPixelesY(*this, 600)));
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        TxtOtorgar[i] = new QLineEdit(this);
-        TxtOtorgar[i]->setObjectName(u"TxtOtorgarP%1"_s.arg(i + 2));
-        TxtOtorgar[i]->setToolTip(u"Si quieres aplicar el Precio %1 a partir de una cantidad de "
-                                  "articulos vendidos en la nota de venta."_s.arg(i + 2));
-        fila(2, u"A partir de (P%1):"_s.arg(i + 2), TxtOtorgar[i]);
-    }
+    for (int i = 0; i < 3; ++i)
+        fila(2, u"A partir de (P%1):"_s.arg(i + 2), m_campos->CrearOtorgar(i, this));
 
-    const std::array<std::pair<QComboBox**, QString>, 5> clasificaciones{{
-        {&CmbGrupo, u"Grupo:"_s},
-        {&CmbTipo, u"Tipo:"_s},
-        {&CmbClase, u"Clase:"_s},
-        {&CmbSubtipo, u"Sub-Tipo:"_s},
-        {&CmbSubClase, u"Sub-Clase:"_s},
-    }};
-    const QString nombres[] = {u"CmbGrupo"_s, u"CmbTipo"_s, u"CmbClase"_s, u"CmbSubtipo"_s,
-                               u"CmbSubClase"_s};
-    for (int i = 0; i < 5; ++i) {
-        *clasificaciones[i].first = combo(nombres[i], true);
-        fila(3, clasificaciones[i].second, *clasificaciones[i].first);
-        m_enlace->AgregarControl(ReglasProducto::CmbGrupo + i, *clasificaciones[i].first);
-    }
-    CmbCategoria = combo(u"CmbCategoria"_s, true);
+    m_campos->CrearClasificaciones(enTab(3));
+    CmbCategoria = ListaCatalogo(this, u"CmbCategoria"_s, true);
     fila(3, u"Categoria:"_s, CmbCategoria);
 
     Fecha = new QDateEdit(this);
@@ -369,8 +292,13 @@ void FrmProductos::ColocarControles()
     }
     Frame1[6]->setGeometry(x(120), arribaMarcos + y(6060), x(5040), y(2400));
     Imagenes->Img1[1]->setGeometry(x(120), y(300), x(735), y(735));
-    Frame1[0]->setGeometry(x(960), y(240), x(2400), y(2040));
-    Imagenes->Img2->setGeometry(x(3420), y(300), x(1500), y(1980));
+    // As wide as its caption needs in this font; the large picture takes what is left.
+    const int anchoAgregar = std::max(x(2400), Frame1[0]->minimumSizeHint().width());
+    Frame1[0]->setGeometry(x(960), y(240), anchoAgregar, y(2040));
+    const int izquierdaImagen = std::max(x(3420), Frame1[0]->geometry().right() + 1 + x(60));
+    Imagenes->Img2->setGeometry(izquierdaImagen, y(300),
+                                std::min(x(1500), Frame1[6]->width() - izquierdaImagen - x(120)),
+                                y(1980));
     // The list takes what the detail leaves; a window too small leaves it as it was.
     const int ancho = width() - x(5360);
     const int alto = height() - y(arribaGrilla) - y(600);
@@ -549,29 +477,7 @@ QString FrmProductos::FiltroGrilla() const
 
 void FrmProductos::ListarClasificaciones(int selector)
 {
-    if (selector == 6) {
-        CmbCategoria->clear();
-        CmbCategoria->addItems(categorias);
-        return;
-    }
-    if (selector < 1 || selector > 5)
-        return;
-    QComboBox* combos[] = {CmbGrupo, CmbTipo, CmbClase, CmbSubtipo, CmbSubClase};
-    QComboBox* combo = combos[selector - 1];
-    const QString columna = columnasClasificacion[selector - 1];
-    const QString texto = combo->currentText();
-    combo->clear();
-    const ConjuntoDatos valores =
-        ConsultarDatos(u"SELECT DISTINCT "_s + columna + u" FROM producto ORDER BY "_s + columna
-                       + u" LIMIT 500"_s);
-    for (const QVariantList& fila : valores.Filas()) {
-        const QString valor = fila.value(0).toString();
-        if (!valor.isEmpty())
-            combo->addItem(valor);
-    }
-    // Filling the list selects nothing: the box keeps what it showed.
-    combo->setCurrentIndex(-1);
-    combo->setEditText(texto);
+    m_campos->ListarClasificaciones(selector, 500, false, true);
 }
 
 void FrmProductos::Borrar_datos()
@@ -637,7 +543,7 @@ void FrmProductos::MostrarProducto(const DatosProducto& datos)
             m_enlace->PonerTexto(campo.indice, texto(campo.columna));
     m_enlace->PonerTexto(15, texto(u"P5_producto"_s));
     m_enlace->PonerTexto(21, texto(u"P1_producto"_s));
-    const auto combos = CombosDetalle();
+    const auto combos = m_campos->Combos();
     for (const auto& [combo, columna] : combos) {
         const QString valor = texto(columna);
         const int posicion = combo->findText(valor);

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "catalogs/CamposProducto.h"
 #include "catalogs/FotosProducto.h"
 #include "catalogs/ListaCatalogo.h"
 #include "catalogs/Productos.h"
@@ -28,7 +29,7 @@ class RanurasImagen;
 /// "Catálago de Productos": the product list on the right, the detail of one product on five
 /// tabs upper left and the pictures' frame lower left. An MDI child of the main window,
 /// opened by name ("FrmProductos") and shown maximised.
-class FrmProductos : public QWidget, public ComandosVentana
+class FrmProductos : public QWidget, public ComandosVentana, public ControlesProducto
 {
     Q_OBJECT
 
@@ -86,21 +87,6 @@ public:
     /// The product of the detail view as last read; empty when none is loaded.
     std::optional<DatosProducto> DataArticulo;
 
-    std::array<QWidget*, 26> Dato{};
-    std::array<QLabel*, 26> EtiquetaDato{};
-    QComboBox* CmbCodigo = nullptr;
-    QComboBox* CmbGrupo = nullptr;
-    QComboBox* CmbTipo = nullptr;
-    QComboBox* CmbClase = nullptr;
-    QComboBox* CmbSubtipo = nullptr;
-    QComboBox* CmbSubClase = nullptr;
-    QComboBox* CmbCategoria = nullptr;
-    QComboBox* CmbIva = nullptr;
-    QComboBox* CmbIeps = nullptr;
-    QComboBox* CmbOfertado = nullptr;
-    std::array<QLineEdit*, 3> TxtOtorgar{}; // `TxtOtorgarP2` to `TxtOtorgarP4`
-    QPlainTextEdit* TxtDescripcionAvanzada = nullptr;
-    QCheckBox* ChkVenderFracciones = nullptr;
     QDateEdit* Fecha = nullptr;
     QTabBar* TabStrip2 = nullptr;
     /// `Frame1(1)` to `Frame1(5)`, the tabs' frames, `Frame1(6)`, the pictures' frame, and
@@ -137,26 +123,14 @@ private:
     void DefinirComandosRegistro();
     /// The detail view as a product row; the code is the code box's.
     DatosProducto LeerCampos() const;
-    /// The detail view's boxes and the product column each one shows, for loading and saving.
-    std::array<std::pair<QComboBox*, QString>, 9> CombosDetalle() const;
-    /// Steps shared by saving and creating; each shows its message and puts the focus.
-    bool CamposRequeridos();
-    bool PorcentajesAscendentes();
-    void Avisar(const QString& texto, int tab, QWidget* foco);
-    /// The picture to store with the product, made before its unit of work (conversion
-    /// messages may show): nothing when the stored one stays as it is, empty bytes when the
-    /// product keeps none. `nuevo`: a product being created, which keeps no stored row to move.
-    std::optional<QByteArray> PrepararImagenes(bool nuevo);
     /// `GuardarImagenes`, inside the unit of work: `bytes` become the picture of `codigo`.
     bool GuardarImagenes(const QString& codigo, const std::optional<QByteArray>& bytes);
-    /// Shows how a unit of work that did not confirm ended.
-    void AvisarSinGuardar(const ResultadoTransaccion& resultado);
 
     Conexion& m_conexion;
     Productos m_productos;
     FotosProducto m_fotos;
+    std::optional<CamposProducto> m_campos;
     EnlaceCampos* m_enlace = nullptr;
-    std::optional<ReglasProducto> m_reglas;
     ConsultaCatalogo m_consulta;
     std::optional<QString> m_categoria;
     QStyle* m_estiloCeros = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "catalogs/ConvertirBmpAJpg.h"
 #include "core/CargarDatos.h"
 #include "core/imagenes/FrmImagen.h"
 #include "core/modModulo.h"
@@ -208,4 +210,35 @@ bool RanurasImagen::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QObject::eventFilter(objeto, evento);
+}
+
+std::optional<QByteArray> RanurasImagen::BytesParaGuardar(bool nuevo) const
+{
+    // Made first, so the first picture of a new installation has its folder.
+    AsegurarCarpeta(CarpetaImagenes());
+    const QImage imagen = Imagen(1);
+    if (imagen.isNull())
+        return QByteArray();
+    // Unchanged since loading: the stored bytes as they are, not encoded once more.
+    if (const std::optional<QByteArray> guardada = BytesGuardados()) {
+        if (nuevo)
+            return *guardada;
+        return std::nullopt;
+    }
+    const QString bmp = ArchivoImagen(1, u"bmp"_s);
+    const QString jpg = ArchivoImagen(1, u"jpg"_s);
+    // Never a scratch file an earlier use left: both are written afresh or are gone.
+    QFile::remove(bmp);
+    QFile::remove(jpg);
+    if (!imagen.save(bmp, "BMP"))
+        QFile::remove(bmp);
+    if (!ConvertirBmpAJpg(bmp, jpg))
+        return std::nullopt;
+    QFile archivo(jpg);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = archivo.readAll();
+    if (bytes.isEmpty() || archivo.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }

@@ -53,6 +53,12 @@ public:
     /// The stored bytes slot 1 still shows unchanged since `CargarGuardada`; nothing once
     /// slot 1 changed.
     std::optional<QByteArray> BytesGuardados() const { return m_guardada; }
+    /// What storing slot 1 writes, made through the picture work files before the unit of work
+    /// (the conversion may show its message): nothing when the stored picture must stay as it
+    /// is (a failed conversion, or slot 1 unchanged since loading and not `nuevo`); empty bytes
+    /// for an empty slot; else the JPEG just written. With `nuevo` an unchanged slot gives its
+    /// stored bytes, for a new code.
+    std::optional<QByteArray> BytesParaGuardar(bool nuevo) const;
 
     void Img1_Click(int i);
     void Img2_DblClick();

@@ -16,6 +16,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
 #include "core/ventanas/GrillaLista.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "shell/FrmPrincipal.h"
@@ -417,6 +418,43 @@ TEST_F(FrmProductosGuardarTest, NuevoGuardaLosValoresYProponeElSiguiente)
                     u"SELECT Ultimo_costo_producto, Costo_promedio_producto FROM producto "
                     "WHERE Codigo_producto='A0100'"_s),
               std::vector<std::string>{"10 | 10"});
+}
+
+TEST_F(FrmProductosGuardarTest, UnProductoCreadoSobreOtroEmpiezaSinExistencias)
+{
+    ASSERT_TRUE(c.Ejecutar(u"ALTER TABLE almacen ADD Almacen01 double default 0"_s));
+    ASSERT_TRUE(c.Ejecutar(u"ALTER TABLE almacen ADD Almacen02 double default 0"_s));
+    Producto(u"A0001"_s, u"111"_s);
+    Sembrar(c,
+            {u"UPDATE producto SET Existencias_producto=47, Verificador_producto=5"_s,
+             u"UPDATE almacen SET Almacen01=40, Almacen02=7"_s});
+    Abrir();
+    ASSERT_EQ(ventana->CodigoCargado, u"A0001"_s);
+    ASSERT_EQ(LeerNumero(ventana->TextoDato(2)), 47.0);
+
+    // Typed over the product shown: its stock boxes are read-only and still say 47 and 5.
+    PonerCodigo(u"B0001"_s);
+    Poner(0, u"750999"_s);
+    Poner(1, u"Azúcar \"morena\" 1 kg"_s);
+    Poner(7, u"12.5"_s);
+    Poner(17, u"Pasillo 2"_s);
+    DialogosGuionados guion{Respuesta::Si};
+    ventana->Nuevo();
+    EXPECT_EQ(Textos(guion), std::vector<std::string>{textoAgregar.toStdString()});
+
+    EXPECT_EQ(
+        Filas(c,
+              u"SELECT Existencias_producto, Verificador_producto, Nombre_producto, "
+              "C_barras_producto, P1_producto, Ubicacion_producto FROM producto "
+              "WHERE Codigo_producto='B0001'"_s),
+        std::vector<std::string>{"0 | 0 | Azúcar \"morena\" 1 kg | 750999 | 12.5 | Pasillo 2"});
+    EXPECT_EQ(Filas(c, u"SELECT Codigo, Almacen01, Almacen02 FROM almacen ORDER BY Codigo"_s),
+              (std::vector<std::string>{"A0001 | 40 | 7", "B0001 | 0 | 0"}));
+    // The product shown before keeps its own.
+    EXPECT_EQ(Filas(c,
+                    u"SELECT Existencias_producto, Verificador_producto FROM producto "
+                    "WHERE Codigo_producto='A0001'"_s),
+              std::vector<std::string>{"47 | 5"});
 }
 
 TEST_F(FrmProductosGuardarTest, OtraEstacionTomaElCodigoMientrasSePregunta)

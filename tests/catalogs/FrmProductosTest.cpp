@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -587,6 +589,43 @@ TEST_F(FrmProductosTest, SinCostosNiSegundaExistenciaNoSeVen)
             EXPECT_EQ(caja->displayText(), caso.costos ? texto : QString(texto.size(), u'0'));
         }
         ventana.reset();
+    }
+}
+
+// Every frame caption and tab reads whole; with KORVATEL_CAPTURAS set the window is also kept
+// as a PNG there for a person to look at.
+TEST_F(FrmProductosTest, LosTitulosYLasPestanasSeLeenEnteros)
+{
+    Producto(u"P1"_s, u"UNO"_s);
+    Abrir();
+    ventana->resize(1035, 700);
+    QApplication::processEvents();
+    for (int tab = 1; tab <= 5; ++tab) {
+        ventana->TabStrip2->setCurrentIndex(tab - 1);
+        QApplication::processEvents();
+        for (QGroupBox* marco : {ventana->Frame1[tab], ventana->Frame1[6], ventana->Frame1[0]}) {
+            SCOPED_TRACE(marco->title().toStdString());
+            QStyleOptionGroupBox opcion;
+            opcion.initFrom(marco);
+            opcion.text = marco->title();
+            opcion.textAlignment = marco->alignment();
+            opcion.lineWidth = 1;
+            opcion.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect titulo = marco->style()->subControlRect(QStyle::CC_GroupBox, &opcion,
+                                                                QStyle::SC_GroupBoxLabel, marco);
+            EXPECT_TRUE(marco->rect().contains(titulo))
+                << titulo.right() << " beyond " << marco->rect().right();
+        }
+        // The strip's tabs stand inside the strip, none clipped by its end.
+        QTabBar* pestanas = ventana->TabStrip2;
+        const QRect ultima = pestanas->tabRect(pestanas->count() - 1);
+        EXPECT_LE(ultima.right(), pestanas->width() - 1);
+    }
+    ventana->TabStrip2->setCurrentIndex(0);
+    QApplication::processEvents();
+    const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        EXPECT_TRUE(ventana->grab().toImage().save(carpeta + u"/FrmProductos.png"_s));
     }
 }
 
