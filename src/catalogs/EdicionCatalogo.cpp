@@ -58,6 +58,20 @@ void EdicionCatalogo::PonerCuenta(int filas) const
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
 }
 
+void EdicionCatalogo::Agregar(ModeloCatalogo& modelo, const QStringList& valores) const
+{
+    modelo.InsertarArriba(valores);
+    PonerCuenta(modelo.rowCount());
+}
+
+void EdicionCatalogo::Quitar(ModeloCatalogo& modelo, const QString& codigo) const
+{
+    const int antes = modelo.rowCount();
+    modelo.QuitarCodigo(codigo);
+    if (modelo.rowCount() != antes)
+        PonerCuenta(modelo.rowCount());
+}
+
 void EdicionCatalogo::Listar(
     QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
     const std::function<QStringList(const TextoColumna& texto)>& celdas) const
@@ -211,8 +225,17 @@ void ModeloCatalogo::Reemplazar(QList<QStringList> filas)
 void ModeloCatalogo::InsertarArriba(const QStringList& valores)
 {
     beginInsertRows({}, 0, 0);
-    m_filas.prepend(QStringList{QStringLiteral("0")} + valores);
+    m_filas.prepend(QStringList{QString()} + valores);
     endInsertRows();
+    Numerar(0);
+}
+
+void ModeloCatalogo::Numerar(int desde)
+{
+    for (qsizetype f = desde; f < m_filas.size(); ++f)
+        m_filas[f][0] = QString::number(f + 1);
+    if (desde < rowCount())
+        emit dataChanged(index(desde, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
 }
 
 int ModeloCatalogo::BuscarFila(const QString& codigo) const
@@ -239,6 +262,7 @@ void ModeloCatalogo::QuitarFila(int fila)
     beginRemoveRows({}, fila, fila);
     m_filas.removeAt(fila);
     endRemoveRows();
+    Numerar(fila);
 }
 
 void ModeloCatalogo::QuitarCodigo(const QString& codigo)

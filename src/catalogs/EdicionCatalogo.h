@@ -27,20 +27,24 @@ public:
 
     /// Every row replaced by `filas`, each with its number first.
     void Reemplazar(QList<QStringList> filas);
-    /// A row inserted above every other, numbered "0".
+    /// A row inserted above every other; every row numbered again from 1.
     void InsertarArriba(const QStringList& valores);
     /// The first row whose code is `codigo`; -1 when none.
     int BuscarFila(const QString& codigo) const;
     /// The first row of `codigo` gets `valores`; its number stays.
     void RefrescarFila(const QString& codigo, const QStringList& valores);
     void QuitarFila(int fila);
-    /// The first row of `codigo` removed, unless it is the only row left.
+    /// The first row of `codigo` removed, unless it is the only row left; the rows below
+    /// numbered again.
     void QuitarCodigo(const QString& codigo);
     QString Texto(int fila, int columna) const;
     /// The cell drawn light yellow, as the current one; an invalid index for none.
     void Resaltar(const QModelIndex& celda);
 
 private:
+    /// Column 0 of rows `desde` onwards: their numbers from 1.
+    void Numerar(int desde);
+
     QStringList m_encabezados;
     QList<QStringList> m_filas; // with the number first
     QPersistentModelIndex m_resaltada;
@@ -66,6 +70,11 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
+    /// A record just stored, listed first; the rows are numbered again and counted.
+    void Agregar(ModeloCatalogo& modelo, const QStringList& valores) const;
+    /// The row of a record just deleted removed, unless it is the only one; numbered again and
+    /// counted.
+    void Quitar(ModeloCatalogo& modelo, const QString& codigo) const;
     /// A column's text by position in the current row; a null column is an empty text.
     using TextoColumna = std::function<QString(int columna)>;
     /// Every row of `filas` listed in the grid without a current-cell change, numbered from 1,

@@ -240,7 +240,8 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
                            {u"C1"_s, jpeg}));
     DialogosGuionados guion{Respuesta::Si};
     Abrir();
-    // Creating: row 1 with "0" and "street # 0", count unchanged, status -1.
+    // Creating: the new row first with "street # 0", every row numbered as it stands, the
+    // count grown, status -1.
     v->Borrar_datos();
     Escribir(0, u"C3"_s);
     Escribir(1, u"TRES"_s);
@@ -252,10 +253,11 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
     EXPECT_EQ(Columna(u"Nombre_cliente"_s, u"C3"_s), u"TRES"_s);
     EXPECT_EQ(Columna(u"Actividad"_s, u"C3"_s), u"-1"_s);
     EXPECT_EQ(Columna(u"FormaPago"_s, u"C3"_s), u"Efectivo"_s);
-    EXPECT_EQ(Celda(0, 0), u"0"_s);
     EXPECT_EQ(Celda(0, 1), u"C3"_s);
     EXPECT_EQ(Celda(0, 3), u"Norte # 0"_s);
-    EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 2"_s);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 3"_s);
     EXPECT_TRUE(v->Dato[0]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
     // The refusals of a new customer.
