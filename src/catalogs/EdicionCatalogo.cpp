@@ -1,5 +1,6 @@
 #include "catalogs/EdicionCatalogo.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QApplication>
@@ -58,10 +59,31 @@ void EdicionCatalogo::PonerCuenta(int filas) const
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
 }
 
-void EdicionCatalogo::Agregar(ModeloCatalogo& modelo, const QStringList& valores) const
+void EdicionCatalogo::Agregar(QTableView& grid, ModeloCatalogo& modelo,
+                              const QStringList& valores) const
 {
     modelo.InsertarArriba(valores);
+    ColumnasEnteras(grid);
     PonerCuenta(modelo.rowCount());
+}
+
+void EdicionCatalogo::Refrescar(QTableView& grid, ModeloCatalogo& modelo, const QString& codigo,
+                                const QStringList& valores)
+{
+    modelo.RefrescarFila(codigo, valores);
+    ColumnasEnteras(grid);
+}
+
+void EdicionCatalogo::ColumnasEnteras(QTableView& grid)
+{
+    const QAbstractItemView& vista = grid; // where the content's width is public
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        const int ancho =
+            std::max({grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c),
+                      vista.sizeHintForColumn(c)});
+        if (ancho != grid.columnWidth(c))
+            grid.setColumnWidth(c, ancho);
+    }
 }
 
 void EdicionCatalogo::Quitar(ModeloCatalogo& modelo, const QString& codigo) const
@@ -89,6 +111,7 @@ void EdicionCatalogo::Listar(
         const QSignalBlocker bloqueo(grid.selectionModel());
         modelo.Reemplazar(std::move(listadas));
     }
+    ColumnasEnteras(grid);
     PonerCuenta(n);
 }
 
@@ -129,6 +152,7 @@ QTableView* EdicionCatalogo::CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
     const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
     for (int c = 0; c < int(anchos.size()); ++c)
         grid->setColumnWidth(c, TwipsAPixelesX(ventana, anchos[c]));
+    ColumnasEnteras(*grid);
     grid->setGeometry(TwipsAPixelesX(ventana, 1920), TwipsAPixelesY(ventana, 5160),
                       TwipsAPixelesX(ventana, 11655), TwipsAPixelesY(ventana, 4455));
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, &ventana,

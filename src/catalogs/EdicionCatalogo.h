@@ -70,8 +70,11 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
-    /// A record just stored, listed first; the rows are numbered again and counted.
-    void Agregar(ModeloCatalogo& modelo, const QStringList& valores) const;
+    /// A record just stored, listed first in `grid`; the rows are numbered again and counted.
+    void Agregar(QTableView& grid, ModeloCatalogo& modelo, const QStringList& valores) const;
+    /// The row of `codigo` shows `valores`, whole.
+    static void Refrescar(QTableView& grid, ModeloCatalogo& modelo, const QString& codigo,
+                          const QStringList& valores);
     /// The row of a record just deleted removed, unless it is the only one; numbered again and
     /// counted.
     void Quitar(ModeloCatalogo& modelo, const QString& codigo) const;
@@ -94,6 +97,9 @@ public:
     /// to the clipboard.
     QTableView* CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
                           std::function<void(int fila)> entrar) const;
+    /// Every column of `grid` widened, where it must, to show its heading and the texts it
+    /// lists whole (as far as the view measures: the first thousand rows).
+    static void ColumnasEnteras(QTableView& grid);
     /// The grid stretched to the window's right and bottom edges, less the margins.
     static void AjustarGrid(const QWidget& ventana, QTableView& grid);
     /// The leave check of field `indice` begins. The field the focus passes through on its way

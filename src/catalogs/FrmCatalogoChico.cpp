@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "catalogs/EdicionCatalogo.h"
 #include "core/Dialogos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -148,6 +150,14 @@ FrmCatalogoChico::FrmCatalogoChico(DisenoCatalogoChico diseno, QWidget* parent)
     abierto = this;
     // Form_Load
     Borrar_datos();
+    // As wide as the list's whole columns.
+    int ancho = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Grid->columnCount(); ++c)
+        ancho += Grid->columnWidth(c);
+    const QMargins margenes = layout()->contentsMargins();
+    ancho += margenes.left() + margenes.right();
+    if (ancho > width())
+        resize(ancho, height());
     if (m_diseno.condiciones) {
         m_click = 1;
         Dato[codigo]->setText(modModulo::ParametroDialogo1);
@@ -202,6 +212,7 @@ void FrmCatalogoChico::ConstruirControles()
     Grid->setHorizontalHeaderLabels(encabezados);
     for (int i = 0; i < m_diseno.anchos.size(); ++i)
         Grid->setColumnWidth(i, TwipsAPixelesX(*this, m_diseno.anchos[i]));
+    EdicionCatalogo::ColumnasEnteras(*Grid);
     if (m_diseno.condiciones) {
         CmbPrecio = new QComboBox;
         CmbPrecio->setObjectName(u"CmbPrecio"_s);
@@ -326,6 +337,7 @@ void FrmCatalogoChico::LlenarGrid(const QString& sql, const QVariantList& valore
         for (int c = 0; c < m_diseno.tabla.columnas.size(); ++c)
             Grid->setItem(n - 1, c + 1, new QTableWidgetItem(filas.Campo(c).toString()));
     }
+    EdicionCatalogo::ColumnasEnteras(*Grid);
     modModulo::Principal.PonerPanel(2, m_diseno.textoCuenta + QString::number(n));
 }
 

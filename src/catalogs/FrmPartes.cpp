@@ -219,7 +219,7 @@ void FrmPartes::Nuevo()
             Avisar(textoExiste, codigo);
         return;
     }
-    m_edicion.Agregar(*Modelo, fila);
+    m_edicion.Agregar(*Grid, *Modelo, fila);
     Borrar_datos();
     Campo(codigo)->setFocus(Qt::OtherFocusReason);
 }
@@ -279,7 +279,7 @@ void FrmPartes::Guardar()
             Avisar(textoExiste, codigo);
         return;
     }
-    Modelo->RefrescarFila(m_pactualizar, fila);
+    EdicionCatalogo::Refrescar(*Grid, *Modelo, m_pactualizar, fila);
     Borrar_datos();
     m_edicion.VolverAConsulta();
 }

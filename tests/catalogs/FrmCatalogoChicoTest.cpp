@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalogs/CatalogoDePrueba.h"
 #include "catalogs/FrmCatalogoChico.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -545,6 +546,26 @@ TEST_F(FrmCatalogoChicoTest, EnterMueveElFocoYUnGuardadoFallidoLoDice)
     });
     EXPECT_EQ(Filas(c, u"SELECT Nombre_Vendedor FROM vendedor WHERE Codigo_Vendedor='V1'"_s),
               std::vector<std::string>{"Ana"});
+}
+
+// The headings and the texts of the three lists whole, with the demo's records.
+TEST_F(FrmCatalogoChicoTest, LasListasMuestranEncabezadosYTextosEnteros)
+{
+    Sembrar(
+        c,
+        {u"INSERT INTO condpago VALUES ('CONT', 'CONTADO', 0, 0, 0, 5), "
+         "('CR30', 'CREDITO 30 DIAS', 30, 2, 0, 4)"_s,
+         u"INSERT INTO vendedor VALUES ('V01', 'ROBERTO SANCHEZ DIAZ'), ('V02', 'ANA')"_s,
+         u"INSERT INTO ruta VALUES ('CENTRO', 'JUAN CARLOS PEREZ RIOS'), ('NORTE', 'PEDRO')"_s});
+    for (const QString& dialogo : {u"FrmCondPago"_s, u"FrmVendedores"_s, u"FrmRutas"_s}) {
+        SCOPED_TRACE(dialogo.toStdString());
+        EnDialogo(dialogo, 12, [&](FrmCatalogoChico& d) {
+            EXPECT_EQ(d.Grid->rowCount(), 2);
+            ExpectColumnasEnteras(*d.Grid);
+            Capturar(d, dialogo + u".png"_s);
+            Cerrar(d);
+        });
+    }
 }
 
 } // namespace

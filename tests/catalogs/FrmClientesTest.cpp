@@ -258,6 +258,7 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
     for (int f = 0; f < 3; ++f)
         EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
     EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 3"_s);
+    Capturar(*principal, u"clientes-alta.png"_s);
     EXPECT_TRUE(v->Dato[0]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
     // The refusals of a new customer.
@@ -647,6 +648,26 @@ TEST_F(FrmClientesTest, RendimientoConVeinteMil)
                   u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
                   "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s,
                   u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s);
+}
+
+// The headings and the texts of the demo's customers whole in the list.
+TEST_F(FrmClientesTest, LaListaMuestraEncabezadosYTextosEnteros)
+{
+    Sembrar(c,
+            {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, Calle, Ciudad, Telefono, "
+             "Vendedor, Rfc) VALUES "
+             "('000', 'VENTAS DE MOSTRADOR', '', 'LEON', '', '', 'XAXX010101000'), "
+             "('C0001', 'MARIA GUADALUPE HERNANDEZ LOPEZ', 'CALLE MORELOS 312', 'LEON', "
+             "'477 714 2290', 'V01', 'HELG780312AB1'), "
+             "('C0002', 'CONSTRUCCIONES Y REMODELACIONES DEL BAJIO SA DE CV', "
+             "'BLVD. ADOLFO LOPEZ MATEOS 1520 OTE.', 'LEON', '477 763 1045', 'V01', "
+             "'CRB050614KJ2')"_s});
+    Abrir();
+    principal->resize(1035, 760);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Modelo->rowCount(), 3);
+    ExpectColumnasEnteras(*v->Grid);
+    Capturar(*principal, u"clientes.png"_s);
 }
 
 } // namespace

@@ -461,4 +461,23 @@ TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
                   u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s);
 }
 
+// The headings and the texts of the demo's suppliers whole in the list.
+TEST_F(FrmProveedoresTest, LaListaMuestraEncabezadosYTextosEnteros)
+{
+    Sembrar(c,
+            {u"INSERT INTO proveedor (Codigo_proveedor, Nombre_proveedor, Calle_proveedor, "
+             "Num_proveedor, Ciudad_proveedor, Telefono_proveedor, Agente_proveedor, "
+             "Rfc_proveedor) VALUES "
+             "('PRV001', 'DISTRIBUIDORA DE ABARROTES DEL CENTRO SA DE CV', 'AV. JUAREZ', 845, "
+             "'LEON', '477 712 3300', 'JORGE MARTINEZ', 'DAC010203AB4'), "
+             "('PRV002', 'FERRETERA INDUSTRIAL DEL BAJIO', 'BLVD. TIMOTEO LOZANO', 2210, "
+             "'LEON', '477 770 8800', 'ANA LUISA TORRES', 'FIB980715CD2')"_s});
+    Abrir();
+    principal->resize(1035, 760);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Modelo->rowCount(), 2);
+    ExpectColumnasEnteras(*v->Grid);
+    Capturar(*principal, u"proveedores.png"_s);
+}
+
 } // namespace
