@@ -82,11 +82,6 @@ FrmClientes::FrmClientes(Conexion& conexion, QWidget* parent)
 
 FrmClientes::~FrmClientes() = default;
 
-QWidget* FrmClientes::ControlDato(int indice) const
-{
-    return indice >= 0 && indice < int(Dato.size()) ? Dato[indice] : nullptr;
-}
-
 void FrmClientes::OlvidarEdiciones()
 {
     m_editadas = EstadisticasCliente{};

@@ -66,7 +66,6 @@ public:
     explicit FrmClientes(Conexion& conexion, QWidget* parent = nullptr);
     ~FrmClientes() override;
 
-    QWidget* ControlDato(int indice) const override;
     void Registro() override;
     void Borrar_datos() override;
 

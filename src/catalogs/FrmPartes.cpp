@@ -55,6 +55,11 @@ FrmPartes::FrmPartes(Conexion& conexion, DisenoPartes diseno, QWidget* parent)
 
 FrmPartes::~FrmPartes() = default;
 
+QWidget* FrmPartes::ControlDato(int indice) const
+{
+    return Campo(indice);
+}
+
 quint8 FrmPartes::Permiso(quint8 clsPermisosDocumentos::*bandera) const
 {
     return PermisoCatalogo(m_diseno.permisos, bandera);
@@ -99,7 +104,8 @@ void FrmPartes::showEvent(QShowEvent* evento)
 void FrmPartes::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    EdicionCatalogo::AjustarGrid(*this, *Grid);
+    if (Grid)
+        EdicionCatalogo::AjustarGrid(*this, *Grid);
 }
 
 void FrmPartes::closeEvent(QCloseEvent* evento)

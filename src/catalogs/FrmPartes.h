@@ -75,6 +75,8 @@ class FrmPartes : public QWidget, public ComandosVentana
 public:
     ~FrmPartes() override;
 
+    QWidget* ControlDato(int indice) const override;
+
     // The record commands.
     void Nuevo();
     void Modificar();

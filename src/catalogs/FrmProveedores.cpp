@@ -99,11 +99,6 @@ FrmProveedores::FrmProveedores(Conexion& conexion, QWidget* parent)
 
 FrmProveedores::~FrmProveedores() = default;
 
-QWidget* FrmProveedores::ControlDato(int indice) const
-{
-    return indice >= 0 && indice < int(Dato.size()) ? Dato[indice] : nullptr;
-}
-
 void FrmProveedores::ConstruirControles()
 {
     const auto twx = [this](double t) { return TwipsAPixelesX(*this, t); };

@@ -30,7 +30,6 @@ public:
     explicit FrmProveedores(Conexion& conexion, QWidget* parent = nullptr);
     ~FrmProveedores() override;
 
-    QWidget* ControlDato(int indice) const override;
     void Borrar_datos() override;
 
     std::array<QLineEdit*, 14> Dato{};
