@@ -258,7 +258,10 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
     for (int f = 0; f < 3; ++f)
         EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
     EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 3"_s);
-    Capturar(*principal, u"clientes-alta.png"_s);
+    if (!qEnvironmentVariableIsEmpty("KORVATEL_CAPTURAS")) {
+        principal->resize(1035, 760);
+        Capturar(*principal, u"clientes-alta.png"_s);
+    }
     EXPECT_TRUE(v->Dato[0]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
     // The refusals of a new customer.
