@@ -1,5 +1,6 @@
 #include "catalogs/EdicionCatalogo.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QApplication>
@@ -58,6 +59,41 @@ void EdicionCatalogo::PonerCuenta(int filas) const
     modModulo::Principal.PonerPanel(2, m_textoCuenta + QString::number(filas));
 }
 
+void EdicionCatalogo::Agregar(QTableView& grid, ModeloCatalogo& modelo,
+                              const QStringList& valores) const
+{
+    modelo.InsertarArriba(valores);
+    ColumnasEnteras(grid);
+    PonerCuenta(modelo.rowCount());
+}
+
+void EdicionCatalogo::Refrescar(QTableView& grid, ModeloCatalogo& modelo, const QString& codigo,
+                                const QStringList& valores)
+{
+    modelo.RefrescarFila(codigo, valores);
+    ColumnasEnteras(grid);
+}
+
+void EdicionCatalogo::ColumnasEnteras(QTableView& grid)
+{
+    const QAbstractItemView& vista = grid; // where the content's width is public
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        const int ancho =
+            std::max({grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c),
+                      vista.sizeHintForColumn(c)});
+        if (ancho != grid.columnWidth(c))
+            grid.setColumnWidth(c, ancho);
+    }
+}
+
+void EdicionCatalogo::Quitar(ModeloCatalogo& modelo, const QString& codigo) const
+{
+    const int antes = modelo.rowCount();
+    modelo.QuitarCodigo(codigo);
+    if (modelo.rowCount() != antes)
+        PonerCuenta(modelo.rowCount());
+}
+
 void EdicionCatalogo::Listar(
     QTableView& grid, ModeloCatalogo& modelo, ConjuntoDatos& filas,
     const std::function<QStringList(const TextoColumna& texto)>& celdas) const
@@ -75,6 +111,7 @@ void EdicionCatalogo::Listar(
         const QSignalBlocker bloqueo(grid.selectionModel());
         modelo.Reemplazar(std::move(listadas));
     }
+    ColumnasEnteras(grid);
     PonerCuenta(n);
 }
 
@@ -115,6 +152,7 @@ QTableView* EdicionCatalogo::CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
     const std::array<int, 8> anchos{600, 800, 4000, 1200, 900, 900, 850, 1200};
     for (int c = 0; c < int(anchos.size()); ++c)
         grid->setColumnWidth(c, TwipsAPixelesX(ventana, anchos[c]));
+    ColumnasEnteras(*grid);
     grid->setGeometry(TwipsAPixelesX(ventana, 1920), TwipsAPixelesY(ventana, 5160),
                       TwipsAPixelesX(ventana, 11655), TwipsAPixelesY(ventana, 4455));
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, &ventana,
@@ -211,8 +249,17 @@ void ModeloCatalogo::Reemplazar(QList<QStringList> filas)
 void ModeloCatalogo::InsertarArriba(const QStringList& valores)
 {
     beginInsertRows({}, 0, 0);
-    m_filas.prepend(QStringList{QStringLiteral("0")} + valores);
+    m_filas.prepend(QStringList{QString()} + valores);
     endInsertRows();
+    Numerar(0);
+}
+
+void ModeloCatalogo::Numerar(int desde)
+{
+    for (qsizetype f = desde; f < m_filas.size(); ++f)
+        m_filas[f][0] = QString::number(f + 1);
+    if (desde < rowCount())
+        emit dataChanged(index(desde, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
 }
 
 int ModeloCatalogo::BuscarFila(const QString& codigo) const
@@ -239,6 +286,7 @@ void ModeloCatalogo::QuitarFila(int fila)
     beginRemoveRows({}, fila, fila);
     m_filas.removeAt(fila);
     endRemoveRows();
+    Numerar(fila);
 }
 
 void ModeloCatalogo::QuitarCodigo(const QString& codigo)

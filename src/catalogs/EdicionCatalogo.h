@@ -27,20 +27,24 @@ public:
 
     /// Every row replaced by `filas`, each with its number first.
     void Reemplazar(QList<QStringList> filas);
-    /// A row inserted above every other, numbered "0".
+    /// A row inserted above every other; every row numbered again from 1.
     void InsertarArriba(const QStringList& valores);
     /// The first row whose code is `codigo`; -1 when none.
     int BuscarFila(const QString& codigo) const;
     /// The first row of `codigo` gets `valores`; its number stays.
     void RefrescarFila(const QString& codigo, const QStringList& valores);
     void QuitarFila(int fila);
-    /// The first row of `codigo` removed, unless it is the only row left.
+    /// The first row of `codigo` removed, unless it is the only row left; the rows below
+    /// numbered again.
     void QuitarCodigo(const QString& codigo);
     QString Texto(int fila, int columna) const;
     /// The cell drawn light yellow, as the current one; an invalid index for none.
     void Resaltar(const QModelIndex& celda);
 
 private:
+    /// Column 0 of rows `desde` onwards: their numbers from 1.
+    void Numerar(int desde);
+
     QStringList m_encabezados;
     QList<QStringList> m_filas; // with the number first
     QPersistentModelIndex m_resaltada;
@@ -66,6 +70,14 @@ public:
     static void HabilitarAlta();
     /// Panel 2 after a listing of `filas` rows.
     void PonerCuenta(int filas) const;
+    /// A record just stored, listed first in `grid`; the rows are numbered again and counted.
+    void Agregar(QTableView& grid, ModeloCatalogo& modelo, const QStringList& valores) const;
+    /// The row of `codigo` shows `valores`, whole.
+    static void Refrescar(QTableView& grid, ModeloCatalogo& modelo, const QString& codigo,
+                          const QStringList& valores);
+    /// The row of a record just deleted removed, unless it is the only one; numbered again and
+    /// counted.
+    void Quitar(ModeloCatalogo& modelo, const QString& codigo) const;
     /// A column's text by position in the current row; a null column is an empty text.
     using TextoColumna = std::function<QString(int columna)>;
     /// Every row of `filas` listed in the grid without a current-cell change, numbered from 1,
@@ -85,6 +97,9 @@ public:
     /// to the clipboard.
     QTableView* CrearGrid(QWidget& ventana, ModeloCatalogo* modelo,
                           std::function<void(int fila)> entrar) const;
+    /// Every column of `grid` widened, where it must, to show its heading and the texts it
+    /// lists whole (as far as the view measures: the first thousand rows).
+    static void ColumnasEnteras(QTableView& grid);
     /// The grid stretched to the window's right and bottom edges, less the margins.
     static void AjustarGrid(const QWidget& ventana, QTableView& grid);
     /// The leave check of field `indice` begins. The field the focus passes through on its way

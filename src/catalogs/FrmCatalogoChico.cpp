@@ -10,12 +10,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "catalogs/EdicionCatalogo.h"
 #include "core/Dialogos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
@@ -147,6 +150,14 @@ FrmCatalogoChico::FrmCatalogoChico(DisenoCatalogoChico diseno, QWidget* parent)
     abierto = this;
     // Form_Load
     Borrar_datos();
+    // As wide as the list's whole columns.
+    int ancho = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Grid->columnCount(); ++c)
+        ancho += Grid->columnWidth(c);
+    const QMargins margenes = layout()->contentsMargins();
+    ancho += margenes.left() + margenes.right();
+    if (ancho > width())
+        resize(ancho, height());
     if (m_diseno.condiciones) {
         m_click = 1;
         Dato[codigo]->setText(modModulo::ParametroDialogo1);
@@ -201,6 +212,7 @@ void FrmCatalogoChico::ConstruirControles()
     Grid->setHorizontalHeaderLabels(encabezados);
     for (int i = 0; i < m_diseno.anchos.size(); ++i)
         Grid->setColumnWidth(i, TwipsAPixelesX(*this, m_diseno.anchos[i]));
+    EdicionCatalogo::ColumnasEnteras(*Grid);
     if (m_diseno.condiciones) {
         CmbPrecio = new QComboBox;
         CmbPrecio->setObjectName(u"CmbPrecio"_s);
@@ -225,6 +237,9 @@ void FrmCatalogoChico::ConstruirControles()
         m_enlace->Enter(Dato[nombre], Grid);
     }
     m_enlace->PonerCambio([this](int indice) { Dato_Change(indice); });
+    // Installed after the binder's, so it sees Enter first.
+    Dato[codigo]->installEventFilter(this);
+    Dato[nombre]->installEventFilter(this);
 
     CmdEliminar = new QPushButton(u"&Eliminar"_s);
     CmdGuardar = new QPushButton(u"&Guardar"_s);
@@ -285,8 +300,10 @@ void FrmCatalogoChico::Borrar_datos()
     LlenarGrid(m_catalogo.ConsultaCompleta());
 }
 
-void FrmCatalogoChico::LlenarGrid(const QString& sql, const QVariantList& valores)
+void FrmCatalogoChico::LlenarGrid(const QString& sql, const QVariantList& valores, bool escrito)
 {
+    // A narrowing that finds nothing keeps the list, but what it shows is no longer a match.
+    m_coincidencia.clear();
     ConjuntoDatos filas;
     if (m_diseno.condiciones) {
         filas = ConsultarDatos(sql, valores);
@@ -298,11 +315,18 @@ void FrmCatalogoChico::LlenarGrid(const QString& sql, const QVariantList& valore
     if (!filas.Abierto() || filas.NumeroRegistros() == 0)
         return;
     if (filas.NumeroRegistros() == 1) {
-        m_click = 1;
         filas.MoverPrimero();
-        MostrarRegistro(filas);
-        m_click = 0;
-        m_modificando = 1;
+        const QString clave = filas.Campo(0).toString();
+        // What the user is typing stays: the one match is loaded on Enter, or at once when
+        // the code box already holds its code (the server compares codes without case).
+        if (escrito && Dato[codigo]->text().compare(clave, Qt::CaseInsensitive) != 0) {
+            m_coincidencia = clave;
+        } else {
+            m_click = 1;
+            MostrarRegistro(filas);
+            m_click = 0;
+            m_modificando = 1;
+        }
     }
     const QSignalBlocker bloqueo(Grid);
     Grid->setRowCount(0);
@@ -313,6 +337,7 @@ void FrmCatalogoChico::LlenarGrid(const QString& sql, const QVariantList& valore
         for (int c = 0; c < m_diseno.tabla.columnas.size(); ++c)
             Grid->setItem(n - 1, c + 1, new QTableWidgetItem(filas.Campo(c).toString()));
     }
+    EdicionCatalogo::ColumnasEnteras(*Grid);
     modModulo::Principal.PonerPanel(2, m_diseno.textoCuenta + QString::number(n));
 }
 
@@ -340,16 +365,41 @@ void FrmCatalogoChico::Dato_Change(int indice)
     const QVariantList filtro{Dato[codigo]->text(), Dato[nombre]->text()};
     if (indice == codigo && !m_diseno.condiciones) {
         m_modificando = 0;
-        LlenarGrid(m_catalogo.ConsultaFiltrada(0), filtro);
+        LlenarGrid(m_catalogo.ConsultaFiltrada(0), filtro, true);
         CmdGuardar->setEnabled(false);
         return;
     }
     if (indice != nombre)
         return;
     if (!m_modificando)
-        LlenarGrid(m_catalogo.ConsultaFiltrada(1), filtro);
+        LlenarGrid(m_catalogo.ConsultaFiltrada(1), filtro, true);
     if (m_catalogo.Existe(Dato[codigo]->text()).value_or(false))
         CmdGuardar->setEnabled(true);
+}
+
+void FrmCatalogoChico::CargarCoincidencia()
+{
+    if (m_coincidencia.isEmpty() || m_modificando)
+        return;
+    const ConjuntoDatos uno = m_catalogo.Uno(m_coincidencia);
+    m_coincidencia.clear();
+    if (!uno.Abierto() || uno.Eof())
+        return;
+    m_click = 1;
+    MostrarRegistro(uno);
+    m_click = 0;
+    m_modificando = 1;
+}
+
+bool FrmCatalogoChico::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Before the binder moves the focus on.
+    if ((objeto == Dato[codigo] || objeto == Dato[nombre]) && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            CargarCoincidencia();
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void FrmCatalogoChico::Grid_EnterCell(int fila)

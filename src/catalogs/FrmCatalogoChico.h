@@ -88,10 +88,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void ConstruirControles();
-    void LlenarGrid(const QString& sql, const QVariantList& valores = {});
+    /// `escrito`: a narrowing while the user types, which never replaces the typed text.
+    void LlenarGrid(const QString& sql, const QVariantList& valores = {}, bool escrito = false);
+    /// The one record a narrowing left, shown in the boxes and edited.
+    void CargarCoincidencia();
     void MostrarRegistro(const ConjuntoDatos& filas);
     void Dato_Change(int indice);
     void Grid_EnterCell(int fila);
@@ -110,6 +114,7 @@ private:
     int m_modo = 0;
     quint8 m_click = 0;       // Click_Grid_VEN, Click_Grid_RUT, Click_Grid_CPA
     quint8 m_modificando = 0; // ModificandoVendedor, ModificandoRuta, ModificandoCond
+    QString m_coincidencia;   // the code of the one record a narrowing left, not yet loaded
     int m_rechazada = -1;     // the numeric box last refused, until it is left with a number
     bool m_creadoAlCerrar = false;
     bool m_terminado = false;

@@ -6,15 +6,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
 
 #include "catalogs/Clientes.h"
-#include "catalogs/EdicionCatalogo.h"
 #include "catalogs/FotosCliente.h"
-#include "core/ventanas/ComandosVentana.h"
+#include "catalogs/FrmPartes.h"
 #include "core/ventanas/TextosCampos.h"
 
-class EnlaceCampos;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -22,14 +19,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-class QTableView;
 class RanurasImagen;
 
 /// "Catálago de Clientes": the customer's general fields at left, a tab strip with its
 /// classification, pictures and production options at right, the customer list below. An MDI
 /// child of the main window, opened by name ("FrmClientes"), one instance, shown maximised;
 /// the record commands arrive from the main window.
-class FrmClientes : public QWidget, public ComandosVentana
+class FrmClientes : public FrmPartes
 {
     Q_OBJECT
 
@@ -37,26 +33,41 @@ public:
     static inline const QString CrearVendedor = QStringLiteral("Crear un Vendedor");
     static inline const QString CrearRuta = QStringLiteral("Crear una Ruta");
     static inline const QString CrearCondicion = QStringLiteral("Crear una  Condicion de Pago");
+    /// The mode the dialogs this window opens are shown in.
+    static constexpr int ModoDialogo = 18;
+
+    /// The index of each `Dato` field.
+    enum IndiceDato
+    {
+        codigo = 0,
+        nombre = 1,
+        calle = 2,
+        numero = 3,
+        cp = 4,
+        ciudad = 5,
+        estado = 6,
+        telefono = 7,
+        rfc = 8,
+        observaciones = 9,
+        credito = 10,
+        ejercido = 11,
+        record = 12,
+        interior = 13,
+        entreCalles = 14,
+        colonia = 15,
+        delegacion = 16,
+        regIeps = 17,
+        correo = 18,
+        puntos = 19,
+        aumento = 20,
+        ventas = 21,
+    };
 
     explicit FrmClientes(Conexion& conexion, QWidget* parent = nullptr);
     ~FrmClientes() override;
 
-    QWidget* ControlDato(int indice) const override;
-
-    // The record commands.
-    void Nuevo();
-    void Modificar();
-    void Eliminar();
-    void Guardar();
-    void GuardarImpr() { Guardar(); }
-    void Cancelar();
-    void Busqueda();
-    void Registro();
-    void Borrar_datos();
-
-    bool Modificando() const { return m_edicion.Modificando(); }
-    /// The code the shown customer is stored under (`Pactualizar_CLI`).
-    const QString& CodigoMostrado() const { return m_pactualizar; }
+    void Registro() override;
+    void Borrar_datos() override;
 
     std::array<QLineEdit*, 22> Dato{};
     QComboBox* CmbVendedor = nullptr;
@@ -69,49 +80,47 @@ public:
     QDateEdit* Fecha = nullptr;
     QTabBar* TabStrip2 = nullptr;
     std::array<QWidget*, 3> Pagina{}; // the pages of "Clasificacion", "Imagenes", "Distribucion"
-    QTableView* Grid = nullptr;
-    ModeloCatalogo* Modelo = nullptr;
     RanurasImagen* Imagenes = nullptr;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    QLineEdit* Campo(int indice) const override;
+    QList<int> Numericos() const override;
+    std::optional<bool> ExisteCodigo(const QString& codigo) override;
+    bool AltaAdmitida() override;
+    std::optional<bool> CargarCodigo(const QString& codigo, bool mostrar) override;
+    void MostrarFila(const ConjuntoDatos& filas) override;
+    QStringList CeldasListado(const EdicionCatalogo::TextoColumna& texto) const override;
+    ResultadoTransaccion InsertarCampos(QStringList& fila) override;
+    ResultadoTransaccion GuardarCampos(const QString& nuevoCodigo, QStringList& fila) override;
+    ResultadoTransaccion EliminarCodigo(const QString& codigo) override;
+    bool NoExistia() const override;
+
 private:
+    enum Lista
+    {
+        rutas = 1,
+        vendedores = 2,
+        condiciones = 3,
+    };
+
     void ConstruirControles();
     void ConstruirImagenes(QGroupBox* pagina);
     void OrdenTab(int lugar);
     void TabStrip2_Click(int tab);
     void LlenarCombos(int lista);
-    void LlenarGrid(const QString& sql, const QVariantList& valores = {});
     void MostrarCliente(const DatosCliente& datos, const std::optional<QByteArray>& imagen);
-    /// Reads customer `codigo` with its picture and shows it; false when there is none.
-    bool MostrarCodigo(const QString& codigo);
-    void EnterEn(int indice);
-    void Grid_EnterCell(int fila);
     void CrearEntrada(int lista, int indice);
     void CmdCapturaHuella_Click();
     std::optional<Rechazo> Dato_LostFocus(int indice);
-    /// The leave check of the number or amount field that still has the focus; false when
-    /// it refused the value and the command must stop.
-    bool CampoEnCursoValido();
     DatosCliente LeerCampos() const;
     QStringList ValoresGrid(const DatosCliente& d) const;
-    void Avisar(const QString& texto, int foco, bool error = true);
-    bool CamposRequeridos();
     void OlvidarEdiciones();
 
-    Conexion& m_conexion;
     Clientes m_clientes;
     FotosCliente m_fotos;
-    EdicionCatalogo m_edicion;
-    EnlaceCampos* m_enlace = nullptr;
     QList<QWidget*> m_ordenTab; // without the tab strip, which takes its place in it
-    QString m_pactualizar;      // Pactualizar_CLI
-    quint8 m_click = 0;         // Click_Grid_CLI
     int m_tabAnterior = 0;
-    int m_dashboard = 0; // the dashboard's preset, run once the window is up
     EstadisticasCliente m_editadas;
 };

@@ -2,10 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -13,11 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include "catalogs/PermisoCatalogo.h"
 #include "core/Dialogos.h"
-#include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/permisos/VerificarPermiso.h"
@@ -50,42 +45,48 @@ enum Campo
 constexpr int aceptado = 1;
 constexpr int modoDialogo = 27;
 
-const QString textoSinCodigo = u"No especificaste un Código para el Proveedor, debes indicarlo"_s;
-const QString textoSinNombre = u"No especificaste un Nombre para el Proveedor, debes indicarlo"_s;
-const QString textoExiste = u"El Código ya existe, elige otro"_s;
-const QString textoNoElegido = u"No has elegido un Proveedor para modificar"_s;
-const QString textoNoExiste = u"El Proveedor no se puede eliminar porque no existe"_s;
-const QString textoConfirmar = u"Se agregará un Proveedor nuevo"_s;
-const QString textoEliminar = u"Seguro deseas eliminar este Proveedor"_s;
-const QString textoCancelarEdicion =
-    u"No se guardaran los cambios que realizaste al Proveedor, ¿deseas continuar?"_s;
-const QString textoCancelarNuevo =
-    u"No has guardado cambios del Proveedor nuevo, ¿deseas continuar?"_s;
-
-const QString consultaInicial = u"SELECT * FROM proveedor ORDER BY Nombre_proveedor LIMIT 50"_s;
-const QString consultaTodos = u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s;
-
-// The typed text travels as a value; '%' and '_' in it keep their pattern meaning.
-const QString contiene = u" LIKE CONCAT('%', ?, '%')"_s;
-
-quint8 Permiso(quint8 clsPermisosDocumentos::*bandera, bool condicion = false)
-{
-    return PermisoCatalogo(
-        condicion ? &clsPermisosUsuario::Condicion : &clsPermisosUsuario::Proveedor, bandera);
-}
-
 QString Importe(double valor)
 {
     return FormatoNumero(valor, modModulo::DecMoneda);
 }
 
+DisenoPartes DisenoProveedores()
+{
+    DisenoPartes d;
+    d.tabla = u"proveedor"_s;
+    d.columnaCodigo = u"Codigo_proveedor"_s;
+    d.columnaNombre = u"Nombre_proveedor"_s;
+    d.textoEdicion = u"Modificando el Proveedor : "_s;
+    d.textoCuenta = u"Proveedores: "_s;
+    d.sinCodigo = u"No especificaste un Código para el Proveedor, debes indicarlo"_s;
+    d.sinNombre = u"No especificaste un Nombre para el Proveedor, debes indicarlo"_s;
+    d.noElegido = u"No has elegido un Proveedor para modificar"_s;
+    d.noExiste = u"El Proveedor no se puede eliminar porque no existe"_s;
+    d.confirmar = u"Se agregará un Proveedor nuevo"_s;
+    d.iconoConfirmar = Icono::Ninguno;
+    d.porDefectoConfirmar = Respuesta::Si;
+    d.eliminar = u"Seguro deseas eliminar este Proveedor"_s;
+    d.cancelarEdicion =
+        u"No se guardaran los cambios que realizaste al Proveedor, ¿deseas continuar?"_s;
+    d.cancelarNuevo = u"No has guardado cambios del Proveedor nuevo, ¿deseas continuar?"_s;
+    d.iconoFalta = Icono::Critico;
+    d.seleccionar = false;
+    d.permisos = &clsPermisosUsuario::Proveedor;
+    d.prefijoPermiso = u"Proveedor"_s;
+    d.dialogoBusqueda = u"FrmBuscaProveedor"_s;
+    d.modoDialogo = modoDialogo;
+    d.busquedas = {{codigo, nombre, d.columnaCodigo},
+                   {nombre, calle, d.columnaNombre},
+                   {numero, cp, u"Calle_proveedor"_s, true},
+                   {ciudad, estado, u"Ciudad_proveedor"_s, true, true}};
+    return d;
+}
+
 } // namespace
 
 FrmProveedores::FrmProveedores(Conexion& conexion, QWidget* parent)
-    : QWidget(parent)
-    , m_conexion(conexion)
+    : FrmPartes(conexion, DisenoProveedores(), parent)
     , m_proveedores(conexion)
-    , m_edicion(u"Modificando el Proveedor : "_s, u"Proveedores: "_s)
 {
     setObjectName(u"FrmProveedores"_s);
     setWindowTitle(u"Catálago de Proveedores"_s);
@@ -93,26 +94,10 @@ FrmProveedores::FrmProveedores(Conexion& conexion, QWidget* parent)
     // Form_Load
     Borrar_datos();
     LlenarCombos(3);
-    LlenarGrid(consultaInicial);
-    const int preset = modModulo::EstadoDialogo;
-    m_busquedaInicial = preset == 102 || preset == 103;
-
-    DefinirComando(Comando::Nuevo, [this] { Nuevo(); });
-    DefinirComando(Comando::Modificar, [this] { Modificar(); });
-    DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
-    DefinirComando(Comando::Guardar, [this] { Guardar(); });
-    DefinirComando(Comando::GuardarImpr, [this] { GuardarImpr(); });
-    DefinirComando(Comando::Cancelar, [this] { Cancelar(); });
-    DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
-    DefinirComando(Comando::Registro, [this] { Registro(); });
+    LlenarGrid(ConsultaInicial());
 }
 
 FrmProveedores::~FrmProveedores() = default;
-
-QWidget* FrmProveedores::ControlDato(int indice) const
-{
-    return indice >= 0 && indice < int(Dato.size()) ? Dato[indice] : nullptr;
-}
 
 void FrmProveedores::ConstruirControles()
 {
@@ -136,7 +121,6 @@ void FrmProveedores::ConstruirControles()
         u"Ciudad:"_s,  u"Estado. :"_s,    u"Telefono:"_s,     u"Fax . :"_s,    u"R. F. C. :"_s,
         u"Agente :"_s, u"Crédito :  $"_s, u"Ejercido :  $"_s, u"Correo E. :"_s};
     const std::array<int, 14> largos{6, 70, 70, 0, 5, 30, 20, 15, 15, 15, 40, 0, 0, 50};
-    m_enlace = new EnlaceCampos(this);
     for (int i = 0; i < int(Dato.size()); ++i) {
         Dato[i] = new QLineEdit;
         Dato[i]->setObjectName(u"Dato%1"_s.arg(i));
@@ -189,106 +173,20 @@ void FrmProveedores::ConstruirControles()
     rejillas[2]->addWidget(etiquetaFecha, 2, 0);
     rejillas[2]->addWidget(Fecha, 2, 1);
 
-    Modelo = new ModeloCatalogo({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Teléfono"_s,
-                                 u"Ciudad"_s, u"Agente"_s, u"R.F.C."_s},
-                                this);
-    Grid = m_edicion.CrearGrid(*this, Modelo, [this](int fila) { Grid_EnterCell(fila); });
+    CrearLista({QString(), u"Código"_s, u"Nombre"_s, u"Domicilio"_s, u"Teléfono"_s, u"Ciudad"_s,
+                u"Agente"_s, u"R.F.C."_s});
 
-    // Enter: the fixed chain; the four searching fields move on themselves (eventFilter).
-    const std::array<QWidget*, 17> cadena{
+    const std::array<QWidget*, 17> arreglo{
         Dato[codigo], Dato[nombre],  Dato[calle],    Dato[numero], Dato[cp],  Dato[correo],
         Dato[ciudad], Dato[estado],  Dato[telefono], Dato[fax],    Dato[rfc], Dato[agente],
         CmbCondPago,  Dato[credito], Dato[ejercido], Fecha,        Grid};
-    for (size_t i = 0; i + 1 < cadena.size(); ++i) {
-        const QWidget* desde = cadena[i];
-        if (desde == Dato[codigo] || desde == Dato[nombre] || desde == Dato[numero]
-            || desde == Dato[ciudad])
-            continue;
-        m_enlace->Enter(cadena[i], cadena[i + 1]);
-    }
-    for (int i : {codigo, nombre, numero, ciudad})
-        Dato[i]->installEventFilter(this);
-    for (size_t i = 0; i < cadena.size(); ++i)
-        if (i > 0)
-            setTabOrder(cadena[i - 1], cadena[i]);
+    const QList<QWidget*> cadena(arreglo.begin(), arreglo.end());
+    Encadenar(cadena);
+    for (qsizetype i = 1; i < cadena.size(); ++i)
+        setTabOrder(cadena[i - 1], cadena[i]);
     m_enlace->PonerRegla([this](int indice) { return Dato_LostFocus(indice); });
 
     connect(CmbCondPago, &QComboBox::currentIndexChanged, this, &FrmProveedores::CmbCondPago_Click);
-}
-
-void FrmProveedores::showEvent(QShowEvent* evento)
-{
-    QWidget::showEvent(evento);
-    if (m_busquedaInicial) {
-        // The dashboard's search preset, once the window is up.
-        m_busquedaInicial = false;
-        QTimer::singleShot(0, this, [this] { Busqueda(); });
-    }
-}
-
-void FrmProveedores::resizeEvent(QResizeEvent* evento)
-{
-    QWidget::resizeEvent(evento);
-    EdicionCatalogo::AjustarGrid(*this, *Grid);
-}
-
-void FrmProveedores::closeEvent(QCloseEvent* evento)
-{
-    evento->setAccepted(m_edicion.Cerrar(textoCancelarEdicion));
-}
-
-bool FrmProveedores::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (!EdicionCatalogo::EsEnter(*evento))
-        return QWidget::eventFilter(objeto, evento);
-    for (int indice : {int(codigo), int(nombre), int(numero), int(ciudad)}) {
-        if (objeto == Dato[indice]) {
-            EnterEn(indice);
-            return true;
-        }
-    }
-    return false;
-}
-
-void FrmProveedores::EnterEn(int indice)
-{
-    static const std::map<int, int> siguiente{
-        {codigo, nombre}, {nombre, calle}, {numero, cp}, {ciudad, estado}};
-    Dato[siguiente.at(indice)]->setFocus(Qt::TabFocusReason);
-    if (m_click)
-        return;
-    const bool consulta = !m_edicion.Modificando();
-    const QString texto = Dato[indice]->text();
-    switch (indice) {
-    case codigo:
-        if (consulta)
-            LlenarGrid(u"SELECT * FROM proveedor WHERE Codigo_proveedor"_s + contiene
-                           + u" ORDER BY Codigo_proveedor"_s,
-                       {texto});
-        if (Dato[nombre]->text().isEmpty())
-            MostrarCodigo(texto);
-        break;
-    case nombre:
-        if (consulta)
-            LlenarGrid(u"SELECT * FROM proveedor WHERE Nombre_proveedor"_s + contiene
-                           + u" ORDER BY Nombre_proveedor"_s,
-                       {texto});
-        break;
-    case numero:
-        if (consulta)
-            LlenarGrid(u"SELECT * FROM proveedor WHERE Calle_proveedor"_s + contiene
-                           + u" AND Nombre_proveedor"_s + contiene + u" ORDER BY Calle_proveedor"_s,
-                       {texto, Dato[nombre]->text()});
-        break;
-    case ciudad:
-        if (consulta && LeerNumero(texto))
-            LlenarGrid(u"SELECT * FROM proveedor WHERE Ciudad_proveedor"_s + contiene
-                           + u" AND Nombre_proveedor"_s + contiene
-                           + u" ORDER BY Ciudad_proveedor"_s,
-                       {texto, Dato[nombre]->text()});
-        break;
-    default: break;
-    }
 }
 
 void FrmProveedores::Borrar_datos()
@@ -327,22 +225,6 @@ QStringList FrmProveedores::ValoresGrid(const DatosProveedor& d) const
             d.Rfc_proveedor};
 }
 
-void FrmProveedores::LlenarGrid(const QString& sql, const QVariantList& valores)
-{
-    ConjuntoDatos filas = ConsultarDatos(sql, valores);
-    if (!filas.Abierto() || filas.NumeroRegistros() == 0)
-        return;
-    if (filas.NumeroRegistros() == 1) {
-        filas.MoverPrimero();
-        MostrarProveedor(Proveedores::Leer(filas));
-    }
-    // By position: the columns of `proveedor` in table order.
-    m_edicion.Listar(*Grid, *Modelo, filas, [](const EdicionCatalogo::TextoColumna& texto) {
-        return QStringList{texto(0),  texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
-                           texto(11), texto(9)};
-    });
-}
-
 void FrmProveedores::MostrarProveedor(const DatosProveedor& d)
 {
     m_click = 1;
@@ -372,36 +254,10 @@ void FrmProveedores::MostrarProveedor(const DatosProveedor& d)
     m_click = 0;
 }
 
-bool FrmProveedores::MostrarCodigo(const QString& clave)
-{
-    const std::optional<std::optional<DatosProveedor>> leido = m_proveedores.Cargar(clave);
-    if (!leido || !*leido)
-        return false;
-    MostrarProveedor(**leido);
-    return true;
-}
-
-void FrmProveedores::Grid_EnterCell(int fila)
-{
-    MostrarCodigo(Modelo->Texto(fila, 1));
-}
-
 void FrmProveedores::CmbCondPago_Click(int indice)
 {
-    if (indice < 0 || CmbCondPago->itemText(indice) != EntradaCrear)
-        return;
-    if (!VerificarPermiso(Permiso(&clsPermisosDocumentos::Consultar, true),
-                          u"CondicionConsultar"_s))
-        return;
-    modModulo::EstadoDialogo = modoDialogo;
-    RegistroVentanas::Abrir(u"FrmCondPago"_s);
-    const bool creada = modModulo::EstadoDialogo == aceptado;
-    if (creada)
-        modModulo::EstadoDialogo = 0;
-    LlenarCombos(3);
-    const QSignalBlocker bloqueo(CmbCondPago);
-    CmbCondPago->setCurrentIndex(creada && CmbCondPago->count() >= 2 ? CmbCondPago->count() - 2
-                                                                     : -1);
+    AbrirCreacion(*CmbCondPago, indice, EntradaCrear, u"FrmCondPago"_s,
+                  [this] { LlenarCombos(3); });
 }
 
 std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
@@ -428,15 +284,6 @@ std::optional<Rechazo> FrmProveedores::Dato_LostFocus(int indice)
     return std::nullopt;
 }
 
-bool FrmProveedores::CampoEnCursoValido()
-{
-    const QWidget* foco = QApplication::focusWidget();
-    for (int indice : {int(numero), int(cp), int(credito), int(ejercido)})
-        if (foco == Dato[indice])
-            return m_enlace->SalirDe(indice);
-    return true;
-}
-
 DatosProveedor FrmProveedores::LeerCampos() const
 {
     DatosProveedor d;
@@ -460,157 +307,63 @@ DatosProveedor FrmProveedores::LeerCampos() const
     return d;
 }
 
-void FrmProveedores::Avisar(const QString& texto, int foco)
+QLineEdit* FrmProveedores::Campo(int indice) const
 {
-    MsgBox(texto, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
-    Dato[foco]->setFocus(Qt::OtherFocusReason);
+    return indice >= 0 && indice < int(Dato.size()) ? Dato[indice] : nullptr;
 }
 
-bool FrmProveedores::CamposRequeridos()
+QList<int> FrmProveedores::Numericos() const
 {
-    if (Dato[codigo]->text().isEmpty()) {
-        Avisar(textoSinCodigo, codigo);
-        return false;
-    }
-    if (Dato[nombre]->text().isEmpty()) {
-        Avisar(textoSinNombre, nombre);
-        return false;
-    }
-    return true;
+    return {numero, cp, credito, ejercido};
 }
 
-void FrmProveedores::Nuevo()
+std::optional<bool> FrmProveedores::ExisteCodigo(const QString& clave)
 {
-    if (!CampoEnCursoValido())
-        return;
-    if (!VerificarPermiso(Permiso(&clsPermisosDocumentos::Crear), u"ProveedorCrear"_s))
-        return;
-    const std::optional<bool> existe = m_proveedores.ExisteCodigo(Dato[codigo]->text());
-    if (!existe)
-        return; // the executor has reported it
-    if (*existe) {
-        Avisar(textoExiste, codigo);
-        return;
-    }
-    if (!CamposRequeridos())
-        return;
-    if (MsgBox(textoConfirmar, Botones::SiNo, Icono::Ninguno, u"Aviso"_s, Respuesta::Si)
-        != Respuesta::Si)
-        return;
-    const DatosProveedor datos = LeerCampos();
-    const ResultadoTransaccion resultado = m_proveedores.Insertar(datos);
-    if (!resultado) {
-        // Nothing was stored: no row, and the typed fields stay for another try.
-        if (resultado.error.EsLlaveDuplicada())
-            Avisar(textoExiste, codigo);
-        return;
-    }
-    Modelo->InsertarArriba(ValoresGrid(datos));
-    Borrar_datos();
-    Dato[codigo]->setFocus(Qt::OtherFocusReason);
+    return m_proveedores.ExisteCodigo(clave);
 }
 
-void FrmProveedores::Modificar()
+std::optional<bool> FrmProveedores::CargarCodigo(const QString& clave, bool mostrar)
 {
-    if (!CampoEnCursoValido())
-        return;
-    const QString clave = Dato[codigo]->text();
     const std::optional<std::optional<DatosProveedor>> leido = m_proveedores.Cargar(clave);
     if (!leido)
-        return;
-    if (!*leido) {
-        Avisar(textoNoElegido, codigo);
-        return;
-    }
-    // Another supplier's code typed over the shown one: show the supplier that is edited,
-    // so its save cannot carry the other one's data.
-    if (clave != m_pactualizar)
+        return std::nullopt;
+    if (*leido && mostrar)
         MostrarProveedor(**leido);
-    m_pactualizar = clave;
-    m_edicion.EntrarEdicion(clave);
+    return leido->has_value();
 }
 
-void FrmProveedores::Guardar()
+void FrmProveedores::MostrarFila(const ConjuntoDatos& filas)
 {
-    if (!CampoEnCursoValido())
-        return;
-    if (!VerificarPermiso(Permiso(&clsPermisosDocumentos::Modificar), u"ProveedorModificar"_s))
-        return;
-    if (!CamposRequeridos())
-        return;
-    // Only a supplier that is shown and still stored can be saved over.
-    const std::optional<bool> guardado = m_pactualizar.isEmpty()
-        ? std::optional<bool>(false)
-        : m_proveedores.ExisteCodigo(m_pactualizar);
-    if (!guardado)
-        return;
-    if (!*guardado) {
-        Avisar(textoNoElegido, codigo);
-        return;
-    }
-    const QString nuevoCodigo = Dato[codigo]->text();
-    if (nuevoCodigo != m_pactualizar) {
-        const std::optional<bool> tomado = m_proveedores.ExisteCodigo(nuevoCodigo);
-        if (!tomado)
-            return;
-        if (*tomado) {
-            Avisar(textoExiste, codigo);
-            return;
-        }
-    }
+    MostrarProveedor(Proveedores::Leer(filas));
+}
+
+QStringList FrmProveedores::CeldasListado(const EdicionCatalogo::TextoColumna& texto) const
+{
+    // By position: the columns of `proveedor` in table order.
+    return {texto(0),  texto(1), texto(2) + u" # "_s + texto(3), texto(10), texto(5),
+            texto(11), texto(9)};
+}
+
+ResultadoTransaccion FrmProveedores::InsertarCampos(QStringList& fila)
+{
     const DatosProveedor datos = LeerCampos();
-    const ResultadoTransaccion resultado =
-        m_proveedores.Modificar(datos, m_pactualizar, EstadisticasProveedor{true, true});
-    if (!resultado) {
-        if (resultado.error.EsLlaveDuplicada())
-            Avisar(textoExiste, codigo);
-        return;
-    }
-    Modelo->RefrescarFila(m_pactualizar, ValoresGrid(datos));
-    Borrar_datos();
-    m_edicion.VolverAConsulta();
+    fila = ValoresGrid(datos);
+    return m_proveedores.Insertar(datos);
 }
 
-void FrmProveedores::Cancelar()
+ResultadoTransaccion FrmProveedores::GuardarCampos(const QString&, QStringList& fila)
 {
-    if (!m_edicion.ConfirmarCancelar(textoCancelarEdicion, textoCancelarNuevo))
-        return;
-    EdicionCatalogo::HabilitarAlta();
-    Borrar_datos();
-    LlenarGrid(consultaTodos);
-    m_edicion.VolverAConsulta();
+    const DatosProveedor datos = LeerCampos();
+    fila = ValoresGrid(datos);
+    return m_proveedores.Modificar(datos, m_pactualizar, EstadisticasProveedor{true, true});
 }
 
-void FrmProveedores::Eliminar()
+ResultadoTransaccion FrmProveedores::EliminarCodigo(const QString& clave)
 {
-    if (!CampoEnCursoValido())
-        return;
-    if (!VerificarPermiso(Permiso(&clsPermisosDocumentos::Eliminar), u"ProveedorEliminar"_s))
-        return;
-    const QString clave = Dato[codigo]->text();
-    const std::optional<bool> existe = m_proveedores.ExisteCodigo(clave);
-    if (existe && !*existe) {
-        MsgBox(textoNoExiste, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
-    } else if (existe
-               && MsgBox(textoEliminar, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::No)
-                   == Respuesta::Si) {
-        if (m_proveedores.Eliminar(clave))
-            Modelo->QuitarCodigo(clave);
-    }
-    Borrar_datos();
-    if (Modelo->rowCount() < 2)
-        LlenarGrid(consultaInicial);
+    return m_proveedores.Eliminar(clave);
 }
 
-void FrmProveedores::Busqueda()
+bool FrmProveedores::NoExistia() const
 {
-    modModulo::EstadoDialogo = modoDialogo;
-    RegistroVentanas::Abrir(u"FrmBuscaProveedor"_s);
-    if (modModulo::EstadoDialogo != aceptado)
-        return;
-    try {
-        Dato[codigo]->setText(modModulo::ParametroDialogo1);
-        Dato[codigo]->setFocus(Qt::OtherFocusReason);
-        EnterEn(codigo);
-    } catch (...) { }
+    return m_proveedores.NoExistia();
 }

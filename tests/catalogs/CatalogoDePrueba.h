@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 #include "core/actualizacion/PasosActualizacion.h"
@@ -24,6 +26,33 @@
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
+
+/// Every shown column of `grid` as wide as its heading and as the texts it lists need.
+inline void ExpectColumnasEnteras(const QTableView& grid)
+{
+    const QAbstractItemModel* modelo = grid.model();
+    const QAbstractItemView& vista = grid; // where the content's width is public
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        const std::string encabezado =
+            modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c))
+            << "heading of column " << c << " " << encabezado;
+        EXPECT_GE(grid.columnWidth(c), vista.sizeHintForColumn(c))
+            << "texts of column " << c << " " << encabezado;
+    }
+}
+
+/// `ventana` saved as `nombre` in the folder KORVATEL_CAPTURAS names, when it names one.
+inline void Capturar(QWidget& ventana, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
+    if (carpeta.isEmpty())
+        return;
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana.grab().save(carpeta + u'/' + nombre));
+}
 
 /// A catalogue window (`Ventana`: suppliers, customers) opened from its menu entry in a main
 /// window, with a session of `usuario`, on a fresh database, and the typing a user does in it.

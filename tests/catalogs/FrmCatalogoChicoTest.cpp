@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalogs/CatalogoDePrueba.h"
 #include "catalogs/FrmCatalogoChico.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -142,8 +143,13 @@ TEST_F(FrmCatalogoChicoTest, EstrecharLaLista)
         EXPECT_EQ(d.Grid->rowCount(), 2);
         EXPECT_EQ(modModulo::Principal.Panel(2), u"Vendedores: 2"_s);
         EXPECT_EQ(d.Dato[0]->text(), u"Q"_s);
-        // One record: the typed text is replaced and the editing state begins.
+        // One record: shown in the list, the typed text kept; Enter loads it.
         Escribir(d.Dato[0], u"2"_s);
+        EXPECT_EQ(d.Grid->rowCount(), 1);
+        EXPECT_EQ(d.Dato[0]->text(), u"2"_s);
+        EXPECT_TRUE(d.Dato[1]->text().isEmpty());
+        EXPECT_FALSE(d.Modificando());
+        QTest::keyClick(d.Dato[0], Qt::Key_Return);
         EXPECT_EQ(d.Dato[0]->text(), u"V20"_s);
         EXPECT_EQ(d.Dato[1]->text(), u"Beto"_s);
         EXPECT_TRUE(d.Modificando());
@@ -152,7 +158,9 @@ TEST_F(FrmCatalogoChicoTest, EstrecharLaLista)
         Escribir(d.Dato[0], u"%"_s);
         EXPECT_FALSE(d.Modificando());
         EXPECT_EQ(d.Dato[0]->text(), u"%"_s);
-        Escribir(d.Dato[0], u"2"_s);
+        // The exact code loads at once.
+        Escribir(d.Dato[0], u"v20"_s);
+        EXPECT_EQ(d.Dato[0]->text(), u"V20"_s);
         EXPECT_TRUE(d.Modificando());
         d.Dato[1]->clear(); // no narrowing in the editing state
         d.Dato[0]->clear();
@@ -161,6 +169,58 @@ TEST_F(FrmCatalogoChicoTest, EstrecharLaLista)
         Cerrar(d);
     });
     EXPECT_TRUE(guion.Vistos().empty());
+}
+
+// A new code typed key by key over the one shown: a narrowing to one record on the way
+// must not take the typed text over.
+TEST_F(FrmCatalogoChicoTest, UnCodigoNuevoSeEscribeSobreElMostrado)
+{
+    Sembrar(c,
+            {u"INSERT INTO ruta VALUES ('CENTRO', 'JUAN CARLOS PEREZ RIOS')"_s,
+             u"INSERT INTO vendedor VALUES ('V01', 'ROBERTO SANCHEZ DIAZ')"_s,
+             u"INSERT INTO condpago VALUES ('CONT', 'CONTADO', 0, 0, 0, 5), "
+             "('CR30', 'CREDITO 30 DIAS', 30, 2, 0, 4)"_s});
+    struct Caso
+    {
+        QString dialogo, tabla, codigo, nombre, sobre;
+        std::string fila;
+    };
+    const Caso casos[] = {
+        {u"FrmRutas"_s, u"ruta"_s, u"NORTE"_s, u"PEDRO"_s, u"CENTRO"_s, "NORTE | PEDRO"},
+        {u"FrmVendedores"_s, u"vendedor"_s, u"V02"_s, u"ANA"_s, u"V01"_s, "V02 | ANA"},
+        // The name box narrows here, with the code box's text: "CR3" is inside "CR30".
+        {u"FrmCondPago"_s, u"condpago"_s, u"CR3"_s, u"C"_s, u"CR30"_s, "CR3 | C | 30 | 2 | 0 | 4"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.dialogo.toStdString());
+        DialogosGuionados guion{Respuesta::Si};
+        EnDialogo(caso.dialogo, 12, [&](FrmCatalogoChico& d) {
+            // The record to type over, chosen in the list.
+            for (int f = 0; f < d.Grid->rowCount(); ++f)
+                if (d.Grid->item(f, 1)->text() == caso.sobre)
+                    d.Grid->setCurrentCell(f, 1);
+            ASSERT_EQ(d.Dato[0]->text(), caso.sobre);
+            const int filas = d.Grid->rowCount();
+            Escribir(d.Dato[0], caso.codigo);
+            EXPECT_EQ(d.Dato[0]->text(), caso.codigo);
+            Escribir(d.Dato[1], caso.nombre);
+            EXPECT_EQ(d.Dato[0]->text(), caso.codigo);
+            EXPECT_EQ(d.Dato[1]->text(), caso.nombre);
+            EXPECT_FALSE(d.Modificando());
+            QTest::mouseClick(d.CmdAceptar, Qt::LeftButton);
+            EXPECT_EQ(d.Grid->rowCount(), filas + 1);
+            Cerrar(d);
+        });
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_TRUE(guion.Vistos()[0].texto.startsWith(u"Se agregará"_s));
+        EXPECT_EQ(Filas(c,
+                        u"SELECT * FROM "_s + caso.tabla + u" WHERE "_s
+                            + (caso.tabla == u"ruta"_s           ? u"Nombre_ruta"_s
+                                   : caso.tabla == u"vendedor"_s ? u"Codigo_Vendedor"_s
+                                                                 : u"Codigo_cond"_s)
+                            + u"='"_s + caso.codigo + u"'"_s),
+                  std::vector<std::string>{caso.fila});
+    }
 }
 
 TEST_F(FrmCatalogoChicoTest, NuevoAvisaEnOrdenYCierraSoloEn18)
@@ -486,6 +546,26 @@ TEST_F(FrmCatalogoChicoTest, EnterMueveElFocoYUnGuardadoFallidoLoDice)
     });
     EXPECT_EQ(Filas(c, u"SELECT Nombre_Vendedor FROM vendedor WHERE Codigo_Vendedor='V1'"_s),
               std::vector<std::string>{"Ana"});
+}
+
+// The headings and the texts of the three lists whole, with the demo's records.
+TEST_F(FrmCatalogoChicoTest, LasListasMuestranEncabezadosYTextosEnteros)
+{
+    Sembrar(
+        c,
+        {u"INSERT INTO condpago VALUES ('CONT', 'CONTADO', 0, 0, 0, 5), "
+         "('CR30', 'CREDITO 30 DIAS', 30, 2, 0, 4)"_s,
+         u"INSERT INTO vendedor VALUES ('V01', 'ROBERTO SANCHEZ DIAZ'), ('V02', 'ANA')"_s,
+         u"INSERT INTO ruta VALUES ('CENTRO', 'JUAN CARLOS PEREZ RIOS'), ('NORTE', 'PEDRO')"_s});
+    for (const QString& dialogo : {u"FrmCondPago"_s, u"FrmVendedores"_s, u"FrmRutas"_s}) {
+        SCOPED_TRACE(dialogo.toStdString());
+        EnDialogo(dialogo, 12, [&](FrmCatalogoChico& d) {
+            EXPECT_EQ(d.Grid->rowCount(), 2);
+            ExpectColumnasEnteras(*d.Grid);
+            Capturar(d, dialogo + u".png"_s);
+            Cerrar(d);
+        });
+    }
 }
 
 } // namespace

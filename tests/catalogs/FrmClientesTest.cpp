@@ -240,7 +240,8 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
                            {u"C1"_s, jpeg}));
     DialogosGuionados guion{Respuesta::Si};
     Abrir();
-    // Creating: row 1 with "0" and "street # 0", count unchanged, status -1.
+    // Creating: the new row first with "street # 0", every row numbered as it stands, the
+    // count grown, status -1.
     v->Borrar_datos();
     Escribir(0, u"C3"_s);
     Escribir(1, u"TRES"_s);
@@ -252,10 +253,15 @@ TEST_F(FrmClientesTest, CrearGuardarEliminarYCancelar)
     EXPECT_EQ(Columna(u"Nombre_cliente"_s, u"C3"_s), u"TRES"_s);
     EXPECT_EQ(Columna(u"Actividad"_s, u"C3"_s), u"-1"_s);
     EXPECT_EQ(Columna(u"FormaPago"_s, u"C3"_s), u"Efectivo"_s);
-    EXPECT_EQ(Celda(0, 0), u"0"_s);
     EXPECT_EQ(Celda(0, 1), u"C3"_s);
     EXPECT_EQ(Celda(0, 3), u"Norte # 0"_s);
-    EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 2"_s);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Clientes: 3"_s);
+    if (!qEnvironmentVariableIsEmpty("KORVATEL_CAPTURAS")) {
+        principal->resize(1035, 760);
+        Capturar(*principal, u"clientes-alta.png"_s);
+    }
     EXPECT_TRUE(v->Dato[0]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
     // The refusals of a new customer.
@@ -645,6 +651,26 @@ TEST_F(FrmClientesTest, RendimientoConVeinteMil)
                   u"('K%1', '%2', 'Calle', '0', 'Ciudad', 'Edo', '', '', 0, 'RFC', 'T', NULL, 0, "
                   "0, '', 1, '', '', '', '', '', '', 0, 0, 0, '', '')"_s,
                   u"SELECT * FROM cliente ORDER BY Nombre_cliente"_s);
+}
+
+// The headings and the texts of the demo's customers whole in the list.
+TEST_F(FrmClientesTest, LaListaMuestraEncabezadosYTextosEnteros)
+{
+    Sembrar(c,
+            {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente, Calle, Ciudad, Telefono, "
+             "Vendedor, Rfc) VALUES "
+             "('000', 'VENTAS DE MOSTRADOR', '', 'LEON', '', '', 'XAXX010101000'), "
+             "('C0001', 'MARIA GUADALUPE HERNANDEZ LOPEZ', 'CALLE MORELOS 312', 'LEON', "
+             "'477 714 2290', 'V01', 'HELG780312AB1'), "
+             "('C0002', 'CONSTRUCCIONES Y REMODELACIONES DEL BAJIO SA DE CV', "
+             "'BLVD. ADOLFO LOPEZ MATEOS 1520 OTE.', 'LEON', '477 763 1045', 'V01', "
+             "'CRB050614KJ2')"_s});
+    Abrir();
+    principal->resize(1035, 760);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Modelo->rowCount(), 3);
+    ExpectColumnasEnteras(*v->Grid);
+    Capturar(*principal, u"clientes.png"_s);
 }
 
 } // namespace

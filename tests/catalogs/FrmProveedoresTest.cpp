@@ -161,7 +161,7 @@ TEST_F(FrmProveedoresTest, CrearGuardarYEliminar)
              u"DELETE FROM docprueba"_s, u"INSERT INTO docprueba VALUES ('S1')"_s});
     DialogosGuionados guion{Respuesta::Si, Respuesta::Aceptar};
     Abrir();
-    // Creating: row 1 with "0", count unchanged.
+    // Creating: the new row first, every row numbered as it stands, the count grown.
     v->Borrar_datos();
     Escribir(0, u"S3"_s);
     Escribir(1, u"TRES"_s);
@@ -174,10 +174,11 @@ TEST_F(FrmProveedoresTest, CrearGuardarYEliminar)
     EXPECT_EQ(guion.Vistos()[0].icono, Icono::Ninguno);
     EXPECT_EQ(guion.Vistos()[0].porDefecto, Respuesta::Si);
     EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S3"_s), u"TRES"_s);
-    EXPECT_EQ(Celda(0, 0), u"0"_s);
     EXPECT_EQ(Celda(0, 1), u"S3"_s);
     EXPECT_EQ(Celda(0, 3), u"Norte # 9"_s);
-    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 2"_s);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 3"_s);
     EXPECT_TRUE(v->Dato[0]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), v->Dato[0]);
     // A taken code.
@@ -222,6 +223,20 @@ TEST_F(FrmProveedoresTest, CrearGuardarYEliminar)
     Comando(u"MnuEliminar"_s);
     EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S2"_s), u"<ninguno>"_s);
     EXPECT_EQ(Codigos(), (std::vector<std::string>{"S3", "S9"}));
+    // A row deleted from a longer list: the rest numbered again and counted.
+    Proveedor(u"S4"_s, u"A4"_s);
+    Proveedor(u"S5"_s, u"A5"_s);
+    guion.Responder(Respuesta::Si);
+    Comando(u"MnuCancelar"_s);
+    ASSERT_EQ(Codigos(), (std::vector<std::string>{"S4", "S5", "S3", "S9"}));
+    v->Grid->setCurrentIndex(v->Modelo->index(0, 1));
+    ASSERT_EQ(v->Dato[0]->text(), u"S4"_s);
+    guion.Responder(Respuesta::Si);
+    Comando(u"MnuEliminar"_s);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"S5", "S3", "S9"}));
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(Celda(f, 0), QString::number(f + 1)) << f;
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"Proveedores: 3"_s);
     Sembrar(c, {u"DROP TABLE docprueba"_s});
 }
 
@@ -444,6 +459,25 @@ TEST_F(FrmProveedoresTest, RendimientoConVeinteMil)
                   u"('P%1', '%2', 'Calle', 1, 0, 'Ciudad', 'Edo', '', '', 'RFC', 'T', 'Ag', 0, "
                   "0, NULL, '')"_s,
                   u"SELECT * FROM proveedor ORDER BY Nombre_proveedor"_s);
+}
+
+// The headings and the texts of the demo's suppliers whole in the list.
+TEST_F(FrmProveedoresTest, LaListaMuestraEncabezadosYTextosEnteros)
+{
+    Sembrar(c,
+            {u"INSERT INTO proveedor (Codigo_proveedor, Nombre_proveedor, Calle_proveedor, "
+             "Num_proveedor, Ciudad_proveedor, Telefono_proveedor, Agente_proveedor, "
+             "Rfc_proveedor) VALUES "
+             "('PRV001', 'DISTRIBUIDORA DE ABARROTES DEL CENTRO SA DE CV', 'AV. JUAREZ', 845, "
+             "'LEON', '477 712 3300', 'JORGE MARTINEZ', 'DAC010203AB4'), "
+             "('PRV002', 'FERRETERA INDUSTRIAL DEL BAJIO', 'BLVD. TIMOTEO LOZANO', 2210, "
+             "'LEON', '477 770 8800', 'ANA LUISA TORRES', 'FIB980715CD2')"_s});
+    Abrir();
+    principal->resize(1035, 760);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Modelo->rowCount(), 2);
+    ExpectColumnasEnteras(*v->Grid);
+    Capturar(*principal, u"proveedores.png"_s);
 }
 
 } // namespace
