@@ -493,3 +493,42 @@ INSERT INTO `dato` (`Dato`, `Valor`, `Descripcion`) VALUES
 ('VMBotonAncho', '0', 'Numero - Ancho de cada boton del panel de botones.'),
 ('VMBotonAlto', '0', 'Numero - Alto de cada boton del panel de botones.'),
 ('VMBotonEspaciado', '0', 'Numero - Espacio entre los botones del panel de botones.');
+
+-- The line limit of every document format of print styles 1 to 3 ("Ticket", "Nota A",
+-- "Nota B"): a format without its "NoArticulos" row lets no line into a document or a counter
+-- sale. A ticket roll takes 50 lines, a printed note 15. The upgrade adds the rows of
+-- 'credito' and 'saldofavor' itself (step 45) and this table has no key to refuse a second one.
+INSERT INTO `impresion` VALUES
+(NULL, 'cotizacion', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'pedido', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'venta', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'factura', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'salida', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'devolucion', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'requisicion', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'fechaentrega', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'entrada', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'compra', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'rechazo', 1, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 50, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'cotizacion', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'pedido', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'venta', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'factura', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'salida', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'devolucion', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'requisicion', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'fechaentrega', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'entrada', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'compra', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'rechazo', 2, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'cotizacion', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'pedido', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'venta', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'factura', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'salida', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'devolucion', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'requisicion', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'fechaentrega', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'entrada', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'compra', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.'),
+(NULL, 'rechazo', 3, 'Configurar', '', 1, 'NoArticulos', '', 0, 0, 15, 0, 0, 0, '(Columna) Numero maximo de Articulos que se podran imprimir en el documento.');

@@ -30,8 +30,10 @@ TEST(PasosDatosTest, Paso45AjustaLosFormatosDeImpresion)
 {
     BaseDePrueba bd(45);
     Conexion& conexion = bd.ConexionPrueba();
+    // These rows alone, without the limits the base comes with.
     Sembrar(conexion,
             {
+                u"DELETE FROM impresion"_s,
                 u"INSERT INTO impresion (Formulario, Forma, Sector, Campo, Columna) VALUES "
                 "('venta', 1, 'Configurar', 'NoArticulos', 8), "
                 "('venta', 2, 'Configurar', 'NoArticulos', 0), "

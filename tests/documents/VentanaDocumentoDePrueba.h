@@ -29,6 +29,10 @@ struct VentanaDocumentoDePrueba
     std::unique_ptr<FrmDocumentos> Abrir() const;
 };
 
+/// Types `texto` into the code cell of line `fila` (-1: a new row opened for it), leaves the
+/// cell with Enter and lets the window act on it.
+void TeclearCodigo(FrmDocumentos& ventana, const QString& texto, int fila = -1);
+
 /// Fills what the checks before a save read so that a new document of one line passes them:
 /// set 3, at most one line, customer C1 paying cash, the four checks of the customer's tab at
 /// "Permitir".

@@ -445,6 +445,8 @@ TEST_F(FrmVentasMostradorTest, MaximoArticulosDelFormatoDentroDeUnByte)
         {"fuera de rango", "300", 30},
         {"negativo", "-1", 30},
     };
+    // The window opens on formats without limits, so the first case keeps its 0.
+    c.Ejecutar(u"DELETE FROM impresion"_s);
     const auto ventana = Abrir();
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
