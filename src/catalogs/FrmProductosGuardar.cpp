@@ -84,7 +84,8 @@ void FrmProductos::DefinirComandosRegistro()
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
     DefinirComando(Comando::Registro, [this] { Registro(); });
-    DefinirComando(Comando::ModificarExistencias, [this] { ModificarExistencias(); });
+    DefinirComando(Comando::ModificarExistencias, u"FrmModificarExistencias"_s,
+                   [this] { ModificarExistencias(); });
 }
 
 DatosProducto FrmProductos::LeerCampos() const
