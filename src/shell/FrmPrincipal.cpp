@@ -541,6 +541,11 @@ void FrmPrincipal::ActivarHija(QWidget* ventana)
     ventana->setFocus();
 }
 
+void FrmPrincipal::AbrirCompartida(const QString& nombre)
+{
+    m_comandos->AbrirCompartida(nombre);
+}
+
 void FrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     // Each child closes through its own handler; one that refuses keeps the program open.
