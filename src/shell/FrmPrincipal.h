@@ -126,6 +126,8 @@ private:
     void OrganizarIconos();
     void ListarVentanas();
     void ActualizarTablero();
+    /// Panel 2 and the dashboard follow a change of the active child.
+    void SeguirHijaActiva();
     void Salir();
 
     ComandosPrincipal* m_comandos = nullptr;
@@ -136,4 +138,10 @@ private:
     QToolButton* m_botonImpresora = nullptr;
     QActionGroup* m_grupoEstilo = nullptr;
     QTimer* m_reloj = nullptr;
+    /// Panel 2 ("FOLIO:") as each child last wrote it; nullptr: while no child was active.
+    QHash<const QWidget*, QString> m_folios;
+    /// The child whose panel 2 shows; never dereferenced (`this` when it must be looked again).
+    const QObject* m_hijaMostrada = nullptr;
+    bool m_reponiendoFolio = false;
+    QWidget* m_agregada = nullptr; // the child `AgregarHija` is adding
 };

@@ -12,8 +12,10 @@
 
 #include "core/modModulo.h"
 #include "core/principal/MarcoPrincipal.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/PrincipalDePrueba.h"
+#include "shell/Tablero.h"
 #include "support/ActivarVentana.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,28 @@ namespace {
 
 class HijasPrincipalTest : public PrincipalDePrueba
 { };
+
+// A child that writes its folio into panel 2 while it is being built, as the document window
+// and the counter sale do before their opener adds them to the frame.
+class HijaConFolio : public QWidget, public ComandosVentana
+{
+public:
+    explicit HijaConFolio(const QString& folio)
+    {
+        setWindowTitle(folio);
+        Folio(folio);
+    }
+    void Folio(const QString& folio) { modModulo::Principal.PonerPanel(2, folio); }
+};
+
+// Closes `hija` with its frame's close box and lets the frame finish.
+void CerrarConSuMarco(QWidget* hija)
+{
+    hija->parentWidget()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 TEST_F(HijasPrincipalTest, UnaHijaQueSeNiegaMantieneElProgramaAbierto)
 {
@@ -158,6 +182,59 @@ TEST_F(HijasPrincipalTest, ActivadaConHijaEscribeElUsuario)
     activar();
     EXPECT_EQ(modModulo::Principal.Panel(4), u"Ana"_s);
     EXPECT_EQ(ventana.Paneles[3]->text(), u"Ana"_s);
+}
+
+TEST_F(HijasPrincipalTest, ElFolioSigueALaHijaActiva)
+{
+    FrmPrincipal ventana(ImpresorasSistema{});
+    ASSERT_TRUE(ActivarVentana(ventana));
+    modModulo::RestablecerBarraEstado();
+    auto* venta = new HijaConFolio(u"venta:  12"_s);
+    ventana.AgregarHija(venta);
+    auto* factura = new HijaConFolio(u"factura:  7"_s); // built while the sale is active
+    ventana.AgregarHija(factura);
+    const auto panel = [&ventana] { return ventana.Paneles[1]->text(); };
+    EXPECT_EQ(panel(), u"factura:  7"_s);
+    ventana.ActivarHija(venta);
+    EXPECT_EQ(panel(), u"venta:  12"_s);
+    ventana.ActivarHija(factura);
+    EXPECT_EQ(panel(), u"factura:  7"_s);
+    // A new folio of the active child is the one it shows from then on.
+    factura->Folio(u"factura:  8"_s);
+    ventana.ActivarHija(venta);
+    ventana.ActivarHija(factura);
+    EXPECT_EQ(panel(), u"factura:  8"_s);
+
+    CerrarConSuMarco(factura);
+    ASSERT_EQ(ventana.HijaActiva(), venta);
+    EXPECT_EQ(panel(), u"venta:  12"_s);
+    CerrarConSuMarco(venta);
+    ASSERT_TRUE(ventana.Hijas().isEmpty());
+    EXPECT_EQ(panel(), QString());
+}
+
+TEST_F(HijasPrincipalTest, ElTableroVuelveAlCerrarseLaUltimaHija)
+{
+    FrmPrincipal ventana(ImpresorasSistema{});
+    ASSERT_TRUE(ActivarVentana(ventana));
+    ASSERT_TRUE(ventana.ImgMenu->isVisible());
+    const bool cerrar = true;
+    int preguntas = 0;
+    auto* primera = new HijaDePrueba(cerrar, preguntas, u"Primera"_s);
+    auto* segunda = new HijaDePrueba(cerrar, preguntas, u"Segunda"_s);
+    ventana.AgregarHija(primera);
+    ventana.AgregarHija(segunda);
+    EXPECT_FALSE(ventana.ImgMenu->isVisible());
+    // By its frame's close box, and by "&Cerrar" (Ctrl+S), which asks the child itself.
+    CerrarConSuMarco(segunda);
+    EXPECT_FALSE(ventana.ImgMenu->isVisible()); // one child is still open
+    ventana.Menu(u"MnuCerrar"_s)->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ventana.Hijas().isEmpty());
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_TRUE(ventana.ImgMenu->isVisible());
 }
 
 } // namespace
