@@ -235,6 +235,12 @@ TEST_F(HijasPrincipalTest, ElTableroVuelveAlCerrarseLaUltimaHija)
     ASSERT_TRUE(ventana.Hijas().isEmpty());
     EXPECT_EQ(preguntas, 2);
     EXPECT_TRUE(ventana.ImgMenu->isVisible());
+    // For a look at it: KORVATEL_CAPTURAS names the folder of the picture.
+    if (const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS"); !carpeta.isEmpty()) {
+        ventana.resize(1100, 800);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ventana.grab().save(carpeta + u"/tablero-de-vuelta.png"_s));
+    }
 }
 
 } // namespace
