@@ -16,10 +16,11 @@
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
+#include "core/principal/MarcoPrincipal.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/GrillaLista.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/Twips.h"
-#include "shell/FrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +31,7 @@ EdicionCatalogo::EdicionCatalogo(QString textoEdicion, QString textoCuenta)
 
 void EdicionCatalogo::EntrarEdicion(const QString& codigo)
 {
-    if (FrmPrincipal* principal = FrmPrincipal::Actual()) {
+    if (MarcoPrincipal* principal = Servicio<MarcoPrincipal>::Actual()) {
         principal->HabilitarComando(Comando::Nuevo, false);
         principal->HabilitarComando(Comando::Eliminar, false);
         principal->HabilitarComando(Comando::Guardar, true);
@@ -41,7 +42,7 @@ void EdicionCatalogo::EntrarEdicion(const QString& codigo)
 
 void EdicionCatalogo::HabilitarAlta()
 {
-    if (FrmPrincipal* principal = FrmPrincipal::Actual()) {
+    if (MarcoPrincipal* principal = Servicio<MarcoPrincipal>::Actual()) {
         principal->HabilitarComando(Comando::Nuevo, true);
         principal->HabilitarComando(Comando::Eliminar, true);
     }

@@ -34,11 +34,13 @@
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
+#include "core/principal/MarcoPrincipal.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/EnlaceCampos.h"
 #include "core/ventanas/GrillaLista.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "core/ventanas/TeclasNavegacion.h"
 #include "core/ventanas/Twips.h"
-#include "shell/FrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -173,7 +175,7 @@ void FrmProductos::ConstruirControles()
     Grilla->setObjectName(u"Grilla"_s);
     // The arrows move the focus out of the list, never its current row.
     Grilla->Tabla()->setTabKeyNavigation(false);
-    if (FrmPrincipal* principal = FrmPrincipal::Actual())
+    if (MarcoPrincipal* principal = Servicio<MarcoPrincipal>::Actual())
         Grilla->PonerMenu(principal->MenuEdicion());
     connect(Grilla->Tabla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& actual, const QModelIndex&) {

@@ -12,10 +12,11 @@
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/permisos/VerificarPermiso.h"
+#include "core/principal/MarcoPrincipal.h"
+#include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/EnlaceCampos.h"
 #include "core/ventanas/GrillaLista.h"
 #include "core/ventanas/RegistroVentanas.h"
-#include "shell/FrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +50,8 @@ void FrmProductos::DefinirComandosRegistro()
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });
     DefinirComando(Comando::Registro, [this] { Registro(); });
-    DefinirComando(Comando::ModificarExistencias, [this] { ModificarExistencias(); });
+    DefinirComando(Comando::ModificarExistencias, u"FrmModificarExistencias"_s,
+                   [this] { ModificarExistencias(); });
 }
 
 DatosProducto FrmProductos::LeerCampos() const
@@ -129,7 +131,7 @@ void FrmProductos::Cancelar()
     if (MsgBox(textoCancelar, Botones::SiNo, Icono::Pregunta, tituloAviso, Respuesta::No)
         != Respuesta::Si)
         return;
-    if (FrmPrincipal* principal = FrmPrincipal::Actual()) {
+    if (MarcoPrincipal* principal = Servicio<MarcoPrincipal>::Actual()) {
         principal->HabilitarComando(Comando::Nuevo, true);
         principal->HabilitarComando(Comando::Eliminar, true);
     }

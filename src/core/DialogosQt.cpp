@@ -1,21 +1,71 @@
 #include "core/DialogosQt.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
 // A desktop's own file dialog would speak the desktop's language; Qt's speaks the program's.
 constexpr QFileDialog::Options DialogoDeQt = QFileDialog::DontUseNativeDialog;
+
+// Qt sizes the file list's columns and its side list for English texts: the dialog grows until
+// the Spanish ones ("Última modificación", "Equipo") show whole, without scrolling.
+void TextosEnteros(QFileDialog& dialogo)
+{
+    int falta = 0;
+    if (auto* lado = dialogo.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        const int necesario = lado->sizeHintForColumn(0) - lado->viewport()->width();
+        if (necesario > 0) {
+            lado->setMinimumWidth(lado->width() + necesario);
+            falta += necesario;
+        }
+    }
+    if (auto* lista = dialogo.findChild<QTreeView*>()) {
+        QHeaderView* encabezado = lista->header();
+        int necesario = 0;
+        for (int i = 0; i < encabezado->count(); ++i) {
+            if (encabezado->isSectionHidden(i))
+                continue;
+            const int ancho = std::max(encabezado->sectionSize(i), encabezado->sectionSizeHint(i));
+            encabezado->resizeSection(i, ancho);
+            necesario += ancho;
+        }
+        falta += std::max(0, necesario - lista->viewport()->width());
+    }
+    if (falta > 0)
+        dialogo.resize(dialogo.width() + falta, dialogo.height());
+}
+
+// The file or folder chosen in Qt's own dialog; empty when none.
+QString ElegirEnDialogo(const QString& titulo, const QString& ruta, const QString& filtros,
+                        QFileDialog::AcceptMode modo, QFileDialog::FileMode archivos,
+                        QFileDialog::Options opciones = {})
+{
+    QFileDialog dialogo(QApplication::activeWindow(), titulo, ruta, filtros);
+    dialogo.setOptions(DialogoDeQt | opciones);
+    dialogo.setAcceptMode(modo);
+    dialogo.setFileMode(archivos);
+    // Once it is laid out, so the list knows its width.
+    QTimer::singleShot(0, &dialogo, [&dialogo] { TextosEnteros(dialogo); });
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
 
 QMessageBox::StandardButtons BotonesQt(Botones botones)
 {
@@ -113,23 +163,22 @@ std::optional<QString> DialogosQt::Entrada(const QString& texto, const QString& 
 std::optional<QString> DialogosQt::AbrirArchivo(const QString& titulo, const QString& filtros,
                                                 const QString& carpetaInicial)
 {
-    return SiNoVacio(QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
-                                                  carpetaInicial, filtros, nullptr, DialogoDeQt));
+    return SiNoVacio(ElegirEnDialogo(titulo, carpetaInicial, filtros, QFileDialog::AcceptOpen,
+                                     QFileDialog::ExistingFile));
 }
 
 std::optional<QString> DialogosQt::GuardarArchivo(const QString& titulo, const QString& filtros,
                                                   const QString& rutaInicial)
 {
-    return SiNoVacio(QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, rutaInicial,
-                                                  filtros, nullptr, DialogoDeQt));
+    return SiNoVacio(ElegirEnDialogo(titulo, rutaInicial, filtros, QFileDialog::AcceptSave,
+                                     QFileDialog::AnyFile));
 }
 
 std::optional<QString> DialogosQt::ElegirCarpeta(const QString& titulo,
                                                  const QString& carpetaInicial)
 {
-    return SiNoVacio(QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo,
-                                                       carpetaInicial,
-                                                       DialogoDeQt | QFileDialog::ShowDirsOnly));
+    return SiNoVacio(ElegirEnDialogo(titulo, carpetaInicial, QString(), QFileDialog::AcceptOpen,
+                                     QFileDialog::Directory, QFileDialog::ShowDirsOnly));
 }
 
 std::optional<ImpresoraElegida> DialogosQt::ElegirImpresora(const QString& titulo,

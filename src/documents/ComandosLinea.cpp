@@ -37,7 +37,7 @@ bool AbrirCapturaSeries(const DocumentoCaptura& documento, const LineaCaptura& l
     modModulo::ParametroDialogo4 = documento.folio;
     modModulo::ParametroDialogo5 = documento.tipo;
     modModulo::ValorDialogo = linea.cantidad;
-    return RegistroVentanas::Abrir(u"FrmSeries"_s);
+    return RegistroVentanas::Abrir(VentanaSeries);
 }
 
 bool AbrirCapturaPedimentos(const DocumentoCaptura& documento, const LineaCaptura& linea)
@@ -47,7 +47,7 @@ bool AbrirCapturaPedimentos(const DocumentoCaptura& documento, const LineaCaptur
     modModulo::ParametroDialogo1 = u"documentoaux"_s;
     modModulo::ParametroDialogo3 = documento.folioTabla;
     modModulo::ParametroDialogo4 = documento.folio;
-    return RegistroVentanas::Abrir(u"FrmPedimentos"_s);
+    return RegistroVentanas::Abrir(VentanaPedimentos);
 }
 
 void EnlacePresentador::Publicar(const QString& folioTabla, int indicePrecio)

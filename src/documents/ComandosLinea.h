@@ -19,6 +19,10 @@ struct DocumentoCaptura
     QString folio;
 };
 
+/// The capture dialogs the line commands open by name.
+inline const QString VentanaSeries = QStringLiteral("FrmSeries");
+inline const QString VentanaPedimentos = QStringLiteral("FrmPedimentos");
+
 /// Serial, batch and customs numbers are captured only for these types.
 bool AdmiteCapturas(const QString& tipo);
 

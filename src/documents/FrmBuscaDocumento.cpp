@@ -238,6 +238,8 @@ void FrmBuscaDocumento::ConstruirMenus()
                                                     QString::fromUtf16(elemento.texto))
                                          : MnuCFDI->addSeparator();
         accion->setObjectName(QString::fromUtf16(elemento.nombre));
+        // Their stamping work comes with the e-invoicing client: until then they do nothing.
+        accion->setEnabled(false);
     }
 }
 

@@ -106,7 +106,7 @@ FrmDocumentos::FrmDocumentos(Conexion& conexion, QWidget* parent)
     DefinirComando(Comando::Nuevo, [] {});
     ConectarGuardado();
     DefinirComando(Comando::PropiedadesImpresion, [this] { PropiedadesImpresion(); });
-    DefinirComando(Comando::ImprimirEtiquetas, [this] { ImprimirEtiquetas(); });
+    DefinirComando(Comando::ImprimirEtiquetas, u"FrmCodBarra"_s, [this] { ImprimirEtiquetas(); });
     ConectarExistencias();
     ConectarCancelar();
     DefinirComando(Comando::ImportarDocumento, [this] { ImportarDocumento(); });

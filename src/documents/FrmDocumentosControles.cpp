@@ -29,6 +29,7 @@
 
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
+#include "core/cfdi/TimbradoCFDI.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/modModulo.h"
 #include "core/permisos/VerificarPermiso.h"
@@ -301,6 +302,11 @@ void FrmDocumentos::ConstruirPestanas(QWidget* area)
         rejilla->addRow(ChkImprimirCFDI);
         rejilla->addRow(TxtUsuarioCFDI);
         rejilla->addRow(TxtContrasenaCFDI);
+        // Stamping and the CFDI printout are the stamping service's work: without one, the
+        // boxes would only keep "Guardar e Imprimir" from printing.
+        const bool timbrado = Servicio<TimbradoCFDI>::Actual() != nullptr;
+        ChkTimbrarAlGuardarCFDI->setEnabled(timbrado);
+        ChkImprimirCFDI->setEnabled(timbrado);
     }
 
     ResaltarAlEnfocar(CmbObservaciones);

@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int modoDesdeDocumento = 42;
+const QString ventanaExistencias = u"FrmModificarExistencias"_s;
 constexpr int columnaCodigo = 1;
 
 quint8 ModoExistencias()
@@ -26,7 +27,8 @@ quint8 ModoExistencias()
 void FrmDocumentos::ConectarExistencias()
 {
     DefinirComando(Comando::VerificarExistencias, [this] { VerificarExistencias(); });
-    DefinirComando(Comando::ModificarExistencias, [this] { ModificarExistencias(); });
+    DefinirComando(Comando::ModificarExistencias, ventanaExistencias,
+                   [this] { ModificarExistencias(); });
 }
 
 void FrmDocumentos::VerificarExistencias()
@@ -52,7 +54,7 @@ void FrmDocumentos::ModificarExistencias()
                 .toString();
     modModulo::EstadoDialogo = modoDesdeDocumento;
     modModulo::ParametroDialogo1 = codigo;
-    RegistroVentanas::Abrir(u"FrmModificarExistencias"_s);
+    RegistroVentanas::Abrir(ventanaExistencias);
 }
 
 bool FrmDocumentos::TomarAplicadosOrigen()

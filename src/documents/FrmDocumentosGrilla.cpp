@@ -48,8 +48,9 @@ QWidget* EditorAbierto(const QTableView& grilla)
 void FrmDocumentos::ConstruirGrillaLineas()
 {
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
-    DefinirComando(Comando::RegistrarSeries, [this] { RegistrarSeries(); });
-    DefinirComando(Comando::RegistrarPedimentos, [this] { RegistrarPedimentos(); });
+    DefinirComando(Comando::RegistrarSeries, VentanaSeries, [this] { RegistrarSeries(); });
+    DefinirComando(Comando::RegistrarPedimentos, VentanaPedimentos,
+                   [this] { RegistrarPedimentos(); });
     DefinirComando(Comando::PresentarArticulos, [this] { PresentarArticulos(); });
 
     // A column narrowed to nearly nothing is hidden at the next refresh: let the user do it.

@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include "core/Dialogos.h"
+#include "core/cfdi/TimbradoCFDI.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/FrmFormaPago.h"
@@ -21,6 +22,7 @@
 #include "core/progreso/FrmProgreso.h"
 #include "core/progreso/clsBarraProgreso.h"
 #include "core/salida/FrmCambio.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/GuardarDocumento.h"
 #include "documents/ModeloLineas.h"
@@ -306,7 +308,9 @@ void FrmDocumentos::ConcluirGuardado(const ::Documento& guardado,
     if (respuestas.pago)
         ConcluirFormaPago(*respuestas.pago, resultado.formaPago);
     m_documento.DocumentoValido = true;
-    if (m_documento.NoDocumento.isEmpty() && m_documento.TipoDocumento == u"factura"_s
+    // A box ticked while no stamping service exists asks for work nobody can do.
+    const bool timbrado = Servicio<TimbradoCFDI>::Actual() != nullptr;
+    if (timbrado && m_documento.NoDocumento.isEmpty() && m_documento.TipoDocumento == u"factura"_s
         && ChkTimbrarAlGuardarCFDI->isChecked())
         CmdTimbrarCFDI();
     if (barra) {
@@ -315,7 +319,7 @@ void FrmDocumentos::ConcluirGuardado(const ::Documento& guardado,
         barra->Terminar();
     }
     if (m_documento.DocumentoValido) {
-        if (m_documento.TipoDocumento == u"factura"_s && ChkImprimirCFDI->isChecked()) {
+        if (timbrado && m_documento.TipoDocumento == u"factura"_s && ChkImprimirCFDI->isChecked()) {
             if (imprimir)
                 CmdImprimirCFDI();
             else

@@ -8,12 +8,11 @@
 #include "core/CargarDatos.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
+#include "core/principal/MarcoPrincipal.h"
 #include "core/servicios/ImpresionDocumento.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/TiposDocumento.h"
-#include "shell/ComandosPrincipal.h"
-#include "shell/FrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +81,6 @@ void FrmDocumentos::ImprimirTexto(const QString& tipo)
 void FrmDocumentos::ImprimirEtiquetas()
 {
     // The same one label window the menu opens with any other child active.
-    if (FrmPrincipal* principal = FrmPrincipal::Actual())
-        principal->Comandos().AbrirCompartida(ventanaEtiquetas);
+    if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual())
+        marco->AbrirCompartida(ventanaEtiquetas);
 }

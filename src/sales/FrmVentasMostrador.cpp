@@ -27,6 +27,7 @@
 #include "core/ventanas/Twips.h"
 #include "documents/BusquedaEmpresas.h"
 #include "documents/CierreDocumento.h"
+#include "documents/ComandosLinea.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/DisenoGrilla.h"
@@ -67,9 +68,11 @@ FrmVentasMostrador::FrmVentasMostrador(Conexion& conexion, std::unique_ptr<Lecto
 {
     setWindowTitle(tituloVentana);
     ConstruirControles();
-    DefinirComando(Comando::ModificarExistencias, [this] { ModificarExistencias(); });
-    DefinirComando(Comando::RegistrarSeries, [this] { RegistrarSeries(); });
-    DefinirComando(Comando::RegistrarPedimentos, [this] { RegistrarPedimentos(); });
+    DefinirComando(Comando::ModificarExistencias, u"FrmModificarExistencias"_s,
+                   [this] { ModificarExistencias(); });
+    DefinirComando(Comando::RegistrarSeries, VentanaSeries, [this] { RegistrarSeries(); });
+    DefinirComando(Comando::RegistrarPedimentos, VentanaPedimentos,
+                   [this] { RegistrarPedimentos(); });
     DefinirComando(Comando::Registro, [this] { Registro(); });
     DefinirComando(Comando::Eliminar, [this] { Eliminar(); });
     DefinirComando(Comando::Busqueda, [this] { Busqueda(); });

@@ -55,6 +55,26 @@ QString& ParametroDialogo(int numero)
     }
 }
 
+// The dashboard's ways of opening a catalogue or an invoice, which a later window would act on
+// again (100 asks the stock adjustment for its search, and is asked for as such).
+bool EsPreset(int estado)
+{
+    return estado >= 101 && estado <= 103;
+}
+
+// Nothing another window left in the dialog protocol reaches the window an item opens: it
+// gets only what the item itself passes.
+void LimpiarProtocolo()
+{
+    for (int numero = 1; numero <= 5; ++numero)
+        ParametroDialogo(numero).clear();
+    modModulo::ValorDialogo = 0;
+    modModulo::ValorDialogo2 = 0;
+    modModulo::ValorDialogo3 = 0;
+    if (EsPreset(modModulo::EstadoDialogo))
+        modModulo::EstadoDialogo = 0;
+}
+
 // The skip rule looks at these: a refused field swallows the next one.
 bool SeOmite(Comando comando)
 {
@@ -92,10 +112,10 @@ ComandosPrincipal::ComandosPrincipal(MarcoPrincipal& marco,
                     [this, clave = boton->data().toString()] { PulsarBoton(clave); });
 }
 
-void ComandosPrincipal::EjecutarElemento(const QString& nombre)
+void ComandosPrincipal::EjecutarElemento(const QString& nombre, int preset)
 {
     if (const ElementoMenu* elemento = m_elementos.value(nombre))
-        Ejecutar(*elemento);
+        Ejecutar(*elemento, preset);
 }
 
 void ComandosPrincipal::PulsarBoton(const QString& clave)
@@ -145,7 +165,7 @@ void ComandosPrincipal::Apagar(Comando comando, bool apagado)
         m_apagados.erase(comando);
 }
 
-void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
+void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento, int preset)
 {
     // An exception must not leave a slot: the command ends where it was raised.
     try {
@@ -164,7 +184,7 @@ void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
             return;
         }
         if (!elemento.comando) {
-            Abrir(elemento);
+            Abrir(elemento, preset);
             return;
         }
         if (elemento.apertura == Apertura::Ninguna) {
@@ -174,12 +194,10 @@ void ComandosPrincipal::Ejecutar(const ElementoMenu& elemento)
         // A command with a window of its own: opened when no child carries the command out.
         if (Enviar(*elemento.comando))
             return;
-        // The dashboard's mode survives, so the dialog starts as it asked.
-        if (elemento.modo != SinModo && modModulo::EstadoDialogo != ModoTablero)
-            modModulo::EstadoDialogo = elemento.modo;
-        ElementoMenu propia = elemento;
-        propia.modo = SinModo;
-        Abrir(propia);
+        // The dashboard's mode stands for the item's own, so the dialog starts as it asked.
+        if (preset == SinModo && modModulo::EstadoDialogo == ModoTablero)
+            preset = ModoTablero;
+        Abrir(elemento, preset);
     } catch (...) { }
 }
 
@@ -262,9 +280,12 @@ bool ComandosPrincipal::Permitido(const QString& columna) const
     return true;
 }
 
-void ComandosPrincipal::Abrir(const ElementoMenu& elemento)
+void ComandosPrincipal::Abrir(const ElementoMenu& elemento, int preset)
 {
-    if (elemento.modo != SinModo)
+    LimpiarProtocolo();
+    if (preset != SinModo)
+        modModulo::EstadoDialogo = preset;
+    else if (elemento.modo != SinModo)
         modModulo::EstadoDialogo = elemento.modo;
     for (const ParametroMenu& parametro : elemento.parametros)
         ParametroDialogo(parametro.numero) = parametro.valor;
@@ -281,6 +302,9 @@ void ComandosPrincipal::Abrir(const ElementoMenu& elemento)
         }
         break;
     }
+    // A preset acts once: a window activated later must not find it again.
+    if (preset != SinModo && modModulo::EstadoDialogo == preset)
+        modModulo::EstadoDialogo = 0;
 }
 
 void ComandosPrincipal::AbrirCompartida(const QString& nombre)

@@ -25,7 +25,9 @@ public:
                       const QToolBar* botones, QObject* parent = nullptr);
 
     /// Runs the item named `nombre` as its click does; nothing for an unknown or hidden one.
-    void EjecutarElemento(const QString& nombre);
+    /// `preset` is the dashboard's `EstadoDialogo` for the window it opens (100 to 103): given
+    /// to that window only, and spent once it opened.
+    void EjecutarElemento(const QString& nombre, int preset = SinModo);
     /// Sends `comando` to the active child window with the skip rule, without fallbacks.
     void EjecutarComando(Comando comando);
     /// A click on the command toolbar's button with the key `clave`.
@@ -49,9 +51,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void Ejecutar(const ElementoMenu& elemento);
+    void Ejecutar(const ElementoMenu& elemento, int preset = SinModo);
     bool Permitido(const QString& columna) const;
-    void Abrir(const ElementoMenu& elemento);
+    void Abrir(const ElementoMenu& elemento, int preset = SinModo);
     /// True when the active child carried `comando` out (it has it and it raised nothing).
     bool Enviar(Comando comando);
     void CerrarHija();

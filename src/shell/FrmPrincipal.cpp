@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -104,6 +106,17 @@ bool Abierta(const QMdiSubWindow* marco)
         && (!marco->widget()->isHidden() || marco->isMinimized());
 }
 
+// A child window being built: not shown yet and not in the frame, as a window is while its
+// constructor writes its folio, before its opener adds it.
+QWidget* HijaEnConstruccion()
+{
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (!ventana->parentWidget() && !ventana->testAttribute(Qt::WA_WState_ExplicitShowHide)
+            && dynamic_cast<ComandosVentana*>(ventana))
+            return ventana;
+    return nullptr;
+}
+
 // The child windows a tiling arranges: open and not minimised.
 QList<QMdiSubWindow*> Acomodables(const QMdiArea* area)
 {
@@ -129,6 +142,7 @@ FrmPrincipal::FrmPrincipal(const ImpresorasSistema& impresoras, QWidget* parent)
     MdiArea->viewport()->setMouseTracking(true);
     MdiArea->viewport()->installEventFilter(this);
 
+    m_folios.insert(nullptr, modModulo::Principal.Panel(2));
     ConstruirMenus();
     ConstruirBarras();
     ConstruirBarraEstado();
@@ -156,6 +170,9 @@ FrmPrincipal::~FrmPrincipal()
 {
     // The children go after this part of the window: their activations must not reach it.
     disconnect(MdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* marco : MdiArea->subWindowList())
+        if (marco->widget())
+            disconnect(marco->widget(), nullptr, this, nullptr);
     if (Servicio<MarcoPrincipal>::Actual() == static_cast<MarcoPrincipal*>(this))
         Servicio<MarcoPrincipal>::Instalar(nullptr);
     if (BarrasImpresion::De(BarrasImpresion::VentanaPrincipal)
@@ -199,6 +216,22 @@ void FrmPrincipal::ActualizarComandos()
     m_comandos->ActualizarHabilitados();
     if (ImgMenu)
         ImgMenu->HabilitarBotones();
+    SeguirHijaActiva();
+}
+
+void FrmPrincipal::SeguirHijaActiva()
+{
+    QWidget* activa = HijaActiva();
+    if (activa == m_hijaMostrada)
+        return;
+    m_hijaMostrada = activa;
+    {
+        const QScopedValueRollback reponiendo(m_reponiendoFolio, true);
+        modModulo::Principal.PonerPanel(2, m_folios.value(activa));
+    }
+    // The last child gone, the dashboard is back.
+    if (ImgMenu)
+        ActualizarTablero();
 }
 
 QMenu* FrmPrincipal::MenuEdicion() const
@@ -436,6 +469,14 @@ void FrmPrincipal::MostrarPanel(int panel)
     }
     if (panel >= 1 && panel <= 5)
         Paneles[panel - 1]->setText(modModulo::Principal.Panel(panel));
+    // Each child's folio is kept for when it is active again; a window being built writes
+    // its own before its opener adds it.
+    if (panel == 2 && !m_reponiendoFolio) {
+        QWidget* duena = HijaEnConstruccion();
+        if (!duena)
+            duena = m_agregada ? m_agregada : HijaActiva();
+        m_folios.insert(duena, modModulo::Principal.Panel(2));
+    }
 }
 
 void FrmPrincipal::MostrarFechaHora()
@@ -503,10 +544,18 @@ void FrmPrincipal::AgregarHija(QWidget* ventana)
 {
     if (!ventana)
         return;
+    // What it writes while it is shown and comes forward is its own.
+    const QScopedValueRollback agregada(m_agregada, ventana);
     QMdiSubWindow* marco = MdiArea->addSubWindow(ventana);
     marco->setAttribute(Qt::WA_DeleteOnClose);
     // A child that closes itself would leave its empty frame behind.
     ventana->installEventFilter(this);
+    connect(ventana, &QObject::destroyed, this, [this, ventana] {
+        m_folios.remove(ventana);
+        if (m_hijaMostrada == ventana)
+            m_hijaMostrada = this;
+        QTimer::singleShot(0, this, &FrmPrincipal::ActualizarComandos);
+    });
     marco->show();
     MdiArea->setActiveSubWindow(marco);
     ventana->setFocus();
@@ -539,6 +588,11 @@ void FrmPrincipal::ActivarHija(QWidget* ventana)
         marco->showNormal();
     MdiArea->setActiveSubWindow(marco);
     ventana->setFocus();
+}
+
+void FrmPrincipal::AbrirCompartida(const QString& nombre)
+{
+    m_comandos->AbrirCompartida(nombre);
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* evento)
@@ -602,7 +656,8 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 
 void FrmPrincipal::ActualizarTablero()
 {
-    ImgMenu->MostrarTablero(!HijaActiva());
+    if (ImgMenu)
+        ImgMenu->MostrarTablero(!HijaActiva());
 }
 
 void FrmPrincipal::MosaicoHorizontal()

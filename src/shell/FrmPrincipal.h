@@ -50,14 +50,14 @@ public:
     /// Switches the record command `Nuevo`, `Eliminar` or `Guardar` off, or back on, in the
     /// menu and its toolbar button (1, 3 or 4) together; other commands are left alone. Back on,
     /// it is enabled while the active child defines it.
-    void HabilitarComando(Comando comando, bool habilitado);
+    void HabilitarComando(Comando comando, bool habilitado) override;
     /// Enables each menu item, toolbar button and dashboard picture by
     /// `ComandosPrincipal::Habilitado`: on opening, on each change of the active child and
     /// when a child defines or drops a command.
     void ActualizarComandos() override;
     /// The hidden menu "Edicion" ("&Copiar", "&Pegar" to the active child), for a child
     /// window's grid to pop up.
-    QMenu* MenuEdicion() const;
+    QMenu* MenuEdicion() const override;
     /// What the items and buttons run.
     ComandosPrincipal& Comandos() const { return *m_comandos; }
 
@@ -82,6 +82,7 @@ public:
     QWidget* HijaActiva() const override;
     QList<QWidget*> Hijas() const override;
     void ActivarHija(QWidget* ventana) override;
+    void AbrirCompartida(const QString& nombre) override;
 
     /// What "&Salir" runs: ends the event loop, so the program ends without closing a window.
     std::function<void()> Terminar;
@@ -125,6 +126,8 @@ private:
     void OrganizarIconos();
     void ListarVentanas();
     void ActualizarTablero();
+    /// Panel 2 and the dashboard follow a change of the active child.
+    void SeguirHijaActiva();
     void Salir();
 
     ComandosPrincipal* m_comandos = nullptr;
@@ -135,4 +138,10 @@ private:
     QToolButton* m_botonImpresora = nullptr;
     QActionGroup* m_grupoEstilo = nullptr;
     QTimer* m_reloj = nullptr;
+    /// Panel 2 ("FOLIO:") as each child last wrote it; nullptr: while no child was active.
+    QHash<const QWidget*, QString> m_folios;
+    /// The child whose panel 2 shows; never dereferenced (`this` when it must be looked again).
+    const QObject* m_hijaMostrada = nullptr;
+    bool m_reponiendoFolio = false;
+    QWidget* m_agregada = nullptr; // the child `AgregarHija` is adding
 };

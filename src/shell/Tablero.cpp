@@ -504,11 +504,9 @@ void Tablero::Pulsar(int indice)
         // for the next window to pick up.
         const QAction* accion =
             boton.elemento.isEmpty() ? nullptr : m_principal.Menu(boton.elemento);
-        if (accion && accion->isEnabled()) {
-            if (boton.modo >= 0)
-                modModulo::EstadoDialogo = boton.modo;
-            m_principal.Comandos().EjecutarElemento(boton.elemento);
-        }
+        if (accion && accion->isEnabled())
+            m_principal.Comandos().EjecutarElemento(boton.elemento,
+                                                    boton.modo >= 0 ? boton.modo : SinModo);
     } catch (...) { }
     if (vivo)
         MostrarTablero(false);

@@ -23,6 +23,7 @@
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "shell/ComandosPrincipal.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -146,8 +147,8 @@ TEST_F(FrmClientesTest, AbrirConUnClienteYElTablero)
     } casos[] = {{101, 1, 0}, {102, 1, 1}, {103, 1, 2}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.valor);
-        modModulo::EstadoDialogo = caso.valor;
-        principal->Menu(u"MnuClientes"_s)->trigger();
+        // As a picture runs the item, with its preset.
+        principal->Comandos().EjecutarElemento(u"MnuClientes"_s, caso.valor);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         EXPECT_EQ(registros, caso.registros);

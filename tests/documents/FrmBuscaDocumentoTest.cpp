@@ -417,6 +417,12 @@ TEST_F(FrmBuscaDocumentoTest, MenusYBarraDeEstado)
     EXPECT_EQ(textos(f->MnuEdicion), QStringList{u"&1 - Copiar                   Ctrl+C"_s});
     EXPECT_EQ(f->MnuCFDI->title(), u"&3 - CFDI"_s);
     EXPECT_EQ(textos(f->MnuCFDI).size(), 8);
+    // Their stamping work does not exist yet: the seven items do nothing, so they are off.
+    for (const QAction* accion : f->MnuCFDI->actions()) {
+        if (!accion->isSeparator()) {
+            EXPECT_FALSE(accion->isEnabled()) << accion->text();
+        }
+    }
     EXPECT_EQ(f->Panel[1]->text(), u"Documentos:"_s);
     EXPECT_EQ(f->Panel[0]->toolTip(), u"Filtro Aplicado"_s);
     EXPECT_EQ(f->Panel[2]->toolTip(), u"Número de Documentos"_s);

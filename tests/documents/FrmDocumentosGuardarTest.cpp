@@ -27,6 +27,7 @@
 #include "support/ImpresionDePrueba.h"
 #include "support/ProxyQueCorta.h"
 #include "support/SesionDePrueba.h"
+#include "support/TimbradoDePrueba.h"
 
 using namespace Qt::StringLiterals;
 
@@ -210,11 +211,20 @@ TEST_F(GuardarVentanaTest, FacturaConFormatoCFDIVeOImprimeDespuesDeConfirmar)
     {
         bool imprimir;
         const char* accion;
+        bool timbrado; // a stamping service is installed
     };
-    for (const Caso& caso : {Caso{false, "CmdVerPDF"}, Caso{true, "CmdImprimirCFDI"}}) {
+    TimbradoFalso timbrado;
+    for (const Caso& caso : {Caso{false, "CmdVerPDF", true}, Caso{true, "CmdImprimirCFDI", true},
+                             Caso{true, "ImprimirConFormato:factura", false}}) {
         SCOPED_TRACE(caso.accion);
+        // Without the service the CFDI boxes are off: ticked, they would leave nothing printed.
+        Servicio<TimbradoCFDI>::Instalar(caso.timbrado ? &timbrado : nullptr);
         const auto ventana = Abrir(u"factura"_s);
+        // On their own tab, which is covered (and so disabled) until chosen.
+        for (const QCheckBox* caja : {ventana->ChkImprimirCFDI, ventana->ChkTimbrarAlGuardarCFDI})
+            EXPECT_EQ(caja->isEnabledTo(caja->parentWidget()), caso.timbrado);
         ventana->ChkImprimirCFDI->setChecked(true);
+        ventana->ChkTimbrarAlGuardarCFDI->setChecked(!caso.timbrado);
         ventana->ChkPago->setChecked(true);
         Tender(*ventana, 1200);
         int guardadas = -1;
@@ -228,10 +238,13 @@ TEST_F(GuardarVentanaTest, FacturaConFormatoCFDIVeOImprimeDespuesDeConfirmar)
         caso.imprimir ? ventana->GuardarImpr() : ventana->Guardar();
         EXPECT_EQ(ventana->ImportePagado, 1000);
         EXPECT_EQ(impresiones, QStringList{QString::fromLatin1(caso.accion)});
-        EXPECT_EQ(guardadas, antes + 1);
+        if (caso.timbrado) {
+            EXPECT_EQ(guardadas, antes + 1); // the CFDI work comes after the commit
+        }
         impresiones.clear();
         Sembrar(c, {u"DELETE FROM documentoaux"_s});
     }
+    Servicio<TimbradoCFDI>::Instalar(nullptr);
 }
 
 TEST_F(GuardarVentanaTest, UnDocumentoGuardadoNoOfreceTenderYCierraSuVentana)

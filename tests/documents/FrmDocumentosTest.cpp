@@ -553,6 +553,12 @@ TEST_F(FrmDocumentosConDerechos, HijaMaximizadaDelPrincipalQueCargaSusBarrasAlAc
     EXPECT_EQ(principal.CaptionCopias(), u"3"_s);
     EXPECT_TRUE(venta->Define(Comando::Nuevo));
     EXPECT_TRUE(venta->EjecutarComando(Comando::Nuevo)); // and nothing happens
+    // Its commands that open a window nobody registered yet are off, keys included.
+    for (const char* elemento : {"MnuRegistrarSeries", "MnuRegistrarPedimentos",
+                                 "MnuModificarExistencias", "MnuImprCodBar"}) {
+        SCOPED_TRACE(elemento);
+        EXPECT_FALSE(principal.Menu(QString::fromUtf8(elemento))->isEnabled());
+    }
 
     modModulo::ParametroDialogo1 = u"pedido"_s;
     ASSERT_TRUE(AbrirDocumento());

@@ -45,6 +45,11 @@ public:
     {
         DefinirComando(comando, [this, comando] { ++veces[comando]; });
     }
+    // As the document window's F9 opens the serial capture: a window of another library.
+    void DefinirAbriendo(Comando comando, const QString& ventana)
+    {
+        DefinirComando(comando, ventana, [this, comando] { ++veces[comando]; });
+    }
     void Quitar(Comando comando) { QuitarComando(comando); }
 
     QLineEdit* campo = nullptr;
@@ -240,6 +245,54 @@ TEST_F(ComandosHabilitadosTest, LosComandosConVentanaPropiaSeHabilitanPorElla)
     AgregarHija({Comando::ModificarExistencias});
     EXPECT_TRUE(principal->Menu(u"MnuImprCodBar"_s)->isEnabled());
     EXPECT_TRUE(principal->Menu(u"MnuModificarExistencias"_s)->isEnabled());
+}
+
+TEST_F(ComandosHabilitadosTest, UnComandoQueAbreUnaVentanaSeHabilitaSoloConElla)
+{
+    Mostrar();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        Comando comando;
+        const char* ventana;
+        const char* elemento;
+        const char* tecla;
+    } casos[] = {
+        {Comando::RegistrarSeries, "FrmSeries", "MnuRegistrarSeries", "F9"},
+        {Comando::RegistrarPedimentos, "FrmPedimentos", "MnuRegistrarPedimentos", "Ctrl+F9"},
+        {Comando::ModificarExistencias, "FrmModificarExistencias", "MnuModificarExistencias",
+         "Ctrl+Ins"},
+        {Comando::ImprimirEtiquetas, "FrmCodBarra", "MnuImprCodBar", "Ctrl+F5"},
+    };
+    auto* hija = new HijaConComandos({});
+    for (const auto& caso : casos)
+        hija->DefinirAbriendo(caso.comando, QString::fromUtf8(caso.ventana));
+    principal->AgregarHija(hija);
+    hija->campo->setFocus();
+    DialogosGuionados guion;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.elemento);
+        EXPECT_FALSE(hija->Define(caso.comando));
+        EXPECT_FALSE(principal->Menu(QString::fromUtf8(caso.elemento))->isEnabled());
+        Teclear(caso.tecla);
+        EXPECT_FALSE(hija->EjecutarComando(caso.comando));
+    }
+    EXPECT_TRUE(hija->veces.empty());
+    EXPECT_TRUE(guion.Vistos().empty());
+
+    // The library that builds a window enables the commands by registering it.
+    RegistroVentanas::Registrar(u"FrmSeries"_s, [] {});
+    RegistroVentanas::Registrar(u"FrmCodBarra"_s, [] {});
+    principal->ActualizarComandos();
+    EXPECT_TRUE(principal->Menu(u"MnuRegistrarSeries"_s)->isEnabled());
+    EXPECT_TRUE(principal->Menu(u"MnuImprCodBar"_s)->isEnabled());
+    EXPECT_FALSE(principal->Menu(u"MnuRegistrarPedimentos"_s)->isEnabled());
+    EXPECT_FALSE(principal->Menu(u"MnuModificarExistencias"_s)->isEnabled());
+    Teclear("F9");
+    Teclear("Ctrl+F5");
+    EXPECT_EQ(
+        hija->veces,
+        (std::map<Comando, int>{{Comando::RegistrarSeries, 1}, {Comando::ImprimirEtiquetas, 1}}));
 }
 
 TEST_F(ComandosHabilitadosTest, LaTeclaDeUnComandoSinManejadorNoHaceNada)

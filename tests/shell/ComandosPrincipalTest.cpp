@@ -26,6 +26,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/ComandosVentana.h"
 #include "core/ventanas/RegistroVentanas.h"
+#include "shell/ComandosPrincipal.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
 #include "support/ActivarVentana.h"
@@ -295,9 +296,10 @@ TEST_F(TablaDeMenusTest, CadaElementoPideSuPermisoYAbreConSuModoYParametros)
         ASSERT_TRUE(accion->isEnabled());
         accion->trigger();
     };
-    const auto esperado = [&fijo](const char* valor) {
+    // What an item does not pass, its window does not get from the last one.
+    const auto esperado = [](const char* valor) {
         const QString texto = QString::fromUtf8(valor);
-        return texto.isEmpty() ? fijo : texto == u"="_s ? QString() : texto;
+        return texto == u"="_s ? QString() : texto;
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.elemento);
@@ -350,10 +352,9 @@ TEST_F(TablaDeMenusTest, ElSupervisorNoCambiaElModoDelTablero)
     DerechosDelJefe(u"ProductoModificar"_s, true);
     Mostrar();
     ASSERT_FALSE(HasFatalFailure());
-    modModulo::EstadoDialogo = ModoTablero;
-    modModulo::ParametroDialogo1.clear();
     DialogosGuionados guion;
-    Teclear("Ctrl+Ins");
+    // As the dashboard's "Modificar Inventario" runs the item.
+    principal->Comandos().EjecutarElemento(u"MnuModificarExistencias"_s, ModoTablero);
     ASSERT_EQ(aperturas.size(), 1u);
     EXPECT_EQ(aperturas[0].estado, 100);
     EXPECT_EQ(aperturas[0].p1, QString()); // the product search, not a product named "jefe"

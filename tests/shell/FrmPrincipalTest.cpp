@@ -30,6 +30,7 @@
 #include "core/ventanas/Twips.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/MenusPrincipal.h"
+#include "shell/PrincipalDePrueba.h"
 #include "shell/RegistroPrincipal.h"
 #include "support/ActivarVentana.h"
 #include "support/DialogosGuionados.h"
@@ -39,118 +40,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList clavesColocacion{u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s, u"MainHeight"_s};
-
-// A child window that may refuse to close, as a document window with unsaved work does; it
-// counts the questions outside itself, so the count outlives the window.
-class HijaDePrueba : public QWidget
-{
-public:
-    HijaDePrueba(const bool& cerrar, int& preguntas, const QString& titulo = u"Hija"_s)
-        : m_cerrar(cerrar)
-        , m_preguntas(preguntas)
-    {
-        setWindowTitle(titulo);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* evento) override
-    {
-        ++m_preguntas;
-        evento->setAccepted(m_cerrar);
-    }
-
-private:
-    const bool& m_cerrar;
-    int& m_preguntas;
-};
-
-class FrmPrincipalTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegistroConexion conexion;
-        conexion.Codigo = u"002"_s;
-        conexion.Descripcion = u"Sucursal Norte"_s;
-        modModulo::Conexiones.append(conexion);
-        modModulo::NumeroConexiones = 1;
-        modModulo::ConexionActual = 1;
-    }
-
-    void TearDown() override
-    {
-        delete Abierta();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The main window alive now, found through the frame interface it installs.
-    static FrmPrincipal* Abierta()
-    {
-        return dynamic_cast<FrmPrincipal*>(Servicio<MarcoPrincipal>::Actual());
-    }
-
-    // Opens the main window as the start routine does: through the window registry.
-    static FrmPrincipal* AbrirPorRegistro()
-    {
-        RegistrarVentanasPrincipal();
-        EXPECT_TRUE(RegistroVentanas::Abrir(u"FrmPrincipal"_s));
-        FrmPrincipal* ventana = Abierta();
-        EXPECT_NE(ventana, nullptr);
-        return ventana;
-    }
-
-    // Closes it with its close box and lets the deferred deletion run.
-    static bool Cerrar(FrmPrincipal* ventana)
-    {
-        const bool cerrada = ventana->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return cerrada;
-    }
-
-    QStringList Colocacion() const
-    {
-        QStringList valores;
-        for (const QString& clave : clavesColocacion)
-            valores.append(registro.GetSetting(u"Settings"_s, clave, u"(ninguno)"_s));
-        return valores;
-    }
-
-    void GuardarColocacion(const QStringList& valores)
-    {
-        for (qsizetype i = 0; i < clavesColocacion.size(); ++i)
-            registro.SaveSetting(u"Settings"_s, clavesColocacion[i], valores[i]);
-    }
-
-    static QRect EnPixeles(const QWidget& ventana, int x, int y, int ancho, int alto)
-    {
-        return {TwipsAPixelesX(ventana, x), TwipsAPixelesY(ventana, y),
-                TwipsAPixelesX(ventana, ancho), TwipsAPixelesY(ventana, alto)};
-    }
-
-    // The stored texts of a placement in pixels.
-    static QStringList EnTwips(const QWidget& ventana, const QRect& pixeles)
-    {
-        return {QString::number(PixelesATwipsX(ventana, pixeles.x())),
-                QString::number(PixelesATwipsY(ventana, pixeles.y())),
-                QString::number(PixelesATwipsX(ventana, pixeles.width())),
-                QString::number(PixelesATwipsY(ventana, pixeles.height()))};
-    }
-
-    // Names of every menu entry a user can see, in a window of the current station.
-    static std::set<QString> Visibles()
-    {
-        FrmPrincipal ventana(ImpresorasSistema{});
-        std::set<QString> visibles;
-        for (const ElementoMenu& elemento : MenusPrincipal())
-            if (elemento.clase != ClaseMenu::Separador
-                && ventana.Menu(elemento.nombre)->isVisible())
-                visibles.insert(elemento.nombre);
-        return visibles;
-    }
-
-    Registro registro;
-};
+class FrmPrincipalTest : public PrincipalDePrueba
+{ };
 
 TEST_F(FrmPrincipalTest, PrimeraAperturaMaximizadaConColocacionPorDefecto)
 {
@@ -237,40 +128,6 @@ TEST_F(FrmPrincipalTest, SalirTerminaSinPreguntarNiGuardar)
     EXPECT_EQ(preguntas, 0);
     EXPECT_EQ(Colocacion(), guardada);
     EXPECT_EQ(ventana->Hijas(), QList<QWidget*>{hija});
-}
-
-TEST_F(FrmPrincipalTest, UnaHijaQueSeNiegaMantieneElProgramaAbierto)
-{
-    const QStringList guardada{u"1500"_s, u"1200"_s, u"9000"_s, u"7000"_s};
-    GuardarColocacion(guardada);
-    FrmPrincipal* ventana = AbrirPorRegistro();
-    ASSERT_NE(ventana, nullptr);
-    const bool siempre = true;
-    bool renuenteCierra = false;
-    int preguntasDispuesta = 0;
-    int preguntasRenuente = 0;
-    ventana->AgregarHija(new HijaDePrueba(siempre, preguntasDispuesta, u"Clientes"_s));
-    auto* renuente = new HijaDePrueba(renuenteCierra, preguntasRenuente, u"venta"_s);
-    ventana->AgregarHija(renuente);
-    ASSERT_EQ(ventana->Hijas().size(), 2);
-
-    EXPECT_FALSE(ventana->close());
-    EXPECT_EQ(preguntasDispuesta, 1);
-    EXPECT_EQ(preguntasRenuente, 1);
-    EXPECT_TRUE(ventana->isVisible());
-    EXPECT_EQ(Abierta(), ventana);
-    EXPECT_EQ(ventana->Hijas(), QList<QWidget*>{renuente});
-    EXPECT_EQ(ventana->HijaActiva(), renuente);
-    EXPECT_EQ(Colocacion(), guardada); // nothing stored while the program stays
-
-    // Once the child lets go, the frame closes and stores its placement.
-    renuenteCierra = true;
-    const QRect normal = ventana->normalGeometry();
-    const QStringList esperada = EnTwips(*ventana, normal);
-    ASSERT_TRUE(Cerrar(ventana));
-    EXPECT_EQ(preguntasRenuente, 2);
-    EXPECT_EQ(Abierta(), nullptr);
-    EXPECT_EQ(Colocacion(), esperada);
 }
 
 TEST_F(FrmPrincipalTest, ModoReducidoOcultaSoloPagosYProveedores)
@@ -608,109 +465,6 @@ TEST_F(FrmPrincipalTest, TextosDeAyuda)
     EXPECT_TRUE(sinCerosIzquierda.match(TextoVersion()).hasMatch()) << TextoVersion();
     EXPECT_EQ(TextoVersion(),
               u"Version %1.%2.%3"_s.arg(VersionMayor()).arg(VersionMenor()).arg(VersionRevision()));
-}
-
-TEST_F(FrmPrincipalTest, MarcoParaLasVentanasHijas)
-{
-    EXPECT_EQ(Servicio<MarcoPrincipal>::Actual(), nullptr);
-    auto ventana = std::make_unique<FrmPrincipal>(ImpresorasSistema{});
-    ventana->show();
-    MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual();
-    ASSERT_EQ(marco, static_cast<MarcoPrincipal*>(ventana.get()));
-    EXPECT_EQ(marco->HijaActiva(), nullptr);
-
-    const bool cerrar = true;
-    int preguntas = 0;
-    auto* primera = new HijaDePrueba(cerrar, preguntas, u"Primera"_s);
-    auto* segunda = new HijaDePrueba(cerrar, preguntas, u"Segunda"_s);
-    marco->AgregarHija(primera);
-    marco->AgregarHija(segunda);
-    EXPECT_EQ(marco->HijaActiva(), segunda);
-    EXPECT_EQ(marco->Hijas(), (QList<QWidget*>{primera, segunda}));
-    EXPECT_TRUE(primera->isVisible());
-    marco->ActivarHija(primera);
-    EXPECT_EQ(marco->HijaActiva(), primera);
-    QWidget ajena;
-    marco->ActivarHija(&ajena); // not a child: nothing changes
-    EXPECT_EQ(marco->HijaActiva(), primera);
-
-    // The window menu lists the open children after its own items.
-    QMenu* menuVentana = ventana->Submenu(u"mnuVentana"_s);
-    emit menuVentana->aboutToShow();
-    QStringList textos;
-    for (QAction* accion : menuVentana->actions())
-        if (!accion->isSeparator())
-            textos.append(accion->text());
-    EXPECT_EQ(textos,
-              (QStringList{u"&Cascada"_s, u"Mosaico &Horizontal"_s, u"Mosaico &Vertical"_s,
-                           QString(), u"&1 Primera"_s, u"&2 Segunda"_s}));
-    ventana->Menu(u"mnuVentanaMosaicoVertical"_s)->trigger();
-    const QRect area = ventana->MdiArea->viewport()->rect();
-    EXPECT_EQ(primera->parentWidget()->geometry().x(), 0);
-    EXPECT_EQ(segunda->parentWidget()->geometry().x(), area.width() / 2);
-    ventana->Menu(u"mnuVentanaMosaicoHorizontal"_s)->trigger();
-    EXPECT_EQ(segunda->parentWidget()->geometry().y(), area.height() / 2);
-    EXPECT_EQ(segunda->parentWidget()->geometry().width(), area.width());
-
-    ventana.reset();
-    EXPECT_EQ(Servicio<MarcoPrincipal>::Actual(), nullptr);
-    EXPECT_EQ(preguntas, 0);
-}
-
-TEST_F(FrmPrincipalTest, UnaHijaQueSeCierraSolaDejaElMarco)
-{
-    FrmPrincipal ventana(ImpresorasSistema{});
-    ventana.show();
-    const bool cerrar = true;
-    int preguntas = 0;
-    auto* hija = new HijaDePrueba(cerrar, preguntas);
-    ventana.AgregarHija(hija);
-    auto* otra = new HijaDePrueba(cerrar, preguntas);
-    ventana.AgregarHija(otra);
-    otra->parentWidget()->showMinimized(); // a minimised frame hides its child: still open
-    ASSERT_TRUE(hija->close());
-    EXPECT_EQ(preguntas, 1);
-    EXPECT_EQ(ventana.Hijas(), QList<QWidget*>{otra});
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(preguntas, 1); // not asked a second time
-    EXPECT_EQ(ventana.Hijas(), QList<QWidget*>{otra});
-    otra->parentWidget()->close();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(preguntas, 2);
-    EXPECT_TRUE(ventana.Hijas().isEmpty());
-    EXPECT_EQ(ventana.HijaActiva(), nullptr);
-    int marcosVisibles = 0;
-    for (QMdiSubWindow* marco : ventana.MdiArea->subWindowList())
-        marcosVisibles += marco->isVisible();
-    EXPECT_EQ(marcosVisibles, 0);
-}
-
-TEST_F(FrmPrincipalTest, ActivadaConHijaEscribeElUsuario)
-{
-    modModulo::UsuarioActual = std::make_unique<clsPermisosUsuario>();
-    modModulo::UsuarioActual->Usuario = u"Ana"_s;
-    FrmPrincipal ventana(ImpresorasSistema{});
-    ventana.show();
-    QWidget otra;
-    otra.show();
-    // Each window becomes active once the platform has it; poll, as activation is queued.
-    const auto activar = [&ventana, &otra] {
-        for (QWidget* w : {static_cast<QWidget*>(&otra), static_cast<QWidget*>(&ventana)})
-            ActivarVentana(*w);
-    };
-    modModulo::Principal.PonerPanel(4, u"antes"_s);
-    activar();
-    ASSERT_TRUE(ventana.isActiveWindow());
-    EXPECT_EQ(ventana.Paneles[3]->text(), u"antes"_s); // no child: left as it was
-
-    const bool cerrar = true;
-    int preguntas = 0;
-    ventana.AgregarHija(new HijaDePrueba(cerrar, preguntas));
-    activar();
-    EXPECT_EQ(modModulo::Principal.Panel(4), u"Ana"_s);
-    EXPECT_EQ(ventana.Paneles[3]->text(), u"Ana"_s);
 }
 
 TEST_F(FrmPrincipalTest, AtajosActivosSoloEnElementosVisiblesYHabilitados)

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "core/CarpetaPrograma.h"
+#include "core/DialogosQt.h"
 #include "core/Instalacion.h"
 #include "core/Windows1252.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -19,6 +28,7 @@
 #include "shell/RegistroAlmacenes.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/EntornoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -195,6 +205,74 @@ TEST_F(RespaldoDatosTest, UnaContrasenaEquivocadaSeAvisaDespuesDelConsejo)
     EXPECT_TRUE(fallo.texto.startsWith(u"No se pudo generar el respaldo.\r\n"_s)) << fallo.texto;
     EXPECT_TRUE(fallo.texto.contains(u"Access denied"_s)) << fallo.texto;
     EXPECT_EQ(fallo.titulo, u"Aviso"_s);
+}
+
+// The save dialog and the advice as the user sees them, with Qt's own dialogs in Spanish:
+// every heading and label whole. KORVATEL_CAPTURAS names the folder of their pictures.
+TEST_F(RespaldoDatosTest, ElDialogoDeRespaldoMuestraSusTextosEnteros)
+{
+    DialogosQt reales;
+    Dialogos* antes = Dialogos::Instalado();
+    Dialogos::Instalar(&reales);
+    const auto reponer = qScopeGuard([antes] { Dialogos::Instalar(antes); });
+    QString fotos = qEnvironmentVariable("KORVATEL_CAPTURAS");
+    if (fotos.isEmpty())
+        fotos = CarpetaProgramaDePrueba();
+    // The proposed name, in the folder the user moves to.
+    const QString ruta = carpeta.filePath(NombreRespaldo(QDate::currentDate()) + u".sql"_s);
+
+    QStringList cortados;
+    QStringList vistos;
+    QPointer<QWidget> anterior;
+    QTimer reloj;
+    reloj.setInterval(150);
+    // Each modal window is looked at on the tick after it showed, so it has its final layout.
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        if (!dialogo || dialogo != anterior) {
+            anterior = dialogo;
+            return;
+        }
+        const QString nombre = qobject_cast<QFileDialog*>(dialogo) ? u"guardar"_s : u"aviso"_s;
+        vistos.append(nombre);
+        for (const QLabel* etiqueta : dialogo->findChildren<QLabel*>())
+            if (etiqueta->isVisible() && !etiqueta->wordWrap() && !etiqueta->text().isEmpty()
+                && etiqueta->sizeHint().width() > etiqueta->width())
+                cortados.append(nombre + u": "_s + etiqueta->text());
+        // A heading is whole when its column is as wide as its text and in sight unscrolled.
+        for (const QHeaderView* encabezado : dialogo->findChildren<QHeaderView*>())
+            for (int i = 0; encabezado->isVisible() && i < encabezado->count(); ++i)
+                if (!encabezado->isSectionHidden(i)
+                    && (encabezado->sectionSizeHint(i) > encabezado->sectionSize(i)
+                        || encabezado->sectionViewportPosition(i) + encabezado->sectionSize(i)
+                            > encabezado->width()))
+                    cortados.append(
+                        nombre + u": "_s
+                        + encabezado->model()->headerData(i, Qt::Horizontal).toString());
+        // The side list's places ("Equipo") shown without "...".
+        for (const QListView* lista : dialogo->findChildren<QListView*>())
+            for (int fila = 0; lista->isVisible() && lista->model()
+                 && fila < lista->model()->rowCount(lista->rootIndex());
+                 ++fila) {
+                const QModelIndex indice = lista->model()->index(fila, 0, lista->rootIndex());
+                if (lista->sizeHintForIndex(indice).width() > lista->viewport()->width())
+                    cortados.append(nombre + u": "_s + indice.data().toString());
+            }
+        EXPECT_TRUE(dialogo->grab().save(fotos + u"/respaldo-"_s + nombre + u".png"_s));
+        anterior = nullptr;
+        if (auto* archivo = qobject_cast<QFileDialog*>(dialogo))
+            archivo->selectFile(ruta);
+        if (auto* ventana = qobject_cast<QDialog*>(dialogo))
+            ventana->accept();
+    });
+    reloj.start();
+    ASSERT_TRUE(RegistroVentanas::Abrir(u"RespaldarDatos"_s));
+    ASSERT_TRUE(QTest::qWaitFor([] { return HerramientasBdEnCurso() == 0; }, 60000));
+    reloj.stop();
+    QTest::qWait(50); // the outcome is handed over from the event loop
+    EXPECT_EQ(vistos, (QStringList{u"guardar"_s, u"aviso"_s}));
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Leer(ruta).contains("CREATE TABLE `documento`"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Apertura
     QString ventana;
     int estado = 0;
     QString p1, p2;
+    QStringList resto; // ParametroDialogo3 to 5
+    std::array<double, 3> valores{};
 };
 
 void Mover(QWidget* destino, QPoint punto = QPoint(2, 2))
@@ -67,8 +70,14 @@ protected:
     void Registrar(const QString& nombre)
     {
         RegistroVentanas::Registrar(nombre, [this, nombre] {
-            aperturas.push_back({nombre, modModulo::EstadoDialogo, modModulo::ParametroDialogo1,
-                                 modModulo::ParametroDialogo2});
+            aperturas.push_back(
+                {nombre,
+                 modModulo::EstadoDialogo,
+                 modModulo::ParametroDialogo1,
+                 modModulo::ParametroDialogo2,
+                 {modModulo::ParametroDialogo3, modModulo::ParametroDialogo4,
+                  modModulo::ParametroDialogo5},
+                 {modModulo::ValorDialogo, modModulo::ValorDialogo2, modModulo::ValorDialogo3}});
         });
     }
 
@@ -287,7 +296,7 @@ TEST_F(TableroTest, CadaBotonAbreSuElementoConSuModo)
         {19, "FrmBuscaDocumento", 45, "factura", "factura"},
         {20, "FrmFinanzas", 12, "venta", "consulta"},
         {21, "FrmFinanzas", 12, "venta", "consulta"},
-        {22, "FrmFinanzas", 12, "venta", "="},
+        {22, "FrmFinanzas", 12, "venta", ""},
         {23, "FrmModificarExistencias", 100, "", ""},
         {24, "FrmProductos", -1, "", ""},
         {25, "FrmProveedores", -1, "", ""},
@@ -295,7 +304,7 @@ TEST_F(TableroTest, CadaBotonAbreSuElementoConSuModo)
         {27, "FrmBuscaDocumento", 45, "compra", "compra"},
         {28, "FrmBuscaDocumento", 45, "compra", "compra"},
         {29, "FrmDocumentos", -1, "compra", ""},
-        {30, "FrmFinanzas", 12, "compra", "="},
+        {30, "FrmFinanzas", 12, "compra", ""},
         {31, "FrmFinanzas", 12, "compra", "consulta"},
         {32, "FrmFinanzas", 12, "compra", "consulta"},
         {33, "FrmUsuario", 12, "", ""},
@@ -320,16 +329,67 @@ TEST_F(TableroTest, CadaBotonAbreSuElementoConSuModo)
         ASSERT_EQ(aperturas.size(), 1u);
         EXPECT_EQ(aperturas[0].ventana, QString::fromUtf8(caso.ventana));
         EXPECT_EQ(aperturas[0].estado, caso.estado == -1 ? antes : caso.estado);
-        const auto esperado = [&fijo](const char* valor) {
-            const QString texto = QString::fromUtf8(valor);
-            return texto.isEmpty() ? fijo : texto == u"="_s ? QString() : texto;
-        };
-        EXPECT_EQ(aperturas[0].p1, esperado(caso.p1));
-        EXPECT_EQ(aperturas[0].p2, esperado(caso.p2));
+        // What the button does not pass, the window does not get from the last one.
+        EXPECT_EQ(aperturas[0].p1, QString::fromUtf8(caso.p1));
+        EXPECT_EQ(aperturas[0].p2, QString::fromUtf8(caso.p2));
         EXPECT_FALSE(tablero->isVisible());
         EXPECT_TRUE(guion.Vistos().empty());
     }
     EXPECT_EQ(terminado, 0);
+}
+
+// Invoicing picked notes leaves its list table and the last condition in the dialog protocol,
+// and a dashboard preset is left behind where the opened window runs nothing with it.
+TEST_F(TableroTest, NingunValorDeOtraVentanaLlegaALaQueSeAbre)
+{
+    for (const char* ventana : {"FrmClientes", "FrmProveedores", "FrmProductos", "FrmCondPago"})
+        Registrar(QString::fromUtf8(ventana));
+    Abrir();
+    const auto sobras = [] {
+        modModulo::ParametroDialogo1 = u"PRV00"_s;
+        modModulo::ParametroDialogo2 = u"foliosfactura_vm_001"_s;
+        modModulo::ParametroDialogo3 = modModulo::ParametroDialogo4 = modModulo::ParametroDialogo5 =
+            u"venta"_s;
+        modModulo::ValorDialogo = 1200;
+        modModulo::ValorDialogo2 = 2;
+        modModulo::ValorDialogo3 = 1;
+    };
+    const struct
+    {
+        int boton; // -1: the menu item
+        const char* elemento;
+        const char* ventana;
+        int estado;
+    } casos[] = {
+        {0, "MnuClientes", "FrmClientes", 101}, // the quick customer registration
+        {-1, "MnuCondicionesdepago", "FrmCondPago", 12},
+        {15, "MnuProveedores", "FrmProveedores", 101},
+        {-1, "MnuProductos", "FrmProductos", 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.elemento);
+        MoverSobreElAreaVacia();
+        sobras();
+        // A preset left from before reaches no window it was not given to.
+        modModulo::EstadoDialogo = 102;
+        aperturas.clear();
+        DialogosGuionados guion;
+        if (caso.boton >= 0)
+            Pulsar(caso.boton);
+        else
+            principal->Menu(QString::fromUtf8(caso.elemento))->trigger();
+        ASSERT_EQ(aperturas.size(), 1u);
+        const Apertura& vista = aperturas[0];
+        EXPECT_EQ(vista.ventana, QString::fromUtf8(caso.ventana));
+        EXPECT_EQ(vista.estado, caso.estado);
+        EXPECT_EQ(vista.p1, QString());
+        EXPECT_EQ(vista.p2, QString());
+        EXPECT_EQ(vista.resto, (QStringList{QString(), QString(), QString()}));
+        EXPECT_EQ(vista.valores, (std::array<double, 3>{}));
+        // Used once: a catalogue activated later finds no preset.
+        EXPECT_EQ(modModulo::EstadoDialogo, caso.estado == 101 ? 0 : caso.estado);
+        EXPECT_TRUE(guion.Vistos().empty());
+    }
 }
 
 TEST_F(TableroTest, PermisoRechazadoNoAbreNadaYOcultaElTablero)

@@ -4,6 +4,14 @@
 
 #include "core/ventanas/RegistroVentanas.h"
 
+void MarcoPrincipal::AbrirCompartida(const QString& nombre)
+{
+    RegistroVentanas::Abrir(nombre);
+}
+
+void MarcoPrincipal::HabilitarComando(Comando, bool)
+{ }
+
 void MostrarHijaMaximizada(QWidget* ventana)
 {
     if (MarcoPrincipal* marco = Servicio<MarcoPrincipal>::Actual()) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
+enum class Comando;
+class QMenu;
 class QWidget;
 
 /// The program's MDI frame as every later window sees it: installed by the main window through
@@ -24,6 +27,14 @@ public:
     /// Brings the enabled state of the frame's commands in line with its active child (a child
     /// just defined or dropped a command).
     virtual void ActualizarComandos() { }
+    /// Opens the registered window `nombre` as the one shared child of its name, or brings the
+    /// open one forward; nothing when nobody registered it. By default: opened by name.
+    virtual void AbrirCompartida(const QString& nombre);
+    /// Switches the record command `Nuevo`, `Eliminar` or `Guardar` off, or back on, in the
+    /// frame's menu and toolbar together (a catalogue while a record is being modified).
+    virtual void HabilitarComando(Comando comando, bool habilitado);
+    /// The frame's hidden menu "Edicion", for a child's grid to pop up; nullptr when none.
+    virtual QMenu* MenuEdicion() const { return nullptr; }
 };
 
 /// Shows `ventana` maximised as a child of the installed frame, or alone when there is none.
