@@ -444,12 +444,9 @@ void FrmDocumentos::LimpiarDocumento()
     m_documento.DocumentoModificado = false;
     modModulo::RestablecerBarraEstado();
     ReentrarPestana();
-    if (!Dato[15]->text().isEmpty() || ChkConservarCliente->isChecked()) {
-        TxtBuscar->setText(Dato[15]->text());
+    EmpresaSiguiente();
+    if (!TxtBuscar->text().isEmpty())
         ActualizarDataProductos();
-    } else {
-        TxtBuscar->setFocus();
-    }
 }
 
 void FrmDocumentos::AplicarDisenoGrilla()

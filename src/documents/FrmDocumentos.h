@@ -234,7 +234,13 @@ private:
     std::optional<TrabajoDocumentoVentana> TrabajoImpresion(const QString& tipo);
     // Party selection, payment condition and price level.
     void BuscarEmpresas();
-    void CargarEmpresa();
+    /// Loads the pick list's current row; `ofrecer` false makes no pending-document offer.
+    void CargarEmpresa(bool ofrecer = true);
+    /// The party, its condition and its price level gone together, as in a window just opened.
+    void VaciarEmpresa();
+    /// The next document's party: the one kept ("Conservar datos del Cliente"), else the
+    /// type's default party loaded whole, else none.
+    void EmpresaSiguiente();
     void RevisarPendientes();
     void AplicarCondicionPago();
     /// The stored print settings of the type on the main window's print toolbars.
