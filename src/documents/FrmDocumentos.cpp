@@ -440,6 +440,9 @@ void FrmDocumentos::LimpiarDocumento()
     m_documento.origen.TablaOrigen.clear();
     m_documento.origen.NumeroControl.clear();
     m_documento.NoDocumento.clear();
+    // What showing a saved document locked is the next document's again.
+    Folio_Documento->setReadOnly(false);
+    CmbAlmacen->setEnabled(true);
     CondicionAnterior.clear();
     m_documento.DocumentoModificado = false;
     modModulo::RestablecerBarraEstado();
