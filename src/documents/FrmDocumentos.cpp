@@ -392,6 +392,9 @@ void FrmDocumentos::NumeroDeFolio()
                 m_datos->LeerFolioYControl(m_documento.Tabla(), m_documento.NoDocumento)) {
             m_documento.origen.NumeroControl = guardado->control;
             Folio_Documento->setText(guardado->folio);
+            // The series box proposes folios for new documents: a saved one shows its own.
+            CmbFolio_Documento->clear();
+            CmbFolio_Documento->addItem(guardado->folio);
         }
         prefijo = u"Consultando Documento ("_s;
     } else {

@@ -549,3 +549,23 @@ TEST_F(VentanaCargarTest, LaSegundaImportacionSueltaLaListaDeLaPrimera)
     EXPECT_FALSE(existe(segunda));
     EXPECT_TRUE(guion.Vistos().empty());
 }
+
+// A saved invoice opened shows its own folio wherever a folio shows, never the one proposed
+// for the next invoice.
+TEST_F(VentanaCargarTest, LaFacturaConsultadaMuestraSuFolio)
+{
+    Sembrar(c,
+            {u"INSERT INTO documento (No_Documento, Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente) VALUES (61, 880, 'A0107', 'factura', 'C1'), "
+             "(62, 881, 'A0108', 'factura', 'C1'), (63, 882, 'B0044', 'factura', 'C1')"_s});
+    DialogosGuionados guion;
+    const auto ventana = Consulta(u"factura"_s, u"61"_s, u"documento"_s);
+    EXPECT_EQ(ventana->windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
+    EXPECT_EQ(ventana->Folio_Documento->text(), u"A0107"_s);
+    EXPECT_EQ(ventana->Modelo().encabezado.folio, u"A0107"_s);
+    EXPECT_EQ(ventana->CmbFolio_Documento->currentText(), u"A0107"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0107"_s);
+    ventana->Activar();
+    EXPECT_EQ(ventana->Folio_Documento->text(), u"A0107"_s);
+    EXPECT_TRUE(guion.Vistos().empty());
+}
