@@ -468,7 +468,10 @@ void FrmDocumentos::AplicarDisenoGrilla()
     opciones.decMoneda = modModulo::DecMoneda;
     opciones.decPorc = modModulo::DecPorc;
     for (int i = 0; i < DataProductos->columnCount(); ++i)
-        opciones.anchosActuales.append(PixelesATwipsX(*Grilla, Grilla->columnWidth(i)));
+        opciones.anchosActuales.append(PixelesATwipsX(
+            *Grilla,
+            i == ColumnaDescripcion && m_anchoDescripcion > 0 ? m_anchoDescripcion
+                                                              : Grilla->columnWidth(i)));
     opciones.altoActual = PixelesATwipsY(*Grilla, Grilla->verticalHeader()->defaultSectionSize());
 
     const DisenoGrilla diseno = DisenarGrilla(opciones);
@@ -486,6 +489,9 @@ void FrmDocumentos::AplicarDisenoGrilla()
                                     Grilla->horizontalHeader()->sectionSizeHint(int(i))));
         Grilla->setColumnHidden(static_cast<int>(i), !columna.visible);
     }
+    if (ColumnaDescripcion < diseno.columnas.size())
+        m_anchoDescripcion = Grilla->columnWidth(ColumnaDescripcion);
+    EstirarDescripcion();
     DataProductos->PonerDiseno(bloqueadas, formatos);
     if (diseno.altoFila > 0)
         Grilla->verticalHeader()->setDefaultSectionSize(TwipsAPixelesY(*Grilla, diseno.altoFila));

@@ -270,6 +270,9 @@ private:
     void ListarSeriesFolio(const QString& tipo, const QString& tabla);
     void MostrarDesglose();
     void AplicarDisenoGrilla();
+    /// The description takes the width the other visible columns leave, never less than the
+    /// width its layout gave it.
+    void EstirarDescripcion();
     void MostrarResumen(const ResumenDocumento& resumen);
     void ReacomodarControles();
     /// Places a tab's controls in as many of their columns as fit `ancho` pixels.
@@ -379,6 +382,8 @@ private:
     QString m_errorLista;
     bool m_ajustandoLista = false;
     bool m_disenandoGrilla = false;
+    /// The description's width as laid out or sized by the user, before it is stretched.
+    int m_anchoDescripcion = 0;
     /// The application's focus changes reach the window until its own destructor runs, not
     /// while its widgets are torn down.
     QMetaObject::Connection m_focoCambiado;
