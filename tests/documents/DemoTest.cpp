@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTableView>
 #include <QTest>
 
 #include "core/CargarDatos.h"
@@ -25,7 +23,6 @@
 #include "documents/EntradaProductos.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/GuardarDocumento.h"
-#include "documents/ModeloLineas.h"
 #include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
@@ -184,23 +181,6 @@ TEST_F(DemoTest, TrasLaNotaDeUnClienteLaSiguienteEsDelPublico)
     ASSERT_TRUE(modModulo::UsuarioActual->ObtenerPermisos(u"admin"_s));
     BarrasDePrueba barras;
     Servicio<BarrasImpresion>::Instalar(&barras);
-    const auto teclear = [](FrmDocumentos& v, const QString& codigo) {
-        ModeloLineas& m = *v.DataProductos;
-        m.AbrirFilaNueva();
-        const QModelIndex celda = m.index(m.rowCount() - 1, 1);
-        v.Grilla->setCurrentIndex(celda);
-        v.Grilla->edit(celda);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* caja : v.Grilla->viewport()->findChildren<QLineEdit*>())
-            if (caja->isVisible())
-                editor = caja;
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, codigo);
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    };
     const auto precio = [&](const FrmDocumentos& v) {
         return Numero(u"SELECT Precio FROM documentoaux WHERE FolioTabla=? AND Codigo='A0002'"_s,
                       {v.Modelo().FolioTabla});
@@ -228,7 +208,7 @@ TEST_F(DemoTest, TrasLaNotaDeUnClienteLaSiguienteEsDelPublico)
         QTest::keyClick(v->TxtBuscar, Qt::Key_Return);
         ASSERT_EQ(v->Dato[1]->text(), u"MARIA GUADALUPE HERNANDEZ LOPEZ"_s);
         EXPECT_EQ(v->CmbCond->currentText(), u"CR30"_s);
-        teclear(*v, u"A0002"_s);
+        TeclearCodigo(*v, u"A0002"_s);
         EXPECT_EQ(precio(*v), 34);
 
         DialogosGuionados guion;
@@ -246,7 +226,7 @@ TEST_F(DemoTest, TrasLaNotaDeUnClienteLaSiguienteEsDelPublico)
         EXPECT_EQ(v->CmbPrecio->currentIndex(), 5);
         EXPECT_EQ(v->Modelo().encabezado.CodigoEmpresa, u"000"_s);
         EXPECT_EQ(v->Modelo().encabezado.condicion, u"CONT"_s);
-        teclear(*v, u"A0002"_s);
+        TeclearCodigo(*v, u"A0002"_s);
         EXPECT_EQ(precio(*v), 36);
         v->Guardar();
         EXPECT_EQ(Filas(c,

@@ -79,24 +79,7 @@ protected:
     /// Types `texto` into the code cell of line `fila` (-1: the new row) and leaves it.
     static void Teclear(FrmDocumentos& v, const QString& texto, int fila = -1)
     {
-        ModeloLineas& m = *v.DataProductos;
-        if (fila < 0) {
-            m.AbrirFilaNueva();
-            fila = m.rowCount() - 1;
-        }
-        const QModelIndex celda = m.index(fila, 1);
-        v.Grilla->setCurrentIndex(celda);
-        v.Grilla->edit(celda);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* caja : v.Grilla->viewport()->findChildren<QLineEdit*>())
-            if (caja->isVisible())
-                editor = caja;
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        TeclearCodigo(v, texto, fila);
     }
 
     /// Chooses the product `codigo` in the pick list, as a double-click on its row does.

@@ -2,9 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "core/modModulo.h"
 #include "documents/FrmDocumentos.h"
+#include "documents/ModeloLineas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,4 +39,26 @@ void PrepararParaGuardar(FrmDocumentos& ventana)
     for (QComboBox* combo :
          {ventana.CmbPendiente, ventana.CmbVencida, ventana.CmbExcedente, ventana.CmbRango})
         combo->setCurrentIndex(2);
+}
+
+void TeclearCodigo(FrmDocumentos& v, const QString& texto, int fila)
+{
+    ModeloLineas& m = *v.DataProductos;
+    if (fila < 0) {
+        m.AbrirFilaNueva();
+        fila = m.rowCount() - 1;
+    }
+    const QModelIndex celda = m.index(fila, 1);
+    v.Grilla->setCurrentIndex(celda);
+    v.Grilla->edit(celda);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* caja : v.Grilla->viewport()->findChildren<QLineEdit*>())
+        if (caja->isVisible())
+            editor = caja;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
