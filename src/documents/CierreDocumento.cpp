@@ -72,13 +72,17 @@ bool DescartarAlCerrar(Conexion& conexion, const QString& folioTabla, const QStr
     bool bien = true;
     if (!folioTabla.isEmpty() && folioTabla != u"0"_s)
         bien = ConjuntoLineas(conexion).Descartar(folioTabla);
-    if (tipo == u"factura"_s && !tablaFolios.isEmpty()) {
-        if (!EsListaFacturaDeEstacion(tablaFolios, equipo))
-            return false;
-        ConjuntoDatos rs;
-        bien = EjecutarConsulta(conexion, rs, u"DROP TABLE IF EXISTS "_s + tablaFolios) && bien;
-    }
+    if (tipo == u"factura"_s && !tablaFolios.isEmpty())
+        bien = SoltarListaFactura(conexion, tablaFolios, equipo) && bien;
     return bien;
+}
+
+bool SoltarListaFactura(Conexion& conexion, const QString& tabla, const QString& equipo)
+{
+    if (!EsListaFacturaDeEstacion(tabla, equipo))
+        return false;
+    ConjuntoDatos rs;
+    return EjecutarConsulta(conexion, rs, u"DROP TABLE IF EXISTS "_s + tabla);
 }
 
 void GuardarImpresionDelTipo(const QString& tipo)

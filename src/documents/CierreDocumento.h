@@ -23,6 +23,10 @@ QString OfrecerRecuperacion(Conexion& conexion, const QString& tipo, int estadoD
 /// registry keys of type `tipo` for the next window of that type. Nothing without toolbars.
 void GuardarImpresionDelTipo(const QString& tipo);
 
+/// Drops `tabla`, a list of picked notes, when it is station `equipo`'s own (its name goes
+/// into the statement). False when it is not, or the drop failed.
+bool SoltarListaFactura(Conexion& conexion, const QString& tabla, const QString& equipo);
+
 /// What a closing window leaves behind goes: its working set `folioTabla` from the three
 /// tables in one unit of work ("0", no set, deletes nothing) and, for an invoice (`tipo`
 /// "factura"), its list of picked notes `tablaFolios` when it is station `equipo`'s own (the

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+/// The description's column in every layout of the lines grid.
+inline constexpr int ColumnaDescripcion = 2;
+
 /// One column of the lines grid as the window shows it.
 struct ColumnaGrilla
 {

@@ -162,9 +162,14 @@ void FrmBuscaDocumento::ConstruirControles()
         if (consejos[i])
             Panel[i]->setToolTip(QString::fromUtf16(consejos[i]));
         Panel[i]->setFrameShape(QFrame::StyledPanel);
-        // The filter text takes what the counts leave.
+        // The filter text takes what the counts leave, however long it is; each count keeps
+        // the width of its whole text.
+        Panel[i]->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Minimum,
+                                QSizePolicy::Preferred);
         sbStatusBar->addWidget(Panel[i], i == 0 ? 1 : 0);
     }
+    // Without a size grip the last panel would end on the window's edge, its frame cut.
+    sbStatusBar->setContentsMargins(0, 0, 2, 0);
     Panel[1]->setText(u"Documentos:"_s);
     Panel[3]->setText(u"Articulos:"_s);
 

@@ -392,6 +392,9 @@ void FrmDocumentos::NumeroDeFolio()
                 m_datos->LeerFolioYControl(m_documento.Tabla(), m_documento.NoDocumento)) {
             m_documento.origen.NumeroControl = guardado->control;
             Folio_Documento->setText(guardado->folio);
+            // The series box proposes folios for new documents: a saved one shows its own.
+            CmbFolio_Documento->clear();
+            CmbFolio_Documento->addItem(guardado->folio);
         }
         prefijo = u"Consultando Documento ("_s;
     } else {
@@ -440,16 +443,16 @@ void FrmDocumentos::LimpiarDocumento()
     m_documento.origen.TablaOrigen.clear();
     m_documento.origen.NumeroControl.clear();
     m_documento.NoDocumento.clear();
+    // What showing a saved document locked is the next document's again.
+    Folio_Documento->setReadOnly(false);
+    CmbAlmacen->setEnabled(true);
     CondicionAnterior.clear();
     m_documento.DocumentoModificado = false;
     modModulo::RestablecerBarraEstado();
     ReentrarPestana();
-    if (!Dato[15]->text().isEmpty() || ChkConservarCliente->isChecked()) {
-        TxtBuscar->setText(Dato[15]->text());
+    EmpresaSiguiente();
+    if (!TxtBuscar->text().isEmpty())
         ActualizarDataProductos();
-    } else {
-        TxtBuscar->setFocus();
-    }
 }
 
 void FrmDocumentos::AplicarDisenoGrilla()
@@ -465,7 +468,10 @@ void FrmDocumentos::AplicarDisenoGrilla()
     opciones.decMoneda = modModulo::DecMoneda;
     opciones.decPorc = modModulo::DecPorc;
     for (int i = 0; i < DataProductos->columnCount(); ++i)
-        opciones.anchosActuales.append(PixelesATwipsX(*Grilla, Grilla->columnWidth(i)));
+        opciones.anchosActuales.append(PixelesATwipsX(
+            *Grilla,
+            i == ColumnaDescripcion && m_anchoDescripcion > 0 ? m_anchoDescripcion
+                                                              : Grilla->columnWidth(i)));
     opciones.altoActual = PixelesATwipsY(*Grilla, Grilla->verticalHeader()->defaultSectionSize());
 
     const DisenoGrilla diseno = DisenarGrilla(opciones);
@@ -483,6 +489,9 @@ void FrmDocumentos::AplicarDisenoGrilla()
                                     Grilla->horizontalHeader()->sectionSizeHint(int(i))));
         Grilla->setColumnHidden(static_cast<int>(i), !columna.visible);
     }
+    if (ColumnaDescripcion < diseno.columnas.size())
+        m_anchoDescripcion = Grilla->columnWidth(ColumnaDescripcion);
+    EstirarDescripcion();
     DataProductos->PonerDiseno(bloqueadas, formatos);
     if (diseno.altoFila > 0)
         Grilla->verticalHeader()->setDefaultSectionSize(TwipsAPixelesY(*Grilla, diseno.altoFila));

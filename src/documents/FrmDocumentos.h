@@ -234,7 +234,13 @@ private:
     std::optional<TrabajoDocumentoVentana> TrabajoImpresion(const QString& tipo);
     // Party selection, payment condition and price level.
     void BuscarEmpresas();
-    void CargarEmpresa();
+    /// Loads the pick list's current row; `ofrecer` false makes no pending-document offer.
+    void CargarEmpresa(bool ofrecer = true);
+    /// The party, its condition and its price level gone together, as in a window just opened.
+    void VaciarEmpresa();
+    /// The next document's party: the one kept ("Conservar datos del Cliente"), else the
+    /// type's default party loaded whole, else none.
+    void EmpresaSiguiente();
     void RevisarPendientes();
     void AplicarCondicionPago();
     /// The stored print settings of the type on the main window's print toolbars.
@@ -264,6 +270,9 @@ private:
     void ListarSeriesFolio(const QString& tipo, const QString& tabla);
     void MostrarDesglose();
     void AplicarDisenoGrilla();
+    /// The description takes the width the other visible columns leave, never less than the
+    /// width its layout gave it.
+    void EstirarDescripcion();
     void MostrarResumen(const ResumenDocumento& resumen);
     void ReacomodarControles();
     /// Places a tab's controls in as many of their columns as fit `ancho` pixels.
@@ -373,6 +382,8 @@ private:
     QString m_errorLista;
     bool m_ajustandoLista = false;
     bool m_disenandoGrilla = false;
+    /// The description's width as laid out or sized by the user, before it is stretched.
+    int m_anchoDescripcion = 0;
     /// The application's focus changes reach the window until its own destructor runs, not
     /// while its widgets are torn down.
     QMetaObject::Connection m_focoCambiado;

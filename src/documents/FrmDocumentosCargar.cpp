@@ -12,6 +12,7 @@
 #include "core/modModulo.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "documents/CargaDocumento.h"
+#include "documents/CierreDocumento.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
@@ -137,6 +138,7 @@ void FrmDocumentos::ImportarDocumento()
     if (elegido.isEmpty() || elegido == m_documento.TipoDocumento)
         return;
     const QString tabla = modModulo::ParametroDialogo3;
+    const QString listaAnterior = m_documento.origen.TablaFoliosFactura;
     m_documento.origen.TablaFoliosFactura.clear();
     if (modModulo::EstadoDialogo == 1) {
         // A quotation or requisition of the window's own type is reopened, not copied.
@@ -153,5 +155,8 @@ void FrmDocumentos::ImportarDocumento()
         if (m_documento.TipoDocumento == u"factura"_s)
             m_documento.origen.TablaFoliosFactura = modModulo::ParametroDialogo2;
     }
+    // A list replaced is nobody's any more: neither a save nor the closing would drop it.
+    if (!listaAnterior.isEmpty() && listaAnterior != m_documento.origen.TablaFoliosFactura)
+        SoltarListaFactura(m_conexion, listaAnterior, modModulo::NombreEquipo());
     CargarDocumento(elegido, tabla);
 }

@@ -17,6 +17,7 @@
 #include "core/ventanas/Twips.h"
 #include "documents/ComandosLinea.h"
 #include "documents/ConjuntoLineas.h"
+#include "documents/DisenoGrilla.h"
 #include "documents/EntradaProductos.h"
 #include "documents/FrmDocumentos.h"
 #include "documents/ImpuestosDocumento.h"
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int columnaCodigo = 1;
-constexpr int columnaDescripcion = 2;
+constexpr int columnaDescripcion = ColumnaDescripcion;
 constexpr int columnaCantidad = 3;
 constexpr int columnaPrecio = 4;
 constexpr int columnaDescuento = 5;
@@ -55,6 +56,8 @@ void FrmDocumentos::ConstruirGrillaLineas()
 
     // A column narrowed to nearly nothing is hidden at the next refresh: let the user do it.
     Grilla->horizontalHeader()->setMinimumSectionSize(1);
+    // Rows are one line high: a wrapped description would lose its second line.
+    Grilla->setWordWrap(false);
     m_focoCambiado = connect(qApp, &QApplication::focusChanged, this, &FrmDocumentos::FocoCambiado);
     connect(Grilla->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int indice, int, int ancho) {
@@ -63,6 +66,12 @@ void FrmDocumentos::ConstruirGrillaLineas()
                 Registro().SaveSetting(u"AnchoCol_"_s + m_documento.TipoDocumento,
                                        u"Col"_s + QString::number(indice),
                                        QString::number(float(PixelesATwipsX(*Grilla, ancho))));
+                // The user narrows the description as he likes; another column's new width
+                // gives it what is left.
+                if (indice == columnaDescripcion)
+                    m_anchoDescripcion = ancho;
+                else
+                    EstirarDescripcion();
             });
     connect(Grilla->verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int, int, int alto) {
@@ -237,8 +246,26 @@ void FrmDocumentos::EnterEnGrilla(QObject* objeto, QKeyEvent* tecla)
     });
 }
 
+void FrmDocumentos::EstirarDescripcion()
+{
+    if (!DataProductos || columnaDescripcion >= DataProductos->columnCount()
+        || Grilla->isColumnHidden(columnaDescripcion))
+        return;
+    int otras = 0;
+    for (int i = 0; i < DataProductos->columnCount(); ++i)
+        if (i != columnaDescripcion && !Grilla->isColumnHidden(i))
+            otras += Grilla->columnWidth(i);
+    const int ancho = qMax(m_anchoDescripcion, Grilla->viewport()->width() - otras);
+    if (ancho == Grilla->columnWidth(columnaDescripcion))
+        return;
+    const QScopedValueRollback disenando(m_disenandoGrilla, true);
+    Grilla->setColumnWidth(columnaDescripcion, ancho);
+}
+
 bool FrmDocumentos::EventoGrillaLineas(QObject* objeto, QEvent* evento)
 {
+    if (Grilla && objeto == Grilla->viewport() && evento->type() == QEvent::Resize)
+        EstirarDescripcion();
     if (!Grilla || evento->type() != QEvent::KeyPress || !EnGrillaLineas(objeto))
         return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);

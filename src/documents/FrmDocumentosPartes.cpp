@@ -248,7 +248,7 @@ bool FrmDocumentos::ConsultarEmpresas(const ConsultaEmpresas& consulta)
     return true;
 }
 
-void FrmDocumentos::CargarEmpresa()
+void FrmDocumentos::CargarEmpresa(bool ofrecer)
 {
     const QModelIndex actual = GrillaBusqueda->currentIndex();
     const int fila = actual.isValid() ? actual.row() : 0;
@@ -302,7 +302,59 @@ void FrmDocumentos::CargarEmpresa()
     } else {
         Grilla->setFocus();
     }
-    RevisarPendientes();
+    if (ofrecer)
+        RevisarPendientes();
+}
+
+void FrmDocumentos::VaciarEmpresa()
+{
+    m_documento.encabezado.CodigoEmpresa.clear();
+    m_documento.encabezado.RegIepsEmpresa.clear();
+    TxtCodigo->clear();
+    // What loading a party fills.
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 14})
+        Dato[i]->clear();
+    ImgProducto->clear();
+    // The level goes with its party: the next party's condition sets it again, whatever the
+    // price right, as the first level of a window is set.
+    NivelPrecio = 0;
+    CondicionAnterior.clear();
+    {
+        const QSignalBlocker bloqueo(CmbCond);
+        CmbCond->setCurrentIndex(-1);
+        CmbCond->setEditText(QString());
+    }
+    {
+        const QSignalBlocker bloqueo(CmbPrecio);
+        CmbPrecio->setCurrentIndex(0);
+    }
+    TomarEncabezado();
+}
+
+void FrmDocumentos::EmpresaSiguiente()
+{
+    if (ChkConservarCliente->isChecked() && !TxtCodigo->text().isEmpty()) {
+        TxtBuscar->setText(TxtCodigo->text());
+        Grilla->setFocus();
+        return;
+    }
+    const QString predeterminado = Dato[15]->text();
+    VaciarEmpresa();
+    TxtBuscar->setText(predeterminado);
+    if (predeterminado.isEmpty()) {
+        TxtBuscar->setFocus();
+        return;
+    }
+    // Loaded as a typed code loads it; the document is not the user's choice of party, so
+    // it brings no offer of the party's pending documents.
+    const BusquedaEmpresas busqueda(m_conexion, m_documento.TablaEmpresa());
+    if (ConsultarEmpresas(busqueda.PorCodigo(predeterminado)) && DataBusqueda->rowCount() == 1
+        && !DataBusqueda->Valor(0, 0).isEmpty()) {
+        GrillaBusqueda->setCurrentIndex(DataBusqueda->index(0, primeraColumnaVisible));
+        CargarEmpresa(false);
+    } else {
+        Grilla->setFocus();
+    }
 }
 
 void FrmDocumentos::RevisarPendientes()

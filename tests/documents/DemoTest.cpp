@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 #include "core/CargarDatos.h"
 #include "core/Registro.h"
@@ -12,11 +16,18 @@
 #include "core/db/Conexion.h"
 #include "core/db/ScriptSql.h"
 #include "core/modModulo.h"
+#include "core/principal/BarrasImpresion.h"
+#include "core/ventanas/RegistroVentanas.h"
 #include "documents/ConjuntoLineas.h"
 #include "documents/Documento.h"
 #include "documents/EntradaProductos.h"
+#include "documents/FrmDocumentos.h"
 #include "documents/GuardarDocumento.h"
+#include "documents/VentanaDocumentoDePrueba.h"
+#include "support/Ayudas.h"
+#include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -160,4 +171,68 @@ TEST_F(DemoTest, ArticulosConCodigoDeBarrasYUnClienteACredito)
     EXPECT_GT(Numero(u"SELECT COUNT(*) FROM cliente JOIN condpago ON CondPago=Codigo_cond "
                      "WHERE Credito>0 AND Dias>0 AND Actividad=1"_s),
               0);
+}
+
+// After a paid note for a customer on credit, the window's next note is the walk-in
+// customer's whole: code, name, condition and the price its level gives, with the price
+// right or without it.
+TEST_F(DemoTest, TrasLaNotaDeUnClienteLaSiguienteEsDelPublico)
+{
+    ASSERT_TRUE(modModulo::UsuarioActual->ObtenerPermisos(u"admin"_s));
+    BarrasDePrueba barras;
+    Servicio<BarrasImpresion>::Instalar(&barras);
+    const auto precio = [&](const FrmDocumentos& v) {
+        return Numero(u"SELECT Precio FROM documentoaux WHERE FolioTabla=? AND Codigo='A0002'"_s,
+                      {v.Modelo().FolioTabla});
+    };
+    for (const bool derechoPrecios : {true, false}) {
+        SCOPED_TRACE(derechoPrecios ? "con derecho a precios" : "sin derecho a precios");
+        auto v = VentanaDocumentoDePrueba{.tipo = u"venta"_s,
+                                          .mostrar = MostrarVentana::Activa,
+                                          .tamano = {1200, 800}}
+                     .Abrir();
+        v->ChkPrecios->setChecked(derechoPrecios);
+        v->ChkModoLector->setChecked(true);
+        v->ChkPago->setChecked(true);
+        v->MostrarCambio = [] {};
+        v->PedirFormaPago = []() -> std::optional<DatosFormaPago> {
+            DatosFormaPago datos;
+            datos.modo = modModulo::EstadoDialogo;
+            datos.importes[0] = modModulo::ValorDialogo;
+            modModulo::ImportesPago = datos.importes;
+            modModulo::EstadoDialogo = 1;
+            return datos;
+        };
+        v->TxtBuscar->setFocus();
+        v->TxtBuscar->setText(u"C0001"_s);
+        QTest::keyClick(v->TxtBuscar, Qt::Key_Return);
+        ASSERT_EQ(v->Dato[1]->text(), u"MARIA GUADALUPE HERNANDEZ LOPEZ"_s);
+        EXPECT_EQ(v->CmbCond->currentText(), u"CR30"_s);
+        TeclearCodigo(*v, u"A0002"_s);
+        EXPECT_EQ(precio(*v), 34);
+
+        DialogosGuionados guion;
+        guion.PermitirMas();
+        v->Guardar();
+        ASSERT_TRUE(v->Modelo().DocumentoValido);
+        ASSERT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa WHERE No_Cliente='C0001' "
+                         "AND Saldo_Documento=0"_s),
+                  derechoPrecios ? 1 : 2);
+
+        EXPECT_EQ(v->TxtBuscar->text(), u"000"_s);
+        EXPECT_EQ(v->TxtCodigo->text(), u"000"_s);
+        EXPECT_EQ(v->Dato[1]->text(), u"VENTAS DE MOSTRADOR"_s);
+        EXPECT_EQ(v->CmbCond->currentText(), u"CONT"_s);
+        EXPECT_EQ(v->CmbPrecio->currentIndex(), 5);
+        EXPECT_EQ(v->Modelo().encabezado.CodigoEmpresa, u"000"_s);
+        EXPECT_EQ(v->Modelo().encabezado.condicion, u"CONT"_s);
+        TeclearCodigo(*v, u"A0002"_s);
+        EXPECT_EQ(precio(*v), 36);
+        v->Guardar();
+        EXPECT_EQ(Filas(c,
+                        u"SELECT No_Cliente, Condicion_pago FROM documentoventa "
+                        "ORDER BY No_Documento DESC LIMIT 1"_s),
+                  std::vector<std::string>{"000 | CONT"});
+    }
+    Servicio<BarrasImpresion>::Instalar(nullptr);
 }

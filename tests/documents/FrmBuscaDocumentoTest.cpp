@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include "core/Registro.h"
@@ -18,6 +19,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "login/Modal.h"
 #include "shell/FrmPrincipal.h"
+#include "support/CapturaDePrueba.h"
 #include "support/DialogosGuionados.h"
 
 using namespace Qt::StringLiterals;
@@ -434,6 +436,30 @@ TEST_F(FrmBuscaDocumentoTest, MenusYBarraDeEstado)
     }
     EXPECT_EQ(f->width(), TwipsAPixelesX(*f, 13500));
     EXPECT_EQ(f->height(), TwipsAPixelesY(*f, 8205));
+}
+
+// Each count panel shows its whole text beside a filter text far wider than the bar.
+TEST_F(FrmBuscaDocumentoTest, LosPanelesDeLaBarraSeLeenEnteros)
+{
+    auto f = Abrir(42, u"factura"_s);
+    f->Panel[0]->setText(QString(u"Nombre_Cliente LIKE '%Ferretería Núñez%' AND "_s).repeated(6));
+    f->Panel[2]->setText(u"12345"_s);
+    f->Panel[4]->setText(u"67890"_s);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(f->sbStatusBar->geometry().right(), f->rect().right());
+    for (int i = 1; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QLabel& panel = *f->Panel[i];
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_GE(panel.width(), panel.sizeHint().width());
+        EXPECT_GE(panel.contentsRect().width(),
+                  panel.fontMetrics().horizontalAdvance(panel.text()));
+        // Its frame too, the last one's right edge included.
+        EXPECT_LT(panel.mapTo(f.get(), panel.rect().topRight()).x(), f->rect().right());
+    }
+    EXPECT_EQ(f->Panel[3]->text(), u"Articulos:"_s);
+    EXPECT_TRUE(GuardarCaptura(*f, u"busca-documento.png"_s));
 }
 
 clsPermisosUsuario SoloConsultarVentas()

@@ -482,3 +482,90 @@ TEST_F(VentanaCargarTest, SalidaConsultadaMuestraSuAlmacenFijo)
     const auto nueva = Nueva(u"salida"_s);
     EXPECT_TRUE(nueva->CmbAlmacen->isEnabled());
 }
+
+// What a consult locks is the next document's again once the window is cleared.
+TEST_F(VentanaCargarTest, AlLimpiarNadaQuedaBloqueadoDeLaConsulta)
+{
+    Sembrar(c,
+            {u"DELETE FROM dato WHERE Dato LIKE 'Almacen%'"_s,
+             u"INSERT INTO dato VALUES ('Almacen01','Principal','Texto'), "
+             "('Almacen02','Bodega','Texto')"_s,
+             u"INSERT INTO documento (No_Documento, Folio_Documento, Nombre_Documento, "
+             "No_cliente, AlmacenDe_documento) VALUES (51, 'S1', 'salida', 'C1', 'Bodega'), "
+             "(52, 'F7', 'factura', 'C1', '')"_s});
+    for (const auto& [tipo, numero] : {std::pair{u"factura"_s, u"52"_s}, {u"salida"_s, u"51"_s}}) {
+        SCOPED_TRACE(tipo.toStdString());
+        DialogosGuionados guion;
+        const auto ventana = Consulta(tipo, numero, u"documento"_s);
+        ASSERT_EQ(ventana->Modelo().NoDocumento, numero);
+        ventana->LimpiarDocumento();
+        EXPECT_FALSE(ventana->Folio_Documento->isReadOnly());
+        EXPECT_TRUE(ventana->CmbAlmacen->isEnabled());
+        EXPECT_TRUE(ventana->Modelo().NoDocumento.isEmpty());
+    }
+}
+
+// A list of notes an import replaces is dropped at once: nothing else would drop it.
+TEST_F(VentanaCargarTest, LaSegundaImportacionSueltaLaListaDeLaPrimera)
+{
+    const auto existe = [&](const QString& tabla) {
+        return c.ValorEscalar(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                              "TABLE_SCHEMA=DATABASE() AND TABLE_NAME=?"_s,
+                              {tabla})
+                   .toInt()
+            == 1;
+    };
+    const auto lista = [&] {
+        const QString tabla = ListaNotasFactura::Crear(c, modModulo::NombreEquipo());
+        ListaNotasFactura notas(c, tabla);
+        EXPECT_TRUE(notas.Agregar(1, u"venta   V1"_s));
+        EXPECT_TRUE(notas.Agregar(2, u"venta   V2"_s));
+        return tabla;
+    };
+    DialogosGuionados guion;
+    const auto ventana = Nueva(u"factura"_s);
+    const QString primera = lista();
+    Buscador({u"2"_s, u"documentoventa"_s, 0, primera});
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    ASSERT_EQ(ventana->Modelo().origen.TablaFoliosFactura, primera);
+
+    // Cancelled: the list stays the window's.
+    Buscador({QString(), QString()});
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    EXPECT_TRUE(existe(primera));
+
+    const QString segunda = lista();
+    Buscador({u"1"_s, u"documentoventa"_s, 0, segunda});
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    EXPECT_EQ(ventana->Modelo().origen.TablaFoliosFactura, segunda);
+    EXPECT_FALSE(existe(primera));
+    EXPECT_TRUE(existe(segunda));
+    EXPECT_EQ(Lineas(*ventana), (std::vector<std::string>{"A | 1", "A | 4"}));
+
+    // One note alone comes without a list; the window's one goes too.
+    Buscador({u"1"_s, u"documentoventa"_s, 0, QString()});
+    ventana->EjecutarComando(Comando::ImportarDocumento);
+    EXPECT_TRUE(ventana->Modelo().origen.TablaFoliosFactura.isEmpty());
+    EXPECT_FALSE(existe(segunda));
+    EXPECT_TRUE(guion.Vistos().empty());
+}
+
+// A saved invoice opened shows its own folio wherever a folio shows, never the one proposed
+// for the next invoice.
+TEST_F(VentanaCargarTest, LaFacturaConsultadaMuestraSuFolio)
+{
+    Sembrar(c,
+            {u"INSERT INTO documento (No_Documento, Control_Documento, Folio_Documento, "
+             "Nombre_Documento, No_cliente) VALUES (61, 880, 'A0107', 'factura', 'C1'), "
+             "(62, 881, 'A0108', 'factura', 'C1'), (63, 882, 'B0044', 'factura', 'C1')"_s});
+    DialogosGuionados guion;
+    const auto ventana = Consulta(u"factura"_s, u"61"_s, u"documento"_s);
+    EXPECT_EQ(ventana->windowTitle(), u"Consultando Documento (factura : A0107)-(Grupo : 880)"_s);
+    EXPECT_EQ(ventana->Folio_Documento->text(), u"A0107"_s);
+    EXPECT_EQ(ventana->Modelo().encabezado.folio, u"A0107"_s);
+    EXPECT_EQ(ventana->CmbFolio_Documento->currentText(), u"A0107"_s);
+    EXPECT_EQ(modModulo::Principal.Panel(2), u"factura:  A0107"_s);
+    ventana->Activar();
+    EXPECT_EQ(ventana->Folio_Documento->text(), u"A0107"_s);
+    EXPECT_TRUE(guion.Vistos().empty());
+}

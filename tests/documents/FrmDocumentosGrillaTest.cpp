@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "documents/VentanaDocumentoDePrueba.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
+#include "support/CapturaDePrueba.h"
 #include "support/DialogosGuionados.h"
 #include "support/EntornoDePrueba.h"
 #include "support/SesionDePrueba.h"
@@ -295,6 +297,47 @@ TEST_F(FrmDocumentosGrillaTest, LasMedidasSeGuardanYUnaColumnaAngostaSeOculta)
     EXPECT_EQ(otra->Grilla->verticalHeader()->defaultSectionSize(), 40);
     const auto factura = Abrir(u"factura"_s);
     EXPECT_FALSE(factura->Grilla->isColumnHidden(4));
+}
+
+// The lines take the grid's whole width: the description gets what the other columns leave,
+// at any window width, and keeps one line; none of it is stored as the user's width.
+TEST_F(FrmDocumentosGrillaTest, LaDescripcionOcupaElAnchoDeLaGrilla)
+{
+    const QString larga = u"Martillo de uña con mango de fibra 16 oz"_s;
+    Sembrar(c,
+            {u"UPDATE producto SET Nombre_producto='%1' WHERE Codigo_producto='M1'"_s.arg(larga)});
+    const auto v = Abrir();
+    for (const QString& codigo : {u"M1"_s, u"P2"_s, u"M1"_s})
+        Agregar(*v, codigo);
+    const auto ocupado = [&] {
+        int suma = 0;
+        for (int i = 0; i < v->DataProductos->columnCount(); ++i)
+            if (!v->Grilla->isColumnHidden(i))
+                suma += v->Grilla->columnWidth(i);
+        return suma;
+    };
+    const QSize tamanos[] = {{1035, 700}, {1400, 800}, {1035, 700}, {700, 600}};
+    for (const QSize& tamano : tamanos) {
+        SCOPED_TRACE(tamano.width());
+        v->resize(tamano);
+        Procesar();
+        const int vista = v->Grilla->viewport()->width();
+        if (tamano.width() >= 1035) {
+            EXPECT_EQ(ocupado(), vista);
+            // The cell's text margins as item views lay them out.
+            const int margen =
+                2 * (v->Grilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            EXPECT_GE(v->Grilla->columnWidth(2),
+                      v->Grilla->fontMetrics().horizontalAdvance(larga) + margen);
+        } else {
+            EXPECT_GE(ocupado(), vista);
+        }
+    }
+    EXPECT_FALSE(v->Grilla->wordWrap());
+    EXPECT_EQ(Registro().GetSetting(u"AnchoCol_venta"_s, u"Col2"_s), QString());
+    v->resize(1280, 760);
+    Procesar();
+    EXPECT_TRUE(GuardarCaptura(*v, u"documento-lineas.png"_s));
 }
 
 TEST_F(FrmDocumentosGrillaTest, LetrasEnLaCantidadSeCallanYSeReleen)

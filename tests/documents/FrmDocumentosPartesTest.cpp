@@ -426,6 +426,49 @@ TEST_F(PartesTest, ClientePredeterminadoYToolTipDelNombre)
     Servicio<Plumeta>::Instalar(nullptr);
 }
 
+// Clearing for the next document takes the party, its condition and its level together: the
+// default party comes whole, "Conservar datos del Cliente" keeps the one shown whole, and
+// with neither the next document starts with none, as a window just opened.
+TEST_F(PartesTest, AlLimpiarLaEmpresaSeVaConSuCondicionYSuNivel)
+{
+    const struct
+    {
+        const char* caso;
+        QString predeterminado;
+        bool conservar;
+        QString codigo;
+        QString nombre;
+        QString condicion;
+        int nivel;
+    } casos[] = {
+        {"sin predeterminado", QString(), false, QString(), QString(), QString(), 0},
+        {"predeterminado", u"C003"_s, false, u"C003"_s, u"BETO CRUZ"_s, u"CONT"_s, 1},
+        {"conservar", u"C003"_s, true, u"C001"_s, u"ANA LOPEZ"_s, u"CR30"_s, 3},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        DialogosGuionados guion;
+        const auto ventana = Abrir(u"venta"_s);
+        Mostrar(*ventana);
+        ventana->Dato[15]->setText(caso.predeterminado);
+        ventana->ChkConservarCliente->setChecked(caso.conservar);
+        // Without the price right: the level would stay the first party's.
+        ventana->ChkPrecios->setChecked(false);
+        Buscar(*ventana, u"C001"_s);
+        ASSERT_EQ(ventana->CmbPrecio->currentIndex(), 3);
+        ventana->LimpiarDocumento();
+        EXPECT_EQ(ventana->TxtBuscar->text(), caso.codigo);
+        EXPECT_EQ(ventana->TxtCodigo->text(), caso.codigo);
+        EXPECT_EQ(ventana->Modelo().encabezado.CodigoEmpresa, caso.codigo);
+        EXPECT_EQ(ventana->Dato[1]->text(), caso.nombre);
+        EXPECT_EQ(ventana->CmbCond->currentText(), caso.condicion);
+        EXPECT_EQ(ventana->Modelo().encabezado.condicion, caso.condicion);
+        EXPECT_EQ(ventana->CmbPrecio->currentIndex(), caso.nivel);
+        EXPECT_EQ(ventana->NivelPrecio, caso.nivel);
+        EXPECT_TRUE(guion.Vistos().empty());
+    }
+}
+
 TEST_F(PartesTest, FotoDelClienteDesdeLaBase)
 {
     const QByteArray jpeg = JpegRojo(8, 6);

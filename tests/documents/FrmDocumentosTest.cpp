@@ -329,7 +329,8 @@ TEST_F(FrmDocumentosConDerechos, LimpiarBorraElConjuntoYConservaLoDemas)
     EXPECT_EQ(ventana->Modelo().origen.NumeroControl, QString());
     EXPECT_EQ(ventana->Modelo().origen.DocumentoOrigen, QString());
     EXPECT_EQ(ventana->Modelo().DocumentoModificado, 0);
-    EXPECT_EQ(ventana->Dato[1]->text(), u"Ferretería Núñez"_s);
+    // The party goes with its document: the default party "000" is none here.
+    EXPECT_EQ(ventana->Dato[1]->text(), QString());
     EXPECT_TRUE(ventana->ChkAcumulado->isChecked());
     EXPECT_EQ(barras.estilo, 3);
     EXPECT_EQ(ventana->CmbFormaPago->currentText(), u"Efectivo"_s);
