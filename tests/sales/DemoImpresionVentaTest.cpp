@@ -9,9 +9,11 @@
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaPrograma.h"
+#include "core/Windows1252.h"
 #include "core/actualizacion/PasosActualizacion.h"
 #include "core/db/ScriptSql.h"
 #include "core/modModulo.h"
+#include "core/numeros/ImporteConLetra.h"
 #include "platform/LienzoImpresora.h"
 #include "sales/ImpresionVenta.h"
 #include "support/Archivos.h"
@@ -93,4 +95,64 @@ TEST(DemoImpresionVentaTest, ElTicketAlArchivoYLasNotasEnPdf)
         EXPECT_TRUE(nota.contains(u"25.00"_s)) << nota;
         EXPECT_TRUE(nota.contains(u"VEINTICINCO PESOS"_s)) << nota;
     }
+}
+
+// The demo's 40-column ticket keeps every line on the paper: the amount in words, the
+// customer's and the cashier's names wrap within it, nothing is lost.
+TEST(DemoImpresionVentaTest, ElTicketCabeEnCuarentaColumnas)
+{
+    BaseDePrueba bd(VersionActual);
+    Conexion& c = bd.ConexionPrueba();
+    ErrorBd error;
+    ASSERT_TRUE(EjecutarScript(c, QString::fromUtf8(KORVATEL_FUENTE) + u"/db/demo.sql"_s, &error))
+        << error.Mensaje;
+    SesionDePrueba sesion(bd);
+    const QString nombre = u"FERRETERIA Y MATERIALES PARA CONSTRUCCION DEL BAJIO SA DE CV"_s;
+    ASSERT_TRUE(c.Ejecutar(
+        u"INSERT INTO documentoventa (No_Documento, Folio_Documento, Nombre_Documento, "
+        "Fecha_Documento, No_Cliente, NombreCliente, Subtotal_Documento, Total_Documento, "
+        "Abonado_Documento, Saldo_Documento) VALUES (901, '78', 'venta', "
+        "'2026-12-17 18:30:05', '000', ?, 1234.56, 1234.56, 1234.56, 0)"_s,
+        {nombre}));
+    ASSERT_TRUE(c.Ejecutar(u"INSERT INTO documentodescripcion (Codigo, Descripcion, Cantidad, "
+                           "Precio, Documento, Folio) VALUES ('750', 'REFRESCO DE COLA 600 ML', "
+                           "1, 1234.56, 'venta', '78')"_s));
+    CargarDatos();
+    modModulo::ImportesPago[0] = 1234.56;
+    modModulo::ParametroDialogo1 = u"0"_s;
+    VentaImpresa venta;
+    venta.noDocumento = u"901"_s;
+    venta.folio = u"78"_s;
+    venta.articulos = u"1"_s;
+    venta.pagada = true;
+    BarrasDePrueba barras;
+    barras.estilo = 1;
+    ImpresionVenta ticket([](const QString&) { return LienzoImpresora::EnPdf(u"/dev/null"_s); });
+    ASSERT_EQ(ticket.ImprimirVenta(venta, &barras), clsImprimirDocumento::Preparacion::Texto);
+    ticket.ImprimirVentaTexto(venta, &barras);
+
+    const QString texto = Windows1252::Decodificar(LeerArchivo(RutaPrograma(u"imprime.txt"_s)));
+    const QStringList lineas = texto.split(u"\r\n"_s);
+    for (const QString& linea : lineas)
+        EXPECT_LE(linea.size(), 40) << linea;
+    // Each wrapped text is whole, its lines one under another at its column.
+    const auto unir = [&](const QString& inicio, int columna, qsizetype largo) {
+        qsizetype i = 0;
+        while (i < lineas.size() && !lineas[i].startsWith(inicio))
+            ++i;
+        QString unido;
+        for (; i < lineas.size() && unido.size() < largo; ++i) {
+            if (!unido.isEmpty()) {
+                EXPECT_EQ(lineas[i].left(columna - 1), QString(columna - 1, u' ')) << texto;
+                unido += u' ';
+            }
+            unido += lineas[i].mid(unido.isEmpty() ? 0 : columna - 1);
+        }
+        return unido;
+    };
+    const QString letras = ImporteConLetra(u"1234.56"_s);
+    ASSERT_GT(letras.size(), 40);
+    EXPECT_EQ(unir(letras.section(u' ', 0, 2), 1, letras.size()), letras) << texto;
+    const QString cliente = u"Cliente: "_s + nombre;
+    EXPECT_EQ(unir(u"Cliente: "_s, 10, cliente.size()), cliente) << texto;
 }
