@@ -504,10 +504,7 @@ TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
 TEST_F(ImpresionTextoTest, UnaColaConControladorRecibeTextoYUnaCrudaLosBytes)
 {
     PlanificadorPrivado cups;
-    if (!cups.Disponible())
-        GTEST_SKIP() << "no private CUPS scheduler can run on this machine: "
-                     << cups.Error().toStdString();
-    ASSERT_TRUE(cups.Iniciado()) << cups.Error().toStdString();
+    EXIGIR_PLANIFICADOR(cups);
     ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         << "pdftotext is missing: tools/install installs poppler-utils";
     QTemporaryDir salidas;

@@ -51,10 +51,7 @@ class DemoImpresorasTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!cups.Disponible())
-            GTEST_SKIP() << "no private CUPS scheduler can run on this machine: "
-                         << cups.Error().toStdString();
-        ASSERT_TRUE(cups.Iniciado()) << cups.Error().toStdString();
+        EXIGIR_PLANIFICADOR(cups);
         ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             << "pdftotext is missing: tools/install installs poppler-utils";
         // As tools/run: the demo's printers write into the program folder, db/demo.sql, then

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,3 +46,13 @@ private:
     bool m_iniciado = false;
     QString m_error;
 };
+
+/// In a test body: skips the test when no scheduler can run on this machine, fails it when
+/// one should have started and did not.
+#define EXIGIR_PLANIFICADOR(cups)                                                                  \
+    do {                                                                                           \
+        if (!(cups).Disponible())                                                                  \
+            GTEST_SKIP() << "no private CUPS scheduler can run on this machine: "                  \
+                         << (cups).Error().toStdString();                                          \
+        ASSERT_TRUE((cups).Iniciado()) << (cups).Error().toStdString();                            \
+    } while (false)
