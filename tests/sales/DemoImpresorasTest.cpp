@@ -149,15 +149,18 @@ TEST_F(DemoImpresorasTest, ElTicketVaALaImpresoraTicketYEnPdfSeLee)
           u"ARROZ SUPER EXTRA"_s, u"Total:"_s, u"¡Gracias por su compra!"_s})
         EXPECT_TRUE(leido.contains(linea)) << linea << "\n" << leido;
 
-    // A drawn note on the ticket printer is the PDF it was drawn as.
-    barras.impresora = u"Ticket"_s;
+    // A drawn note is the PDF it was drawn as, on either printer.
     barras.estilo = 2;
-    const QString nota = VenderEImprimir();
-    ASSERT_FALSE(nota.isEmpty()) << "the note did not reach the printer Ticket";
-    EXPECT_TRUE(nota.endsWith(u".pdf"_s)) << nota;
-    const QString dibujada = TextoDelPdf(nota);
-    EXPECT_TRUE(dibujada.contains(u"NOTA DE VENTA"_s)) << dibujada;
-    EXPECT_TRUE(dibujada.contains(u"ARROZ SUPER EXTRA 1 KG"_s)) << dibujada;
+    for (const QString& impresora : {u"Ticket"_s, u"PDF"_s}) {
+        SCOPED_TRACE(impresora);
+        barras.impresora = impresora;
+        const QString nota = VenderEImprimir();
+        ASSERT_FALSE(nota.isEmpty()) << "the note did not reach the printer";
+        EXPECT_TRUE(nota.endsWith(u".pdf"_s)) << nota;
+        const QString dibujada = TextoDelPdf(nota);
+        EXPECT_TRUE(dibujada.contains(u"NOTA DE VENTA"_s)) << dibujada;
+        EXPECT_TRUE(dibujada.contains(u"ARROZ SUPER EXTRA 1 KG"_s)) << dibujada;
+    }
 
     // A sale that is not saved prints nothing.
     const qsizetype antes = PlanificadorPrivado::Trabajos(programa).size();
