@@ -461,25 +461,11 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
 
 TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
 {
-    QTemporaryDir cups;
-    const QString salida = cups.filePath(u"ticket.txt"_s);
-    QProcess inicio;
-    inicio.start(QString::fromUtf8(KORVATEL_CUPS_PRIVADO), {u"start"_s, cups.path()});
-    ASSERT_TRUE(inicio.waitForFinished(30000));
-    if (inicio.exitCode() == 77)
-        GTEST_SKIP() << "no private CUPS scheduler can run on this machine: "
-                     << inicio.readAllStandardError().toStdString();
-    ASSERT_EQ(inicio.exitCode(), 0) << inicio.readAllStandardError().toStdString();
-    const auto parar = qScopeGuard([&] {
-        QProcess::execute(QString::fromUtf8(KORVATEL_CUPS_PRIVADO), {u"stop"_s, cups.path()});
-        qunsetenv("CUPS_SERVER");
-    });
-    qputenv("CUPS_SERVER", inicio.readAllStandardOutput().trimmed());
-    QProcess cola;
-    cola.start(QString::fromUtf8(KORVATEL_CUPS_PRIVADO),
-               {u"queue"_s, cups.path(), u"Tickets"_s, salida});
-    ASSERT_TRUE(cola.waitForFinished(30000));
-    ASSERT_EQ(cola.exitCode(), 0) << cola.readAllStandardError().toStdString();
+    PlanificadorPrivado cups;
+    EXIGIR_PLANIFICADOR(cups);
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(u"ticket.txt"_s);
+    ASSERT_TRUE(cups.Cola(u"Tickets"_s, salida)) << cups.Error().toStdString();
 
     Formato({Encabezado(u"Valor"_s, u"Año"_s, 1, 1), Encabezado(u"Linea"_s, {}, 1, 2, {}, 12),
              Encabezado(u"Campo"_s, u"Folio"_s, 20, 3, u"Derecha"_s)});
