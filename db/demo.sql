@@ -360,7 +360,8 @@ WHERE Formulario = 'venta' AND Forma = 2 AND NOT (Sector = 'Configurar' AND Camp
 
 -- A text "Ticket" (format 1) for sale notes: a 40-column ticket printer in text mode, its
 -- printout sent raw to the printer named on the toolbar, or to imprime.txt in the program
--- folder when that name is no printer. `Columna` is a character column, `Fila` a line.
+-- folder when that name is no printer. `Columna` is a character column, `Fila` a line; a
+-- text row's `Ancho` wraps its text within the ticket's 40 columns.
 UPDATE impresion SET Columna = 1
 WHERE Formulario = 'venta' AND Forma = 1 AND Sector = 'Configurar' AND Campo = 'ModoTexto';
 INSERT INTO impresion (Formulario, Forma, Sector, Tipo, Activado, Campo, Alineacion, Tamaño,
@@ -389,9 +390,9 @@ FROM (
       UNION ALL SELECT 'Encabezado', 'Campo', 'Fecha', '', 1, 8, 0
       UNION ALL SELECT 'Encabezado', 'Campo', 'Hora', 'Derecha', 41, 8, 0
       UNION ALL SELECT 'Encabezado', 'Valor', 'Cliente:', '', 1, 9, 0
-      UNION ALL SELECT 'Encabezado', 'Campo', 'NombreCliente', '', 10, 9, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'NombreCliente', '', 10, 9, 31
       UNION ALL SELECT 'Encabezado', 'Valor', 'Cajero:', '', 1, 10, 0
-      UNION ALL SELECT 'Encabezado', 'Campo', 'Cajero', '', 10, 10, 0
+      UNION ALL SELECT 'Encabezado', 'Campo', 'Cajero', '', 10, 10, 31
       UNION ALL SELECT 'Encabezado', 'Linea', '', '', 1, 11, 40
       UNION ALL SELECT 'Encabezado', 'Valor', 'Cant.', 'Derecha', 8, 12, 0
       UNION ALL SELECT 'Encabezado', 'Valor', 'Descripción', '', 10, 12, 0
@@ -409,7 +410,7 @@ FROM (
       UNION ALL SELECT 'Pie', 'Campo', 'Iva', 'Derecha', 41, 4, 0
       UNION ALL SELECT 'Pie', 'Valor', 'Total:', 'Derecha', 29, 5, 0
       UNION ALL SELECT 'Pie', 'Campo', 'Total', 'Derecha', 41, 5, 0
-      UNION ALL SELECT 'Pie', 'CampoT', 'Total', '', 1, 6, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'Total', '', 1, 6, 40
       UNION ALL SELECT 'Pie', 'Valor', 'Efectivo:', 'Derecha', 29, 7, 0
       UNION ALL SELECT 'Pie', 'Campo', 'Efectivo', 'Derecha', 41, 7, 0
       UNION ALL SELECT 'Pie', 'Valor', 'Cambio:', 'Derecha', 29, 8, 0
@@ -486,7 +487,7 @@ FROM (
       UNION ALL SELECT 'Pie', 'CampoM', 'ActualEnCaja', 'Derecha', 41, 3, 0
       UNION ALL SELECT 'Pie', 'Valor', 'Dinero a entregar:', '', 1, 4, 0
       UNION ALL SELECT 'Pie', 'CampoM', 'DineroAentregar', 'Derecha', 41, 4, 0
-      UNION ALL SELECT 'Pie', 'CampoT', 'DineroAentregar', '', 1, 5, 0
+      UNION ALL SELECT 'Pie', 'CampoT', 'DineroAentregar', '', 1, 5, 40
       UNION ALL SELECT 'Pie', 'Valor', ' ', '', 1, 6, 0
       UNION ALL SELECT 'Pie', 'Linea', '', '', 11, 7, 20
       UNION ALL SELECT 'Pie', 'Valor', 'Firma del cajero', 'Centro', 21, 8, 0

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStringList>
 
@@ -55,10 +56,12 @@ EscrituraDispositivo EscribirDispositivo(const QString& ruta, const QByteArray& 
                                     : EscrituraDispositivo::Incompleta;
 }
 
-bool EnviarACola(const QString& cola, const QByteArray& datos, int milisegundos)
+bool EnviarACola(const QString& cola, const QByteArray& datos, TrabajoCola forma, int milisegundos)
 {
     QProcess lp;
-    lp.start(u"lp"_s, {u"-d"_s, cola, u"-o"_s, u"raw"_s});
+    lp.start(u"lp"_s,
+             {u"-d"_s, cola, u"-o"_s,
+              forma == TrabajoCola::Crudo ? u"raw"_s : u"document-format=text/plain"_s});
     if (!lp.waitForStarted(milisegundos)) {
         lp.kill();
         return false;
@@ -71,4 +74,11 @@ bool EnviarACola(const QString& cola, const QByteArray& datos, int milisegundos)
         return false;
     }
     return lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+}
+
+bool ColaCruda(const QString& cola)
+{
+    // The scheduler's own answer ("printer-make-and-model"), not a reading of lpstat's text.
+    const QString modelo = QPrinterInfo::printerInfo(cola).makeAndModel();
+    return modelo.isEmpty() || modelo == u"Local Raw Printer"_s;
 }

@@ -20,6 +20,35 @@ quint8 ColumnaAcotada(double columna)
     return quint8(redondeada);
 }
 
+/// `texto` in lines of at most `ancho` characters, broken at spaces (a longer word at
+/// `ancho`); the whole text as one line when `ancho` is not above 0 or the text fits.
+QList<QByteArray> Partir(const QByteArray& texto, double ancho)
+{
+    if (!(ancho > 0) || texto.size() <= ancho || texto.contains('\n') || texto.contains('\r'))
+        return {texto};
+    const qsizetype limite = qsizetype(std::min(ancho, 255.0));
+    QList<QByteArray> renglones;
+    QByteArray actual;
+    for (QByteArray palabra : texto.split(' ')) {
+        if (palabra.isEmpty())
+            continue;
+        if (!actual.isEmpty() && actual.size() + 1 + palabra.size() <= limite) {
+            actual += ' ' + palabra;
+            continue;
+        }
+        if (!actual.isEmpty())
+            renglones << actual;
+        while (palabra.size() > limite) {
+            renglones << palabra.left(limite);
+            palabra.remove(0, limite);
+        }
+        actual = palabra;
+    }
+    if (!actual.isEmpty() || renglones.isEmpty())
+        renglones << actual;
+    return renglones;
+}
+
 } // namespace
 
 void LineasTexto::Imprimir(const QList<FilaImpresion>& filas, const TextoDeFila& texto)
@@ -52,15 +81,22 @@ void LineasTexto::Colocar(const FilaImpresion& fila, const TextoDeFila& texto)
     if (tipo != u"Campo"_s && tipo != u"CampoT"_s && tipo != u"Valor"_s
         && !m_tiposAceptados.contains(tipo))
         return;
-    casilla.texto = Windows1252::Codificar(texto(fila));
     // The length is counted in the bytes that reach the paper, one a character.
-    const double largo = double(casilla.texto.size());
+    const QList<QByteArray> renglones =
+        Partir(Windows1252::Codificar(texto(fila)), std::nearbyint(fila.Ancho));
+    qsizetype ancho = 0;
+    for (const QByteArray& renglon : renglones)
+        ancho = std::max(ancho, renglon.size());
+    const double largo = double(ancho);
     if (fila.Alineacion == u"Derecha"_s)
         casilla.columna = ColumnaAcotada(fila.Columna - largo);
     else if (fila.Alineacion == u"Centro"_s)
         casilla.columna = ColumnaAcotada(fila.Columna - largo / 2);
     else
         casilla.columna = ColumnaAcotada(fila.Columna);
+    // Every line of a wrapped text starts at the item's column.
+    const QByteArray sangria(qsizetype(casilla.columna == 0 ? 0 : casilla.columna - 1), ' ');
+    casilla.texto = renglones.join("\r\n" + sangria);
 }
 
 void LineasTexto::EscribirLinea()

@@ -12,7 +12,9 @@
 
 /// The text layout of a format for a ticket printer: rows grouped by `Fila` into character
 /// lines, each row an item at a character column, at most ten items a line. The bytes are
-/// Windows-1252, one a character, with CR LF line breaks; the output has no line width.
+/// Windows-1252, one a character, with CR LF line breaks; the output has no line width, but a
+/// text row with an `Ancho` above 0 wraps its text at spaces into lines that wide, each
+/// starting at the item's column (an amount in words kept within a 40-column ticket).
 class LineasTexto
 {
 public:

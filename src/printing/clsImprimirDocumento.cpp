@@ -8,6 +8,7 @@
 
 #include "core/CargarDatos.h"
 #include "core/CarpetaPrograma.h"
+#include "core/Dialogos.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/impresion/LectorImpresion.h"
@@ -75,6 +76,12 @@ QString TextoCampoT(const FilaImpresion& fila, const ConjuntoDatos& encabezado)
 {
     return Letras(LeerNumero(fila.Campo) ? fila.Campo
                                          : TextoDeValor(ValorCampo(encabezado, fila.Campo)));
+}
+
+/// How the missing-document notice names a document.
+QString FolioImpreso(const QString& folio)
+{
+    return u"el folio %1"_s.arg(folio);
 }
 
 /// The column of `datos` each row's field is in; -1 for a field it has not.
@@ -197,6 +204,8 @@ void clsImprimirDocumento::Impresion(const QString& Formulario, const QString& F
     if (modModulo::Conexion)
         AbrirEncabezadoImpresion(*modModulo::Conexion, encabezado, Formulario, Folio, Persona,
                                  TablaDocumento, NoArticulosNota);
+    if (!HayDocumento(encabezado, FolioImpreso(Folio)))
+        return m_lienzo->FinDocumento();
     DibujarFormato(Formulario, encabezado, [&](ConjuntoDatos& lineas) {
         if (modModulo::Conexion)
             AbrirLineasImpresion(*modModulo::Conexion, lineas, Formulario, Folio,
@@ -236,6 +245,10 @@ clsImprimirDocumento::ImpresionVentana(const TrabajoDocumentoVentana& trabajo)
         AbrirEncabezadoImpresion(*modModulo::Conexion, encabezado, trabajo.formulario,
                                  trabajo.folio, trabajo.tablaEmpresa, trabajo.tablaDocumento,
                                  trabajo.articulos, trabajo.condicionEmpresa);
+    if (!HayDocumento(encabezado, FolioImpreso(trabajo.folio))) {
+        m_lienzo->FinDocumento();
+        return Preparacion::Grafica;
+    }
     DibujarFormato(trabajo.formulario, encabezado, [&](ConjuntoDatos& lineas) {
         if (modModulo::Conexion)
             AbrirLineasImpresion(*modModulo::Conexion, lineas, trabajo.formulario, trabajo.folio,
@@ -250,10 +263,11 @@ void clsImprimirDocumento::ImpresionTextoVentana(const TrabajoDocumentoVentana& 
         return;
     m_estado = EstadoDeVentana(trabajo);
     LineasTexto salida;
-    if (modModulo::Conexion)
-        ComponerTexto(*modModulo::Conexion, salida, trabajo.formulario, trabajo.folio,
-                      trabajo.tablaEmpresa, trabajo.tablaDocumento, trabajo.articulos,
-                      trabajo.condicionEmpresa);
+    if (modModulo::Conexion
+        && !ComponerTexto(*modModulo::Conexion, salida, trabajo.formulario, trabajo.folio,
+                          trabajo.tablaEmpresa, trabajo.tablaDocumento, trabajo.articulos,
+                          trabajo.condicionEmpresa))
+        return;
     EscribirTexto(salida.Bytes());
 }
 
@@ -262,14 +276,15 @@ void clsImprimirDocumento::ImpresionTexto(const QString& Formulario, const QStri
                                           const QString& NoArticulosNota)
 {
     LineasTexto salida;
-    if (modModulo::Conexion)
-        ComponerTexto(*modModulo::Conexion, salida, Formulario, Folio, Persona, TablaDocumento,
-                      NoArticulosNota);
+    if (modModulo::Conexion
+        && !ComponerTexto(*modModulo::Conexion, salida, Formulario, Folio, Persona, TablaDocumento,
+                          NoArticulosNota))
+        return;
     // Built whole, then sent once: the printer gets the job in one piece, whatever the copies.
     EscribirTexto(salida.Bytes());
 }
 
-void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida,
+bool clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida,
                                          const QString& Formulario, const QString& Folio,
                                          const QString& Persona, const QString& TablaDocumento,
                                          const QString& NoArticulosNota,
@@ -278,9 +293,12 @@ void clsImprimirDocumento::ComponerTexto(Conexion& conexion, LineasTexto& salida
     ConjuntoDatos encabezado;
     AbrirEncabezadoImpresion(conexion, encabezado, Formulario, Folio, Persona, TablaDocumento,
                              NoArticulosNota, condicionEmpresa);
+    if (!HayDocumento(encabezado, FolioImpreso(Folio)))
+        return false;
     ComponerFormatoTexto(conexion, salida, Formulario, encabezado, [&](ConjuntoDatos& lineas) {
         AbrirLineasImpresion(conexion, lineas, Formulario, Folio, m_ajustes.anchoDescripcion);
     });
+    return true;
 }
 
 void clsImprimirDocumento::ImprimirFormatoTexto(const QString& Formulario,
@@ -348,13 +366,23 @@ void clsImprimirDocumento::ComponerFormatoTexto(Conexion& conexion, LineasTexto&
 
 void clsImprimirDocumento::EscribirTexto(const QByteArray& bytes) const
 {
-    if (EnviarCrudo(m_estado.impresora, bytes) != ResultadoCrudo::NoSePuedeAbrir)
+    if (EnviarTexto(m_estado.impresora, bytes) != ResultadoCrudo::NoSePuedeAbrir)
         return;
     // A printer that cannot be reached, or a name that is no port or queue, leaves the job
     // where a person can still read it.
     QFile archivo(RutaPrograma(u"imprime.txt"_s));
     if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         archivo.write(bytes);
+}
+
+bool clsImprimirDocumento::HayDocumento(const ConjuntoDatos& encabezado, const QString& que)
+{
+    if (!encabezado.Filas().isEmpty())
+        return true;
+    // Fixed texts over an empty header would pass for the document.
+    MsgBox(u"No se imprimió nada: no se encontró %1."_s.arg(que), Botones::Aceptar,
+           Icono::Advertencia, u"Aviso"_s);
+    return false;
 }
 
 void clsImprimirDocumento::PonerTiposPropios(const QStringList& tipos, TextoPropio texto)

@@ -100,9 +100,15 @@ public:
     /// then the bytes sent once whatever the copies.
     void ImprimirFormatoTexto(const QString& Formulario, const ConjuntoDatos& encabezado,
                               const AbridorLineas& abrirLineas);
-    /// Sends a text job's bytes raw to the job's printer name, or to imprime.txt in the
-    /// program folder (replaced) when that name cannot be opened.
+    /// Sends a text job's bytes to the job's printer name (raw to a port or a raw queue, as
+    /// plain text to a queue with a driver), or to imprime.txt in the program folder
+    /// (replaced) when that name cannot be opened.
     void EscribirTexto(const QByteArray& bytes) const;
+
+    /// Whether `encabezado` holds the row of the printout, `que` naming it ("el folio A-17");
+    /// when it does not (deleted meanwhile, or unreadable) nothing may print, and the user is
+    /// told so.
+    static bool HayDocumento(const ConjuntoDatos& encabezado, const QString& que);
 
     const EstadoTrabajo& Estado() const { return m_estado; }
     const AjustesFormato& Ajustes() const { return m_ajustes; }
@@ -116,8 +122,9 @@ private:
     void ImpresionTexto(const QString& Formulario, const QString& Folio, const QString& Persona,
                         const QString& TablaDocumento, const QString& NoArticulosNota);
     /// The lines of a text job into `salida`: header, body once per document line, footer.
-    /// `condicionEmpresa` as the header query takes it.
-    void ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
+    /// `condicionEmpresa` as the header query takes it. False, nothing composed and the user
+    /// told, when the document is not there.
+    bool ComponerTexto(Conexion& conexion, LineasTexto& salida, const QString& Formulario,
                        const QString& Folio, const QString& Persona, const QString& TablaDocumento,
                        const QString& NoArticulosNota, const QString& condicionEmpresa = {});
     /// The lines of a text job from its header and lines into `salida`.

@@ -30,6 +30,12 @@ QString Numero(const FilaImpresion& fila, const ConjuntoDatos& datos, int decima
     return FormatoNumero(cantidad, decimales);
 }
 
+/// How the notice of a closing that is not there names it.
+QString NombreCorte(qint64 Id)
+{
+    return u"el corte de caja %1"_s.arg(Id);
+}
+
 } // namespace
 
 ImpresionCorte::ImpresionCorte(clsImprimirDocumento::AbridorLienzo abrir)
@@ -46,8 +52,8 @@ QString ImpresionCorte::ConsultaCorte()
 
 void ImpresionCorte::LeerCorte(qint64 Id, ConjuntoDatos& datos) const
 {
-    // Read once, without the executor's retries: a closing that cannot be read prints its
-    // fixed texts only.
+    // Read once, without the executor's retries: a closing that cannot be read prints
+    // nothing.
     if (!modModulo::Conexion || !datos.Abrir(*modModulo::Conexion, ConsultaCorte(), {Id}))
         return;
     // "Campo" prints the closing's date and time as the station writes them.
@@ -74,6 +80,11 @@ void ImpresionCorte::ImprimirCorte(const QString& Formulario, qint64 Id, BarrasI
     }
     ConjuntoDatos datos;
     LeerCorte(Id, datos);
+    if (!clsImprimirDocumento::HayDocumento(datos, NombreCorte(Id))) {
+        if (LienzoImpresion* lienzo = trabajo.Lienzo())
+            lienzo->FinDocumento();
+        return;
+    }
     const int decimales = modModulo::DecMoneda;
     trabajo.PonerTiposPropios(tiposNumericos,
                               [decimales](const FilaImpresion& fila, const ConjuntoDatos& d) {
@@ -89,6 +100,8 @@ void ImpresionCorte::ImprimirCorteTexto(const QString& Formulario, qint64 Id,
     trabajo.SeleccionarImpresora(barras);
     ConjuntoDatos datos;
     LeerCorte(Id, datos);
+    if (!clsImprimirDocumento::HayDocumento(datos, NombreCorte(Id)))
+        return;
     const int moneda = modModulo::DecMoneda;
     const int cantidad = modModulo::DecCant;
     trabajo.PonerTiposPropios(

@@ -4,9 +4,20 @@
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
+#include "platform/LienzoImpresion.h"
 #include "printing/ConsultasImpresion.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// How the notice of a sale that is not there names it.
+QString NombreVenta(const VentaImpresa& venta)
+{
+    return u"la venta con folio %1"_s.arg(venta.folio.isEmpty() ? venta.noDocumento : venta.folio);
+}
+
+} // namespace
 
 ImpresionVenta::ImpresionVenta(clsImprimirDocumento::AbridorLienzo abrir)
     : m_abrir(std::move(abrir))
@@ -55,8 +66,7 @@ bool ImpresionVenta::AbrirEncabezadoVenta(Conexion& conexion, ConjuntoDatos& des
     QVariantList valores{venta.domicilio, venta.telefono, venta.articulos};
     for (int i = 0; i < 9; ++i)
         valores << int(modModulo::DecMoneda);
-    valores << FormatoMoneda(efectivo) << FormatoMoneda(cambio) << numero
-            << venta.formulario;
+    valores << FormatoMoneda(efectivo) << FormatoMoneda(cambio) << numero << venta.formulario;
     return EjecutarConsulta(conexion, destino, sql, valores);
 }
 
@@ -87,6 +97,11 @@ clsImprimirDocumento::Preparacion ImpresionVenta::ImprimirVenta(const VentaImpre
     ConjuntoDatos encabezado;
     if (modModulo::Conexion)
         AbrirEncabezadoVenta(*modModulo::Conexion, encabezado, venta);
+    if (!clsImprimirDocumento::HayDocumento(encabezado, NombreVenta(venta))) {
+        if (LienzoImpresion* lienzo = trabajo.Lienzo())
+            lienzo->FinDocumento();
+        return clsImprimirDocumento::Preparacion::Grafica;
+    }
     trabajo.DibujarFormato(venta.formulario, encabezado, [&](ConjuntoDatos& lineas) {
         AbrirLineasVenta(lineas, venta, encabezado, trabajo.Ajustes().anchoDescripcion);
     });
@@ -100,6 +115,8 @@ void ImpresionVenta::ImprimirVentaTexto(const VentaImpresa& venta, BarrasImpresi
     ConjuntoDatos encabezado;
     if (modModulo::Conexion)
         AbrirEncabezadoVenta(*modModulo::Conexion, encabezado, venta);
+    if (!clsImprimirDocumento::HayDocumento(encabezado, NombreVenta(venta)))
+        return;
     trabajo.ImprimirFormatoTexto(venta.formulario, encabezado, [&](ConjuntoDatos& lineas) {
         AbrirLineasVenta(lineas, venta, encabezado, trabajo.Ajustes().anchoDescripcion);
     });

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QProcess>
 #include <QTest>
 
@@ -120,6 +121,36 @@ TEST_F(DemoTest, LaVentaDelUsuarioDemoBajaLasExistencias)
     EXPECT_EQ(existencias("Verificador_producto"), verificadorAntes);
 }
 
+// The demo's invoices show their taxes: a fresh station's invoice window breaks the 16 % IVA
+// of an article out of its price, where the program's own default shows none.
+TEST_F(DemoTest, LaFacturaDelDemoDesglosaSuIva)
+{
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo registry" : "program defaults");
+        if (demo) {
+            ASSERT_TRUE(EscribirRegistroDemo());
+        }
+        const auto ventana = VentanaDocumentoDePrueba{.tipo = u"factura"_s}.Abrir();
+        EXPECT_EQ(ventana->OptDesglose[1]->isChecked(), demo);
+        ventana->CodigoEncontrado = u"A0005"_s; // REFRESCO SABOR COLA 600 ML, IVA 16 %
+        ventana->InsertarLinea();
+        ASSERT_EQ(Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla = ?"_s,
+                         {ventana->Modelo().FolioTabla}),
+                  1);
+        const double subtotal = ventana->TxtTotales[0]->text().toDouble();
+        const double iva = ventana->TxtTotales[3]->text().toDouble();
+        const double total = ventana->TxtTotales[4]->text().toDouble();
+        EXPECT_GT(total, 0);
+        if (demo) {
+            EXPECT_NEAR(iva, subtotal * 0.16, 0.01);
+            EXPECT_NEAR(subtotal + iva, total, 0.005);
+        } else {
+            EXPECT_EQ(iva, 0);
+        }
+        ventana->LimpiarDocumento();
+    }
+}
+
 // Only missing keys are written: what the user chose stays, and so do the other keys.
 TEST_F(DemoTest, ElRegistroDemoConservaLoQueElUsuarioCambio)
 {
@@ -133,6 +164,8 @@ TEST_F(DemoTest, ElRegistroDemoConservaLoQueElUsuarioCambio)
         {"entrada", "1", "1"},    {"compra", nullptr, "1"},  {"pedido", nullptr, nullptr},
         {"cotizacion", "1", "1"},
     };
+    Registro().SaveSetting(u"factura"_s, u"MostrarDesglose"_s, u"2"_s);
+    Registro().SaveSetting(u"venta"_s, u"Impresora"_s, u"Epson"_s);
     for (const auto& caso : casos)
         if (caso.antes)
             Registro().SaveSetting(QString::fromLatin1(caso.seccion), u"ActualizarInventario"_s,
@@ -150,6 +183,10 @@ TEST_F(DemoTest, ElRegistroDemoConservaLoQueElUsuarioCambio)
                       caso.despues ? QString::fromLatin1(caso.despues) : u"ninguno"_s);
         }
         EXPECT_EQ(Registro().GetSetting(u"salida"_s, u"Impresora"_s), u"PDF"_s);
+        EXPECT_EQ(Registro().GetSetting(u"factura"_s, u"MostrarDesglose"_s), u"2"_s);
+        EXPECT_EQ(Registro().GetSetting(u"venta"_s, u"Impresora"_s), u"Epson"_s);
+        // Where nothing was chosen: the ticket printer for the closings.
+        EXPECT_EQ(Registro().GetSetting(u"CorteCaja"_s, u"Impresora"_s), u"Ticket"_s);
         EXPECT_EQ(Registro().GetSetting(u"DOC"_s, u"TamañoGrilla"_s), u"10"_s);
     }
 }

@@ -10,17 +10,20 @@
 #include <QTemporaryDir>
 
 #include "core/CargarDatos.h"
+#include "core/CarpetaPrograma.h"
 #include "core/modModulo.h"
 #include "core/numeros/ImporteConLetra.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
 #include "platform/LienzoGrabado.h"
 #include "platform/LienzoImpresora.h"
-#include "printing/clsImprimirDocumento.h"
 #include "printing/FormatoPrueba.h"
+#include "printing/clsImprimirDocumento.h"
+#include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -352,10 +355,54 @@ TEST_F(ImpresionTest, LosSectoresQueFaltanAcortanElTrabajo)
     Filas(2, {{u"Encabezado"_s, u"Valor"_s, u"H"_s}, {u"Pie"_s, u"Valor"_s, u"P"_s}});
     Imprimir(2);
     EXPECT_EQ(Textos(), QStringList{u"H"_s});
-    // A document that is not there prints its literal texts only.
+    // A document that is not there prints nothing at all, not even its literal texts.
     Filas(2, {{u"Cuerpo"_s, u"Campo"_s, u"Codigo"_s}, {u"Pie"_s, u"Campo"_s, u"Total"_s}});
+    DialogosGuionados dialogos{Respuesta::Aceptar};
     Imprimir(2, u"NOHAY"_s);
-    EXPECT_EQ(Textos(), (QStringList{u"H"_s, u"P"_s}));
+    EXPECT_EQ(Dibujo(), QStringList());
+    EXPECT_EQ(dialogos.Vistos().size(), 1u);
+}
+
+// A credit note deleted between its save and its printout: neither the drawn nor the text
+// format prints its fixed texts over an empty header; the user is told, once.
+TEST_F(ImpresionTest, UnFolioQueYaNoExisteNoImprimeNadaYLoDice)
+{
+    const QString imprime = RutaPrograma(u"imprime.txt"_s);
+    Filas(2,
+          {{u"Encabezado"_s, u"Valor"_s, u"NOTA DE CRÉDITO"_s},
+           {u"Encabezado"_s, u"Campo"_s, u"Folio"_s, 0, 1},
+           {u"Cuerpo"_s, u"Campo"_s, u"Codigo"_s},
+           {u"Pie"_s, u"Valor"_s, u"GRACIAS"_s}},
+          u"credito"_s);
+    Documento(1, u"NC1"_s, u"documento"_s, u"credito"_s);
+    for (const bool texto : {false, true}) {
+        SCOPED_TRACE(texto ? "text" : "drawn");
+        if (texto) {
+            ASSERT_TRUE(c.Ejecutar(u"INSERT INTO impresion (Formulario, Forma, Sector, Activado, "
+                                   "Campo, Columna) VALUES ('credito', 2, 'Configurar', 1, "
+                                   "'ModoTexto', 1)"_s));
+        }
+        EscribirArchivo(imprime, "OLD");
+        // The note that is there prints.
+        Imprimir(2, u"NC1"_s, u"cliente"_s, u"documento"_s, u"credito"_s);
+        if (texto)
+            EXPECT_TRUE(LeerArchivo(imprime).startsWith("NOTA DE CR\xC9"
+                                                        "DITO\r\nNC1\r\n"));
+        else
+            EXPECT_EQ(Textos(),
+                      (QStringList{u"NOTA DE CRÉDITO"_s, u"NC1"_s, u"P1"_s, u"GRACIAS"_s}));
+
+        EscribirArchivo(imprime, "OLD");
+        DialogosGuionados dialogos{Respuesta::Aceptar};
+        Imprimir(2, u"NOEXISTE"_s, u"cliente"_s, u"documento"_s, u"credito"_s);
+        EXPECT_EQ(Dibujo(), QStringList());
+        EXPECT_EQ(LeerArchivo(imprime), "OLD");
+        ASSERT_EQ(dialogos.Vistos().size(), 1u);
+        EXPECT_EQ(dialogos.Vistos()[0].texto,
+                  u"No se imprimió nada: no se encontró el folio NOEXISTE."_s);
+        EXPECT_EQ(dialogos.Vistos()[0].titulo, u"Aviso"_s);
+        EXPECT_EQ(dialogos.Vistos()[0].icono, Icono::Advertencia);
+    }
 }
 
 TEST_F(ImpresionTest, LasPartesDelProveedorYElCajero)

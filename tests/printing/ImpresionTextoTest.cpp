@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,12 +22,13 @@
 #include "core/principal/BarrasImpresion.h"
 #include "core/principal/Impresoras.h"
 #include "platform/LienzoGrabado.h"
-#include "printing/clsImprimirDocumento.h"
 #include "printing/FormatoPrueba.h"
+#include "printing/clsImprimirDocumento.h"
 #include "support/Archivos.h"
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/PlanificadorPrivado.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -228,6 +230,22 @@ TEST_F(ImpresionTextoTest, ColumnasYLineas)
         {"after ten items an item at the position follows on", diezYUno, "1234567890Z\r\n"},
         {"after ten items an item left of the position breaks the line", diezYOtra,
          "1234567890\r\n  Z\r\n"},
+        // A text row's width wraps its text at spaces, each line at the item's column.
+        {"a text wider than its row wraps at spaces",
+         {Encabezado(u"Valor"_s, u"UN MIL DOSCIENTOS PESOS 00/100 M.N."_s, 3, 1, {}, 12),
+          Encabezado(u"Valor"_s, u"X"_s, 1, 2)},
+         "  UN MIL\r\n  DOSCIENTOS\r\n  PESOS 00/100\r\n  M.N.\r\nX\r\n"},
+        {"a word longer than the width is split at it",
+         {Encabezado(u"Valor"_s, u"ABCDEFGH IJ"_s, 1, 1, {}, 3)},
+         "ABC\r\nDEF\r\nGH\r\nIJ\r\n"},
+        {"a wrapped text right-aligned by its widest line",
+         {Encabezado(u"Valor"_s, u"AAAA BB"_s, 11, 1, u"Derecha"_s, 5),
+          Encabezado(u"Valor"_s, u"Z"_s, 12, 1)},
+         Espacios(6) + "AAAA\r\n" + Espacios(6) + "BB   Z\r\n"},
+        {"a text that fits, or a row without width, is never wrapped",
+         {Encabezado(u"Valor"_s, u"AB CD"_s, 1, 1, {}, 5),
+          Encabezado(u"Valor"_s, u"EF GH IJ"_s, 1, 2, {}, 0)},
+         "AB CD\r\nEF GH IJ\r\n"},
     };
     Documento(0);
     for (const auto& caso : casos) {
@@ -413,11 +431,11 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
     QTemporaryDir carpeta;
     const QString guion = carpeta.filePath(u"lp"_s);
     EscribirArchivo(guion,
-             "#!/bin/sh\n"
-             "[ \"$2\" = Caja ] || { cat >/dev/null; exit 1; }\n"
-             "n=$(ls \"$(dirname \"$0\")\" | grep -c '^trabajo')\n"
-             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos$n\"\n"
-             "cat > \"$(dirname \"$0\")/trabajo$n\"\n");
+                    "#!/bin/sh\n"
+                    "[ \"$2\" = Caja ] || { cat >/dev/null; exit 1; }\n"
+                    "n=$(ls \"$(dirname \"$0\")\" | grep -c '^trabajo')\n"
+                    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos$n\"\n"
+                    "cat > \"$(dirname \"$0\")/trabajo$n\"\n");
     QFile(guion).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", carpeta.path().toUtf8() + ":" + path);
@@ -443,25 +461,11 @@ TEST_F(ImpresionTextoTest, UnaColaRecibeUnTrabajoCrudo)
 
 TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
 {
-    QTemporaryDir cups;
-    const QString salida = cups.filePath(u"ticket.txt"_s);
-    QProcess inicio;
-    inicio.start(QString::fromUtf8(KORVATEL_CUPS_PRIVADO), {u"start"_s, cups.path()});
-    ASSERT_TRUE(inicio.waitForFinished(30000));
-    if (inicio.exitCode() == 77)
-        GTEST_SKIP() << "no private CUPS scheduler can run on this machine: "
-                     << inicio.readAllStandardError().toStdString();
-    ASSERT_EQ(inicio.exitCode(), 0) << inicio.readAllStandardError().toStdString();
-    const auto parar = qScopeGuard([&] {
-        QProcess::execute(QString::fromUtf8(KORVATEL_CUPS_PRIVADO), {u"stop"_s, cups.path()});
-        qunsetenv("CUPS_SERVER");
-    });
-    qputenv("CUPS_SERVER", inicio.readAllStandardOutput().trimmed());
-    QProcess cola;
-    cola.start(QString::fromUtf8(KORVATEL_CUPS_PRIVADO),
-               {u"queue"_s, cups.path(), u"Tickets"_s, salida});
-    ASSERT_TRUE(cola.waitForFinished(30000));
-    ASSERT_EQ(cola.exitCode(), 0) << cola.readAllStandardError().toStdString();
+    PlanificadorPrivado cups;
+    EXIGIR_PLANIFICADOR(cups);
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(u"ticket.txt"_s);
+    ASSERT_TRUE(cups.Cola(u"Tickets"_s, salida)) << cups.Error().toStdString();
 
     Formato({Encabezado(u"Valor"_s, u"Año"_s, 1, 1), Encabezado(u"Linea"_s, {}, 1, 2, {}, 12),
              Encabezado(u"Campo"_s, u"Folio"_s, 20, 3, u"Derecha"_s)});
@@ -479,6 +483,50 @@ TEST_F(ImpresionTextoTest, UnaColaDelPlanificadorPrivadoRecibeLosMismosBytes)
     // A queue the scheduler does not know: the real `lp` refuses it.
     Imprimir(u"NoExiste"_s);
     EXPECT_EQ(LeerArchivo(imprime), trabajo);
+}
+
+// A queue with a driver lays the lines out itself: a PDF printer gets them as plain text and
+// makes a PDF that reads as the ticket; a raw queue still gets the bytes as sent.
+TEST_F(ImpresionTextoTest, UnaColaConControladorRecibeTextoYUnaCrudaLosBytes)
+{
+    PlanificadorPrivado cups;
+    EXIGIR_PLANIFICADOR(cups);
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        << "pdftotext is missing: tools/install installs poppler-utils";
+    QTemporaryDir salidas;
+    const QString pdf = salidas.filePath(u"pdf"_s);
+    const QString crudo = salidas.filePath(u"crudo"_s);
+    ASSERT_TRUE(QDir().mkpath(pdf) && QDir().mkpath(crudo));
+    ASSERT_TRUE(cups.Cola(u"Oficina"_s, pdf, true)) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.Cola(u"Tickets"_s, crudo)) << cups.Error().toStdString();
+
+    Formato({Encabezado(u"Valor"_s, u"Año (Núñez)"_s, 1, 1),
+             Encabezado(u"Linea"_s, {}, 1, 2, {}, 12),
+             Encabezado(u"Campo"_s, u"Folio"_s, 20, 3, u"Derecha"_s)});
+    Documento(0);
+    EscribirArchivo(imprime, "OLD");
+    Imprimir(u"Oficina"_s);
+    const QString trabajo = PlanificadorPrivado::EsperarTrabajo(pdf, 0);
+    ASSERT_FALSE(trabajo.isEmpty()) << "the job did not reach the PDF printer's folder";
+    EXPECT_TRUE(trabajo.endsWith(u".pdf"_s)) << trabajo;
+    QProcess texto;
+    texto.start(u"pdftotext"_s, {u"-layout"_s, trabajo, u"-"_s});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    QStringList lineas;
+    for (const QString& linea : QString::fromUtf8(texto.readAllStandardOutput()).split(u'\n'))
+        if (!linea.trimmed().isEmpty())
+            lineas << linea.trimmed();
+    EXPECT_EQ(lineas, (QStringList{u"Año (Núñez)"_s, QString(12, u'-'), u"A00123"_s}));
+    EXPECT_EQ(LeerArchivo(imprime), "OLD");
+
+    Imprimir(u"Tickets"_s);
+    const QString ticket = PlanificadorPrivado::EsperarTrabajo(crudo, 0);
+    ASSERT_FALSE(ticket.isEmpty()) << "the job did not reach the raw queue's folder";
+    EXPECT_TRUE(ticket.endsWith(u".txt"_s)) << ticket;
+    EXPECT_EQ(LeerArchivo(ticket),
+              "A\xF1o (N\xFA\xF1"
+              "ez)\r\n"
+                  + QByteArray(12, '-') + "\r\n" + Espacios(13) + "A00123\r\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The document window's printout through the engine on a recording canvas and in text mode:
 // the party's current condition, the supplier's columns, the fields only the window offers,
-// and a folio that names no saved document.
+// and a folio that names no saved document (nothing printed).
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -220,7 +221,7 @@ TEST_F(ImprimirVentanaTest, ElTextoVaALaImpresoraElegidaAntesDeImprimir)
     EXPECT_FALSE(QFile::exists(imprime));
 }
 
-TEST_F(ImprimirVentanaTest, UnFolioSinDocumentoImprimeSoloLosTextosFijos)
+TEST_F(ImprimirVentanaTest, UnFolioSinDocumentoNoImprimeNadaYLoDice)
 {
     Documento(u"venta"_s);
     for (const bool texto : {false, true}) {
@@ -230,11 +231,15 @@ TEST_F(ImprimirVentanaTest, UnFolioSinDocumentoImprimeSoloLosTextosFijos)
             InsertarRenglon(c, u"factura"_s, 2, u"Configurar"_s, 1, 0, 1, {}, u"ModoTexto"_s);
         InsertarRenglon(c, u"factura"_s, 2, u"Encabezado"_s, 1, 1, 1, u"Valor"_s, u"NOTA"_s);
         InsertarRenglon(c, u"factura"_s, 2, u"Encabezado"_s, 1, 2, 1, u"Campo"_s, u"Folio"_s);
-        // F1 is a sale note's folio, not an invoice's.
+        EscribirArchivo(imprime, "OLD");
+        // F1 is a sale note's folio, not an invoice's: the fixed texts alone would pass for an
+        // invoice.
+        DialogosGuionados dialogos{Respuesta::Aceptar};
         Imprimir(u"factura"_s);
-        if (texto)
-            EXPECT_EQ(LeerArchivo(imprime), QByteArray("NOTA\r\n"));
-        else
-            EXPECT_EQ(Textos(), QStringList{u"NOTA"_s});
+        EXPECT_EQ(LeerArchivo(imprime), "OLD");
+        EXPECT_EQ(Textos(), QStringList());
+        ASSERT_EQ(dialogos.Vistos().size(), 1u);
+        EXPECT_EQ(dialogos.Vistos()[0].texto,
+                  u"No se imprimió nada: no se encontró el folio F1."_s);
     }
 }

@@ -27,6 +27,7 @@
 #include "support/Ayudas.h"
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -199,10 +200,10 @@ TEST_F(ImpresionCorteTextoTest, ElEjemploPorElPuertoLaColaYElArchivo)
     QTemporaryDir carpeta;
     const QString guion = carpeta.filePath(u"lp"_s);
     EscribirArchivo(guion,
-             "#!/bin/sh\n"
-             "[ \"$2\" = Cortes ] || { cat >/dev/null; exit 1; }\n"
-             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos\"\n"
-             "cat > \"$(dirname \"$0\")/trabajo\"\n");
+                    "#!/bin/sh\n"
+                    "[ \"$2\" = Cortes ] || { cat >/dev/null; exit 1; }\n"
+                    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos\"\n"
+                    "cat > \"$(dirname \"$0\")/trabajo\"\n");
     QFile(guion).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", carpeta.path().toUtf8() + ":" + path);
@@ -249,9 +250,10 @@ TEST_F(ImpresionCorteTextoTest, LasSentenciasLlevanSusValoresComoParametros)
     EXPECT_EQ(De(Imprimir({}, 7, u"x' OR Formulario='Caja"_s), u"Texto"_s).size(), 0);
     EXPECT_EQ(LeerArchivo(imprime), "OLD");
     EXPECT_EQ(ImprimirAlArchivo(7, u"caja"_s), ejemplo); // the collation ignores case
-    // Another closing's `Id`: its own row, here none, so the amount is an empty item.
-    EXPECT_EQ(ImprimirAlArchivo(8),
-              "CORTE" + Espacios(14) + "\r\n    ----------\r\n                 FIN\r\n");
+    // Another closing's `Id` reads its own row, here none: nothing prints.
+    DialogosGuionados dialogos{Respuesta::Aceptar};
+    EXPECT_EQ(ImprimirAlArchivo(8), "OLD");
+    EXPECT_EQ(dialogos.Vistos().size(), 1u);
 }
 
 TEST_F(ImpresionCorteTextoTest, ReglasDeLasLineas)
@@ -316,13 +318,28 @@ TEST_F(ImpresionCorteTextoTest, ReglasDeLasLineas)
     }
 }
 
-TEST_F(ImpresionCorteTextoTest, SinElCorteSoloLosTextosFijos)
+// A closing that is not there (or cannot be read) prints nothing, drawn or as text: its fixed
+// texts alone would pass for a closing. The user is told which one.
+TEST_F(ImpresionCorteTextoTest, SinElCorteNadaYLoDice)
 {
     Formato(1,
             {E(u"Campo"_s, u"Id"_s, 1, 1), E(u"CampoM"_s, u"TotalEnCaja"_s, 1, 2),
              E(u"CampoC"_s, u"TotalEnCaja"_s, 1, 3), E(u"Valor"_s, u"FIJO"_s, 1, 4),
              E(u"CampoT"_s, u"100"_s, 1, 5), E(u"Linea"_s, {}, 1, 6, {}, 3)});
-    EXPECT_EQ(ImprimirAlArchivo(99), "FIJO\r\nCIEN PESOS 00/100 M.N.\r\n---\r\n");
+    for (const bool texto : {true, false}) {
+        SCOPED_TRACE(texto ? "text" : "drawn");
+        if (!texto) {
+            ASSERT_TRUE(c.Ejecutar(u"DELETE FROM impresion WHERE Campo = 'ModoTexto'"_s));
+        }
+        EscribirArchivo(imprime, "OLD");
+        DialogosGuionados dialogos{Respuesta::Aceptar};
+        EXPECT_EQ(De(Imprimir({}, 99), u"Texto"_s).size(), 0);
+        EXPECT_EQ(LeerArchivo(imprime), "OLD");
+        ASSERT_EQ(dialogos.Vistos().size(), 1u);
+        EXPECT_EQ(dialogos.Vistos()[0].texto,
+                  u"No se imprimió nada: no se encontró el corte de caja 99."_s);
+        EXPECT_EQ(dialogos.Vistos()[0].icono, Icono::Advertencia);
+    }
 }
 
 TEST_F(ImpresionCorteTest, ElDibujoSobreElLienzo)
@@ -400,15 +417,16 @@ TEST_F(ImpresionCorteTest, ElDibujoSobreElLienzo)
     EXPECT_EQ(De(llamadas, texto).size(), 0);
     EXPECT_EQ(De(llamadas, u"FinDocumento"_s).size(), 1);
 
-    // A closing that is missing: the fixed texts only.
+    // A closing that is missing draws nothing, not even its fixed texts, and says so.
     Formato(2,
             {E(u"Campo"_s, u"Id"_s, 1, 1), E(u"CampoM"_s, u"TotalEnCaja"_s, 1, 2),
              E(u"CampoC"_s, u"TotalEnCaja"_s, 1, 3), E(u"Valor"_s, u"FIJO"_s, 1, 4),
              E(u"Linea"_s, {}, 1, 5, {}, 3)});
+    DialogosGuionados dialogos{Respuesta::Aceptar};
     llamadas = Imprimir(u"Caja"_s, 99);
-    ASSERT_EQ(De(llamadas, texto).size(), 1);
-    EXPECT_EQ(De(llamadas, texto)[0].texto, u"FIJO"_s);
-    EXPECT_EQ(De(llamadas, u"Linea"_s).size(), 1);
+    EXPECT_EQ(De(llamadas, texto).size(), 0);
+    EXPECT_EQ(De(llamadas, u"Linea"_s).size(), 0);
+    EXPECT_EQ(dialogos.Vistos().size(), 1u);
 }
 
 /// The words of PDF file `ruta` and the top left of their boxes in centimetres from the

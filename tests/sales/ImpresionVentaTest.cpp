@@ -25,6 +25,7 @@
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/ColaDePrueba.h"
+#include "support/DialogosGuionados.h"
 #include "support/PuertoDePrueba.h"
 #include "support/SesionDePrueba.h"
 
@@ -357,7 +358,7 @@ TEST_F(ImpresionVentaTest, LasCopiasSoloConSuFila)
     }
 }
 
-TEST_F(ImpresionVentaTest, SinClienteElEncabezadoAbreYSinVentaSoloLoFijo)
+TEST_F(ImpresionVentaTest, SinClienteElEncabezadoAbreYSinVentaNada)
 {
     Formato(1,
             {E(u"Valor"_s, u"MI TIENDA"_s, 1, 1), E(u"Campo"_s, u"Folio"_s, 1, 2),
@@ -365,13 +366,30 @@ TEST_F(ImpresionVentaTest, SinClienteElEncabezadoAbreYSinVentaSoloLoFijo)
     EXPECT_EQ(Textos(Imprimir()), (QStringList{u"MI TIENDA"_s, u"15"_s, u"Puebla"_s, u"750"_s}));
     ASSERT_TRUE(c.Ejecutar(u"DELETE FROM cliente"_s));
     EXPECT_EQ(Textos(Imprimir()), (QStringList{u"MI TIENDA"_s, u"15"_s, u"750"_s}));
-    // Another sale's number reads no row: the fixed texts and the window's folio's lines.
-    venta.noDocumento = u"41"_s;
-    EXPECT_EQ(Textos(Imprimir()), (QStringList{u"MI TIENDA"_s, u"750"_s}));
-    // A number that would widen a spliced statement reads nothing either.
-    venta.noDocumento = u"40 OR 1=1"_s;
-    venta.folio = u"x' OR '1'='1"_s;
-    EXPECT_EQ(Textos(Imprimir()), QStringList{u"MI TIENDA"_s});
+    // Another sale's number reads no row; a number that would widen a spliced statement reads
+    // nothing either: drawn or as text, nothing prints, and the user is told.
+    const struct
+    {
+        const char* noDocumento;
+        const char* folio;
+    } casos[] = {{"41", "15"}, {"40 OR 1=1", "x' OR '1'='1"}};
+    for (const bool texto : {false, true}) {
+        if (texto)
+            Ajuste(1, u"ModoTexto"_s, 1);
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(std::string(caso.noDocumento) + (texto ? " text" : " drawn"));
+            venta.noDocumento = QString::fromUtf8(caso.noDocumento);
+            venta.folio = QString::fromUtf8(caso.folio);
+            EscribirArchivo(imprime, "OLD");
+            DialogosGuionados dialogos{Respuesta::Aceptar};
+            EXPECT_EQ(Textos(Imprimir()), QStringList());
+            EXPECT_EQ(LeerArchivo(imprime), "OLD");
+            ASSERT_EQ(dialogos.Vistos().size(), 1u);
+            EXPECT_EQ(
+                dialogos.Vistos()[0].texto,
+                u"No se imprimió nada: no se encontró la venta con folio %1."_s.arg(venta.folio));
+        }
+    }
 }
 
 class ImpresionVentanaTest : public ImpresionVentaTest

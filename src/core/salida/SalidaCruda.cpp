@@ -1,8 +1,11 @@
 #include "core/salida/SalidaCruda.h"
 
+#include <functional>
+
 #include <QRegularExpression>
 
 #include "core/Registro.h"
+#include "core/Windows1252.h"
 #include "platform/SalidaDispositivo.h"
 
 using namespace Qt::StringLiterals;
@@ -39,7 +42,11 @@ DestinoCrudo InterpretarDestino(const QString& ajuste)
     return destino;
 }
 
-ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos)
+namespace {
+
+/// `datos` to `ajuste`; for a queue, by `forma` (bytes for a raw job, UTF-8 text otherwise).
+ResultadoCrudo Enviar(const QString& ajuste, const QByteArray& datos,
+                      const std::function<TrabajoCola(const QString& cola)>& forma)
 {
     const DestinoCrudo destino = InterpretarDestino(ajuste);
     switch (destino.tipo) {
@@ -52,12 +59,30 @@ ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos)
         case EscrituraDispositivo::NoAbierto: break;
         }
         return ResultadoCrudo::NoSePuedeAbrir;
-    case DestinoCrudo::Tipo::Cola:
+    case DestinoCrudo::Tipo::Cola: {
         if (datos.isEmpty())
             return ResultadoCrudo::Enviado;
-        return EnviarACola(destino.dispositivo, datos) ? ResultadoCrudo::Enviado
-                                                       : ResultadoCrudo::NoSePuedeAbrir;
+        const TrabajoCola trabajo = forma(destino.dispositivo);
+        const QByteArray bytes =
+            trabajo == TrabajoCola::Crudo ? datos : Windows1252::Decodificar(datos).toUtf8();
+        return EnviarACola(destino.dispositivo, bytes, trabajo) ? ResultadoCrudo::Enviado
+                                                                : ResultadoCrudo::NoSePuedeAbrir;
+    }
     case DestinoCrudo::Tipo::Invalido: break;
     }
     return ResultadoCrudo::NoSePuedeAbrir;
+}
+
+} // namespace
+
+ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos)
+{
+    return Enviar(ajuste, datos, [](const QString&) { return TrabajoCola::Crudo; });
+}
+
+ResultadoCrudo EnviarTexto(const QString& ajuste, const QByteArray& windows1252)
+{
+    return Enviar(ajuste, windows1252, [](const QString& cola) {
+        return ColaCruda(cola) ? TrabajoCola::Crudo : TrabajoCola::Texto;
+    });
 }

@@ -35,3 +35,8 @@ DestinoCrudo InterpretarDestino(const QString& ajuste);
 /// it. A port is opened (even for no bytes), written and closed; a queue gets one raw job,
 /// and no job at all for no bytes.
 ResultadoCrudo EnviarCrudo(const QString& ajuste, const QByteArray& datos);
+
+/// A text printout's lines (Windows-1252, CR LF) by the same road: raw to a port and to a
+/// raw queue (a ticket printer); any other queue has a driver, and gets them as plain text
+/// for the print system to lay out (a ticket sent to a PDF printer is a readable PDF).
+ResultadoCrudo EnviarTexto(const QString& ajuste, const QByteArray& windows1252);
