@@ -37,7 +37,3 @@ void TeclearCodigo(FrmDocumentos& ventana, const QString& texto, int fila = -1);
 /// set 3, at most one line, customer C1 paying cash, the four checks of the customer's tab at
 /// "Permitir".
 void PrepararParaGuardar(FrmDocumentos& ventana);
-
-/// Types `texto` into the code cell of line `fila` (-1: a new row) of the lines grid and
-/// presses Enter there, as a cashier types a code.
-void TeclearCodigo(FrmDocumentos& ventana, const QString& texto, int fila = -1);
