@@ -22,6 +22,7 @@
 #include "documents/EntradaProductos.h"
 #include "documents/ListaProductos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/TotalesDocumento.h"
 #include "sales/EntradaMostrador.h"
 #include "sales/FrmVentasMostrador.h"
 #include "support/ActivarVentana.h"
@@ -411,6 +412,37 @@ TEST_F(FrmVentasMostradorArticulosTest, TotalesConEscalasRedondeoYDescuento)
     Entrar(*ventana, u"M"_s);
     EXPECT_EQ(ventana->LblSubtotal->text(), u"1,234.50"_s);
     EXPECT_EQ(ventana->LblTotal->text(), u"1,234.50"_s);
+}
+
+TEST_F(FrmVentasMostradorArticulosTest, LosPuntosRedondeanLejosDelCeroComoLasDemasCifras)
+{
+    const auto ventana = Abrir();
+    modModulo::DecCant = 0;
+    const struct
+    {
+        const char* cantidad;
+        const char* punto;
+        const char* mostrado;
+    } casos[] = {
+        {"1", "0.5", "1"}, {"1", "1.5", "2"},   {"1", "2.5", "3"},
+        {"5", "0.5", "3"}, {"-1", "2.5", "-3"}, {"1", "2.4", "2"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.cantidad) + " x " + caso.punto);
+        Sembrar(c,
+                {u"DELETE FROM documentoaux"_s,
+                 u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Punto, "
+                 "FolioTabla, DocumentoTabla) VALUES ('/', 'Servicio', %1, 1, %2, 40, "
+                 "'venta')"_s.arg(QString::fromLatin1(caso.cantidad),
+                                  QString::fromLatin1(caso.punto))});
+        ventana->Estado().FolioTabla() = u"40"_s;
+        ventana->ActualizarDataArticulos();
+        EXPECT_EQ(ventana->LblPuntos->text(), QString::fromLatin1(caso.mostrado));
+        // The save stores what the label shows.
+        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, u"40"_s);
+        ASSERT_TRUE(totales);
+        EXPECT_EQ(totales->Puntos, QString::fromLatin1(caso.mostrado).toDouble());
+    }
 }
 
 TEST_F(FrmVentasMostradorArticulosTest, SinNivelDePrecioNoSeAgregaNiSeAplicaNada)
