@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -359,6 +360,29 @@ TEST_F(FrmVentasMostradorArticulosTest, LaRejillaDeBusqueda)
     EXPECT_EQ(ventana->DataBusqueda->rowCount(), 0);
     ASSERT_EQ(guion.Vistos().size(), 1u);
     EXPECT_TRUE(guion.Vistos()[0].texto.contains(u"''CamposFiltroDocumentos''"_s));
+}
+
+TEST_F(FrmVentasMostradorArticulosTest, F5EnLaRejillaLeeLaBusquedaDeNuevo)
+{
+    const auto ventana = Abrir();
+    ASSERT_TRUE(ActivarVentana(*ventana));
+    Entrar(*ventana, u"cable rojo"_s);
+    ASSERT_EQ(Codigos(*ventana), (std::vector<std::string>{"C2", "00153", "C4", "C3"}));
+    // Another station registers a product the same words find.
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, C_barras_producto, Nombre_producto, "
+             "DescripcionAvanzada, P1_producto, P2_producto, P3_producto, P4_producto, "
+             "Fecha_modificacion_producto) VALUES ('C6', 'C6B', 'Cable rojo nuevo', '', 1, 1, "
+             "1, 1, '2026-02-01')"_s,
+             u"DELETE FROM producto WHERE Codigo_producto='C4'"_s});
+    QTest::keyRelease(ventana->GrillaBusqueda, Qt::Key_F5);
+    std::vector<std::string> codigos = Codigos(*ventana);
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<std::string>{"00153", "C2", "C3", "C6"}));
+    EXPECT_TRUE(ventana->TxtProducto->hasFocus());
+    EXPECT_EQ(ventana->GrillaBusqueda->isColumnHidden(0), true);
+    EXPECT_EQ(ventana->GrillaBusqueda->isColumnHidden(12), false);
+    EXPECT_EQ(ventana->Estado().FolioTabla(), u"0"_s); // nothing entered
 }
 
 TEST_F(FrmVentasMostradorArticulosTest, TotalesConEscalasRedondeoYDescuento)
