@@ -210,6 +210,10 @@ TEST_F(FrmCorteCajaTest, ElPrimerCorteDeUnPeriodoAbiertoAlIniciarNoTieneDiferenc
     EXPECT_EQ(f.TxtVentaEfectivo->text(), u"302.00"_s);
     EXPECT_EQ(f.TxtDiferenciaEfectivo->text(), u"0.00"_s);
     EXPECT_EQ(f.TxtDiferenciaTotal->text(), u"0.00"_s);
+    // The review page, for a look at it when KORVATEL_CAPTURAS names a folder.
+    if (const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS"); !carpeta.isEmpty()) {
+        EXPECT_TRUE(f.grab().save(carpeta + u"/FrmCorteCaja-pagina2.png"_s));
+    }
 
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
