@@ -1,5 +1,5 @@
 // The demo company as tools/run makes it: the wizard closes its till 1's open period.
-#include <gtest/gtest.h>
+#include "sales/CorteCajaPrueba.h"
 
 #include <memory>
 
@@ -50,14 +50,7 @@ TEST(DemoCorteCajaTest, ElCorteCierraElPeriodoDeLaCaja1)
     // The float the period opened with is set aside before counting.
     EXPECT_EQ(f.TxtAnteriorEnCaja->text(), u"500.00"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(Filas(c,
@@ -89,14 +82,7 @@ TEST(DemoCorteCajaTest, LosFormatosCajaImprimenElCorte)
     ASSERT_TRUE(ActivarVentana(f));
     const qint64 id = f.IdCorte;
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
 

@@ -175,14 +175,7 @@ TEST_F(FrmCorteCajaTest, ElPrimerCorteDeUnPeriodoAbiertoAlIniciarNoTieneDiferenc
     modModulo::EstadoDialogo = 35;
     modModulo::ValorDialogo = 0;
     modModulo::ParametroDialogo1 = u"¿Con cuánto inicia la Caja?"_s;
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     ASSERT_TRUE(FrmFormaPago::PedirYAplicar());
     // One cash sale of 302, paid with 500: the till holds 802.
     const QString inicial = QString::fromStdString(
@@ -215,14 +208,7 @@ TEST_F(FrmCorteCajaTest, ElPrimerCorteDeUnPeriodoAbiertoAlIniciarNoTieneDiferenc
         EXPECT_TRUE(f.grab().save(carpeta + u"/FrmCorteCaja-pagina2.png"_s));
     }
 
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton); // Finalizar
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(Filas(c,
