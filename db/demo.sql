@@ -261,9 +261,10 @@ INSERT INTO almacen (Codigo, Almacen01, Almacen02) VALUES
 ('/', 0, 0);
 
 -- The station's cash box (number 1) has its period open, as in a shop at work: the start
--- asks nothing about it.
-INSERT INTO cortecaja (NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, ActualEnCaja)
-VALUES (1, 0, 1, 17.5, 500);
+-- asks nothing about it. It opened with 500, the float its closing sets aside before counting.
+INSERT INTO cortecaja (NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, AnteriorEnCaja,
+                       ActualEnCaja)
+VALUES (1, 0, 1, 17.5, 500, 500);
 
 -- A line limit for every document type and print style (1 Ticket, 2 Nota A, 3 Nota B): without
 -- its row a document window refuses every line. Rows the upgrade already made stay as they are.

@@ -23,12 +23,11 @@ std::optional<TotalesDocumento> LeerTotalesDocumento(Conexion& conexion, const Q
         "ROUND(COALESCE(SUM(Descuentos),0),?) AS Descuento, "
         "ROUND(COALESCE(SUM(Ieps),0),?) AS Ieps, ROUND(COALESCE(SUM(Iva),0),?) AS Iva, "
         "ROUND(COALESCE(SUM(Cantidad),0),?) AS Articulos, "
-        "ROUND(COALESCE(SUM(Puntos),0),?) AS Puntos "
+        "COALESCE(SUM(Puntos),0) AS Puntos "
         "FROM documentoaux WHERE FolioTabla=?) t"_s;
     const int d = modModulo::DecMoneda;
     ConjuntoDatos rs;
-    if (!EjecutarConsulta(conexion, rs, sql,
-                          {d, d, d, d, int(modModulo::DecCant), int(modModulo::DecCant), conjunto})
+    if (!EjecutarConsulta(conexion, rs, sql, {d, d, d, d, int(modModulo::DecCant), conjunto})
         || rs.Eof())
         return std::nullopt;
     TotalesDocumento totales;
@@ -38,7 +37,8 @@ std::optional<TotalesDocumento> LeerTotalesDocumento(Conexion& conexion, const Q
     totales.Iva = rs.Campo(3).toDouble();
     totales.Total = rs.Campo(4).toDouble();
     totales.Articulos = rs.Campo(5).toDouble();
-    totales.Puntos = rs.Campo(6).toDouble();
+    // Points are a double column, which the server would round half to even.
+    totales.Puntos = Redondear(rs.Campo(6).toDouble(), modModulo::DecCant);
     return totales;
 }
 

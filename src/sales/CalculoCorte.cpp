@@ -2,11 +2,6 @@
 
 #include "core/numeros/FormatoNumero.h"
 
-double Redondear(double valor, int decimales)
-{
-    return LeerNumero(FormatoNumero(valor, decimales)).value_or(0);
-}
-
 RevisionCorte CalcularRevision(const std::optional<VentasPeriodo>& ventas,
                                const ConteoCorte& conteo, const RevisionCorte& anterior,
                                qint64 idCobroInicial, int decimales)

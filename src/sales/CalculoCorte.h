@@ -70,9 +70,6 @@ struct ColumnasCierre
     std::array<double, 11> Denominaciones{};
 };
 
-/// `valor` as a box with `decimales` decimals reads it back.
-double Redondear(double valor, int decimales);
-
 /// The review page from the sums (none: the period had no collection, and the sale boxes keep
 /// `anterior`'s values), the first page's values and the period's first collection. Every
 /// value is rounded to `decimales` as its box shows it, the rate too, and later values are

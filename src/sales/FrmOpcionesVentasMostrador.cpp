@@ -165,11 +165,21 @@ void FrmOpcionesVentasMostrador::ConstruirControles()
 
     auto* marco = new QGroupBox(u"El descuento se aplica en:"_s, this);
     marco->setGeometry(580, 200, 200, 90);
-    marco->setStyleSheet(u"QGroupBox, QRadioButton { color: white; font-weight: bold; }"_s);
+    marco->setStyleSheet(u"QGroupBox { color: white; font-weight: bold; }"_s);
     OptFormaDescuento[0] = new QRadioButton(u"Porcentaje"_s, marco);
     OptFormaDescuento[0]->setGeometry(12, 26, 170, 24);
     OptFormaDescuento[1] = new QRadioButton(u"Dinero"_s, marco);
     OptFormaDescuento[1]->setGeometry(12, 54, 170, 24);
+    // White captions only: a style sheet colour would also paint the mark white, on the
+    // white of its circle.
+    for (QRadioButton* opcion : OptFormaDescuento) {
+        QPalette colores = opcion->palette();
+        colores.setColor(QPalette::WindowText, Qt::white);
+        opcion->setPalette(colores);
+        QFont letra = opcion->font();
+        letra.setBold(true);
+        opcion->setFont(letra);
+    }
 
     DataBusqueda = new ModeloEmpresas(this);
     GrillaBusqueda = new QTableView(this);

@@ -40,6 +40,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int columnaDescripcion = 2;
+constexpr int anchoAnuncio = 220;
 const QString seccionDoc = u"DOC"_s;
 const QString tituloVentana = u"Ventas de Mostrador"_s;
 const QString textoCierre = u"¿Deseas GUARDAR los cambios al documento?"_s;
@@ -157,7 +159,8 @@ void FrmVentasMostrador::ConstruirControles()
     Image2 = new QLabel(this);
     Image3 = new QLabel(this);
     for (QLabel* banner : {Image1, Image2, Image3}) {
-        banner->setFixedWidth(220);
+        // No room until a banner has a picture (`CargarImagenes`).
+        banner->setFixedWidth(0);
         banner->setMinimumHeight(200);
         banner->setScaledContents(true);
     }
@@ -332,6 +335,11 @@ void FrmVentasMostrador::CargarImagenes()
         for (const auto& [clave, imagen] : banners)
             if (fila.value(0).toString().compare(clave, Qt::CaseInsensitive) == 0)
                 imagen->setPixmap(QPixmap(fila.value(1).toString()));
+    // Without any picture the lines take the banners' column too.
+    const bool conAnuncios =
+        !Image1->pixmap().isNull() || !Image2->pixmap().isNull() || !Image3->pixmap().isNull();
+    for (QLabel* banner : {Image1, Image2, Image3})
+        banner->setFixedWidth(conAnuncios ? anchoAnuncio : 0);
 }
 
 void FrmVentasMostrador::RotarImagenes()
@@ -414,6 +422,9 @@ void FrmVentasMostrador::AplicarDisenoGrilla()
         Grilla->setColumnWidth(int(i), TwipsAPixelesX(*Grilla, columna.ancho));
         Grilla->setColumnHidden(int(i), !columna.visible);
     }
+    // The description takes the width the other columns leave, so the grid fills the window.
+    if (diseno.columnas.size() > columnaDescripcion)
+        Grilla->horizontalHeader()->setSectionResizeMode(columnaDescripcion, QHeaderView::Stretch);
     DataArticulos->PonerDiseno(bloqueadas, formatos);
     if (diseno.altoFila > 0)
         Grilla->verticalHeader()->setDefaultSectionSize(TwipsAPixelesY(*Grilla, diseno.altoFila));

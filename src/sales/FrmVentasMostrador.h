@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QVariant>
 #include <QWidget>
 
 #include "core/formapago/DatosFormaPago.h"
@@ -87,8 +88,8 @@ public:
     virtual void ImprimirVenta(const QString& noDocumento);
     /// The text ticket of the same sale, for a format in text mode.
     void ImprimirVentaTexto(const QString& Formulario, const QString& noDocumento);
-    /// Reads the product search of the entry box again.
-    virtual void ReleerBusqueda() { }
+    /// Reads the product search of the entry box again from the database.
+    void ReleerBusqueda();
     /// The code and quantity of a scan by barcode layout `formato`.
     CodigoCantidad DesglosarCodigoBarras(const QString& texto, const QString& formato);
     /// Fills the search grid with `consulta`; false when it shows nothing for a setting
@@ -166,4 +167,7 @@ private:
     bool m_descargada = false;
     bool m_disenandoGrilla = false;
     bool m_activacionConectada = false;
+    // The search the grid shows, for F5.
+    QString m_sqlBusqueda;
+    QVariantList m_valoresBusqueda;
 };

@@ -108,15 +108,26 @@ bool FrmVentasMostrador::BuscarProductos(const ConsultaLista& consulta)
     if (GrillaBusqueda->model() != DataBusqueda)
         GrillaBusqueda->setModel(DataBusqueda);
     if (!consulta.error.isEmpty()) {
+        m_sqlBusqueda.clear();
         DataBusqueda->Consultar(QString(), {});
         GrillaBusqueda->show();
         Dialogos::Actual().Mensaje(consulta.error, Botones::Aceptar, Icono::Advertencia,
                                    TituloAviso, std::nullopt);
         return false;
     }
+    m_sqlBusqueda = consulta.sql;
+    m_valoresBusqueda = consulta.valores;
     DataBusqueda->Consultar(consulta.sql, consulta.valores);
     AnchosListaProductos(*GrillaBusqueda);
     return true;
+}
+
+void FrmVentasMostrador::ReleerBusqueda()
+{
+    if (!DataBusqueda || m_sqlBusqueda.isEmpty())
+        return;
+    DataBusqueda->Consultar(m_sqlBusqueda, m_valoresBusqueda);
+    AnchosListaProductos(*GrillaBusqueda);
 }
 
 bool FrmVentasMostrador::AgregarArticulo(const QString& codigo, double cantidad)

@@ -115,7 +115,10 @@ void FrmVentasMostrador::ConectarGrillas()
             [this](const QModelIndex& actual) { BloquearCelda(actual); });
     connect(Grilla->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int columna, int, int ancho) {
-                if (m_disenandoGrilla)
+                // A stretched column follows the window, not the user.
+                if (m_disenandoGrilla
+                    || Grilla->horizontalHeader()->sectionResizeMode(columna)
+                        != QHeaderView::Interactive)
                     return;
                 ::Registro().SaveSetting(u"AnchoCol_"_s + m_estado.NombreDocumento(),
                                          u"Col"_s + QString::number(columna),

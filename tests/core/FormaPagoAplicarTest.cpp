@@ -189,11 +189,12 @@ TEST_F(FormaPagoTest, Modo35SoloAbreElPeriodoEnSuPropiaUnidad)
     EXPECT_EQ(modModulo::EstadoDialogo, 1);
     EXPECT_EQ(modModulo::ParametroDialogo1, u"¿Con cuánto inicia la Caja?"_s);
     EXPECT_EQ(modModulo::ImportesPago[0], 500);
-    // Copied from the first open period of any box (8, box 2).
+    // Copied from the first open period of any box (8, box 2); the opening amount is also
+    // the float its closing sets aside.
     EXPECT_EQ(Filas(c,
                     u"SELECT NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, "
-                    "ActualEnCaja FROM cortecaja WHERE Id NOT IN (6, 8)"_s),
-              (std::vector<std::string>{"1 | 0 | 41 | 16 | 500"}));
+                    "AnteriorEnCaja, ActualEnCaja FROM cortecaja WHERE Id NOT IN (6, 8)"_s),
+              (std::vector<std::string>{"1 | 0 | 41 | 16 | 500 | 500"}));
     EXPECT_EQ(Cajon(), patada);
 }
 
@@ -328,6 +329,6 @@ TEST_F(FormaPagoTest, Modo35SinNingunPeriodoAbierto)
     // The next collection starts the period; the rate is the one on screen.
     EXPECT_EQ(Filas(c,
                     u"SELECT NumeroCaja, CorteRealizado, IdCobroInicial, TipoCambio, "
-                    "ActualEnCaja FROM cortecaja WHERE CorteRealizado=0"_s),
-              (std::vector<std::string>{"1 | 0 | 16 | 17.5 | 250"}));
+                    "AnteriorEnCaja, ActualEnCaja FROM cortecaja WHERE CorteRealizado=0"_s),
+              (std::vector<std::string>{"1 | 0 | 16 | 17.5 | 250 | 250"}));
 }

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "core/CargarDatos.h"
 #include "core/actualizacion/PasosActualizacion.h"
+#include "core/formapago/FrmFormaPago.h"
 #include "core/modModulo.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -15,6 +21,19 @@
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
+
+/// The tender dialog, when it shows next, gets `efectivo` in its cash box and is accepted.
+inline void AceptarCajaCon(const QString& efectivo)
+{
+    QTimer::singleShot(0, [efectivo] {
+        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->Campo(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->Campo(0), efectivo);
+        d->Cancelar()->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
+    });
+}
 
 inline clsPermisosUsuario Cajero(quint8 reimprimir)
 {

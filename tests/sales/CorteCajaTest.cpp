@@ -6,6 +6,7 @@
 
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/numeros/FormatoNumero.h"
 #include "sales/CorteCaja.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The demo company as tools/run makes it: the wizard closes its till 1's open period.
-#include <gtest/gtest.h>
+#include "sales/CorteCajaPrueba.h"
 
 #include <memory>
 
@@ -47,15 +47,10 @@ TEST(DemoCorteCajaTest, ElCorteCierraElPeriodoDeLaCaja1)
     FrmCorteCaja f;
     ASSERT_TRUE(ActivarVentana(f));
     EXPECT_EQ(f.windowTitle(), u"Corte de Caja (Estacion: 1)"_s);
+    // The float the period opened with is set aside before counting.
+    EXPECT_EQ(f.TxtAnteriorEnCaja->text(), u"500.00"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(Filas(c,
@@ -87,14 +82,7 @@ TEST(DemoCorteCajaTest, LosFormatosCajaImprimenElCorte)
     ASSERT_TRUE(ActivarVentana(f));
     const qint64 id = f.IdCorte;
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<FrmFormaPago*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->Campo(0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(d->Campo(0), u"500"_s);
-        d->Cancelar()->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(d->Aceptar(), Qt::LeftButton);
-    });
+    AceptarCajaCon(u"500"_s);
     QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
 
@@ -109,7 +97,8 @@ TEST(DemoCorteCajaTest, LosFormatosCajaImprimenElCorte)
     EXPECT_EQ(lineas[1], "             CORTE DE CAJA\r");
     EXPECT_EQ(lineas[4], "Cajero:" + QByteArray(27, ' ') + "PRUEBA\r");
     EXPECT_EQ(lineas[7], "VENTAS\r");
-    EXPECT_TRUE(lineas.contains("Fondo anterior:" + QByteArray(21, ' ') + "0.00\r"))
+    // The float the demo's period opened with.
+    EXPECT_TRUE(lineas.contains("Fondo anterior:" + QByteArray(19, ' ') + "500.00\r"))
         << ticket.toStdString();
     EXPECT_TRUE(lineas.contains("Queda en caja:" + QByteArray(20, ' ') + "500.00\r"))
         << ticket.toStdString();

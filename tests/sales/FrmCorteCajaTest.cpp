@@ -14,6 +14,7 @@
 
 #include "core/CarpetaPrograma.h"
 #include "core/formapago/FrmFormaPago.h"
+#include "core/numeros/FormatoNumero.h"
 #include "core/principal/Impresoras.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "platform/LienzoGrabado.h"
@@ -166,6 +167,54 @@ TEST_F(FrmCorteCajaTest, UnCorteCompleto)
                     "TipoCambio FROM cortecaja WHERE Id<>5"_s),
               (std::vector<std::string>{"0 | 13 | 300 | 300 | 17.5"}));
     EXPECT_EQ(Cajon(), patada); // once, after the commit
+}
+
+TEST_F(FrmCorteCajaTest, ElPrimerCorteDeUnPeriodoAbiertoAlIniciarNoTieneDiferencia)
+{
+    // The start opens the till's first period with 500, as the start-up sequence asks.
+    modModulo::EstadoDialogo = 35;
+    modModulo::ValorDialogo = 0;
+    modModulo::ParametroDialogo1 = u"¿Con cuánto inicia la Caja?"_s;
+    AceptarCajaCon(u"500"_s);
+    ASSERT_TRUE(FrmFormaPago::PedirYAplicar());
+    // One cash sale of 302, paid with 500: the till holds 802.
+    const QString inicial = QString::fromStdString(
+        Filas(c, u"SELECT IdCobroInicial FROM cortecaja WHERE CorteRealizado=0"_s).at(0));
+    Sembrar(c,
+            {u"INSERT INTO cobro (No, Caja_cobro, Cantidad_cobro, Efectivo_cobro) "
+             "VALUES (%1, '1', 302, 500)"_s.arg(inicial)});
+
+    DialogosGuionados guion{Respuesta::Si, Respuesta::No};
+    guion.PermitirMas();
+    FrmCorteCaja f;
+    ASSERT_TRUE(ActivarVentana(f));
+    EXPECT_EQ(f.TxtAnteriorEnCaja->text(), u"500.00"_s);
+    // The cashier sets aside what the wizard says and counts the rest of the 802.
+    const double aparte = LeerNumero(f.TxtAnteriorEnCaja->text()).value_or(-1);
+    double resto = 802 - aparte;
+    const double valores[] = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5};
+    for (int i = 0; i < 11; ++i) {
+        const int piezas = int(resto / valores[i]);
+        resto -= piezas * valores[i];
+        if (piezas > 0)
+            Teclear(f.Conteo->TxtDenominacion[i], QString::number(piezas));
+    }
+    QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton);
+    EXPECT_EQ(f.TxtVentaEfectivo->text(), u"302.00"_s);
+    EXPECT_EQ(f.TxtDiferenciaEfectivo->text(), u"0.00"_s);
+    EXPECT_EQ(f.TxtDiferenciaTotal->text(), u"0.00"_s);
+    // The review page, for a look at it when KORVATEL_CAPTURAS names a folder.
+    if (const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS"); !carpeta.isEmpty()) {
+        EXPECT_TRUE(f.grab().save(carpeta + u"/FrmCorteCaja-pagina2.png"_s));
+    }
+
+    AceptarCajaCon(u"500"_s);
+    QTest::mouseClick(f.CmdSiguiente, Qt::LeftButton); // Finalizar
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Filas(c,
+                    u"SELECT CorteRealizado, AnteriorEnCaja, TotalEnCaja - DineroDeVenta, "
+                    "AnteriorEnCaja + EfectivoEnCaja FROM cortecaja ORDER BY Id"_s),
+              (std::vector<std::string>{"1 | 500 | 0 | 802", "0 | 500 | 0 | 500"}));
 }
 
 TEST_F(FrmCorteCajaTest, SinCobrosYAtrasRecalcula)

@@ -593,3 +593,47 @@ TEST_F(FrmOpcionesVentasMostradorTest, ElCierreDeLaBarraOcultaHastaQueCierraUnaV
     EXPECT_EQ(nuevo.CmbCond->count(), condiciones + 1);
     EXPECT_TRUE(nuevo.TxtBuscar->text().isEmpty());
 }
+
+// The discount mode the sale has is the option the cashier sees chosen: the chosen button
+// draws differently from the other. With KORVATEL_CAPTURAS set the dialog is also kept as a
+// PNG there.
+TEST_F(FrmOpcionesVentasMostradorTest, LaFormaDeDescuentoDeLaVentaSeVeElegida)
+{
+    const auto ventana = Venta();
+    ASSERT_EQ(ventana->Estado().TipoDeDescuento, u"Porcentaje"_s);
+    for (const QString& tipo : {u"Porcentaje"_s, u"Dinero"_s}) {
+        SCOPED_TRACE(tipo.toStdString());
+        ventana->Estado().TipoDeDescuento = tipo;
+        Opciones(*ventana, [&](FrmOpcionesVentasMostrador& dialogo) {
+            const int elegida = tipo == u"Porcentaje"_s ? 0 : 1;
+            EXPECT_TRUE(dialogo.OptFormaDescuento[elegida]->isChecked());
+            EXPECT_FALSE(dialogo.OptFormaDescuento[1 - elegida]->isChecked());
+            QApplication::processEvents();
+            // The same button drawn chosen and not: only the mark tells them apart.
+            QRadioButton& boton = *dialogo.OptFormaDescuento[elegida];
+            const QImage marcada = boton.grab().toImage();
+            boton.setAutoExclusive(false);
+            boton.setChecked(false);
+            const QImage sinMarca = boton.grab().toImage();
+            boton.setChecked(true);
+            boton.setAutoExclusive(true);
+            ASSERT_EQ(marcada.size(), sinMarca.size());
+            // The mark stands out from the box it is drawn in: some pixel changes by far.
+            int mayor = 0;
+            for (int y = 0; y < marcada.height(); ++y)
+                for (int x = 0; x < marcada.width(); ++x) {
+                    const QColor a = marcada.pixelColor(x, y);
+                    const QColor b = sinMarca.pixelColor(x, y);
+                    mayor = qMax(mayor,
+                                 qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
+                                     + qAbs(a.blue() - b.blue()));
+                }
+            EXPECT_GT(mayor, 300);
+            const QString carpeta = qEnvironmentVariable("KORVATEL_CAPTURAS");
+            if (!carpeta.isEmpty()) {
+                EXPECT_TRUE(dialogo.grab().save(carpeta + u"/FrmOpcionesVentasMostrador-"_s + tipo
+                                                + u".png"_s));
+            }
+        });
+    }
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -22,6 +23,7 @@
 #include "documents/EntradaProductos.h"
 #include "documents/ListaProductos.h"
 #include "documents/ModeloLineas.h"
+#include "documents/TotalesDocumento.h"
 #include "sales/EntradaMostrador.h"
 #include "sales/FrmVentasMostrador.h"
 #include "support/ActivarVentana.h"
@@ -360,6 +362,29 @@ TEST_F(FrmVentasMostradorArticulosTest, LaRejillaDeBusqueda)
     EXPECT_TRUE(guion.Vistos()[0].texto.contains(u"''CamposFiltroDocumentos''"_s));
 }
 
+TEST_F(FrmVentasMostradorArticulosTest, F5EnLaRejillaLeeLaBusquedaDeNuevo)
+{
+    const auto ventana = Abrir();
+    ASSERT_TRUE(ActivarVentana(*ventana));
+    Entrar(*ventana, u"cable rojo"_s);
+    ASSERT_EQ(Codigos(*ventana), (std::vector<std::string>{"C2", "00153", "C4", "C3"}));
+    // Another station registers a product the same words find.
+    Sembrar(c,
+            {u"INSERT INTO producto (Codigo_producto, C_barras_producto, Nombre_producto, "
+             "DescripcionAvanzada, P1_producto, P2_producto, P3_producto, P4_producto, "
+             "Fecha_modificacion_producto) VALUES ('C6', 'C6B', 'Cable rojo nuevo', '', 1, 1, "
+             "1, 1, '2026-02-01')"_s,
+             u"DELETE FROM producto WHERE Codigo_producto='C4'"_s});
+    QTest::keyRelease(ventana->GrillaBusqueda, Qt::Key_F5);
+    std::vector<std::string> codigos = Codigos(*ventana);
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<std::string>{"00153", "C2", "C3", "C6"}));
+    EXPECT_TRUE(ventana->TxtProducto->hasFocus());
+    EXPECT_EQ(ventana->GrillaBusqueda->isColumnHidden(0), true);
+    EXPECT_EQ(ventana->GrillaBusqueda->isColumnHidden(12), false);
+    EXPECT_EQ(ventana->Estado().FolioTabla(), u"0"_s); // nothing entered
+}
+
 TEST_F(FrmVentasMostradorArticulosTest, TotalesConEscalasRedondeoYDescuento)
 {
     const auto ventana = Abrir();
@@ -411,6 +436,37 @@ TEST_F(FrmVentasMostradorArticulosTest, TotalesConEscalasRedondeoYDescuento)
     Entrar(*ventana, u"M"_s);
     EXPECT_EQ(ventana->LblSubtotal->text(), u"1,234.50"_s);
     EXPECT_EQ(ventana->LblTotal->text(), u"1,234.50"_s);
+}
+
+TEST_F(FrmVentasMostradorArticulosTest, LosPuntosRedondeanLejosDelCeroComoLasDemasCifras)
+{
+    const auto ventana = Abrir();
+    modModulo::DecCant = 0;
+    const struct
+    {
+        const char* cantidad;
+        const char* punto;
+        const char* mostrado;
+    } casos[] = {
+        {"1", "0.5", "1"}, {"1", "1.5", "2"},   {"1", "2.5", "3"},
+        {"5", "0.5", "3"}, {"-1", "2.5", "-3"}, {"1", "2.4", "2"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.cantidad) + " x " + caso.punto);
+        Sembrar(c,
+                {u"DELETE FROM documentoaux"_s,
+                 u"INSERT INTO documentoaux (Codigo, Descripcion, Cantidad, Precio, Punto, "
+                 "FolioTabla, DocumentoTabla) VALUES ('/', 'Servicio', %1, 1, %2, 40, "
+                 "'venta')"_s.arg(QString::fromLatin1(caso.cantidad),
+                                  QString::fromLatin1(caso.punto))});
+        ventana->Estado().FolioTabla() = u"40"_s;
+        ventana->ActualizarDataArticulos();
+        EXPECT_EQ(ventana->LblPuntos->text(), QString::fromLatin1(caso.mostrado));
+        // The save stores what the label shows.
+        const std::optional<TotalesDocumento> totales = LeerTotalesDocumento(c, u"40"_s);
+        ASSERT_TRUE(totales);
+        EXPECT_EQ(totales->Puntos, QString::fromLatin1(caso.mostrado).toDouble());
+    }
 }
 
 TEST_F(FrmVentasMostradorArticulosTest, SinNivelDePrecioNoSeAgregaNiSeAplicaNada)

@@ -53,11 +53,13 @@ bool AbrirPeriodo(Conexion& conexion, const DatosFormaPago& datos)
         idCobroInicial = rs.Campo(0);
         tipoCambio = datos.tipoCambio;
     }
+    // The opening amount is also the float the wizard asks to set aside before counting, as
+    // for the period a closing opens.
     return EjecutarConsulta(conexion, rs,
                             u"INSERT INTO cortecaja (NumeroCaja, IdCobroInicial, TipoCambio, "
-                            "ActualEnCaja) VALUES (?, ?, ?, ?)"_s,
+                            "AnteriorEnCaja, ActualEnCaja) VALUES (?, ?, ?, ?, ?)"_s,
                             {datos.cajaEstacion, idCobroInicial.toLongLong(), tipoCambio.toDouble(),
-                             datos.importes[6]});
+                             datos.importes[6], datos.importes[6]});
 }
 
 bool PagarDeCaja(Conexion& conexion, const DatosFormaPago& datos, ResultadoFormaPago& resultado)

@@ -75,6 +75,11 @@ QString FormatoNumero(double valor, int decimales)
     return negativo ? u"-"_s + texto : texto;
 }
 
+double Redondear(double valor, int decimales)
+{
+    return LeerNumero(FormatoNumero(valor, decimales)).value_or(0);
+}
+
 QString FormatoDerivado(double valor, int decimales)
 {
     if (!std::isfinite(valor))

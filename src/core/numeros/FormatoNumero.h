@@ -9,6 +9,10 @@
 /// form reads, half away from zero: 1.005 gives "1.01" with 2 decimals.
 QString FormatoNumero(double valor, int decimales);
 
+/// `valor` as `FormatoNumero` shows it with `decimales` decimals, read back as a number: 2.5
+/// gives 3 with no decimals, -2.5 gives -3.
+double Redondear(double valor, int decimales);
+
 /// A value derived from another (a price from its markup), as the product fields write it:
 /// rounded to `decimales` places as its shortest decimal form reads, half to even, without
 /// groups or trailing zeros ("1.12" for 1.125, "50" for 50).

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 
 #include "core/imagenes/ImagenesPago.h"
 #include "core/modModulo.h"
@@ -74,6 +75,18 @@ void FrmCambio::keyPressEvent(QKeyEvent* evento)
     if (!evento->text().isEmpty())
         accept();
     evento->accept();
+}
+
+void FrmCambio::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // Centred on the screen, not on its owner: a main window larger than the screen, or
+    // moved, would put part of the amount off the screen.
+    if (const QScreen* pantalla = screen()) {
+        QRect lugar = rect();
+        lugar.moveCenter(pantalla->availableGeometry().center());
+        move(lugar.topLeft());
+    }
 }
 
 void FrmCambio::paintEvent(QPaintEvent*)

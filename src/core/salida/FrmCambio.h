@@ -21,6 +21,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     QLabel* imgLogo = nullptr;
