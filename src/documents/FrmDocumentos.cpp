@@ -375,6 +375,7 @@ void FrmDocumentos::AjustarTituloYFolio()
     const ::TipoDocumento* tipo = BuscarTipoDocumento(m_documento.TipoDocumento);
     if (tipo && tipo->titulo)
         setWindowTitle(*tipo->titulo);
+    MostrarFolioEnBarra();
 }
 
 void FrmDocumentos::ListarSeriesFolio(const QString& tipo, const QString& tabla)
@@ -412,6 +413,11 @@ void FrmDocumentos::NumeroDeFolio()
     if (!m_documento.origen.NumeroControl.isEmpty())
         titulo += u"-(Grupo : "_s + m_documento.origen.NumeroControl + u")"_s;
     setWindowTitle(titulo);
+    MostrarFolioEnBarra();
+}
+
+void FrmDocumentos::MostrarFolioEnBarra()
+{
     modModulo::Principal.PonerPanel(2,
                                     m_documento.TipoDocumento + u":  "_s + Folio_Documento->text());
 }
@@ -449,6 +455,8 @@ void FrmDocumentos::LimpiarDocumento()
     CondicionAnterior.clear();
     m_documento.DocumentoModificado = false;
     modModulo::RestablecerBarraEstado();
+    // The reset empties the folio panel; the next document's folio is what it shows.
+    MostrarFolioEnBarra();
     ReentrarPestana();
     EmpresaSiguiente();
     if (!TxtBuscar->text().isEmpty())

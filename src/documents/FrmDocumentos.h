@@ -77,6 +77,8 @@ public:
     void AjustarTituloYFolio();
     void LimpiarDocumento();
     void NumeroDeFolio();
+    /// Panel 2 of the main window: the type key and the folio shown.
+    void MostrarFolioEnBarra();
     void ActualizarDataProductos();
     void FormatearGrillaLineas();
     void MostrarTotales();

@@ -575,6 +575,35 @@ TEST_F(FrmDocumentosConDerechos, HijaMaximizadaDelPrincipalQueCargaSusBarrasAlAc
     RegistroVentanas::Quitar(u"FrmDocumentos"_s);
 }
 
+TEST_F(FrmDocumentosConDerechos, LaBarraMuestraElFolioDeLaVentanaActiva)
+{
+    FrmPrincipal principal(ImpresorasSistema{u"Caja"_s, {u"Caja"_s}});
+    principal.show();
+    RegistrarVentanasDocumentos();
+    const auto abrir = [&principal](const QString& tipo) {
+        modModulo::ParametroDialogo1 = tipo;
+        EXPECT_TRUE(AbrirDocumento());
+        return qobject_cast<FrmDocumentos*>(principal.HijaActiva());
+    };
+    const auto folioDe = [](FrmDocumentos* ventana) {
+        return ventana->Modelo().TipoDocumento + u":  "_s + ventana->Folio_Documento->text();
+    };
+    FrmDocumentos* venta = abrir(u"venta"_s);
+    ASSERT_NE(venta, nullptr);
+    EXPECT_EQ(modModulo::Principal.Panel(2), folioDe(venta));
+    FrmDocumentos* pedido = abrir(u"pedido"_s);
+    ASSERT_NE(pedido, nullptr);
+    EXPECT_EQ(modModulo::Principal.Panel(2), folioDe(pedido));
+    principal.ActivarHija(venta);
+    EXPECT_EQ(modModulo::Principal.Panel(2), folioDe(venta));
+    // Clearing for the next document shows that document's folio, not an empty panel.
+    venta->LimpiarDocumento();
+    EXPECT_EQ(modModulo::Principal.Panel(2), folioDe(venta));
+    principal.ActivarHija(pedido);
+    EXPECT_EQ(modModulo::Principal.Panel(2), folioDe(pedido));
+    RegistroVentanas::Quitar(u"FrmDocumentos"_s);
+}
+
 TEST_F(FrmDocumentosConDerechos, ReacomodoYRatonSobreLosMarcos)
 {
     const auto ventana = Abrir(u"venta"_s);
