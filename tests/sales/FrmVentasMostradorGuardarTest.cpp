@@ -41,6 +41,15 @@ clsPermisosUsuario Cajero(quint8 cobrar = 1)
     return usuario;
 }
 
+/// Records the prints the save asks for.
+class VentanaQueImprime : public FrmVentasMostrador
+{
+public:
+    using FrmVentasMostrador::FrmVentasMostrador;
+    void ImprimirVenta(const QString& noDocumento) override { impresas.push_back(noDocumento); }
+    std::vector<QString> impresas;
+};
+
 /// A counter sale of 320.00 on set 5: two units of 00153 at 160 (3 points each) and a service.
 class FrmVentasMostradorGuardarTest : public ::testing::Test
 {
@@ -131,6 +140,43 @@ protected:
         estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
         estado.venta.encabezado.condicion = u"C30"_s;
         estado.FormaDeVenta = formaDeVenta;
+    }
+
+    /// A window of its own on a connection through `proxy`, on set 5 with C1's cash sale of
+    /// 320.00 paid with 500.00 and nothing else stored; `vuelto` is the change it shows.
+    struct Cortada
+    {
+        ProxyQueCorta proxy;
+        Conexion conexion;
+        std::unique_ptr<VentanaQueImprime> caja;
+        std::optional<QString> vuelto;
+    };
+    std::unique_ptr<Cortada> AbrirCortada()
+    {
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
+                 u"UPDATE producto SET Existencias_producto=10"_s});
+        Linea(u"00153"_s, 2, 160, 6);
+        auto cortada = std::make_unique<Cortada>();
+        if (!cortada->conexion.Abrir(
+                CadenaHacia(cortada->proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre()))) {
+            ADD_FAILURE() << cortada->conexion.UltimoError().Mensaje.toStdString();
+            return nullptr;
+        }
+        modModulo::DocumentosAbiertos = 2;
+        cortada->caja = std::make_unique<VentanaQueImprime>(cortada->conexion);
+        cortada->caja->Activar();
+        modModulo::DocumentosAbiertos = 0;
+        // The window's control number is taken before, in a unit of work of its own.
+        cortada->caja->NumeroDeFolio();
+        VentaDeC1(*cortada->caja, 1);
+        cortada->caja->MostrarCambio = [vuelto = &cortada->vuelto] {
+            *vuelto = modModulo::ParametroDialogo1;
+        };
+        ventana->PedirFormaPago = nullptr;
+        Tender(500);
+        return cortada;
     }
 
     std::vector<std::string> Filas(const QString& sql) { return ::Filas(c, sql); }
@@ -274,19 +320,6 @@ TEST_F(FrmVentasMostradorGuardarTest, LaSerieCapturadaEsLaSalidaDeLaVenta)
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM serieaux"_s), 0);
 }
 
-namespace {
-
-/// Records the prints the save asks for.
-class VentanaQueImprime : public FrmVentasMostrador
-{
-public:
-    using FrmVentasMostrador::FrmVentasMostrador;
-    void ImprimirVenta(const QString& noDocumento) override { impresas.push_back(noDocumento); }
-    std::vector<QString> impresas;
-};
-
-} // namespace
-
 TEST_F(FrmVentasMostradorGuardarTest, SeImprimeSoloLaVentaGuardada)
 {
     ASSERT_TRUE(c.Ejecutar(u"DELETE FROM documentoaux"_s));
@@ -391,27 +424,11 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaConexionPerdidaAlGuardarSeResuelveSinDu
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Sembrar(c,
-                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
-                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
-                 u"UPDATE producto SET Existencias_producto=10"_s});
-        Linea(u"00153"_s, 2, 160, 6);
-        ProxyQueCorta proxy;
-        Conexion cortada;
-        ASSERT_TRUE(
-            cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
-            << cortada.UltimoError().Mensaje;
-        modModulo::DocumentosAbiertos = 2;
-        VentanaQueImprime caja(cortada);
-        caja.Activar();
-        modModulo::DocumentosAbiertos = 0;
-        // The window's control number is taken before, in a unit of work of its own.
-        caja.NumeroDeFolio();
-        VentaDeC1(caja, 1);
-        std::optional<QString> vuelto;
-        caja.MostrarCambio = [&] { vuelto = modModulo::ParametroDialogo1; };
-        ventana->PedirFormaPago = nullptr;
-        Tender(500);
+        const std::unique_ptr<Cortada> cortada = AbrirCortada();
+        ASSERT_TRUE(cortada);
+        ProxyQueCorta& proxy = cortada->proxy;
+        VentanaQueImprime& caja = *cortada->caja;
+        const std::optional<QString>& vuelto = cortada->vuelto;
         // Armed once the tender is answered; the folio is read in a unit of work of its own
         // before the save's.
         caja.PedirFormaPago = [&, pedir = ventana->PedirFormaPago] {
@@ -517,34 +534,17 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaSegundaPulsacionResuelveUnGuardadoSinRe
     const std::vector<Caso> casos{{"guardada", true}, {"no guardada", false}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Sembrar(c,
-                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
-                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
-                 u"UPDATE producto SET Existencias_producto=10"_s});
-        Linea(u"00153"_s, 2, 160, 6);
-        ProxyQueCorta proxy;
-        Conexion cortada;
-        ASSERT_TRUE(
-            cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
-            << cortada.UltimoError().Mensaje;
-        modModulo::DocumentosAbiertos = 2;
-        VentanaQueImprime caja(cortada);
-        caja.Activar();
-        modModulo::DocumentosAbiertos = 0;
-        caja.NumeroDeFolio();
-        VentaDeC1(caja, 1);
-        std::optional<QString> vuelto;
-        caja.MostrarCambio = [&] { vuelto = modModulo::ParametroDialogo1; };
-        ventana->PedirFormaPago = nullptr;
-        Tender(500);
+        const std::unique_ptr<Cortada> cortada = AbrirCortada();
+        ASSERT_TRUE(cortada);
+        VentanaQueImprime& caja = *cortada->caja;
         int pedidos = 0;
         caja.PedirFormaPago = [&, pedir = ventana->PedirFormaPago] {
             if (++pedidos == 1) {
                 if (caso.confirmada)
-                    proxy.Cortar("COMMIT", 1);
+                    cortada->proxy.Cortar("COMMIT", 1);
                 else
-                    proxy.Tragar("COMMIT", 1);
-                proxy.Rechazar(true);
+                    cortada->proxy.Tragar("COMMIT", 1);
+                cortada->proxy.Rechazar(true);
             }
             return pedir();
         };
@@ -567,11 +567,11 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaSegundaPulsacionResuelveUnGuardadoSinRe
         EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), caso.confirmada ? 1 : 0);
         EXPECT_TRUE(caja.Estado().venta.interrumpido);
         EXPECT_TRUE(caja.impresas.empty());
-        EXPECT_FALSE(vuelto);
+        EXPECT_FALSE(cortada->vuelto);
         EXPECT_EQ(nuevas, 0);
 
         // The server is back: the second press settles it, and saves it once when it was not.
-        proxy.Rechazar(false);
+        cortada->proxy.Rechazar(false);
         {
             DialogosGuionados dialogos{Respuesta::Si};
             dialogos.PermitirMas();
@@ -601,7 +601,7 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaSegundaPulsacionResuelveUnGuardadoSinRe
         EXPECT_EQ(caja.impresas,
                   std::vector<QString>{
                       c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString()});
-        EXPECT_EQ(vuelto, u"180.00"_s);
+        EXPECT_EQ(cortada->vuelto, u"180.00"_s);
         EXPECT_FALSE(caja.Estado().venta.interrumpido);
         EXPECT_EQ(nuevas, 1);
     }
