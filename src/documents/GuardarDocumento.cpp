@@ -30,6 +30,10 @@ const QString textoSinConexion =
 const QString textoCancelado =
     u"Este documento fue cancelado mientras lo tenías abierto; no se guardó."_s;
 
+const QString textoSinLineas =
+    u"No hay Articulos en el documento: ya se guardó o se descartó desde otra ventana. No se "
+    "guardó nada."_s;
+
 /// What the save does for the document's type; an unknown type gets the plain cases.
 CasosGuardado CasosDe(const Documento& d)
 {
@@ -248,6 +252,8 @@ bool GuardarDocumento::AsentarNuevo(Corrida& c, const Documento* cobrado)
     const CasosGuardado casos = CasosDe(d);
     const double total = c.resumen.Totales.Total;
     const double pagado = c.respuestas.importePagado;
+    if (!ConjuntoConLineas(c))
+        return false;
     if (!Existencias(c, casos.existenciasNuevo ? quint8(d.encabezado.actualizarInventario) : 0))
         return false;
     if (cobrado && !Empresa(c, *cobrado, total - pagado))
@@ -326,6 +332,8 @@ bool GuardarDocumento::Modificado(Corrida& c)
         c.resultado.mensaje = textoCancelado;
         return false;
     }
+    if (!ConjuntoConLineas(c))
+        return false;
     // A warehouse document takes back and applies again on the warehouse it was saved with,
     // whatever the box shows now.
     if (EsAlmacen(d.TipoDocumento) && !almacen.isEmpty()) {
@@ -404,6 +412,25 @@ bool GuardarDocumento::LineasNuevas(const Corrida& c, const Documento& d, const 
     modDocumentoProductos productos(m_conexion, c.respuestas.estacion.existencias,
                                     modModulo::DecMoneda);
     return productos.GuardarLineasDocumento(folio, d.TipoDocumento, d.FolioTabla, true, c.capturas);
+}
+
+bool GuardarDocumento::ConjuntoConLineas(Corrida& c)
+{
+    // Read again under lock: another window on the same set may have saved or dropped it
+    // since the checks, and saving what is left would store a document of nothing.
+    const QString conjunto = c.documento.ConjuntoPropio();
+    if (conjunto.isEmpty())
+        return true;
+    const Escalar lineas = m_conexion.ConsultarEscalar(
+        u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=? FOR UPDATE"_s,
+        {conjunto.toLongLong()});
+    if (!lineas.Leido())
+        return false;
+    if (lineas.valor.toLongLong() == 0) {
+        c.resultado.mensaje = textoSinLineas;
+        return false;
+    }
+    return true;
 }
 
 bool GuardarDocumento::DescartarConjunto(const Corrida& c)

@@ -75,10 +75,11 @@ public:
     ResultadoGuardado Guardar(const Documento& documento, const RespuestasGuardado& respuestas,
                               const Avance& avance = {});
 
-    /// After a save whose commit went unanswered: whether it was stored. The save deletes
-    /// the working set with everything else, so a set that is gone was saved; a set still
-    /// there was not, unless the header the save wrote is there (a line typed afterwards
-    /// made the set again). Reopens the connection first when it was lost.
+    /// After a save whose commit went unanswered: whether it was stored, told by the header
+    /// that save wrote (its control number and folio, or the saved document's key, with the
+    /// station and the moment it was written at), never by its working set, which another
+    /// window may have saved or a line typed since may have made again. Reopens the
+    /// connection first when it was lost.
     enum class Comprobado
     {
         Guardado,
@@ -162,6 +163,8 @@ private:
     bool FormaPagoAntes(Corrida& c, const Documento& d);
     bool AsentarPago(Corrida& c, const Documento& d);
     bool SaldoSinEmpresa(Corrida& c);
+    /// The working set locked and counted again: one with no lines is refused.
+    bool ConjuntoConLineas(Corrida& c);
     bool DescartarConjunto(const Corrida& c);
     bool SaldoAFavor(const Corrida& c);
     bool PedidoPendiente(Corrida& c);

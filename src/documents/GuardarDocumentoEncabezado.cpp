@@ -257,19 +257,17 @@ GuardarDocumento::Comprobado GuardarDocumento::Comprobar(const Documento& docume
         return Comprobado::SinRespuesta;
     if (!m_conexion.Abierta() || m_conexion.Perdida())
         m_conexion.Reabrir();
-    // A document without a set of its own is told by its header alone.
-    if (const QString conjunto = documento.ConjuntoPropio(); !conjunto.isEmpty()) {
-        const Escalar lineas = m_conexion.ConsultarEscalar(
-            u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=?"_s, {conjunto.toLongLong()});
-        if (!lineas.Leido())
-            return Comprobado::SinRespuesta;
-        if (lineas.valor.toLongLong() == 0)
-            return Comprobado::Guardado;
-    }
-    // The numbers a rolled-back save took may be another station's by now: the header is the
-    // one this station wrote at that moment.
+    // Only the header this save wrote tells: the set may be gone because another window on it
+    // saved or dropped it, and a line typed afterwards makes it again. The numbers a
+    // rolled-back save took may be another station's by now, so the header is the one this
+    // station wrote at that moment, its name cut as the column stored it.
+    const std::optional<QHash<QString, qint64>> largos = LargosDeColumnas(m_conexion, tabla);
+    if (!largos)
+        return Comprobado::SinRespuesta;
+    const qint64 largo = largos->value(u"computadora_documento"_s, -1);
+    const QString computadora =
+        largo >= 0 ? respuestas.estacion.computadora.left(largo) : respuestas.estacion.computadora;
     const QString fecha = documento.encabezado.fecha.toString(u"yyyy/MM/dd"_s) + respuestas.hora;
-    const QString& computadora = respuestas.estacion.computadora;
     const Escalar encabezado = documento.Nuevo()
         ? m_conexion.ConsultarEscalar(
             u"SELECT COUNT(*) FROM `%1` WHERE Control_Documento=? AND Folio_Documento=? "

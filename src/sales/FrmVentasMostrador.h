@@ -156,11 +156,24 @@ private:
     /// Commits and counts a pending grid edit.
     void ConfirmarEdicion();
     void GuardarYSeguir(int imprimir);
+    /// The change after a cash sale, then the next sale.
+    void SeguirTrasGuardar();
+    /// A save whose commit went unanswered, looked up before anything is saved again: when
+    /// it was stored the cashier is told and offered the ticket.
+    struct GuardadoPendiente;
+    enum class Pendiente
+    {
+        Guardado,
+        NoGuardado,   // saved now, as for the first time
+        SinRespuesta, // still unknown: nothing is saved
+    };
+    Pendiente ResolverGuardadoPendiente();
 
     bool PermitirCierre();
     void Descargar();
 
     EstadoMostrador m_estado;
+    std::shared_ptr<GuardadoPendiente> m_pendiente; // while `venta.interrumpido`
     std::unique_ptr<DatosVentanaDocumento> m_datos;
     std::unique_ptr<LectorBascula> m_bascula;
     bool m_iniciando = false;

@@ -14,6 +14,7 @@
 #include "core/formapago/AplicarFormaPago.h"
 #include "core/formapago/FrmFormaPago.h"
 #include "core/modModulo.h"
+#include "core/numeros/FormatoNumero.h"
 #include "core/salida/FrmCambio.h"
 #include "documents/TotalesDocumento.h"
 #include "documents/ValidarDocumento.h"
@@ -73,10 +74,22 @@ void FrmVentasMostrador::GuardarYSeguir(int imprimir)
 {
     // The checks count what the grid still holds in an open edit.
     ConfirmarEdicion();
+    if (m_pendiente) {
+        switch (ResolverGuardadoPendiente()) {
+        case Pendiente::SinRespuesta: return;
+        case Pendiente::Guardado: SeguirTrasGuardar(); return;
+        case Pendiente::NoGuardado: break;
+        }
+    }
     if (!ValidarVenta())
         return;
     if (!GuardarVenta(imprimir))
         return;
+    SeguirTrasGuardar();
+}
+
+void FrmVentasMostrador::SeguirTrasGuardar()
+{
     if (m_estado.FormaDeVenta != 0 && modModulo::EstadoDialogo == 1) {
         if (MostrarCambio)
             MostrarCambio();
@@ -84,6 +97,54 @@ void FrmVentasMostrador::GuardarYSeguir(int imprimir)
             FrmCambio::Mostrar();
     }
     NuevaVenta();
+}
+
+/// What a save whose answer was lost was sent with, and what the window showed and printed
+/// after it: the change and the tender's amounts.
+struct FrmVentasMostrador::GuardadoPendiente
+{
+    VentaSinResolver venta;
+    quint8 formaDeVenta = 0;
+    QString cambio;
+    std::array<double, 10> importes{};
+};
+
+FrmVentasMostrador::Pendiente FrmVentasMostrador::ResolverGuardadoPendiente()
+{
+    const GuardadoPendiente pendiente = *m_pendiente;
+    GuardadoVenta guardado(m_conexion);
+    const VentaResuelta resuelta = guardado.Resolver(pendiente.venta);
+    switch (resuelta.estado) {
+    case GuardarDocumento::Comprobado::SinRespuesta:
+        MsgBox(pendiente.venta.resultado.mensaje, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
+        return Pendiente::SinRespuesta;
+    case GuardarDocumento::Comprobado::NoGuardado:
+        m_pendiente.reset();
+        m_estado.venta.interrumpido = false;
+        return Pendiente::NoGuardado;
+    case GuardarDocumento::Comprobado::Guardado: break;
+    }
+    m_pendiente.reset();
+    m_estado.venta.interrumpido = false;
+    // The sale goes on as if its save had answered: drawer, ticket, change, next sale.
+    m_estado.FormaDeVenta = pendiente.formaDeVenta;
+    modModulo::ParametroDialogo1 = pendiente.cambio;
+    modModulo::ImportesPago = pendiente.importes;
+    const RespuestasGuardado& respuestas = pendiente.venta.respuestas;
+    if (respuestas.pago)
+        ConcluirFormaPago(*respuestas.pago, pendiente.venta.resultado.formaPago);
+    const double total =
+        resuelta.noDocumento.isEmpty() ? pendiente.venta.venta.totales.Total : resuelta.total;
+    const QString texto = u"Se perdió la conexión al guardar, pero la venta sí quedó guardada "
+                          "con el folio "_s
+        + pendiente.venta.resultado.folio + u" por $ "_s + FormatoMoneda(total)
+        + u". ¿Deseas imprimir el ticket?"_s;
+    if (MsgBox(texto, Botones::SiNo, Icono::Pregunta, u"Aviso"_s, Respuesta::Si) == Respuesta::Si
+        && !resuelta.noDocumento.isEmpty())
+        ImprimirVenta(resuelta.noDocumento);
+    if (m_estado.FormaDeVenta != 0)
+        modModulo::EstadoDialogo = 1;
+    return Pendiente::Guardado;
 }
 
 void FrmVentasMostrador::Cancelar()
@@ -165,6 +226,15 @@ bool FrmVentasMostrador::GuardarVenta(int imprimir)
 
     GuardadoVenta guardado(m_conexion);
     const ResultadoVenta hecho = guardado.Guardar(venta, respuestas);
+    if (hecho.sinResolver) {
+        // Kept until the next save looks it up, never saved again blindly.
+        m_pendiente = std::make_shared<GuardadoPendiente>(
+            GuardadoPendiente{{venta, respuestas, hecho.resultado},
+                              m_estado.FormaDeVenta,
+                              modModulo::ParametroDialogo1,
+                              modModulo::ImportesPago});
+        m_estado.venta.interrumpido = true;
+    }
     if (!hecho.mensaje.isEmpty())
         MsgBox(hecho.mensaje, Botones::Aceptar,
                hecho.guardada ? Icono::Informacion : Icono::Critico, u"Aviso"_s);

@@ -1,6 +1,7 @@
 #include "sales/GuardadoVenta.h"
 
 #include "core/db/Conexion.h"
+#include "core/db/Sentencia.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,7 @@ ResultadoVenta GuardadoVenta::Guardar(const Documento& venta, RespuestasGuardado
             hecho.mensaje = GuardarDocumento::TextoNoGuardadoSinRespuesta();
             break;
         case GuardarDocumento::Comprobado::SinRespuesta:
+            hecho.sinResolver = true;
             hecho.mensaje = hecho.resultado.mensaje;
             break;
         }
@@ -37,11 +39,31 @@ ResultadoVenta GuardadoVenta::Guardar(const Documento& venta, RespuestasGuardado
     return hecho;
 }
 
-QString GuardadoVenta::NoDocumento(const ResultadoGuardado& resultado)
+VentaResuelta GuardadoVenta::Resolver(const VentaSinResolver& pendiente)
 {
-    const Escalar fila = m_conexion.ConsultarEscalar(
-        u"SELECT No_Documento FROM documentoventa WHERE Control_Documento=? "
+    VentaResuelta resuelta;
+    resuelta.estado = GuardarDocumento(m_conexion)
+                          .Comprobar(pendiente.venta, pendiente.respuestas, pendiente.resultado);
+    if (resuelta.estado != GuardarDocumento::Comprobado::Guardado)
+        return resuelta;
+    auto rs = Guardada(pendiente.resultado);
+    if (rs && rs->Siguiente()) {
+        resuelta.noDocumento = rs->Valor(0).toString();
+        resuelta.total = rs->Valor(1).toDouble();
+    }
+    return resuelta;
+}
+
+std::unique_ptr<Sentencia> GuardadoVenta::Guardada(const ResultadoGuardado& resultado)
+{
+    return m_conexion.Consultar(
+        u"SELECT No_Documento, Total_Documento FROM documentoventa WHERE Control_Documento=? "
         "AND Folio_Documento=? AND Nombre_Documento='venta' ORDER BY No_Documento DESC LIMIT 1"_s,
         {resultado.control.toLongLong(), resultado.folio});
-    return fila.Leido() ? fila.valor.toString() : QString();
+}
+
+QString GuardadoVenta::NoDocumento(const ResultadoGuardado& resultado)
+{
+    auto rs = Guardada(resultado);
+    return rs && rs->Siguiente() ? rs->Valor(0).toString() : QString();
 }

@@ -2,6 +2,7 @@
 #include "documents/GuardarDocumentoPrueba.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
@@ -299,6 +300,15 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
     ASSERT_TRUE(nota.Guardado()) << nota.mensaje;
     ResultadoGuardado ajeno = r;
     ajeno.folio = u"999"_s;
+    // Another window on the same set saved it under numbers of its own.
+    ResultadoGuardado otraVentana = r;
+    otraVentana.control = QString::number(r.control.toLongLong() + 1000);
+    // A station whose name is longer than the header's column holds.
+    AGuardar largo = Documento(u"venta"_s, u"97"_s);
+    largo.respuestas.estacion.computadora = u"estacion-de-mostrador-numero-3"_s;
+    Linea(c, u"97"_s, u"venta"_s, u"A"_s, 1, 100);
+    const ResultadoGuardado deLargo = GuardarPrueba(c).Guardar(largo);
+    ASSERT_TRUE(deLargo.Guardado()) << deLargo.mensaje;
 
     struct Caso
     {
@@ -311,16 +321,93 @@ TEST_F(GuardarDocumentoTest, LaComprobacionTrasUnaConfirmacionSinRespuesta)
     using C = GuardarDocumento::Comprobado;
     const std::vector<Caso> casos{
         {"conjunto borrado", &d, &r, false, C::Guardado},
+        {"conjunto guardado por otra ventana", &d, &otraVentana, false, C::NoGuardado},
         {"línea tecleada después", &d, &r, true, C::Guardado},
+        {"estación de nombre largo", &largo, &deLargo, true, C::Guardado},
         {"números de otra estación", &d, &ajeno, true, C::NoGuardado},
         {"sin conjunto, guardada", &sinConjunto, &nota, false, C::Guardado},
         {"sin conjunto, no guardada", &sinConjunto, &ajeno, false, C::NoGuardado},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        const QString& set = caso.datos->documento.FolioTabla;
         if (caso.lineaNueva
-            && Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=96"_s) == 0)
-            Linea(c, u"96"_s, u"venta"_s, u"B"_s, 1, 5);
+            && Numero(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla="_s + set) == 0)
+            Linea(c, set, u"venta"_s, u"B"_s, 1, 5);
         EXPECT_EQ(GuardarPrueba(c).Comprobar(*caso.datos, *caso.resultado), caso.esperado);
+    }
+}
+
+TEST_F(GuardarDocumentoTest, UnConjuntoQueYaNoTieneLineasNoGuardaNada)
+{
+    // Two windows on one set: the other one saved it before this save, or is saving it while
+    // this save runs (its deletion of the set not yet committed); or a saved document whose
+    // new set is gone. Nothing is stored and no number is taken.
+    enum class Otra
+    {
+        Antes,
+        Entretanto,
+        Modificado,
+    };
+    struct Caso
+    {
+        const char* nombre;
+        Otra otra;
+    };
+    const std::vector<Caso> casos{
+        {"guardado antes", Otra::Antes},
+        {"guardándose entretanto", Otra::Entretanto},
+        {"documento guardado", Otra::Modificado},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM documentodescripcion"_s,
+                 u"DELETE FROM cobro"_s, u"DELETE FROM documentoaux"_s,
+                 u"UPDATE producto SET Existencias_producto=100"_s});
+        Linea(c, u"75"_s, u"venta"_s, u"A"_s, 2, 100);
+        AGuardar d = Documento(u"venta"_s, u"75"_s);
+        Pagado(d, 200, {200, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        Conexion otra;
+        ASSERT_TRUE(otra.Abrir(c.Cadena()));
+        std::thread confirmar;
+        if (caso.otra == Otra::Entretanto) {
+            ASSERT_TRUE(otra.Ejecutar(u"START TRANSACTION"_s));
+            ASSERT_TRUE(otra.Ejecutar(u"DELETE FROM documentoaux WHERE FolioTabla=75"_s));
+            confirmar = std::thread([&otra] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                otra.Ejecutar(u"COMMIT"_s);
+            });
+        } else {
+            const ResultadoGuardado primero = GuardarPrueba(otra).Guardar(d);
+            ASSERT_TRUE(primero.Guardado()) << primero.mensaje;
+            if (caso.otra == Otra::Modificado) {
+                d.documento.NoDocumento =
+                    c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString();
+                d.documento.DocumentoModificado = true;
+                d.respuestas.pago.reset();
+                d.respuestas.importePagado = 0;
+            }
+        }
+        const std::vector<std::string> antes =
+            Filas(c, u"SELECT Folio_Documento, Total_Documento FROM documentoventa"_s);
+        const QString control =
+            c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
+        const ResultadoGuardado r = GuardarPrueba(c).Guardar(d);
+        if (confirmar.joinable())
+            confirmar.join();
+        EXPECT_FALSE(r.Guardado());
+        EXPECT_EQ(r.mensaje,
+                  u"No hay Articulos en el documento: ya se guardó o se descartó desde otra "
+                  "ventana. No se guardó nada."_s);
+        EXPECT_EQ(Filas(c, u"SELECT Folio_Documento, Total_Documento FROM documentoventa"_s),
+                  antes);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM cobro"_s), antes.empty() ? 0 : 1);
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentodescripcion"_s), antes.empty() ? 0 : 1);
+        EXPECT_EQ(Numero(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='A'"_s),
+                  antes.empty() ? 100 : 98);
+        EXPECT_EQ(
+            c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
+            control);
     }
 }

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 #include "core/CargarDatos.h"
 #include "core/actualizacion/PasosActualizacion.h"
@@ -39,6 +40,15 @@ clsPermisosUsuario Cajero(quint8 cobrar = 1)
     usuario.Existencias = 2; // the counter sale still moves only `Existencias_producto`
     return usuario;
 }
+
+/// Records the prints the save asks for.
+class VentanaQueImprime : public FrmVentasMostrador
+{
+public:
+    using FrmVentasMostrador::FrmVentasMostrador;
+    void ImprimirVenta(const QString& noDocumento) override { impresas.push_back(noDocumento); }
+    std::vector<QString> impresas;
+};
 
 /// A counter sale of 320.00 on set 5: two units of 00153 at 160 (3 points each) and a service.
 class FrmVentasMostradorGuardarTest : public ::testing::Test
@@ -130,6 +140,43 @@ protected:
         estado.venta.encabezado.CodigoEmpresa = u"C1"_s;
         estado.venta.encabezado.condicion = u"C30"_s;
         estado.FormaDeVenta = formaDeVenta;
+    }
+
+    /// A window of its own on a connection through `proxy`, on set 5 with C1's cash sale of
+    /// 320.00 paid with 500.00 and nothing else stored; `vuelto` is the change it shows.
+    struct Cortada
+    {
+        ProxyQueCorta proxy;
+        Conexion conexion;
+        std::unique_ptr<VentanaQueImprime> caja;
+        std::optional<QString> vuelto;
+    };
+    std::unique_ptr<Cortada> AbrirCortada()
+    {
+        Sembrar(c,
+                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
+                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
+                 u"UPDATE producto SET Existencias_producto=10"_s});
+        Linea(u"00153"_s, 2, 160, 6);
+        auto cortada = std::make_unique<Cortada>();
+        if (!cortada->conexion.Abrir(
+                CadenaHacia(cortada->proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre()))) {
+            ADD_FAILURE() << cortada->conexion.UltimoError().Mensaje.toStdString();
+            return nullptr;
+        }
+        modModulo::DocumentosAbiertos = 2;
+        cortada->caja = std::make_unique<VentanaQueImprime>(cortada->conexion);
+        cortada->caja->Activar();
+        modModulo::DocumentosAbiertos = 0;
+        // The window's control number is taken before, in a unit of work of its own.
+        cortada->caja->NumeroDeFolio();
+        VentaDeC1(*cortada->caja, 1);
+        cortada->caja->MostrarCambio = [vuelto = &cortada->vuelto] {
+            *vuelto = modModulo::ParametroDialogo1;
+        };
+        ventana->PedirFormaPago = nullptr;
+        Tender(500);
+        return cortada;
     }
 
     std::vector<std::string> Filas(const QString& sql) { return ::Filas(c, sql); }
@@ -273,19 +320,6 @@ TEST_F(FrmVentasMostradorGuardarTest, LaSerieCapturadaEsLaSalidaDeLaVenta)
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM serieaux"_s), 0);
 }
 
-namespace {
-
-/// Records the prints the save asks for.
-class VentanaQueImprime : public FrmVentasMostrador
-{
-public:
-    using FrmVentasMostrador::FrmVentasMostrador;
-    void ImprimirVenta(const QString& noDocumento) override { impresas.push_back(noDocumento); }
-    std::vector<QString> impresas;
-};
-
-} // namespace
-
 TEST_F(FrmVentasMostradorGuardarTest, SeImprimeSoloLaVentaGuardada)
 {
     ASSERT_TRUE(c.Ejecutar(u"DELETE FROM documentoaux"_s));
@@ -390,27 +424,11 @@ TEST_F(FrmVentasMostradorGuardarTest, UnaConexionPerdidaAlGuardarSeResuelveSinDu
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Sembrar(c,
-                {u"DELETE FROM documentoventa"_s, u"DELETE FROM cobro"_s,
-                 u"DELETE FROM documentoaux"_s, u"DELETE FROM documentodescripcion"_s,
-                 u"UPDATE producto SET Existencias_producto=10"_s});
-        Linea(u"00153"_s, 2, 160, 6);
-        ProxyQueCorta proxy;
-        Conexion cortada;
-        ASSERT_TRUE(
-            cortada.Abrir(CadenaHacia(proxy.Puerto(), BaseDePrueba::Servidor(), bd.Nombre())))
-            << cortada.UltimoError().Mensaje;
-        modModulo::DocumentosAbiertos = 2;
-        VentanaQueImprime caja(cortada);
-        caja.Activar();
-        modModulo::DocumentosAbiertos = 0;
-        // The window's control number is taken before, in a unit of work of its own.
-        caja.NumeroDeFolio();
-        VentaDeC1(caja, 1);
-        std::optional<QString> vuelto;
-        caja.MostrarCambio = [&] { vuelto = modModulo::ParametroDialogo1; };
-        ventana->PedirFormaPago = nullptr;
-        Tender(500);
+        const std::unique_ptr<Cortada> cortada = AbrirCortada();
+        ASSERT_TRUE(cortada);
+        ProxyQueCorta& proxy = cortada->proxy;
+        VentanaQueImprime& caja = *cortada->caja;
+        const std::optional<QString>& vuelto = cortada->vuelto;
         // Armed once the tender is answered; the folio is read in a unit of work of its own
         // before the save's.
         caja.PedirFormaPago = [&, pedir = ventana->PedirFormaPago] {
@@ -502,4 +520,134 @@ TEST_F(FrmVentasMostradorGuardarTest, TextoHostilEnLaVentaSeGuardaTalCualOSeRech
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
     EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 1);
     EXPECT_EQ(nuevas, 0);
+}
+
+TEST_F(FrmVentasMostradorGuardarTest, UnaSegundaPulsacionResuelveUnGuardadoSinRespuesta)
+{
+    // The commit's answer is lost and the server cannot be reached to look it up at once: the
+    // window keeps the save, and its next Guardar looks it up before anything else.
+    struct Caso
+    {
+        const char* nombre;
+        bool confirmada; // the server committed; else it never heard COMMIT
+    };
+    const std::vector<Caso> casos{{"guardada", true}, {"no guardada", false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const std::unique_ptr<Cortada> cortada = AbrirCortada();
+        ASSERT_TRUE(cortada);
+        VentanaQueImprime& caja = *cortada->caja;
+        int pedidos = 0;
+        caja.PedirFormaPago = [&, pedir = ventana->PedirFormaPago] {
+            if (++pedidos == 1) {
+                if (caso.confirmada)
+                    cortada->proxy.Cortar("COMMIT", 1);
+                else
+                    cortada->proxy.Tragar("COMMIT", 1);
+                cortada->proxy.Rechazar(true);
+            }
+            return pedir();
+        };
+        nuevas = 0;
+        {
+            DialogosGuionados dialogos;
+            dialogos.PermitirMas();
+            caja.GuardarImpr();
+            ASSERT_FALSE(dialogos.Vistos().empty());
+            EXPECT_EQ(dialogos.Vistos().back().texto,
+                      u"Se perdió la conexión al guardar y no se sabe si el documento quedó "
+                      "guardado. Cuando vuelva la conexión, guárdalo otra vez: primero se "
+                      "comprobará si ya quedó guardado."_s);
+        }
+        // The server may take a moment to roll back the transaction of a closed connection.
+        for (int i = 0;
+             i < 50 && !caso.confirmada && Contar(u"SELECT COUNT(*) FROM documentoventa"_s) != 0;
+             ++i)
+            QThread::msleep(20);
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), caso.confirmada ? 1 : 0);
+        EXPECT_TRUE(caja.Estado().venta.interrumpido);
+        EXPECT_TRUE(caja.impresas.empty());
+        EXPECT_FALSE(cortada->vuelto);
+        EXPECT_EQ(nuevas, 0);
+
+        // The server is back: the second press settles it, and saves it once when it was not.
+        cortada->proxy.Rechazar(false);
+        {
+            DialogosGuionados dialogos{Respuesta::Si};
+            dialogos.PermitirMas();
+            caja.GuardarImpr();
+            if (caso.confirmada) {
+                const QString folio =
+                    c.ValorEscalar(u"SELECT Folio_Documento FROM documentoventa"_s).toString();
+                ASSERT_EQ(dialogos.Vistos().size(), 1u);
+                EXPECT_EQ(dialogos.Vistos()[0].texto,
+                          u"Se perdió la conexión al guardar, pero la venta sí quedó guardada "
+                          "con el folio "_s
+                              + folio + u" por $ 320.00. ¿Deseas imprimir el ticket?"_s);
+                EXPECT_EQ(dialogos.Vistos()[0].botones, Botones::SiNo);
+                EXPECT_EQ(pedidos, 1); // paid once, not asked again
+            } else {
+                EXPECT_TRUE(dialogos.Vistos().empty());
+                EXPECT_EQ(pedidos, 2);
+            }
+        }
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 1);
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentodescripcion"_s), 1);
+        EXPECT_EQ(
+            Contar(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='00153'"_s),
+            8);
+        EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoaux WHERE FolioTabla=5"_s), 0);
+        EXPECT_EQ(caja.impresas,
+                  std::vector<QString>{
+                      c.ValorEscalar(u"SELECT No_Documento FROM documentoventa"_s).toString()});
+        EXPECT_EQ(cortada->vuelto, u"180.00"_s);
+        EXPECT_FALSE(caja.Estado().venta.interrumpido);
+        EXPECT_EQ(nuevas, 1);
+    }
+}
+
+TEST_F(FrmVentasMostradorGuardarTest, LaVentaQueOtraVentanaYaGuardoNoSeGuardaVacia)
+{
+    // Two windows on set 5: both passed the checks, the first saves, then the second's save
+    // runs. It stores nothing and takes no folio.
+    modModulo::DocumentosAbiertos = 2;
+    VentanaQueImprime otra(c);
+    otra.Activar();
+    modModulo::DocumentosAbiertos = 0;
+    VentaDeC1(otra, 0);
+    otra.MostrarCambio = [] {};
+    ASSERT_TRUE(otra.ValidarVenta());
+    Tender(500);
+    ventana->Guardar();
+    ASSERT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
+    const std::vector<std::string> guardada =
+        Filas(u"SELECT Folio_Documento, Total_Documento FROM documentoventa"_s);
+    const QString control =
+        c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString();
+    {
+        DialogosGuionados dialogos;
+        dialogos.PermitirMas();
+        EXPECT_FALSE(otra.GuardarVenta(0));
+        ASSERT_FALSE(dialogos.Vistos().empty());
+        EXPECT_EQ(dialogos.Vistos().back().texto,
+                  u"No hay Articulos en el documento: ya se guardó o se descartó desde otra "
+                  "ventana. No se guardó nada."_s);
+    }
+    EXPECT_EQ(Filas(u"SELECT Folio_Documento, Total_Documento FROM documentoventa"_s), guardada);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentodescripcion"_s), 2);
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM cobro"_s), 1);
+    EXPECT_EQ(Contar(u"SELECT Existencias_producto FROM producto WHERE Codigo_producto='00153'"_s),
+              8);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT Valor FROM dato WHERE Dato='ControlDocumento'"_s).toString(),
+              control);
+    EXPECT_TRUE(otra.impresas.empty());
+
+    // Its next sale takes the folio after the one saved.
+    Linea(u"00153"_s, 1, 160, 3);
+    otra.Guardar();
+    EXPECT_EQ(Contar(u"SELECT COUNT(*) FROM documentoventa"_s), 2);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT MAX(CAST(Folio_Documento AS UNSIGNED)) FROM documentoventa"_s)
+                  .toLongLong(),
+              std::stoll(guardada[0].substr(0, guardada[0].find(' '))) + 1);
 }
