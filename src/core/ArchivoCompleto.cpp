@@ -32,11 +32,13 @@ struct Descriptor
 
 } // namespace
 
-std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* causa)
+std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* causa, qint64 limite)
 {
+    const QString grande = u"es demasiado grande (más de %1 MB)"_s.arg(limite / (1024 * 1024));
     // Non-blocking, so a FIFO cannot hold the start; the type is checked on what was opened.
     const QByteArray nombre = QFile::encodeName(ruta);
-    const Descriptor archivo{::open(nombre.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const Descriptor archivo{
+        ::open(nombre.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (archivo.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return Falla(causa, u"no existe"_s);
@@ -49,8 +51,8 @@ std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* caus
     { };
     if (::fstat(archivo.fd, &datos) != 0 || !S_ISREG(datos.st_mode))
         return Falla(causa, u"no es un archivo normal"_s);
-    if (datos.st_size > LimiteArchivoCompleto)
-        return Falla(causa, u"es demasiado grande (más de 1 MB)"_s);
+    if (datos.st_size > limite)
+        return Falla(causa, grande);
 
     // The size may change while reading: never more than the bound.
     QByteArray contenido;
@@ -66,8 +68,8 @@ std::optional<QByteArray> LeerArchivoCompleto(const QString& ruta, QString* caus
         if (leidos == 0)
             break;
         contenido.append(bloque, leidos);
-        if (contenido.size() > LimiteArchivoCompleto)
-            return Falla(causa, u"es demasiado grande (más de 1 MB)"_s);
+        if (contenido.size() > limite)
+            return Falla(causa, grande);
     }
     return contenido;
 }

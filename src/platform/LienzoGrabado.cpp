@@ -1,7 +1,7 @@
 #include "platform/LienzoGrabado.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
+#include <QImage>
 #include <QPrinter>
 #include <QStringList>
 
@@ -80,11 +80,12 @@ void LienzoGrabado::Elipse(double x, double y, double ancho, double alto)
     Grabar(u"Elipse"_s, {x, y, ancho, alto});
 }
 
-bool LienzoGrabado::Imagen(double x, double y, double ancho, double alto, const QString& ruta)
+bool LienzoGrabado::Imagen(double x, double y, double ancho, double alto, const QImage& imagen)
 {
-    if (!QImageReader(ruta).canRead())
+    if (imagen.isNull())
         return false;
-    Grabar(u"Imagen"_s, {x, y, ancho, alto}, ruta);
+    // The picture's size stands for it: what a test can compare.
+    Grabar(u"Imagen"_s, {x, y, ancho, alto}, u"%1x%2"_s.arg(imagen.width()).arg(imagen.height()));
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     void Linea(double x1, double y1, double x2, double y2) override;
     void Cuadro(double x, double y, double ancho, double alto) override;
     void Elipse(double x, double y, double ancho, double alto) override;
-    bool Imagen(double x, double y, double ancho, double alto, const QString& ruta) override;
+    bool Imagen(double x, double y, double ancho, double alto, const QImage& imagen) override;
 
     int AnchoPapel() const override { return m_ancho; }
     bool PonerAnchoPapel(int twips) override;

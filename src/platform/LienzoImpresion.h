@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QImage;
+
 /// What a printout draws on: positions and sizes in centimetres from the top left of the
 /// printable page, text placed by its top and measured in the current font. Paper sizes are
 /// in twips (1440 to the inch). A setting the printer refuses returns false and leaves it.
@@ -27,8 +29,9 @@ public:
     /// Unfilled: what is under it stays visible.
     virtual void Cuadro(double x, double y, double ancho, double alto) = 0;
     virtual void Elipse(double x, double y, double ancho, double alto) = 0;
-    /// The picture in file `ruta` scaled into the box; false when it cannot be read.
-    virtual bool Imagen(double x, double y, double ancho, double alto, const QString& ruta) = 0;
+    /// `imagen` scaled into the box; false for a null picture. The caller reads the file: a
+    /// canvas never opens what a format names.
+    virtual bool Imagen(double x, double y, double ancho, double alto, const QImage& imagen) = 0;
 
     virtual int AnchoPapel() const = 0;
     virtual bool PonerAnchoPapel(int twips) = 0;

@@ -119,9 +119,8 @@ void LienzoImpresora::Elipse(double x, double y, double ancho, double alto)
         pintor->drawEllipse(QRectF(Puntos(x), Puntos(y), Puntos(ancho), Puntos(alto)));
 }
 
-bool LienzoImpresora::Imagen(double x, double y, double ancho, double alto, const QString& ruta)
+bool LienzoImpresora::Imagen(double x, double y, double ancho, double alto, const QImage& imagen)
 {
-    const QImage imagen(ruta);
     if (imagen.isNull())
         return false;
     QPainter* pintor = Pintor();

@@ -11,6 +11,7 @@
 #include "core/Dialogos.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ejecutor/EjecutarConsulta.h"
+#include "core/imagenes/ImagenEmpresa.h"
 #include "core/impresion/LectorImpresion.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
@@ -557,7 +558,8 @@ void clsImprimirDocumento::DibujarFila(const FilaImpresion& fila, const Conjunto
         const double vertical = aspecto < 1 ? radio * aspecto : radio;
         lienzo.Elipse(m_x - horizontal, m_y - vertical, 2 * horizontal, 2 * vertical);
     } else if (tipo == u"Imagen"_s) {
-        lienzo.Imagen(x, y, fila.Ancho, fila.Alto, fila.Campo);
+        // A picture that cannot be read safely is left out; the printout goes on.
+        lienzo.Imagen(x, y, fila.Ancho, fila.Alto, LeerImagenEmpresa(fila.Campo));
     }
 }
 

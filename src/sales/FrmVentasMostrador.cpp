@@ -20,7 +20,7 @@
 #include "core/Dialogos.h"
 #include "core/Registro.h"
 #include "core/db/Conexion.h"
-#include "core/ejecutor/EjecutarConsulta.h"
+#include "core/imagenes/ImagenEmpresa.h"
 #include "core/modModulo.h"
 #include "core/principal/BarrasImpresion.h"
 #include "core/ventanas/RegistroVentanas.h"
@@ -32,6 +32,7 @@
 #include "documents/DatosVentanaDocumento.h"
 #include "documents/DisenoGrilla.h"
 #include "documents/ModeloLineas.h"
+#include "sales/BannersMostrador.h"
 #include "sales/BotonPintado.h"
 #include "sales/FrmOpcionesVentasMostrador.h"
 #include "sales/LeerBascula.h"
@@ -290,7 +291,7 @@ void FrmVentasMostrador::Iniciar()
 
     EtiEmpresa->setText(BuscarDato(u"Empresa"_s).value_or(QString()));
     if (const std::optional<QString> logo = BuscarDato(u"ImgImpresiones"_s); logo)
-        ImgMPL->setPixmap(QPixmap(*logo));
+        ImgMPL->setPixmap(QPixmap::fromImage(LeerImagenEmpresa(*logo)));
     CargarImagenes();
 
     NumeroDeFolio();
@@ -326,15 +327,11 @@ bool FrmVentasMostrador::LeerClientePredeterminado()
 
 void FrmVentasMostrador::CargarImagenes()
 {
-    ConjuntoDatos rs;
-    if (!EjecutarConsulta(m_conexion, rs, u"SELECT Dato, Valor FROM dato WHERE Dato LIKE 'VM%'"_s))
-        return;
-    const std::pair<QString, QLabel*> banners[] = {
-        {u"VMImagen1"_s, Image1}, {u"VMImagen2"_s, Image2}, {u"VMImagen3"_s, Image3}};
-    for (const QVariantList& fila : rs.Filas())
-        for (const auto& [clave, imagen] : banners)
-            if (fila.value(0).toString().compare(clave, Qt::CaseInsensitive) == 0)
-                imagen->setPixmap(QPixmap(fila.value(1).toString()));
+    const std::array<std::optional<QString>, 3> rutas = LeerBanners(m_conexion);
+    QLabel* const banners[] = {Image1, Image2, Image3};
+    for (size_t i = 0; i < rutas.size(); ++i)
+        if (rutas[i])
+            banners[i]->setPixmap(QPixmap::fromImage(LeerImagenEmpresa(*rutas[i])));
     // Without any picture the lines take the banners' column too.
     const bool conAnuncios =
         !Image1->pixmap().isNull() || !Image2->pixmap().isNull() || !Image3->pixmap().isNull();

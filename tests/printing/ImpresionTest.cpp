@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -24,6 +25,7 @@
 #include "support/BarrasDePrueba.h"
 #include "support/BaseDePrueba.h"
 #include "support/DialogosGuionados.h"
+#include "support/ImagenesDePrueba.h"
 #include "support/SesionDePrueba.h"
 
 using namespace Qt::StringLiterals;
@@ -545,5 +547,44 @@ TEST_F(ImpresionTest, ElPdfLlevaLosTextosDondeLosPoneLaGrabacion)
         const QPointF leida = posiciones.at(n++);
         EXPECT_NEAR((leida.x() - margen.x()) / 72 * 2.54, llamada.valores[0], 0.05);
         EXPECT_NEAR((leida.y() - margen.y()) / 72 * 2.54, llamada.valores[1], 0.05);
+    }
+}
+
+// A format's picture rows name files every station shares: a FIFO, a device or a file over
+// the bound is left out at once and the printout goes on; a normal picture is drawn, on the
+// recording and in the PDF.
+TEST_F(ImpresionTest, UnaImagenQueNoEsUnArchivoNormalSeOmiteSinDetenerLaImpresion)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty())
+        << "pdfimages is missing: tools/install installs poppler-utils";
+    ImagenesDePrueba imagenes;
+    ASSERT_NO_FATAL_FAILURE(imagenes.Preparar());
+    Filas(2,
+          {{u"Encabezado"_s, u"Imagen"_s, imagenes.tuberia, 1, 1, 2, 2},
+           {u"Encabezado"_s, u"Imagen"_s, u"/dev/zero"_s, 1, 2, 2, 2},
+           {u"Encabezado"_s, u"Imagen"_s, imagenes.grande, 1, 3, 2, 2},
+           {u"Encabezado"_s, u"Imagen"_s, imagenes.normal, 1, 4, 2, 2},
+           {u"Encabezado"_s, u"Valor"_s, u"FIN"_s, 1, 7}});
+    Documento(0);
+    for (const bool enPdf : {false, true}) {
+        SCOPED_TRACE(enPdf ? "PDF" : "grabado");
+        pdf = enPdf ? imagenes.carpeta.filePath(u"nota.pdf"_s) : QString();
+        QElapsedTimer reloj;
+        reloj.start();
+        Imprimir(2);
+        EXPECT_LT(reloj.elapsed(), 1000);
+        if (!enPdf) {
+            EXPECT_EQ(Dibujo(), (QStringList{u"Imagen 8x6 @1,4,2,2"_s, u"Texto FIN @1,7"_s}));
+            continue;
+        }
+        QProcess lista;
+        lista.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        ASSERT_TRUE(lista.waitForFinished(30000));
+        // Two heading lines, then one per picture: "page num type width height ...".
+        QStringList lineas = QString::fromUtf8(lista.readAllStandardOutput())
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .mid(2);
+        ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
+        EXPECT_EQ(lineas[0].simplified().split(u' ').mid(3, 2), (QStringList{u"8"_s, u"6"_s}));
     }
 }

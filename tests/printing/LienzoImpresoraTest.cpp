@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -141,7 +142,7 @@ TEST(LienzoImpresoraTest, PapelOrientacionYCopias)
     EXPECT_TRUE(pdf->PonerCopias(3));
     EXPECT_FALSE(pdf->PonerCopias(0));
     EXPECT_EQ(pdf->Copias(), 3);
-    EXPECT_FALSE(pdf->Imagen(1, 1, 2, 2, carpeta.filePath(u"no-existe.jpg"_s)));
+    EXPECT_FALSE(pdf->Imagen(1, 1, 2, 2, QImage()));
 }
 
 /// A private CUPS scheduler of the test's own, with one raw queue "Prueba" whose jobs land

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/CargarDatos.h"
 #include "core/Registro.h"
 #include "core/ventanas/RegistroVentanas.h"
 #include "sales/RegistroVentas.h"
 #include "shell/FrmPrincipal.h"
 #include "support/ActivarVentana.h"
 #include "support/DialogosGuionados.h"
+#include "support/ImagenesDePrueba.h"
 
 TEST_F(FrmVentasMostradorTest, SinClientePredeterminadoLoPideYEmpiezaDeNuevo)
 {
@@ -240,6 +243,49 @@ TEST_F(FrmVentasMostradorTest, SinClavesDeAnunciosQuedanVaciosYElRelojCorre)
     ventana->RotarImagenes();
     EXPECT_TRUE(ventana->Image1->isVisibleTo(ventana.get()));
     EXPECT_FALSE(ventana->Image2->isVisibleTo(ventana.get()));
+}
+
+// Banners and the logo are paths every station shares: one naming a FIFO, a device or a
+// file over the bound leaves its picture empty and the window opens at once.
+TEST_F(FrmVentasMostradorTest, UnaImagenQueNoEsUnArchivoNormalNoDetieneLaApertura)
+{
+    ImagenesDePrueba imagenes;
+    ASSERT_NO_FATAL_FAILURE(imagenes.Preparar());
+    const struct
+    {
+        const char* caso;
+        QStringList banners;
+        QString logo;
+        std::vector<bool> vistos; // banners 1 to 3, then the logo
+    } casos[] = {
+        {"FIFO, dispositivo y demasiado grande",
+         {imagenes.tuberia, u"/dev/zero"_s, imagenes.grande},
+         imagenes.tuberia,
+         {false, false, false, false}},
+        {"junto a imágenes normales",
+         {imagenes.tuberia, imagenes.normal, imagenes.normal},
+         imagenes.normal,
+         {false, true, true, true}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        c.Ejecutar(u"DELETE FROM dato WHERE Dato LIKE 'VM%' OR Dato='ImgImpresiones'"_s);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(c.Ejecutar(u"INSERT INTO dato (Dato, Valor) VALUES (?, ?)"_s,
+                                   {u"VMImagen%1"_s.arg(i + 1), caso.banners[i]}));
+        ASSERT_TRUE(c.Ejecutar(u"INSERT INTO dato (Dato, Valor) VALUES ('ImgImpresiones', ?)"_s,
+                               {caso.logo}));
+        CargarDatos();
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto ventana = Abrir();
+        EXPECT_LT(reloj.elapsed(), 1000);
+        EXPECT_EQ(ventana->Estado().VentanaIniciada, 1);
+        const std::vector<bool> vistos{
+            !ventana->Image1->pixmap().isNull(), !ventana->Image2->pixmap().isNull(),
+            !ventana->Image3->pixmap().isNull(), !ventana->ImgMPL->pixmap().isNull()};
+        EXPECT_EQ(vistos, caso.vistos);
+    }
 }
 
 // Through the main window: the menu item counts the window, Ctrl+A in the entry box reaches

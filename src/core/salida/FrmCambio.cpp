@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "core/imagenes/ImagenEmpresa.h"
 #include "core/imagenes/ImagenesPago.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
@@ -53,7 +54,7 @@ FrmCambio::FrmCambio(QWidget* parent)
            && QFontMetrics(letra).horizontalAdvance(lblProductName->text()) > ancho)
         letra.setPointSize(letra.pointSize() - 1);
     lblProductName->setFont(letra);
-    const QPixmap logo(modModulo::LogoImpresiones);
+    const QPixmap logo = QPixmap::fromImage(LeerImagenEmpresa(modModulo::LogoImpresiones));
     if (!logo.isNull())
         imgLogo->setPixmap(logo);
 }
