@@ -26,6 +26,27 @@ bool PalabraProhibida(QStringView palabra, int profundidad)
     return false;
 }
 
+// Where the quoted text opened at `i` closes (a doubled quote stands for itself); -1 when it
+// stays open. In a string a backslash escapes the next character; in a quoted name it is
+// refused (-1), since readers differ on it.
+qsizetype Cierre(QStringView texto, qsizetype i)
+{
+    const QChar comilla = texto[i];
+    const bool nombre = comilla == u'`';
+    for (qsizetype j = i + 1; j < texto.size(); ++j) {
+        if (texto[j] == u'\\') {
+            if (nombre)
+                return -1;
+            ++j;
+        } else if (texto[j] == comilla) {
+            if (j + 1 >= texto.size() || texto[j + 1] != comilla)
+                return j;
+            ++j;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 std::optional<QStringList> ElementosListaColumnas(QStringView texto)
@@ -41,39 +62,10 @@ std::optional<QStringList> ElementosListaColumnas(QStringView texto)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = texto[i];
         const QChar siguiente = i + 1 < n ? texto[i + 1] : QChar();
-        if (c == u'\'' || c == u'"') {
-            // A string: a backslash escapes the next character, a doubled quote is itself.
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (texto[j] == u'\\') {
-                    ++j;
-                } else if (texto[j] == c) {
-                    if (j + 1 < n && texto[j + 1] == c)
-                        ++j;
-                    else
-                        break;
-                }
-            }
-            if (j >= n)
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            i = Cierre(texto, i);
+            if (i < 0)
                 return std::nullopt;
-            i = j;
-        } else if (c == u'`') {
-            // A quoted name: only a doubled backquote is itself; a backslash is refused, since
-            // readers differ on it.
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (texto[j] == u'\\')
-                    return std::nullopt;
-                if (texto[j] == u'`') {
-                    if (j + 1 < n && texto[j + 1] == u'`')
-                        ++j;
-                    else
-                        break;
-                }
-            }
-            if (j >= n)
-                return std::nullopt;
-            i = j;
         } else if (c == u'#' || (c == u'-' && siguiente == u'-') || (c == u'/' && siguiente == u'*')
                    || (c == u'*' && siguiente == u'/') || c == u'{' || c == u'}') {
             return std::nullopt;
