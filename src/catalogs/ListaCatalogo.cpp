@@ -2,14 +2,14 @@
 
 #include <optional>
 
+#include "core/db/ListaColumnas.h"
 #include "documents/EntradaProductos.h"
 
 using namespace Qt::StringLiterals;
 
-const QString TextoCamposProductosInvalido =
-    u"El valor de la configuración ''CamposProductos'' no es una lista de columnas de productos "
-    "separadas por coma; la lista del catálogo muestra sólo el código, el nombre y las "
-    "existencias."_s;
+const QString TextoCamposProductosInvalido = TextoAjusteSinListaColumnas(
+    u"CamposProductos"_s, u"productos"_s,
+    u"la lista del catálogo muestra sólo el código, el nombre y las existencias"_s);
 
 std::optional<QStringList> CamposCatalogo(const QString& campos, bool costos)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/CargarDatos.h"
+#include "core/db/ListaColumnas.h"
 #include "core/ventanas/CondicionFiltro.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,18 @@ const QString BusquedaDocumentos::camposDocumentosBase =
 const QString BusquedaDocumentos::camposProductosBase =
     u"Codigo,Descripcion,Cantidad,Precio,Importe"_s;
 
+QString BusquedaDocumentos::TextoCamposDocumentos()
+{
+    return TextoAjusteSinListaColumnas(u"CamposBusquedaDocumentos"_s, u"documentos"_s,
+                                       u"la lista de documentos no se puede mostrar"_s);
+}
+
+QString BusquedaDocumentos::TextoCamposProductos()
+{
+    return TextoAjusteSinListaColumnas(u"CamposBusquedaProductos"_s, u"partidas"_s,
+                                       u"las partidas del documento no se pueden mostrar"_s);
+}
+
 std::optional<int> BusquedaDocumentos::LeerFilas()
 {
     const std::optional<QString> valor = BuscarDato(u"FilasBusquedaDocumentos"_s);
@@ -105,6 +118,7 @@ BusquedaDocumentos::Ajustes BusquedaDocumentos::LeerAjustes()
 
 BusquedaDocumentos::BusquedaDocumentos(bool consulta, const QString& tipo, const QString& campos)
     : m_consulta(consulta)
+    , m_camposValidos(EsListaColumnas(campos))
     , m_tipo(tipo)
 {
     m_columnas = u"Control_Documento,Estado_Documento,No_Documento,"
@@ -148,6 +162,8 @@ QString BusquedaDocumentos::Titulo() const
 SentenciaBusqueda BusquedaDocumentos::Lista(int filas) const
 {
     SentenciaBusqueda s;
+    if (!m_camposValidos)
+        return s;
     const QString limite = u"LIMIT "_s + QString::number(filas);
     if (m_complementaria.Vacia()) {
         s.sql = m_documento.Texto() + u"ORDER BY No_Documento DESC "_s + limite;
@@ -162,7 +178,7 @@ SentenciaBusqueda BusquedaDocumentos::Lista(int filas) const
 
 SentenciaBusqueda BusquedaDocumentos::Todos(const CondicionFiltro& filtro, int filas) const
 {
-    if (filtro.Vacia())
+    if (filtro.Vacia() || !m_camposValidos)
         return Lista(filas);
     SentenciaBusqueda s;
     const auto conFiltro = [&](const Parte& parte) {
@@ -181,6 +197,8 @@ SentenciaBusqueda BusquedaDocumentos::Todos(const CondicionFiltro& filtro, int f
 
 SentenciaBusqueda BusquedaDocumentos::Lineas(const QString& camposProductos, const QString& folio)
 {
+    if (!EsListaColumnas(camposProductos))
+        return {};
     return {u"SELECT "_s + camposProductos
                 + u" FROM documentodescripcion WHERE CONCAT(Documento,'   ',Folio)=?"_s,
             {folio}};

@@ -34,6 +34,9 @@ public:
     static std::optional<int> LeerFilas();
     static const QString camposDocumentosBase;
     static const QString camposProductosBase;
+    /// The messages of a column setting that is no column list; its statements are empty.
+    static QString TextoCamposDocumentos();
+    static QString TextoCamposProductos();
 
     /// `consulta`: consult mode for the type key `tipo`; otherwise import mode for the target
     /// `tipo`. `campos` is the installation's `CamposBusquedaDocumentos`.
@@ -49,12 +52,15 @@ public:
     QString ConsultaDocumento() const { return m_documento.Texto(); }
     QString ConsultaComplementaria() const { return m_complementaria.Texto(); }
 
+    /// Whether `campos` is a column list; when not, the list statements are empty.
+    bool CamposValidos() const { return m_camposValidos; }
     /// The list statement with its row limit, newest first.
     SentenciaBusqueda Lista(int filas) const;
     /// Mostrar Todos: without the limit and with `filtro` in each part; with no filter, the
     /// list statement with `filas`.
     SentenciaBusqueda Todos(const CondicionFiltro& filtro, int filas) const;
-    /// The lines of the document whose list column `Folio` is `folio`.
+    /// The lines of the document whose list column `Folio` is `folio`; empty when
+    /// `camposProductos` is no column list.
     static SentenciaBusqueda Lineas(const QString& camposProductos, const QString& folio);
 
     /// `EstadoDialogo` after a choice in import mode: 1 when the chosen document is reopened
@@ -75,6 +81,7 @@ private:
     Parte ParteImportacion(const QString& tabla) const;
 
     bool m_consulta = false;
+    bool m_camposValidos = false;
     QString m_tipo;
     QString m_columnas;
     QString m_condicion;

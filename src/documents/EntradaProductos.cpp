@@ -5,6 +5,7 @@
 #include "core/IdentificadorValido.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/Like.h"
+#include "core/db/ListaColumnas.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 #include "core/modModulo.h"
 #include "documents/ValoresProducto.h"
@@ -62,9 +63,11 @@ std::optional<QStringList> ColumnasFiltro(const QString& valor)
 {
     static const QRegularExpression forma(u"^(\\S+)(?:\\s+AS\\s+(\\S+))?$"_s,
                                           QRegularExpression::CaseInsensitiveOption);
+    const std::optional<QStringList> elementos = ElementosListaColumnas(valor);
+    if (!elementos)
+        return std::nullopt;
     QStringList columnas;
-    for (const QString& elemento : valor.split(u',')) {
-        const QString item = elemento.trimmed();
+    for (const QString& item : *elementos) {
         if (item.isEmpty())
             continue;
         const QRegularExpressionMatch partes = forma.match(item);
@@ -89,9 +92,9 @@ bool ColumnasLista(const QString& campos, ConsultaLista& consulta)
 {
     const std::optional<QStringList> visibles = ColumnasFiltro(campos);
     if (!visibles) {
-        consulta.error = u"El valor de la configuración ''CamposFiltroDocumentos'' no es una lista "
-                         "de columnas de productos separadas por coma; la lista de búsqueda de "
-                         "artículos no se puede mostrar."_s;
+        consulta.error =
+            TextoAjusteSinListaColumnas(u"CamposFiltroDocumentos"_s, u"productos"_s,
+                                        u"la lista de búsqueda de artículos no se puede mostrar"_s);
         return false;
     }
     consulta.sql =

@@ -289,6 +289,12 @@ bool FrmBuscaDocumento::CargarLista(const SentenciaBusqueda& sentencia)
 {
     if (!DataBusqueda)
         return false;
+    // A column setting that could carry more than columns is never sent.
+    if (sentencia.sql.isEmpty()) {
+        MsgBox(BusquedaDocumentos::TextoCamposDocumentos(), Botones::Aceptar, Icono::Advertencia,
+               tituloAviso);
+        return false;
+    }
     if (Grilla->Cargar(*DataBusqueda, sentencia.sql, sentencia.valores))
         return true;
     const ErrorBd& error = Grilla->UltimoError();
@@ -377,6 +383,11 @@ void FrmBuscaDocumento::AbrirLineas()
     // Emptied first, so a failing statement leaves no other document's lines in view.
     Grilla2->Cargar(*DataProductos, u"SELECT '' AS Folio LIMIT 0"_s);
     const SentenciaBusqueda lineas = BusquedaDocumentos::Lineas(m_ajustes.camposProductos, folio);
+    if (lineas.sql.isEmpty()) {
+        MsgBox(BusquedaDocumentos::TextoCamposProductos(), Botones::Aceptar, Icono::Advertencia,
+               tituloAviso);
+        return;
+    }
     if (!Grilla2->Cargar(*DataProductos, lineas.sql, lineas.valores)
         && !Grilla2->UltimoError().EsServidorPerdido())
         MsgBox(u"No se pudieron leer las partidas del documento. Revisa las columnas del ajuste "

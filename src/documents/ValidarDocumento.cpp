@@ -10,6 +10,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/Sentencia.h"
+#include "core/db/TextoAlmacenable.h"
 #include "core/modModulo.h"
 #include "core/numeros/FormatoNumero.h"
 #include "core/permisos/VerificarPermiso.h"
@@ -291,20 +292,25 @@ bool ValidadorDocumento::LimiteCredito()
 
 bool ValidadorDocumento::FolioEscrito()
 {
-    if (m_documento.encabezado.folioManual.isEmpty())
+    const QString& folio = m_documento.encabezado.folioManual;
+    if (folio.isEmpty())
         return true;
+    // Such a folio could never be stored: no lookup, and the cashier learns what to change.
+    if (!TextoAlmacenable(folio))
+        return Rechazar(u"El Folio:  "_s + folio
+                        + u"  tiene caracteres que no se pueden guardar (emojis u otros "
+                          "símbolos especiales), indica otro."_s);
     if (!IdentificadorValido(m_documento.Tabla()))
         return NoSePudo();
     const Escalar existe = m_conexion.ConsultarEscalar(
         u"SELECT Folio_Documento FROM `%1` WHERE Folio_Documento = ? AND Nombre_documento = ? "
         "LIMIT 1"_s.arg(m_documento.Tabla()),
-        {m_documento.encabezado.folioManual, m_documento.TipoDocumento});
+        {folio, m_documento.TipoDocumento});
     if (existe.estado == Escalar::Estado::Fallo)
         return NoSePudo();
     if (existe.estado == Escalar::Estado::SinFila)
         return true;
-    return Rechazar(u"El Folio:  "_s + m_documento.encabezado.folioManual
-                    + u"  ya existe, indica otro."_s);
+    return Rechazar(u"El Folio:  "_s + folio + u"  ya existe, indica otro."_s);
 }
 
 bool ValidadorDocumento::Capturas(const QString& tabla, const QString& columna,

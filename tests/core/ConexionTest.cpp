@@ -171,14 +171,17 @@ TEST_F(ConexionTest, LaLlaveDuplicadaSeReconocePorSuCodigo)
     EXPECT_EQ(error.EstadoSql, u"23000"_s);
     EXPECT_TRUE(error.EsLlaveDuplicada());
     EXPECT_FALSE(error.EsServidorPerdido());
-    EXPECT_TRUE(error.Mensaje.contains(u"Duplicate entry 'uno' for key"_s)) << error.Mensaje;
+    // The server's text alone, without the driver's and the server's tags.
+    EXPECT_TRUE(error.Mensaje.startsWith(u"Duplicate entry 'uno' for key"_s)) << error.Mensaje;
+    EXPECT_FALSE(error.Mensaje.contains(u'[')) << error.Mensaje;
 }
 
 TEST_F(ConexionTest, UnaSentenciaMalaDaElMensajeDelServidor)
 {
     EXPECT_FALSE(conexion.Ejecutar(u"SELEC * FROM t"_s));
     EXPECT_EQ(conexion.UltimoError().CodigoNativo, 1064);
-    EXPECT_TRUE(conexion.UltimoError().Mensaje.contains(u"You have an error in your SQL syntax"_s))
+    EXPECT_TRUE(
+        conexion.UltimoError().Mensaje.startsWith(u"You have an error in your SQL syntax"_s))
         << conexion.UltimoError().Mensaje;
     EXPECT_FALSE(conexion.UltimoError().EsLlaveDuplicada());
 

@@ -385,6 +385,60 @@ TEST_F(FrmBuscaDocumentoTest, UnaColumnaQueNoExisteAvisaYDejaLaListaVacia)
     EXPECT_EQ(f->Panel[2]->text(), u"0"_s);
 }
 
+TEST_F(FrmBuscaDocumentoTest, UnAjusteDeColumnasQuePodriaApilarSentenciasNoSeEnvia)
+{
+    Sembrar(c, {u"INSERT INTO cliente (Codigo_cliente, Nombre_cliente) VALUES ('C1', 'Ana')"_s});
+    const QString hostiles[] = {
+        u"Folio_Documento; DELETE FROM cliente"_s,
+        u"Folio_Documento AS F FROM documentoventa; DELETE FROM cliente; -- "_s,
+        u"Folio_Documento AS F FROM documentoventa; DELETE FROM cliente; #"_s,
+        u"Folio_Documento AS F -- nada"_s,
+        u"Folio_Documento AS F # nada"_s,
+        u"Folio_Documento /* nada */ AS F"_s,
+        u"CONCAT(NombreCliente, ') AS F"_s,
+    };
+    for (const QString& valor : hostiles) {
+        SCOPED_TRACE(valor.toStdString());
+        Dato(u"CamposBusquedaDocumentos"_s, valor);
+        DialogosGuionados guion{Respuesta::Aceptar};
+        auto f = Abrir(45, u"venta"_s);
+        ASSERT_EQ(guion.Vistos().size(), 1u);
+        EXPECT_EQ(guion.Vistos()[0].texto, BusquedaDocumentos::TextoCamposDocumentos());
+        EXPECT_TRUE(guion.Vistos()[0].texto.contains(u"''CamposBusquedaDocumentos''"_s));
+        EXPECT_EQ(f->Grilla->Modelo().FilasEnVista(), 0);
+        EXPECT_TRUE(f->SentenciaActual().sql.isEmpty());
+        EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 1);
+    }
+
+    // Functions, aliases, quoted names and commas inside parentheses or quotes still list.
+    Dato(u"CamposBusquedaDocumentos"_s,
+         u"DATE_FORMAT(Fecha_Documento,'%d/%m/%Y') AS Fecha, "
+         "CONCAT(NombreCliente, ', ', 'y ''más''') AS `Nombre, con coma`, "
+         "ROUND(Total_Documento, 2) AS Total"_s);
+    {
+        DialogosGuionados guion;
+        auto f = Abrir(45, u"venta"_s);
+        EXPECT_TRUE(guion.Vistos().empty());
+        EXPECT_EQ(Listados(*f), (Folios{"N4", "N3", "N2", "N1"}));
+        const ModeloGrilla& m = f->Grilla->Modelo();
+        EXPECT_EQ(m.Columnas().at(colNombre).nombre, u"Nombre, con coma"_s);
+        EXPECT_EQ(m.Valor(m.Marcador(3), colNombre).toString(), u"Ana Pérez, y 'más'"_s);
+    }
+
+    // The lines' setting the same way: no statement, the message naming it.
+    Dato(u"CamposBusquedaProductos"_s,
+         u"Codigo FROM documentodescripcion; DELETE FROM cliente; #"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    auto f = Abrir(45, u"venta"_s);
+    Elegir(*f, "N1");
+    f->AbrirLineas();
+    ASSERT_EQ(guion.Vistos().size(), 1u);
+    EXPECT_EQ(guion.Vistos()[0].texto, BusquedaDocumentos::TextoCamposProductos());
+    EXPECT_TRUE(guion.Vistos()[0].texto.contains(u"''CamposBusquedaProductos''"_s));
+    EXPECT_EQ(f->Grilla2->Modelo().FilasEnVista(), 0);
+    EXPECT_EQ(c.ValorEscalar(u"SELECT COUNT(*) FROM cliente"_s).toInt(), 1);
+}
+
 TEST_F(FrmBuscaDocumentoTest, AjustesQueFaltanTomanLosDeLaBase)
 {
     Sembrar(c,

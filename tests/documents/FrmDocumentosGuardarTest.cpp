@@ -303,6 +303,41 @@ TEST_F(GuardarVentanaTest, UnFalloDejaElDocumentoYNoImprime)
     EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 1);
 }
 
+TEST_F(GuardarVentanaTest, UnFalloDelServidorSeLeeSinLasEtiquetasDelConector)
+{
+    Sembrar(c,
+            {u"CREATE TABLE unica (k VARCHAR(5) PRIMARY KEY)"_s,
+             u"INSERT INTO unica VALUES ('uno')"_s});
+    struct Caso
+    {
+        QString disparador;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='prueba'"_s,
+         u"No se pudo guardar el documento: prueba"_s},
+        {u"INSERT INTO unica VALUES ('uno')"_s,
+         u"No se pudo guardar el documento: Duplicate entry 'uno' for key 'PRIMARY'"_s},
+    };
+    const auto ventana = Abrir(u"venta"_s);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        Sembrar(c,
+                {u"CREATE TRIGGER falla_cobro BEFORE INSERT ON cobro FOR EACH ROW "_s
+                 + caso.disparador});
+        ventana->ChkPago->setChecked(true);
+        Tender(*ventana, 1000);
+        {
+            DialogosGuionados guion{Respuesta::Aceptar};
+            ventana->Guardar();
+            ASSERT_EQ(guion.Vistos().size(), 1u);
+            EXPECT_EQ(guion.Vistos()[0].texto, caso.texto);
+        }
+        EXPECT_EQ(Numero(u"SELECT COUNT(*) FROM documentoventa"_s), 0);
+        Sembrar(c, {u"DROP TRIGGER falla_cobro"_s});
+    }
+}
+
 TEST_F(GuardarVentanaTest, ElSiDelCierreRevisaYGuarda)
 {
     {

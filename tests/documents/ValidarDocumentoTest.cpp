@@ -225,6 +225,7 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
         const char16_t* tipo;
         const char16_t* noDocumento;
         bool pasa;
+        const char16_t* aviso = u"El Folio:  A0107  ya existe, indica otro.";
     } casos[] = {
         {u"A0107", u"venta", u"", false},
         {u"A0107", u"venta", u"3", false}, // also the saved document's own folio
@@ -232,6 +233,10 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
         {u"A0107", u"pedido", u"", true},
         {u"", u"venta", u"", true},
         {u"x' OR '1'='1", u"venta", u"", true},
+        // Refused for what it is, never as a check that failed and might pass again.
+        {u"A\U0001F600", u"venta", u"", false,
+         u"El Folio:  A\U0001F600  tiene caracteres que no se pueden guardar (emojis u otros "
+         "símbolos especiales), indica otro."},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.folio));
@@ -245,7 +250,7 @@ TEST_F(ValidarDocumentoTest, ElFolioEscritoNoDebeExistirParaElTipo)
             guion.Responder(Respuesta::Aceptar);
         EXPECT_EQ(Validar(), caso.pasa);
         if (!caso.pasa)
-            EsperarAviso(guion, u"El Folio:  A0107  ya existe, indica otro."_s);
+            EsperarAviso(guion, QString::fromUtf16(caso.aviso));
     }
 }
 

@@ -35,6 +35,15 @@ ErrorBd LeerError(SQLSMALLINT tipo, SQLHANDLE manejador)
         error.CodigoNativo = int(nativo);
         error.Mensaje = QString::fromUtf8(reinterpret_cast<const char*>(mensaje),
                                           qMin<int>(largo, int(sizeof mensaje) - 1));
+        // The tags of the driver, its manager and the server ("[ma-3.1.15][10.11.19-MariaDB]",
+        // "[unixODBC][Driver Manager]") say nothing to the person who reads the message; the
+        // code and the state keep what they told.
+        static const QRegularExpression etiquetas(
+            u"^(?:\\[(?:[^\\[\\]\\s]+|Driver Manager)\\])+\\s*"_s);
+        const QString sinEtiquetas =
+            error.Mensaje.sliced(etiquetas.match(error.Mensaje).capturedLength());
+        if (!sinEtiquetas.isEmpty())
+            error.Mensaje = sinEtiquetas;
     } else {
         error.EstadoSql = u"HY000"_s;
         error.Mensaje = u"Error de ODBC sin diagnóstico"_s;

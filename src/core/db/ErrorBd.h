@@ -7,7 +7,7 @@ struct ErrorBd
 {
     QString EstadoSql;    // five-character SQLSTATE, empty when there is no error
     int CodigoNativo = 0; // the server's error number (1062, 2006, ...)
-    QString Mensaje;      // the driver's text, with its "[ma-...][...]" prefixes
+    QString Mensaje;      // the server's or the driver's text, without their "[ma-...]" tags
 
     bool Hay() const { return !EstadoSql.isEmpty() || CodigoNativo != 0 || !Mensaje.isEmpty(); }
 
