@@ -255,24 +255,12 @@ QList<TextoDeCampo> Textos(const DatosCliente& d)
 
 } // namespace
 
-std::optional<ResultadoTransaccion> Clientes::Rechazar(const DatosCliente& datos)
+ResultadoTransaccion Clientes::Insertar(const DatosCliente& datos)
 {
     // In non-strict mode the server would cut a longer value and report success: a code cut
     // to 20 characters could land on another customer's.
-    m_rechazado.clear();
-    const std::optional<RechazoDeTexto> rechazo =
-        RevisarTextos(m_conexion, u"cliente"_s, Textos(datos));
-    if (!rechazo)
-        return std::nullopt;
-    m_rechazado = rechazo->columna;
-    ResultadoTransaccion resultado;
-    resultado.error = rechazo->error;
-    return resultado;
-}
-
-ResultadoTransaccion Clientes::Insertar(const DatosCliente& datos)
-{
-    if (std::optional<ResultadoTransaccion> rechazo = Rechazar(datos))
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"cliente"_s, Textos(datos), m_rechazado))
         return *rechazo;
     // By position: the table's order is the record's format.
     const QString sql = u"INSERT INTO cliente VALUES ("_s + Marcas(NumeroColumnasCliente) + u")"_s;
@@ -284,7 +272,8 @@ ResultadoTransaccion Clientes::Modificar(const DatosCliente& datos, const QStrin
                                          const EstadisticasCliente& editadas)
 {
     m_noExistia = false;
-    if (std::optional<ResultadoTransaccion> rechazo = Rechazar(datos))
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"cliente"_s, Textos(datos), m_rechazado))
         return *rechazo;
     const QVariantList todos = Valores(datos);
     QStringList asignaciones;

@@ -128,8 +128,6 @@ public:
     static DatosCliente Leer(const ConjuntoDatos& rs);
 
 private:
-    /// The refusal of a text of `datos` its column cannot hold; nothing when all fit.
-    std::optional<ResultadoTransaccion> Rechazar(const DatosCliente& datos);
     bool Ejecutar(const QString& sql, const QVariantList& valores);
     std::optional<bool> HayFilas(const QString& sql, const QVariantList& valores);
 

@@ -217,14 +217,7 @@ std::optional<DatosProducto> Productos::Cargar(const QString& codigo)
 std::optional<ResultadoTransaccion> Productos::Rechazar(const QList<TextoDeCampo>& textos)
 {
     // In non-strict mode the server would cut a longer value and report success.
-    m_rechazado.clear();
-    const std::optional<RechazoDeTexto> rechazo = RevisarTextos(m_conexion, u"producto"_s, textos);
-    if (!rechazo)
-        return std::nullopt;
-    m_rechazado = rechazo->columna;
-    ResultadoTransaccion resultado;
-    resultado.error = rechazo->error;
-    return resultado;
+    return EscrituraRechazada(m_conexion, u"producto"_s, textos, m_rechazado);
 }
 
 ResultadoTransaccion Productos::Insertar(const DatosProducto& datos)

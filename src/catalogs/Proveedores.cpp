@@ -124,23 +124,11 @@ std::optional<std::optional<DatosProveedor>> Proveedores::Cargar(const QString& 
     return leido;
 }
 
-std::optional<ResultadoTransaccion> Proveedores::Rechazar(const DatosProveedor& datos)
-{
-    // In non-strict mode the server would cut a longer value and report success.
-    m_rechazado.clear();
-    const std::optional<RechazoDeTexto> rechazo =
-        RevisarTextos(m_conexion, u"proveedor"_s, Textos(datos));
-    if (!rechazo)
-        return std::nullopt;
-    m_rechazado = rechazo->columna;
-    ResultadoTransaccion resultado;
-    resultado.error = rechazo->error;
-    return resultado;
-}
-
 ResultadoTransaccion Proveedores::Insertar(const DatosProveedor& datos)
 {
-    if (std::optional<ResultadoTransaccion> rechazo = Rechazar(datos))
+    // In non-strict mode the server would cut a longer value and report success.
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"proveedor"_s, Textos(datos), m_rechazado))
         return *rechazo;
     // By position: the table's order is the record's format.
     QStringList marcas;
@@ -156,7 +144,8 @@ ResultadoTransaccion Proveedores::Modificar(const DatosProveedor& datos,
                                             const EstadisticasProveedor& editadas)
 {
     m_noExistia = false;
-    if (std::optional<ResultadoTransaccion> rechazo = Rechazar(datos))
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"proveedor"_s, Textos(datos), m_rechazado))
         return *rechazo;
     const QVariantList todos = Valores(datos);
     QStringList asignaciones;

@@ -74,7 +74,6 @@ public:
     static DatosProveedor Leer(const ConjuntoDatos& rs);
 
 private:
-    std::optional<ResultadoTransaccion> Rechazar(const DatosProveedor& datos);
     bool Ejecutar(const QString& sql, const QVariantList& valores);
 
     Conexion& m_conexion;

@@ -102,3 +102,17 @@ std::optional<RechazoDeTexto> RevisarTextos(Conexion& conexion, const QString& t
         conexion.Condenar(rechazo->error);
     return rechazo;
 }
+
+std::optional<ResultadoTransaccion> EscrituraRechazada(Conexion& conexion, const QString& tabla,
+                                                       const QList<TextoDeCampo>& textos,
+                                                       QString& columna)
+{
+    columna.clear();
+    const std::optional<RechazoDeTexto> rechazo = RevisarTextos(conexion, tabla, textos);
+    if (!rechazo)
+        return std::nullopt;
+    columna = rechazo->columna;
+    ResultadoTransaccion resultado;
+    resultado.error = rechazo->error;
+    return resultado;
+}

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/db/EjecutarEnTransaccion.h"
 #include "core/db/ErrorBd.h"
 
 class Conexion;
@@ -55,3 +56,9 @@ struct RechazoDeTexto
 /// Inside a unit of work a refusal dooms it, with the refusal as its cause.
 std::optional<RechazoDeTexto> RevisarTextos(Conexion& conexion, const QString& tabla,
                                             const QList<TextoDeCampo>& textos);
+
+/// `RevisarTextos` as a write answers: a failed unit of work whose error is the refusal, the
+/// refused column left in `columna` (emptied first); nothing when every text fits.
+std::optional<ResultadoTransaccion> EscrituraRechazada(Conexion& conexion, const QString& tabla,
+                                                       const QList<TextoDeCampo>& textos,
+                                                       QString& columna);
