@@ -11,6 +11,7 @@
 
 #include "catalogs/ControlesCatalogo.h"
 #include "catalogs/FotosProducto.h"
+#include "catalogs/LimitesCajas.h"
 #include "catalogs/RanurasImagen.h"
 #include "core/Dialogos.h"
 #include "core/db/ConjuntoDatos.h"
@@ -310,8 +311,49 @@ bool CamposProducto::Crear(const DatosProducto& datos, bool conAlmacen,
     if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
         Avisar(textoCodigoEnUso, tabGeneral, m_c.CmbCodigo);
     else
-        AvisarSinGuardar(resultado);
+        AvisarSinGuardar(resultado, m_productos.ColumnaRechazada());
     return false;
+}
+
+void CamposProducto::LimitarCajas()
+{
+    QList<CajaDeColumna> cajas{{m_c.CmbCodigo, u"Codigo_producto"_s},
+                               {m_c.TxtDescripcionAvanzada, u"DescripcionAvanzada"_s}};
+    for (const auto& [indice, columna] : ColumnasDato())
+        if (EsTexto(indice))
+            cajas.append({m_c.Dato[indice], columna});
+    for (const auto& [combo, columna] : Combos())
+        cajas.append({combo, columna});
+    LimitarACajas(m_conexion, u"producto"_s, cajas);
+}
+
+QWidget* CamposProducto::CajaDe(const QString& columna) const
+{
+    if (columna == u"Codigo_producto"_s)
+        return m_c.CmbCodigo;
+    if (columna == u"DescripcionAvanzada"_s)
+        return m_c.TxtDescripcionAvanzada;
+    for (const auto& [indice, deDato] : ColumnasDato())
+        if (deDato == columna)
+            return m_c.Dato[indice];
+    for (const auto& [combo, deCombo] : Combos())
+        if (deCombo == columna)
+            return combo;
+    return nullptr;
+}
+
+void CamposProducto::AvisarSinGuardar(const ResultadoTransaccion& resultado,
+                                      const QString& columnaRechazada)
+{
+    if (!resultado.Desconocida() && resultado.error.EsValorRechazado()) {
+        // The message names the field; its box is shown, on whichever tab it stands.
+        QWidget* caja = CajaDe(columnaRechazada);
+        for (int tab = 1; caja && tab <= 5 && !caja->isVisibleTo(&m_ventana); ++tab)
+            m_mostrarMarco(tab);
+        Avisar(resultado.error.Mensaje, 0, caja);
+        return;
+    }
+    AvisarSinGuardar(resultado);
 }
 
 void CamposProducto::AvisarSinGuardar(const ResultadoTransaccion& resultado)

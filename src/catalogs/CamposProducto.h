@@ -75,6 +75,9 @@ public:
     /// The frame "Agregar o Cambiar Imagen" with the picture source, interval and delete button.
     static QGroupBox* MarcoAgregarImagen(RanurasImagen& imagenes, QWidget* padre);
 
+    /// Every box made that edits a text column takes no more than the column holds.
+    void LimitarCajas();
+
     /// The boxes as a product row; the code is the code box's. Boxes the window lacks are left
     /// at a new product's value.
     DatosProducto LeerCampos() const;
@@ -97,6 +100,11 @@ public:
     bool Crear(const DatosProducto& datos, bool conAlmacen, const std::optional<QByteArray>& foto);
     /// Shows how a unit of work that did not confirm ended.
     static void AvisarSinGuardar(const ResultadoTransaccion& resultado);
+    /// The same, a value refused as too long (or unstorable) shown with the focus on the box
+    /// of `columnaRechazada`, its tab shown first.
+    void AvisarSinGuardar(const ResultadoTransaccion& resultado, const QString& columnaRechazada);
+    /// The box that edits column `columna` of `producto`; nullptr when none does.
+    QWidget* CajaDe(const QString& columna) const;
 
     /// Fills classification box `selector` (1 to 5: group, type, class, sub-type, sub-class)
     /// with the values stored in its column in order, at most `tope` (0: all), NULL ones left

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "core/db/AnchosColumnas.h"
 #include "core/db/Conexion.h"
 #include "core/db/Like.h"
 #include "core/ejecutor/EjecutarConsulta.h"
@@ -226,10 +227,41 @@ QVariantList Valores(const DatosCliente& d)
             d.NumeroCuenta};
 }
 
+// The texts of a customer with the captions of the boxes that edit them.
+QList<TextoDeCampo> Textos(const DatosCliente& d)
+{
+    return {
+        {u"Codigo_cliente"_s, u"Código"_s, d.Codigo_cliente},
+        {u"Nombre_cliente"_s, u"Nombre"_s, d.Nombre_cliente},
+        {u"Calle"_s, u"Domicilio"_s, d.Calle},
+        {u"Cp"_s, u"C. P."_s, CpDeCampo(d.Cp)},
+        {u"Ciudad"_s, u"Ciudad"_s, d.Ciudad},
+        {u"Estado"_s, u"Estado"_s, d.Estado},
+        {u"Vendedor"_s, u"Vendedor"_s, d.Vendedor},
+        {u"Ruta"_s, u"Ruta"_s, d.Ruta},
+        {u"Rfc"_s, u"R. F. C."_s, d.Rfc},
+        {u"Telefono"_s, u"Telefono"_s, d.Telefono},
+        {u"CondPago"_s, u"Cond. Pago"_s, d.CondPago},
+        {u"Observaciones"_s, u"Observaciones"_s, d.Observaciones},
+        {u"Delegacion"_s, u"Delegación"_s, d.Delegacion},
+        {u"Colonia"_s, u"Colonia"_s, d.Colonia},
+        {u"EntreCalles"_s, u"Entre Calles"_s, d.EntreCalles},
+        {u"RegIeps"_s, u"Reg. Ieps"_s, d.RegIeps},
+        {u"Email"_s, u"Correo E."_s, d.Email},
+        {u"FormaPago"_s, u"Forma de Pago"_s, d.FormaPago},
+        {u"NumeroCuenta"_s, u"No. Cuenta"_s, d.NumeroCuenta},
+    };
+}
+
 } // namespace
 
 ResultadoTransaccion Clientes::Insertar(const DatosCliente& datos)
 {
+    // In non-strict mode the server would cut a longer value and report success: a code cut
+    // to 20 characters could land on another customer's.
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"cliente"_s, Textos(datos), m_rechazado))
+        return *rechazo;
     // By position: the table's order is the record's format.
     const QString sql = u"INSERT INTO cliente VALUES ("_s + Marcas(NumeroColumnasCliente) + u")"_s;
     const QVariantList valores = Valores(datos);
@@ -239,6 +271,10 @@ ResultadoTransaccion Clientes::Insertar(const DatosCliente& datos)
 ResultadoTransaccion Clientes::Modificar(const DatosCliente& datos, const QString& codigoGuardado,
                                          const EstadisticasCliente& editadas)
 {
+    m_noExistia = false;
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"cliente"_s, Textos(datos), m_rechazado))
+        return *rechazo;
     const QVariantList todos = Valores(datos);
     QStringList asignaciones;
     QVariantList valores;

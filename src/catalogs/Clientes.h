@@ -105,7 +105,8 @@ public:
     /// Display lookup: the customer `codigo` with its picture row.
     std::optional<std::optional<FichaCliente>> CargarFicha(const QString& codigo);
 
-    /// Inserts `datos` with its 27 values by position.
+    /// Inserts `datos` with its 27 values by position. Every text is first checked against its
+    /// column: one that does not fit is refused, nothing written (see `ColumnaRechazada`).
     ResultadoTransaccion Insertar(const DatosCliente& datos);
     /// Writes `datos` over the customer stored as `codigoGuardado` (its code may change): the
     /// statistics only where `editadas` says so. A new code takes the customer's picture row
@@ -119,6 +120,10 @@ public:
     ResultadoTransaccion Eliminar(const QString& codigo);
     /// The last `Modificar` or `Eliminar` found no customer under its code.
     bool NoExistia() const { return m_noExistia; }
+    /// The column whose value the last `Insertar` or `Modificar` refused before writing
+    /// (`error.EsValorRechazado()`, the message naming the field and its limit); empty when
+    /// none was.
+    const QString& ColumnaRechazada() const { return m_rechazado; }
 
     static DatosCliente Leer(const ConjuntoDatos& rs);
 
@@ -129,4 +134,5 @@ private:
     Conexion& m_conexion;
     ConjuntoDatos m_rs;
     bool m_noExistia = false;
+    QString m_rechazado;
 };

@@ -2,7 +2,8 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QTextCursor>
+
+#include "catalogs/LimitesCajas.h"
 
 // Boxes that the catalogue windows and their quick-registration dialogs build alike.
 
@@ -22,13 +23,6 @@ inline QPlainTextEdit* TextoLimitado(QWidget* padre, int limite)
 {
     auto* caja = new QPlainTextEdit(padre);
     caja->setTabChangesFocus(true);
-    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, limite] {
-        if (caja->toPlainText().size() > limite) {
-            QTextCursor cursor = caja->textCursor();
-            caja->setPlainText(caja->toPlainText().left(limite));
-            cursor.movePosition(QTextCursor::End);
-            caja->setTextCursor(cursor);
-        }
-    });
+    LimitarTexto(caja, limite);
     return caja;
 }

@@ -67,6 +67,7 @@ FrmAltaCliente::FrmAltaCliente(Conexion& conexion, QWidget* parent)
     setWindowFlags(windowFlags()
                    & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
     ConstruirControles();
+    LimitarACajas(m_conexion, u"cliente"_s, CajasDeTexto());
 
     // Loading, in the order the dialog has always done it.
     Dato[4]->setText(FormatoMoneda(0));
@@ -367,9 +368,32 @@ DatosCliente FrmAltaCliente::LeerCampos() const
     return d;
 }
 
-void FrmAltaCliente::Avisar(const QString& mensaje, QWidget* campo)
+QList<CajaDeColumna> FrmAltaCliente::CajasDeTexto() const
 {
-    MostrarMarco(1);
+    return {{CmbCodigo, u"Codigo_cliente"_s},
+            {Dato[0], u"Nombre_cliente"_s},
+            {Dato[1], u"Calle"_s},
+            {Dato[2], u"Telefono"_s},
+            {Dato[3], u"Rfc"_s},
+            {Dato[5], u"Ciudad"_s},
+            {Dato[6], u"Estado"_s},
+            {Dato[7], u"Delegacion"_s},
+            {Dato[8], u"Colonia"_s},
+            {Dato[9], u"Cp"_s},
+            {Dato[10], u"EntreCalles"_s},
+            {Dato[11], u"Email"_s},
+            {Dato[12], u"RegIeps"_s},
+            {Dato[13], u"Observaciones"_s},
+            {CmbFormaPago, u"FormaPago"_s},
+            {TxtNoCuenta, u"NumeroCuenta"_s},
+            {CmbVendedor, u"Vendedor"_s},
+            {CmbRuta, u"Ruta"_s},
+            {CmbCondicion, u"CondPago"_s}};
+}
+
+void FrmAltaCliente::Avisar(const QString& mensaje, QWidget* campo, int tab)
+{
+    MostrarMarco(tab);
     MsgBox(mensaje, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
     campo->setFocus(Qt::OtherFocusReason);
     if (auto* caja = qobject_cast<QComboBox*>(campo); caja && caja->isEditable())
@@ -412,7 +436,20 @@ void FrmAltaCliente::CmdAceptar_Click()
         return bool(m_clientes.Insertar(datos)) && GuardarFotoCliente(m_fotos, codigo, foto);
     });
     if (!resultado) {
-        if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
+        if (!resultado.Desconocida() && resultado.error.EsValorRechazado()) {
+            // The message names the field: its box is shown on its own tab.
+            QWidget* caja = nullptr;
+            for (const auto& [deCaja, columna] : CajasDeTexto())
+                if (columna == m_clientes.ColumnaRechazada())
+                    caja = deCaja;
+            int tab = 1;
+            while (caja && tab < 4 && Frame1[tab] && !Frame1[tab]->isAncestorOf(caja))
+                ++tab;
+            if (caja)
+                Avisar(resultado.error.Mensaje, caja, tab);
+            else
+                MsgBox(resultado.error.Mensaje, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
+        } else if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
             Avisar(TextoCodigoExiste, CmbCodigo); // another station took the code
         else if (resultado.Desconocida())
             MsgBox(textoDesconocido, Botones::Aceptar, Icono::Critico, u"Aviso"_s);

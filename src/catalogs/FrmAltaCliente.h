@@ -7,6 +7,7 @@
 
 #include "catalogs/Clientes.h"
 #include "catalogs/FotosCliente.h"
+#include "catalogs/LimitesCajas.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/ventanas/TextosCampos.h"
 
@@ -60,7 +61,10 @@ private:
     void CmbCodigo_Enter();
     std::optional<Rechazo> Salir(int indice);
     DatosCliente LeerCampos() const;
-    void Avisar(const QString& mensaje, QWidget* campo);
+    /// `mensaje`, then the focus on `campo`, on tab `tab`.
+    void Avisar(const QString& mensaje, QWidget* campo, int tab = 1);
+    /// The boxes that edit the text columns of `cliente`, with their columns.
+    QList<CajaDeColumna> CajasDeTexto() const;
 
     Conexion& m_conexion;
     Clientes m_clientes;

@@ -104,6 +104,7 @@ FrmAltaProducto::FrmAltaProducto(Conexion& conexion, QWidget* parent)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowContextHelpButtonHint));
     ConstruirControles();
+    m_campos->LimitarCajas();
     Abrir();
 }
 

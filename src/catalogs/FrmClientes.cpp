@@ -72,6 +72,7 @@ FrmClientes::FrmClientes(Conexion& conexion, QWidget* parent)
     setObjectName(u"FrmClientes"_s);
     setWindowTitle(u"Catálago de Clientes"_s);
     ConstruirControles();
+    LimitarCajas();
     // Form_Load
     Borrar_datos();
     LlenarCombos(rutas);
@@ -360,4 +361,32 @@ ResultadoTransaccion FrmClientes::EliminarCodigo(const QString& clave)
 bool FrmClientes::NoExistia() const
 {
     return m_clientes.NoExistia();
+}
+
+QString FrmClientes::ColumnaRechazada() const
+{
+    return m_clientes.ColumnaRechazada();
+}
+
+QList<CajaDeColumna> FrmClientes::CajasDeTexto() const
+{
+    return {{Dato[codigo], u"Codigo_cliente"_s},
+            {Dato[nombre], u"Nombre_cliente"_s},
+            {Dato[calle], u"Calle"_s},
+            {Dato[cp], u"Cp"_s},
+            {Dato[ciudad], u"Ciudad"_s},
+            {Dato[estado], u"Estado"_s},
+            {CmbVendedor, u"Vendedor"_s},
+            {CmbRuta, u"Ruta"_s},
+            {Dato[rfc], u"Rfc"_s},
+            {Dato[telefono], u"Telefono"_s},
+            {CmbCondPago, u"CondPago"_s},
+            {Dato[observaciones], u"Observaciones"_s},
+            {Dato[delegacion], u"Delegacion"_s},
+            {Dato[colonia], u"Colonia"_s},
+            {Dato[entreCalles], u"EntreCalles"_s},
+            {Dato[regIeps], u"RegIeps"_s},
+            {Dato[correo], u"Email"_s},
+            {CmbFormaPago, u"FormaPago"_s},
+            {TxtNoCuenta, u"NumeroCuenta"_s}};
 }

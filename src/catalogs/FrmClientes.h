@@ -96,6 +96,8 @@ protected:
     ResultadoTransaccion GuardarCampos(const QString& nuevoCodigo, QStringList& fila) override;
     ResultadoTransaccion EliminarCodigo(const QString& codigo) override;
     bool NoExistia() const override;
+    QString ColumnaRechazada() const override;
+    QList<CajaDeColumna> CajasDeTexto() const override;
 
 private:
     enum Lista

@@ -221,6 +221,8 @@ void FrmPartes::Nuevo()
     const ResultadoTransaccion resultado = InsertarCampos(fila);
     if (!resultado) {
         // Nothing was stored: no row, and the typed fields stay for another try.
+        if (AvisarRechazo(resultado))
+            return;
         if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
             Avisar(textoExiste, codigo);
         return;
@@ -279,6 +281,8 @@ void FrmPartes::Guardar()
     QStringList fila;
     const ResultadoTransaccion resultado = GuardarCampos(nuevoCodigo, fila);
     if (!resultado) {
+        if (AvisarRechazo(resultado))
+            return;
         if (NoExistia())
             Avisar(m_diseno.noElegido, codigo, false);
         else if (!resultado.Desconocida() && resultado.error.EsLlaveDuplicada())
@@ -288,6 +292,27 @@ void FrmPartes::Guardar()
     EdicionCatalogo::Refrescar(*Grid, *Modelo, m_pactualizar, fila);
     Borrar_datos();
     m_edicion.VolverAConsulta();
+}
+
+void FrmPartes::LimitarCajas()
+{
+    LimitarACajas(m_conexion, m_diseno.tabla, CajasDeTexto());
+}
+
+bool FrmPartes::AvisarRechazo(const ResultadoTransaccion& resultado)
+{
+    if (resultado.Desconocida() || !resultado.error.EsValorRechazado())
+        return false;
+    MsgBox(resultado.error.Mensaje, Botones::Aceptar, Icono::Critico, u"Aviso"_s);
+    const QString columna = ColumnaRechazada();
+    for (const auto& [caja, deCaja] : CajasDeTexto())
+        if (caja && deCaja == columna) {
+            caja->setFocus(Qt::OtherFocusReason);
+            if (auto* linea = qobject_cast<QLineEdit*>(caja))
+                linea->selectAll();
+            break;
+        }
+    return true;
 }
 
 void FrmPartes::Cancelar()

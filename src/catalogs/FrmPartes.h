@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "catalogs/EdicionCatalogo.h"
+#include "catalogs/LimitesCajas.h"
 #include "core/Dialogos.h"
 #include "core/clsPermisosUsuario.h"
 #include "core/db/EjecutarEnTransaccion.h"
@@ -119,6 +120,17 @@ protected:
     virtual ResultadoTransaccion EliminarCodigo(const QString& codigo) = 0;
     /// The last write found no row of the code it was given.
     virtual bool NoExistia() const = 0;
+    /// The column whose value the last write refused as one its column cannot hold.
+    virtual QString ColumnaRechazada() const = 0;
+    /// The boxes that edit the table's text columns, with their columns.
+    virtual QList<CajaDeColumna> CajasDeTexto() const = 0;
+
+    /// Every box of `CajasDeTexto` takes no more than its column holds; called once the boxes
+    /// are made.
+    void LimitarCajas();
+    /// A write that ended with a value refused (too long or unstorable): its message, the
+    /// focus on the box that holds it; false when it ended otherwise.
+    bool AvisarRechazo(const ResultadoTransaccion& resultado);
 
     /// The list grid with `encabezados`, below the fields.
     void CrearLista(const QStringList& encabezados);

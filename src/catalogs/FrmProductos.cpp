@@ -118,6 +118,7 @@ FrmProductos::FrmProductos(Conexion& conexion, QWidget* parent)
     setObjectName(u"FrmProductos"_s);
     setWindowTitle(u"Catálago de Productos"_s);
     ConstruirControles();
+    m_campos->LimitarCajas();
 
     DefinirComando(Comando::Copiado, [this] { Copiado(); });
     DefinirComandosRegistro();

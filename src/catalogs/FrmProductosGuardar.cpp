@@ -112,7 +112,7 @@ void FrmProductos::Guardar()
         if (eliminado && !resultado.Desconocida())
             MsgBox(textoEliminadoPorOtro, Botones::Aceptar, Icono::Critico, tituloAviso);
         else
-            CamposProducto::AvisarSinGuardar(resultado);
+            m_campos->AvisarSinGuardar(resultado, m_productos.ColumnaRechazada());
         return;
     }
 

@@ -91,6 +91,7 @@ FrmProveedores::FrmProveedores(Conexion& conexion, QWidget* parent)
     setObjectName(u"FrmProveedores"_s);
     setWindowTitle(u"Catálago de Proveedores"_s);
     ConstruirControles();
+    LimitarCajas();
     // Form_Load
     Borrar_datos();
     LlenarCombos(3);
@@ -366,4 +367,19 @@ ResultadoTransaccion FrmProveedores::EliminarCodigo(const QString& clave)
 bool FrmProveedores::NoExistia() const
 {
     return m_proveedores.NoExistia();
+}
+
+QString FrmProveedores::ColumnaRechazada() const
+{
+    return m_proveedores.ColumnaRechazada();
+}
+
+QList<CajaDeColumna> FrmProveedores::CajasDeTexto() const
+{
+    return {{Dato[codigo], u"Codigo_proveedor"_s},  {Dato[nombre], u"Nombre_proveedor"_s},
+            {Dato[calle], u"Calle_proveedor"_s},    {Dato[ciudad], u"Ciudad_proveedor"_s},
+            {Dato[estado], u"Estado_proveedor"_s},  {Dato[telefono], u"Telefono_proveedor"_s},
+            {Dato[fax], u"Fax_proveedor"_s},        {Dato[rfc], u"Rfc_proveedor"_s},
+            {Dato[agente], u"Agente_proveedor"_s},  {Dato[correo], u"Email"_s},
+            {CmbCondPago, u"Cond_pago_proveedor"_s}};
 }

@@ -1,9 +1,11 @@
 #include "catalogs/Productos.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QDate>
 
+#include "core/db/AnchosColumnas.h"
 #include "core/db/Conexion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 
@@ -97,6 +99,42 @@ QVariant Vacio(Tipo tipo)
     return {};
 }
 
+// The text columns with the captions of the boxes that edit them.
+const std::array<std::pair<QString, QString>, 16>& RotulosTexto()
+{
+    static const std::array<std::pair<QString, QString>, 16> rotulos{{
+        {u"Codigo_producto"_s, u"Código"_s},
+        {u"Nombre_producto"_s, u"Nombre"_s},
+        {u"Grupo_producto"_s, u"Grupo"_s},
+        {u"Tipo_producto"_s, u"Tipo"_s},
+        {u"Clase_producto"_s, u"Clase"_s},
+        {u"Ubicacion_producto"_s, u"Ubicación"_s},
+        {u"Oferta_producto"_s, u"Ofertado"_s},
+        {u"Verifiador_producto"_s, u"Verifiador"_s},
+        {u"Iva_producto"_s, u"I.V.A."_s},
+        {u"Ieps_producto"_s, u"I.E.P.S."_s},
+        {u"C_barras_producto"_s, u"Cod. de Barras"_s},
+        {u"T_unidad_producto"_s, u"Tipo de Unid."_s},
+        {u"SubTipo_producto"_s, u"Sub-Tipo"_s},
+        {u"SubClase_producto"_s, u"Sub-Clase"_s},
+        {u"Categoria_producto"_s, u"Categoria"_s},
+        {u"DescripcionAvanzada"_s, u"Descripcion Avanzada"_s},
+    }};
+    return rotulos;
+}
+
+// The texts of `datos` a write stores, `escrita` saying which columns it writes.
+QList<TextoDeCampo> Textos(const DatosProducto& datos, const std::function<bool(int)>& escrita)
+{
+    QList<TextoDeCampo> textos;
+    for (const auto& [columna, rotulo] : RotulosTexto()) {
+        const int posicion = DatosProducto::Posicion(columna);
+        if (escrita(posicion))
+            textos.append({columna, rotulo, datos.Valores()[posicion].toString()});
+    }
+    return textos;
+}
+
 QString Marcas(int cuantas)
 {
     QString marcas;
@@ -176,6 +214,12 @@ std::optional<DatosProducto> Productos::Cargar(const QString& codigo)
     return datos;
 }
 
+std::optional<ResultadoTransaccion> Productos::Rechazar(const QList<TextoDeCampo>& textos)
+{
+    // In non-strict mode the server would cut a longer value and report success.
+    return EscrituraRechazada(m_conexion, u"producto"_s, textos, m_rechazado);
+}
+
 ResultadoTransaccion Productos::Insertar(const DatosProducto& datos)
 {
     DatosProducto fila = datos;
@@ -186,6 +230,9 @@ ResultadoTransaccion Productos::Insertar(const DatosProducto& datos)
     fila.Poner(u"Fecha_modificacion_producto", QDate::currentDate());
     fila.Poner(u"Verifiador_producto", QString());
     fila.Poner(u"Agrupacion_producto", 0);
+    if (std::optional<ResultadoTransaccion> rechazo =
+            Rechazar(Textos(fila, [](int) { return true; })))
+        return *rechazo;
     const QVariantList valores(fila.Valores().begin(), fila.Valores().end());
     // By position: the table's order is the record's format.
     const QString sql =
@@ -195,6 +242,8 @@ ResultadoTransaccion Productos::Insertar(const DatosProducto& datos)
 
 ResultadoTransaccion Productos::EscribirDetalle(const QString& codigo, const DatosProducto& datos)
 {
+    if (std::optional<ResultadoTransaccion> rechazo = Rechazar(Textos(datos, EsDetalle)))
+        return *rechazo;
     QStringList asignaciones;
     QVariantList valores;
     for (int i = 0; i < NumeroColumnasProducto; ++i) {
@@ -267,6 +316,9 @@ ResultadoTransaccion Productos::InsertarAlmacen(const QString& codigo)
 
 ResultadoTransaccion Productos::Renombrar(const QString& anterior, const QString& nuevo)
 {
+    if (std::optional<ResultadoTransaccion> rechazo =
+            Rechazar({{u"Codigo_producto"_s, u"Código"_s, nuevo}}))
+        return *rechazo;
     return EjecutarEnTransaccion(m_conexion, [&] {
         return Ejecutar(u"UPDATE producto SET Codigo_producto=? WHERE Codigo_producto=?"_s,
                         {nuevo, anterior})

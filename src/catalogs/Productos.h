@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/db/AnchosColumnas.h"
 #include "core/db/ConjuntoDatos.h"
 #include "core/db/EjecutarEnTransaccion.h"
 
@@ -48,7 +49,8 @@ enum class UsoCodigo
 };
 
 /// The statements of the product windows on `producto` and its companion rows in `almacen`
-/// and `fotoproducto`. Every write is a unit of work, or joins the one the caller has open,
+/// and `fotoproducto`. Every text a write stores is first checked against its column: one that
+/// does not fit is refused, nothing written. Every write is a unit of work, or joins the one the caller has open,
 /// and says how it ended: a duplicate key (`error.EsLlaveDuplicada()`) and a commit whose
 /// outcome is unknown (`Desconocida()`) are told apart from other failures.
 class Productos
@@ -97,11 +99,19 @@ public:
     /// Stamps today as the date of the product's last change.
     ResultadoTransaccion MarcarModificado(const QString& codigo);
 
+    /// The column whose value the last write refused before anything was sent
+    /// (`error.EsValorRechazado()`, the message naming the field and its limit); empty when
+    /// none was.
+    const QString& ColumnaRechazada() const { return m_rechazado; }
+
 private:
+    /// The refusal of the first of `textos` its column cannot hold; nothing when all fit.
+    std::optional<ResultadoTransaccion> Rechazar(const QList<TextoDeCampo>& textos);
     bool Ejecutar(const QString& sql, const QVariantList& valores);
     /// Whether `sql` on `codigo` gives a row; nothing when it failed.
     std::optional<bool> Encontrar(const QString& sql, const QString& codigo);
 
     Conexion& m_conexion;
     ConjuntoDatos m_rs;
+    QString m_rechazado;
 };

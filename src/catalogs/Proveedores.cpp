@@ -1,6 +1,7 @@
 #include "catalogs/Proveedores.h"
 
 #include "catalogs/Clientes.h"
+#include "core/db/AnchosColumnas.h"
 #include "core/db/Conexion.h"
 #include "core/ejecutor/EjecutarConsulta.h"
 
@@ -27,6 +28,24 @@ QVariantList Valores(const DatosProveedor& d)
             d.Ult_compra_proveedor.isValid() ? QVariant(TextoFechaCompra(d.Ult_compra_proveedor))
                                              : QVariant(),
             d.Email};
+}
+
+// The texts of a supplier with the captions of the boxes that edit them.
+QList<TextoDeCampo> Textos(const DatosProveedor& d)
+{
+    return {
+        {u"Codigo_proveedor"_s, u"Código"_s, d.Codigo_proveedor},
+        {u"Nombre_proveedor"_s, u"Nombre"_s, d.Nombre_proveedor},
+        {u"Calle_proveedor"_s, u"Calle"_s, d.Calle_proveedor},
+        {u"Ciudad_proveedor"_s, u"Ciudad"_s, d.Ciudad_proveedor},
+        {u"Estado_proveedor"_s, u"Estado"_s, d.Estado_proveedor},
+        {u"Cond_pago_proveedor"_s, u"Cond. Pago"_s, d.Cond_pago_proveedor},
+        {u"Fax_proveedor"_s, u"Fax"_s, d.Fax_proveedor},
+        {u"Rfc_proveedor"_s, u"R. F. C."_s, d.Rfc_proveedor},
+        {u"Telefono_proveedor"_s, u"Telefono"_s, d.Telefono_proveedor},
+        {u"Agente_proveedor"_s, u"Agente"_s, d.Agente_proveedor},
+        {u"Email"_s, u"Correo E."_s, d.Email},
+    };
 }
 
 QString Texto(const ConjuntoDatos& rs, const QString& columna)
@@ -107,6 +126,10 @@ std::optional<std::optional<DatosProveedor>> Proveedores::Cargar(const QString& 
 
 ResultadoTransaccion Proveedores::Insertar(const DatosProveedor& datos)
 {
+    // In non-strict mode the server would cut a longer value and report success.
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"proveedor"_s, Textos(datos), m_rechazado))
+        return *rechazo;
     // By position: the table's order is the record's format.
     QStringList marcas;
     for (int i = 0; i < NumeroColumnasProveedor; ++i)
@@ -120,6 +143,10 @@ ResultadoTransaccion Proveedores::Modificar(const DatosProveedor& datos,
                                             const QString& codigoGuardado,
                                             const EstadisticasProveedor& editadas)
 {
+    m_noExistia = false;
+    if (std::optional<ResultadoTransaccion> rechazo =
+            EscrituraRechazada(m_conexion, u"proveedor"_s, Textos(datos), m_rechazado))
+        return *rechazo;
     const QVariantList todos = Valores(datos);
     QStringList asignaciones;
     QVariantList valores;

@@ -55,7 +55,8 @@ public:
     /// Full lookup: the supplier `codigo`; an empty optional inside when there is none.
     std::optional<std::optional<DatosProveedor>> Cargar(const QString& codigo);
 
-    /// Inserts `datos` with its 16 values by position.
+    /// Inserts `datos` with its 16 values by position; a text its column cannot hold is
+    /// refused first, nothing written.
     ResultadoTransaccion Insertar(const DatosProveedor& datos);
     /// Writes `datos` over the supplier stored as `codigoGuardado` (its code may change),
     /// the statistics only where `editadas` says so. Other rows keep the old code. Fails,
@@ -66,6 +67,9 @@ public:
     ResultadoTransaccion Eliminar(const QString& codigo);
     /// The last `Modificar` or `Eliminar` found no supplier under its code.
     bool NoExistia() const { return m_noExistia; }
+    /// The column whose value the last `Insertar` or `Modificar` refused before writing, as
+    /// `Clientes` has it; empty when none was.
+    const QString& ColumnaRechazada() const { return m_rechazado; }
 
     static DatosProveedor Leer(const ConjuntoDatos& rs);
 
@@ -75,4 +79,5 @@ private:
     Conexion& m_conexion;
     ConjuntoDatos m_rs;
     bool m_noExistia = false;
+    QString m_rechazado;
 };

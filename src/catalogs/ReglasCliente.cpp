@@ -23,10 +23,17 @@ DesenlaceRegla FalloLectura()
     return Avisar(u"No se pudo consultar el Cliente."_s, Icono::Critico);
 }
 
-DesenlaceRegla Resultado(const ResultadoTransaccion& hecho, const QString& fallo)
+DesenlaceRegla Resultado(const ResultadoTransaccion& hecho, const QString& fallo,
+                         const QString& rechazada = {})
 {
     if (hecho)
         return {true, std::nullopt};
+    // The message names the field and its limit.
+    if (hecho.error.EsValorRechazado())
+        return Avisar(hecho.error.Mensaje, Icono::Critico,
+                      rechazada == u"Codigo_cliente"_s       ? ReglasCliente::CampoCodigo
+                          : rechazada == u"Nombre_cliente"_s ? ReglasCliente::CampoNombre
+                                                             : -1);
     if (hecho.error.EsLlaveDuplicada())
         return Avisar(TextoCodigoExiste, Icono::Critico, ReglasCliente::CampoCodigo);
     if (hecho.Desconocida())
@@ -73,7 +80,8 @@ DesenlaceRegla ReglasCliente::Nuevo(const DatosCliente& datos)
         return *vacio;
     if (MsgBox(TextoAgregarCliente, Botones::SiNo, Icono::Pregunta, u"Aviso"_s) != Respuesta::Si)
         return {};
-    return Resultado(m_clientes.Insertar(datos), u"No se pudo agregar el Cliente: "_s);
+    const ResultadoTransaccion hecho = m_clientes.Insertar(datos);
+    return Resultado(hecho, u"No se pudo agregar el Cliente: "_s, m_clientes.ColumnaRechazada());
 }
 
 DesenlaceRegla ReglasCliente::Guardar(const DatosCliente& datos, const QString& codigoGuardado,
@@ -93,7 +101,7 @@ DesenlaceRegla ReglasCliente::Guardar(const DatosCliente& datos, const QString& 
     const ResultadoTransaccion hecho = m_clientes.Modificar(datos, codigoGuardado, editadas);
     if (!hecho && !hecho.Desconocida() && m_clientes.NoExistia())
         return Avisar(TextoClienteEliminadoPorOtro, Icono::Critico);
-    return Resultado(hecho, u"No se pudo guardar el Cliente: "_s);
+    return Resultado(hecho, u"No se pudo guardar el Cliente: "_s, m_clientes.ColumnaRechazada());
 }
 
 DesenlaceRegla ReglasCliente::Eliminar(const QString& codigo)

@@ -2,10 +2,9 @@
 // after a save whose answer was lost.
 
 #include <QDateTime>
-#include <QHash>
-#include <QMutex>
 #include <QVariantList>
 
+#include "core/db/AnchosColumnas.h"
 #include "core/db/Conexion.h"
 #include "core/db/TextoAlmacenable.h"
 #include "core/folios/clsObtenerFolios.h"
@@ -81,36 +80,6 @@ bool Insertar(Conexion& conexion, const QString& tabla, const Columnas& columnas
     const QString marcas = QStringList(nombres.size(), u"?"_s).join(u',');
     return conexion.Ejecutar(
         u"INSERT INTO `%1` (%2) VALUES (%3)"_s.arg(tabla, nombres.join(u", "_s), marcas), valores);
-}
-
-/// The text columns' lengths of `tabla`, by lower-case name: the table's own limits, which the
-/// server would cut a longer value to without a word. Read once per database and table; the
-/// schema changes only at start-up.
-std::optional<QHash<QString, qint64>> LargosDeColumnas(Conexion& conexion, const QString& tabla)
-{
-    static QMutex candado;
-    static QHash<QString, QHash<QString, qint64>> leidos;
-    const QString clave = conexion.Cadena() + u'\n' + tabla;
-    {
-        const QMutexLocker bloqueo(&candado);
-        if (const auto hallado = leidos.constFind(clave); hallado != leidos.cend())
-            return *hallado;
-    }
-    auto rs = conexion.Consultar(
-        u"SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
-        "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? "
-        "AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"_s,
-        {tabla});
-    if (!rs)
-        return std::nullopt;
-    QHash<QString, qint64> largos;
-    while (rs->Siguiente())
-        largos.insert(rs->Valor(0).toString().toLower(), rs->Valor(1).toLongLong());
-    if (rs->UltimoError().Hay() || largos.isEmpty())
-        return std::nullopt;
-    const QMutexLocker bloqueo(&candado);
-    leidos.insert(clave, largos);
-    return largos;
 }
 
 } // namespace
@@ -236,14 +205,15 @@ std::optional<QString> GuardarDocumento::ValorQueNoCabe(const Documento& documen
         if (!TextoAlmacenable(*campo.valor))
             return TextoNoAlmacenable(QString::fromUtf16(campo.nombre));
 
-    const std::optional<QHash<QString, qint64>> largos = LargosDeColumnas(m_conexion, tabla);
-    if (!largos)
+    const std::optional<AnchosTabla> anchos = AnchosDeColumnas(m_conexion, tabla);
+    if (!anchos)
         return std::nullopt;
     for (const Campo& campo : campos) {
-        const qint64 largo = largos->value(QString::fromUtf16(campo.columna).toLower(), -1);
-        if (largo >= 0 && campo.valor->size() > largo)
-            return TextoMuyLargo(QString::fromUtf16(campo.nombre), int(largo),
-                                 int(campo.valor->size()));
+        const QString noCabe =
+            TextoQueNoCabe(QString::fromUtf16(campo.nombre), *campo.valor,
+                           anchos->value(QString::fromUtf16(campo.columna).toLower()));
+        if (!noCabe.isEmpty())
+            return noCabe;
     }
     return QString();
 }

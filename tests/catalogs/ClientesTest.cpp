@@ -6,6 +6,7 @@
 #include "catalogs/Proveedores.h"
 #include "catalogs/ReglasCliente.h"
 #include "core/actualizacion/PasosActualizacion.h"
+#include "core/db/AnchosColumnas.h"
 #include "core/modModulo.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -270,7 +271,9 @@ TEST_F(ClientesTest, CambiarElCodigo)
     DialogosGuionados guion;
 
     // An unchanged code makes no lookup: its own row has that code. The one read is the
-    // change's own, holding the stored row.
+    // change's own, holding the stored row (the columns' widths are read once per database,
+    // here before counting).
+    ASSERT_TRUE(AnchosDeColumnas(programa, u"cliente"_s));
     const qlonglong antes = Selects(programa);
     DatosCliente ana = Cliente(u"C001"_s, u"Ana María"_s);
     DesenlaceRegla fin = reglas.Guardar(ana, u"C001"_s, {});

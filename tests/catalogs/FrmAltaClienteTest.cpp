@@ -424,3 +424,25 @@ TEST(FrmAltaClienteDocumentoTest, ElRegistroDelDocumentoPoneElCodigoNuevoEnLaBus
 }
 
 } // namespace
+
+TEST_F(FrmAltaClienteTest, UnValorQueNoCabeSeRechazaNombrandoElCampoEnSuPestana)
+{
+    Abrir();
+    // The boxes hold what the columns do: the lists typed into as well.
+    EXPECT_EQ(dialogo->CmbCodigo->lineEdit()->maxLength(), 20);
+    EXPECT_EQ(dialogo->CmbFormaPago->lineEdit()->maxLength(), 50);
+    EXPECT_EQ(dialogo->CmbRuta->lineEdit()->maxLength(), 20);
+    dialogo->CmbCodigo->setEditText(u"C1"_s);
+    dialogo->Dato[0]->setText(u"Uno"_s);
+    dialogo->CmbCondicion->setCurrentIndex(0);
+    dialogo->Dato[13]->setText(u"Entregar de 9 a 2 😀"_s);
+    DialogosGuionados guion{Respuesta::Si};
+    Aceptar(guion);
+    ASSERT_FALSE(guion.Vistos().empty());
+    EXPECT_EQ(guion.Vistos().back().texto,
+              u"El campo Observaciones tiene caracteres que no se pueden guardar (emojis u otros "
+              "símbolos especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s);
+    EXPECT_TRUE(dialogo->Dato[13]->hasFocus());
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(Cuenta(u"SELECT COUNT(*) FROM cliente"_s), 0);
+}

@@ -726,3 +726,28 @@ TEST_F(FrmProductosGuardarTest, CancelarPreguntaYAlSiLimpiaYHabilitaNuevoYElimin
 }
 
 } // namespace
+
+TEST_F(FrmProductosGuardarTest, LasCajasTomanElAnchoDeSuColumnaYLoQueNoCabeSeNombra)
+{
+    Producto(u"A0001"_s, u"111"_s);
+    Abrir();
+    // The advanced description had no limit; its column holds 500.
+    ventana->TxtDescripcionAvanzada->setPlainText(QString(501, u'é'));
+    EXPECT_EQ(ventana->TxtDescripcionAvanzada->toPlainText().size(), 500);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ventana->Dato[16])->maxLength(), 20);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ventana->Dato[17])->maxLength(), 50);
+    EXPECT_EQ(ventana->CmbCodigo->lineEdit()->maxLength(), 15);
+    EXPECT_EQ(ventana->CmbIva->lineEdit()->maxLength(), 10);
+    EXPECT_EQ(ventana->CmbGrupo->lineEdit()->maxLength(), 50);
+
+    Poner(17, u"Pasillo 😀"_s);
+    DialogosGuionados guion{Respuesta::Aceptar};
+    ventana->EjecutarComando(Comando::Guardar);
+    EXPECT_EQ(Textos(guion),
+              std::vector<std::string>{
+                  "El campo Ubicación tiene caracteres que no se pueden guardar (emojis u otros "
+                  "símbolos especiales). Quítalos e inténtalo de nuevo; no se guardó nada."});
+    EXPECT_TRUE(ventana->Dato[17]->hasFocus());
+    EXPECT_EQ(Consulta(u"SELECT Ubicacion_producto FROM producto WHERE Codigo_producto='A0001'"_s),
+              "");
+}

@@ -481,3 +481,37 @@ TEST_F(FrmProveedoresTest, LaListaMuestraEncabezadosYTextosEnteros)
 }
 
 } // namespace
+
+TEST_F(FrmProveedoresTest, UnValorQueNoCabeSeRechazaNombrandoElCampo)
+{
+    Proveedor(u"S1"_s, u"UNO"_s);
+    DialogosGuionados guion{Respuesta::Si};
+    guion.PermitirMas();
+    Abrir();
+    // The boxes hold what the columns do; the code keeps its own shorter entry.
+    EXPECT_EQ(v->Dato[0]->maxLength(), 6);
+    EXPECT_EQ(v->Dato[10]->maxLength(), 40);
+    v->Borrar_datos();
+    Escribir(0, u"S2"_s);
+    Escribir(1, u"DOS"_s);
+    v->Dato[10]->setText(u"Agente 😀"_s);
+    Comando(u"MnuNuevo"_s);
+    ASSERT_FALSE(guion.Vistos().empty());
+    EXPECT_EQ(guion.Vistos().back().texto,
+              u"El campo Agente tiene caracteres que no se pueden guardar (emojis u otros "
+              "símbolos especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s);
+    EXPECT_TRUE(v->Dato[10]->hasFocus());
+    EXPECT_EQ(Columna(u"Nombre_proveedor"_s, u"S2"_s), u"<ninguno>"_s);
+    EXPECT_EQ(Codigos(), std::vector<std::string>{"S1"});
+
+    // A change the same way: the stored row stays.
+    Escribir(0, u"S1"_s);
+    Enter(0);
+    Comando(u"MnuModificar"_s);
+    v->Dato[9]->setText(u"RFC😀"_s);
+    Comando(u"MnuGuardar"_s);
+    EXPECT_EQ(guion.Vistos().back().texto,
+              u"El campo R. F. C. tiene caracteres que no se pueden guardar (emojis u otros "
+              "símbolos especiales). Quítalos e inténtalo de nuevo; no se guardó nada."_s);
+    EXPECT_EQ(Columna(u"Rfc_proveedor"_s, u"S1"_s), QString());
+}

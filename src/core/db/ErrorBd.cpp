@@ -24,6 +24,8 @@ constexpr int errorAlEscribir = 5014;       // the connector's "Write error" (br
 const QString estadoDesconocido = u"08007"_s;
 // Our own state for a refused text: SQL's "character not in repertoire".
 const QString estadoTextoNoAlmacenable = u"22021"_s;
+// Our own state for a value refused by a record's write: SQL's "string data, right truncation".
+const QString estadoValorRechazado = u"22001"_s;
 } // namespace
 
 bool ErrorBd::EsLlaveDuplicada() const
@@ -78,6 +80,16 @@ bool ErrorBd::EsMetadatoViejo() const
 bool ErrorBd::EsTextoNoAlmacenable() const
 {
     return EstadoSql == estadoTextoNoAlmacenable && CodigoNativo == 0;
+}
+
+bool ErrorBd::EsValorRechazado() const
+{
+    return EstadoSql == estadoValorRechazado && CodigoNativo == 0;
+}
+
+ErrorBd ErrorBd::ValorRechazado(const QString& mensaje)
+{
+    return {estadoValorRechazado, 0, mensaje};
 }
 
 ErrorBd ErrorBd::ResultadoDesconocido(const ErrorBd& causa)

@@ -48,12 +48,19 @@ struct ErrorBd
     /// again fails the same way.
     bool EsTextoNoAlmacenable() const;
 
+    /// A value a record's write refused before anything was sent (too long for its column, or
+    /// with characters the tables cannot store): the message names the field.
+    bool EsValorRechazado() const;
+
     /// The error that replaces a lost answer: says the outcome is unknown, keeps the cause.
     static ErrorBd ResultadoDesconocido(const ErrorBd& causa);
 
     /// The refusal of a statement whose parameter at `posicion` (1-based) holds such
     /// characters.
     static ErrorBd TextoNoAlmacenableEn(int posicion);
+
+    /// The refusal of a value, with the message that names its field.
+    static ErrorBd ValorRechazado(const QString& mensaje);
 
     void Limpiar() { *this = ErrorBd(); }
 };

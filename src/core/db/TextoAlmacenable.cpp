@@ -27,6 +27,15 @@ QString TextoMuyLargo(const QString& campo, int maximo, int largo)
                .arg(largo);
 }
 
+QString TextoMuyLargoEnBytes(const QString& campo, qint64 maximo, qint64 largo)
+{
+    return u"El campo %1 admite a lo más %2 bytes y tiene %3 (las letras con acento o ñ ocupan "
+           "dos y otros símbolos hasta tres). Acórtalo e inténtalo de nuevo; no se guardó nada."_s
+               .arg(campo)
+               .arg(maximo)
+               .arg(largo);
+}
+
 QString NumeroFueraDeRango(const QString& campo, const QString& maximo)
 {
     return u"El valor de %1 es demasiado grande: el máximo es %2. Corrígelo e inténtalo de "

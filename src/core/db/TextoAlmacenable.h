@@ -16,5 +16,9 @@ QString TextoNoAlmacenable(const QString& campo);
 /// holds.
 QString TextoMuyLargo(const QString& campo, int maximo, int largo);
 
+/// The message that refuses a value of `campo` longer than the `maximo` bytes its column holds
+/// (a TEXT column: accented letters take two, other symbols up to three).
+QString TextoMuyLargoEnBytes(const QString& campo, qint64 maximo, qint64 largo);
+
 /// The message that refuses a number of `campo` its column cannot hold.
 QString NumeroFueraDeRango(const QString& campo, const QString& maximo);
