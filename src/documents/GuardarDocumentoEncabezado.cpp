@@ -231,10 +231,10 @@ GuardarDocumento::Comprobado GuardarDocumento::Comprobar(const Documento& docume
     // saved or dropped it, and a line typed afterwards makes it again. The numbers a
     // rolled-back save took may be another station's by now, so the header is the one this
     // station wrote at that moment, its name cut as the column stored it.
-    const std::optional<QHash<QString, qint64>> largos = LargosDeColumnas(m_conexion, tabla);
-    if (!largos)
+    const std::optional<AnchosTabla> anchos = AnchosDeColumnas(m_conexion, tabla);
+    if (!anchos)
         return Comprobado::SinRespuesta;
-    const qint64 largo = largos->value(u"computadora_documento"_s, -1);
+    const qint64 largo = anchos->value(u"computadora_documento"_s).caracteres;
     const QString computadora =
         largo >= 0 ? respuestas.estacion.computadora.left(largo) : respuestas.estacion.computadora;
     const QString fecha = documento.encabezado.fecha.toString(u"yyyy/MM/dd"_s) + respuestas.hora;
