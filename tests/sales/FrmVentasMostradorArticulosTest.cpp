@@ -26,6 +26,7 @@
 #include "documents/TotalesDocumento.h"
 #include "sales/EntradaMostrador.h"
 #include "sales/FrmVentasMostrador.h"
+#include "sales/VentasMostradorPrueba.h"
 #include "support/ActivarVentana.h"
 #include "support/Ayudas.h"
 #include "support/BaseDePrueba.h"
@@ -37,25 +38,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString textoCantidad = u"Error - Indico una cantidad incorrecta."_s;
-
-class BasculaGuionada : public LectorBascula
-{
-public:
-    explicit BasculaGuionada(std::deque<std::optional<QString>>& lecturas)
-        : m_lecturas(lecturas)
-    { }
-    std::optional<QString> Leer() override
-    {
-        if (m_lecturas.empty())
-            return std::nullopt;
-        std::optional<QString> lectura = m_lecturas.front();
-        m_lecturas.pop_front();
-        return lectura;
-    }
-
-private:
-    std::deque<std::optional<QString>>& m_lecturas;
-};
 
 clsPermisosUsuario Cajero()
 {
@@ -128,7 +110,7 @@ protected:
         // A window already open on this station owns its set: nothing is offered back.
         modModulo::DocumentosAbiertos = abiertas++ == 0 ? 0 : 2;
         auto ventana = std::make_unique<FrmVentasMostrador>(
-            conexion, std::make_unique<BasculaGuionada>(lecturas));
+            conexion, std::make_unique<BasculaDePrueba>(lecturas));
         ventana->Activar();
         modModulo::DocumentosAbiertos = 0;
         ventana->Estado().MaximoArticulos = 255;

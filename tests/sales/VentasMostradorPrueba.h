@@ -40,6 +40,9 @@ public:
         : m_lecturas(lecturas)
         , m_leidas(leidas)
     { }
+    explicit BasculaDePrueba(std::deque<std::optional<QString>>& lecturas)
+        : BasculaDePrueba(lecturas, m_propias)
+    { }
     std::optional<QString> Leer() override
     {
         ++m_leidas;
@@ -51,6 +54,7 @@ public:
     }
 
 private:
+    int m_propias = 0; // the count when the test keeps none
     std::deque<std::optional<QString>>& m_lecturas;
     int& m_leidas;
 };
